@@ -1,0 +1,12 @@
+# Installs, as root, the Debian packages the build needs, skipping those already there.
+tarvion_install_packages() {
+    local wanted="g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgtest-dev $*"
+    local missing=""
+    for p in $wanted; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    if [ -n "$missing" ]; then
+        echo "Installing:$missing"
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    fi
+}

@@ -1,0 +1,523 @@
+#include "platform/controls.h"
+#include "platform/vberror.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace platform {
+
+QColor rgbColor(unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// ---- ComboList ----
+
+ComboList::ComboList(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    // A pick by the user runs Click even for the entry already selected.
+    connect(this, &QComboBox::activated, this, [this](int) {
+        if (Click)
+            Click();
+    });
+}
+
+void ComboList::AddItem(const QString &text) { addItem(text); }
+
+void ComboList::Clear() { clear(); }
+
+void ComboList::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        throw VbError(errInvalidProperty, "Invalid property value");
+    setCurrentIndex(index);
+    if (index >= 0 && Click)
+        Click();
+}
+
+void ComboList::setText(const QString &text)
+{
+    const int index = findText(text, Qt::MatchFixedString);
+    if (index < 0) {
+        setCurrentIndex(-1);
+        return;
+    }
+    setListIndex(index);
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(QWidget *parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *) {
+        if (Click)
+            Click();
+    });
+}
+
+void ListBox::AddItem(const QString &text) { addItem(text); }
+void ListBox::Clear() { clear(); }
+
+QString ListBox::List(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    return it ? it->text() : QString();
+}
+
+void ListBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        throw VbError(errInvalidProperty, "Invalid property value");
+    setCurrentRow(index);
+    if (index >= 0 && Click)
+        Click();
+}
+
+QString ListBox::Text() const { return List(currentRow()); }
+
+void ListBox::setText(const QString &text)
+{
+    for (int i = 0; i < count(); ++i)
+        if (QString::compare(item(i)->text(), text, Qt::CaseInsensitive) == 0) {
+            setListIndex(i);
+            return;
+        }
+    setCurrentRow(-1);
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent)
+{
+    connect(this, &QCheckBox::clicked, this, [this](bool) {
+        if (Click)
+            Click();
+    });
+}
+
+void CheckBox::setValue(int value)
+{
+    if (value != 0 && value != 1)
+        throw VbError(errInvalidProperty, "Invalid property value");
+    if (value == Value())
+        return;
+    setChecked(value == 1);
+    if (Click)
+        Click();
+}
+
+// ---- OptionButton / OptionArray ----
+
+OptionButton::OptionButton(const QString &caption, QWidget *parent) : QRadioButton(caption, parent)
+{
+    connect(this, &QRadioButton::clicked, this, [this](bool) {
+        if (Click)
+            Click();
+    });
+}
+
+void OptionButton::setValue(bool value)
+{
+    if (!value) {
+        // Only the group's own choice clears a button; turning one off alone leaves none.
+        const bool exclusive = autoExclusive();
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(exclusive);
+        return;
+    }
+    setChecked(true);
+    if (Click)
+        Click();
+}
+
+OptionArray::OptionArray(int count, QWidget *parent)
+{
+    auto *group = new QButtonGroup(parent);
+    group->setExclusive(true);
+    for (int i = 0; i < count; ++i) {
+        auto *button = new OptionButton(QString(), parent);
+        group->addButton(button, i);
+        button->Click = [this, i] {
+            if (Click)
+                Click(i);
+        };
+        buttons_.push_back(button);
+    }
+}
+
+int OptionArray::selected() const
+{
+    for (int i = 0; i < size(); ++i)
+        if (buttons_[i]->isChecked())
+            return i;
+    return -1;
+}
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+{
+    connect(this, &QPushButton::clicked, this, [this](bool) {
+        if (Click)
+            Click();
+    });
+}
+
+void CommandButton::press()
+{
+    if (isEnabled() && Click)
+        Click();
+}
+
+// ---- TextBox ----
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &) {
+        if (!quiet_ && Change)
+            Change();
+    });
+}
+
+void TextBox::setText(const QString &text)
+{
+    if (text == this->text())
+        return;
+    QLineEdit::setText(text);
+}
+
+int TextBox::SelStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+int TextBox::SelLength() const { return hasSelectedText() ? int(selectedText().size()) : 0; }
+
+void TextBox::setSelStart(int start)
+{
+    setCursorPosition(std::clamp(start, 0, int(text().size())));
+}
+
+void TextBox::setSelLength(int length)
+{
+    const int start = SelStart();
+    setSelection(start, std::clamp(length, 0, int(text().size()) - start));
+}
+
+void TextBox::selectAllAndFocus()
+{
+    setSelection(0, int(text().size()));
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TextBox::typeText(const QString &text)
+{
+    for (QChar c : text) {
+        int key = c.unicode();
+        if (KeyPress)
+            KeyPress(key);
+        if (key == 0 || isReadOnly())
+            continue;
+        if (key == 8) {
+            backspace();
+            continue;
+        }
+        insert(QString(QChar(key)));
+    }
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString t = event->text();
+    const bool character = t.size() == 1 && t[0].isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (character && KeyPress) {
+        int key = t[0].unicode();
+        KeyPress(key);
+        if (key == 0)
+            return;
+        if (key != t[0].unicode()) {
+            if (!isReadOnly())
+                insert(QString(QChar(key)));
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (GotFocus)
+        GotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (LostFocus)
+        LostFocus();
+}
+
+// ---- MultiText ----
+
+MultiText::MultiText(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(false);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (Change)
+            Change();
+    });
+}
+
+void MultiText::setText(const QString &text)
+{
+    if (text == toPlainText())
+        return;
+    setPlainText(text);
+}
+
+// ---- Label ----
+
+Label::Label(const QString &caption, QWidget *parent) : QLabel(caption, parent) {}
+
+void Label::setCaption(const QString &caption)
+{
+    if (caption == text())
+        return;
+    setText(caption);
+    if (Change)
+        Change();
+}
+
+void Label::setBackColor(unsigned rgb)
+{
+    backColor_ = rgb;
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, rgbColor(rgb));
+    setPalette(p);
+}
+
+void Label::setForeColor(unsigned rgb)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, rgbColor(rgb));
+    setPalette(p);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled() && Click)
+        Click();
+}
+
+// ---- Frame ----
+
+Frame::Frame(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {}
+
+// ---- ProgressBar ----
+
+namespace {
+constexpr int barSteps = 10000;
+}
+
+ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
+{
+    QProgressBar::setRange(0, barSteps);
+    setTextVisible(false);
+    redraw();
+}
+
+void ProgressBar::setMin(double min)
+{
+    min_ = min;
+    if (max_ < min_)
+        max_ = min_;
+    value_ = std::clamp(value_, min_, max_);
+    redraw();
+}
+
+void ProgressBar::setMax(double max)
+{
+    max_ = max;
+    if (min_ > max_)
+        min_ = max_;
+    value_ = std::clamp(value_, min_, max_);
+    redraw();
+}
+
+void ProgressBar::setValue(double value)
+{
+    if (!(value >= min_ && value <= max_))
+        throw VbError(errInvalidProperty, "Invalid property value");
+    value_ = value;
+    redraw();
+}
+
+void ProgressBar::redraw()
+{
+    const double span = max_ - min_;
+    const int step = span > 0 ? int(std::lround((value_ - min_) / span * barSteps)) : 0;
+    QProgressBar::setValue(std::clamp(step, 0, barSteps));
+}
+
+// ---- Slider ----
+
+Slider::Slider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
+{
+    setTracking(true);
+    connect(this, &QSlider::sliderMoved, this, [this](int) {
+        if (Scroll)
+            Scroll();
+    });
+    connect(this, &QSlider::valueChanged, this, [this](int) {
+        // While dragging only Scroll runs; Change follows when the user lets go.
+        if (!quiet_ && !isSliderDown() && Change)
+            Change();
+    });
+    connect(this, &QSlider::sliderReleased, this, [this] {
+        if (Change)
+            Change();
+    });
+}
+
+void Slider::setValue(int value)
+{
+    if (value < minimum() || value > maximum())
+        throw VbError(errInvalidProperty, "Invalid property value");
+    QSlider::setValue(value);
+}
+
+// ---- Shape ----
+
+Shape::Shape(Kind kind, QWidget *parent) : QWidget(parent), kind_(kind) {}
+
+void Shape::setFillColor(unsigned rgb)
+{
+    fill_ = rgb;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(rgbColor(fill_));
+    p.setPen(Qt::black);
+    QRect r = rect().adjusted(1, 1, -1, -1);
+    if (kind_ == Circle) {
+        const int side = std::min(r.width(), r.height());
+        r = QRect(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    }
+    if (kind_ == Rectangle)
+        p.drawRect(r);
+    else
+        p.drawEllipse(r);
+}
+
+// ---- Timer ----
+
+Timer::Timer(QObject *parent) : QObject(parent)
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (enabled_ && Tick)
+            Tick();
+    });
+}
+
+void Timer::setInterval(int ms)
+{
+    interval_ = ms;
+    restart();
+}
+
+void Timer::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    restart();
+}
+
+void Timer::restart()
+{
+    // The old timer is off while its interval is 0.
+    if (enabled_ && interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}
+
+// ---- TabStrip ----
+
+TabStrip::TabStrip(QWidget *parent) : QTabBar(parent)
+{
+    connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && Click)
+            Click(index);
+    });
+}
+
+void TabStrip::setSelectedIndex(int index)
+{
+    setCurrentIndex(index);
+    if (Click)
+        Click(index);
+}
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
+
+void PictureBox::Cls()
+{
+    if (picture_.size() != size())
+        picture_ = QPixmap(size().expandedTo(QSize(1, 1)));
+    picture_.fill(rgbColor(back_));
+    update();
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, unsigned rgb, bool dashed)
+{
+    if (picture_.isNull())
+        Cls();
+    QPainter p(&picture_);
+    QPen pen(rgbColor(rgb));
+    pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
+    p.setPen(pen);
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    update();
+}
+
+void PictureBox::setBackColor(unsigned rgb)
+{
+    back_ = rgb;
+    Cls();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!picture_.isNull())
+        p.drawPixmap(0, 0, picture_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Keep what was drawn when the box grows.
+    if (picture_.isNull() || picture_.width() < width() || picture_.height() < height()) {
+        QPixmap bigger(size().expandedTo(picture_.size()).expandedTo(QSize(1, 1)));
+        bigger.fill(rgbColor(back_));
+        if (!picture_.isNull()) {
+            QPainter p(&bigger);
+            p.drawPixmap(0, 0, picture_);
+        }
+        picture_ = bigger;
+    }
+}
+
+} // namespace platform

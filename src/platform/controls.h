@@ -1,0 +1,306 @@
+#pragma once
+// Controls with the old toolkit's firing rules, as thin Qt widgets:
+// - setting a list's index or text from code runs its Click at once, even for the same entry;
+// - setting a check box's value runs its Click when the value changes;
+// - setting an option button true runs its Click;
+// - setting a text box's text runs its Change when the text changes;
+// - setting a slider's value runs its Change when the value changes;
+// - a progress bar refuses a value outside its range with an error.
+// Handlers are plain callbacks that the owning window connects to its named handlers.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+using Handler = std::function<void()>;
+
+// Sizes the system gives in twips.
+constexpr int twipsPerPixel = 15;
+inline int twips(int value) { return value / twipsPerPixel; }
+
+// Old colour values are 0x00BBGGRR; we keep plain RGB (0xRRGGBB) everywhere.
+QColor rgbColor(unsigned rgb);
+
+// A drop-down list (combo box of the list style).
+class ComboList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboList(QWidget *parent = nullptr);
+    void AddItem(const QString &text);
+    void Clear();
+    int ListCount() const { return count(); }
+    QString List(int index) const { return itemText(index); }
+    int ListIndex() const { return currentIndex(); }
+    // Runs Click for any entry (also the one selected); -1 deselects without Click.
+    void setListIndex(int index);
+    QString Text() const { return currentText(); }
+    // Selects the entry with that text and runs Click; a text not in the list selects none.
+    void setText(const QString &text);
+    Handler Click;
+
+private:
+    bool filling_ = false;
+};
+
+// A plain list box, same rules as ComboList.
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+    void AddItem(const QString &text);
+    void Clear();
+    int ListCount() const { return count(); }
+    QString List(int index) const;
+    int ListIndex() const { return currentRow(); }
+    void setListIndex(int index);
+    QString Text() const;
+    void setText(const QString &text);
+    Handler Click;
+
+private:
+    bool quiet_ = false;
+};
+
+// Check box with values 0/1; Click runs on a change of value, from code or the user.
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(const QString &caption = QString(), QWidget *parent = nullptr);
+    int Value() const { return isChecked() ? 1 : 0; }
+    void setValue(int value);
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+    Handler Click;
+};
+
+// Option button; an array of them is a group whose Click gets the index.
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit OptionButton(const QString &caption = QString(), QWidget *parent = nullptr);
+    bool Value() const { return isChecked(); }
+    // Setting true selects it (clearing the others of its group) and runs Click.
+    void setValue(bool value);
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+    Handler Click;
+};
+
+class OptionArray {
+public:
+    // Creates `count` buttons parented to `parent`, in one exclusive group.
+    OptionArray(int count, QWidget *parent);
+    OptionButton *operator[](int index) const { return buttons_.at(index); }
+    OptionButton *at(int index) const { return buttons_.at(index); }
+    int size() const { return int(buttons_.size()); }
+    // Index of the selected button, -1 when none.
+    int selected() const;
+    std::function<void(int index)> Click;
+
+private:
+    std::vector<OptionButton *> buttons_;
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(const QString &caption = QString(), QWidget *parent = nullptr);
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+    // Runs Click as a press would, when enabled.
+    void press();
+    Handler Click;
+};
+
+// Single-line text box with Change, GotFocus, LostFocus and a character filter.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+    QString Text() const { return text(); }
+    // Runs Change when the text differs.
+    void setText(const QString &text);
+    int SelStart() const;
+    int SelLength() const;
+    void setSelStart(int start);
+    void setSelLength(int length);
+    // Selects the whole text and takes the focus (after an input error).
+    void selectAllAndFocus();
+    void SetFocus() { setFocus(Qt::OtherFocusReason); }
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+    // Types text as the user would: each character through KeyPress, then Change.
+    void typeText(const QString &text);
+
+    Handler Change;
+    Handler GotFocus;
+    Handler LostFocus;
+    // Sees each typed character (editing keys pass untouched); set it to 0 to drop it.
+    std::function<void(int &keyAscii)> KeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool quiet_ = false;
+};
+
+// Multi-line text (the summary box and the guided procedure's hint).
+class MultiText : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MultiText(QWidget *parent = nullptr);
+    QString Text() const { return toPlainText(); }
+    void setText(const QString &text);
+    Handler Change;
+};
+
+// Label with Change (when code sets a new caption), Click and a back colour.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(const QString &caption = QString(), QWidget *parent = nullptr);
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption);
+    unsigned BackColor() const { return backColor_; }
+    void setBackColor(unsigned rgb);
+    void setForeColor(unsigned rgb);
+    Handler Change;
+    Handler Click;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    unsigned backColor_ = 0xF0F0F0;
+};
+
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Frame(const QString &caption = QString(), QWidget *parent = nullptr);
+    QString Caption() const { return title(); }
+    void setCaption(const QString &caption) { setTitle(caption); }
+};
+
+// Progress bar on floats; a value outside [Min, Max] is refused with VbError
+// errInvalidProperty and the value stays. Changing the range pulls the value inside it.
+class ProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit ProgressBar(QWidget *parent = nullptr);
+    double Min() const { return min_; }
+    double Max() const { return max_; }
+    double Value() const { return value_; }
+    void setMin(double min);
+    void setMax(double max);
+    void setValue(double value);
+
+private:
+    void redraw();
+    double min_ = 0, max_ = 100, value_ = 0;
+};
+
+// Slider: Change when the value changes (from code, or when the user lets go), Scroll
+// while the user drags.
+class Slider : public QSlider {
+    Q_OBJECT
+public:
+    explicit Slider(QWidget *parent = nullptr);
+    int Value() const { return value(); }
+    void setValue(int value);
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    void setMin(int min) { setMinimum(min); }
+    void setMax(int max) { setMaximum(max); }
+    Handler Change;
+    Handler Scroll;
+
+private:
+    bool quiet_ = false;
+};
+
+// A filled shape (lamps, the activity light).
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    enum Kind { Rectangle, Oval, Circle };
+    explicit Shape(Kind kind = Circle, QWidget *parent = nullptr);
+    unsigned FillColor() const { return fill_; }
+    void setFillColor(unsigned rgb);
+    QSize sizeHint() const override { return {16, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind kind_;
+    unsigned fill_ = 0xFFFFFF;
+};
+
+// Timer as the old toolkit had it: Interval in ms, Enabled; fires Timer every Interval
+// while enabled. A handler makes it one-shot by disabling it.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    explicit Timer(QObject *parent = nullptr);
+    int Interval() const { return interval_; }
+    void setInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    Handler Tick;
+
+private:
+    void restart();
+    QTimer timer_;
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
+class TabStrip : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TabStrip(QWidget *parent = nullptr);
+    int SelectedIndex() const { return currentIndex(); }
+    void setSelectedIndex(int index);
+    std::function<void(int index)> Click;
+};
+
+// Picture box that keeps what was drawn on it (scaled in its own units).
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+    void Cls();
+    // Line in pixel coordinates; dashed for the dashed pen.
+    void Line(double x1, double y1, double x2, double y2, unsigned rgb, bool dashed = false);
+    void setBackColor(unsigned rgb);
+    const QPixmap &picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPixmap picture_;
+    unsigned back_ = 0xFFFFFF;
+};
+
+} // namespace platform

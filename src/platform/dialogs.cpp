@@ -1,0 +1,186 @@
+#include "platform/dialogs.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+std::unique_ptr<Dialogs> &installed()
+{
+    static std::unique_ptr<Dialogs> service;
+    return service;
+}
+
+// "Text (*.q58)|*.q58|All (*.*)|*.*" becomes Qt's "Text (*.q58);;All (*.*)".
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        if (!description.contains('('))
+            description += " (" + patterns + ")";
+        out << description;
+    }
+    if (out.isEmpty() && !filter.isEmpty())
+        out << filter;
+    return out.join(";;");
+}
+
+QString withDefaultExt(QString path, const QString &ext)
+{
+    if (!path.isEmpty() && !ext.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += "." + ext;
+    return path;
+}
+} // namespace
+
+Dialogs &dialogs()
+{
+    auto &service = installed();
+    if (!service)
+        service = std::make_unique<WidgetDialogs>();
+    return *service;
+}
+
+std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service)
+{
+    auto previous = std::move(installed());
+    installed() = std::move(service);
+    return previous;
+}
+
+QString appTitle() { return QStringLiteral("Tarvion 3.06"); }
+
+int MsgBox(const QString &text, int style, const QString &title)
+{
+    return dialogs().msgBox(text, style, title.isEmpty() ? appTitle() : title);
+}
+
+int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
+{
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice { QMessageBox::StandardButton button; int result; };
+    std::vector<Choice> choices;
+    switch (style & 0x7) {
+    case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const auto &c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    const size_t defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (defaultIndex < choices.size())
+        box.setDefaultButton(choices[defaultIndex].button);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto &c : choices)
+        if (c.button == pressed)
+            return c.result;
+    // Closed with the window's close box: the old boxes answer Cancel when there is one.
+    for (const auto &c : choices)
+        if (c.result == vbCancel)
+            return vbCancel;
+    return choices.front().result;
+}
+
+QString WidgetDialogs::openFile(const FileDialogRequest &request)
+{
+    QString start = request.initialDir;
+    if (!request.fileName.isEmpty())
+        start = start.isEmpty() ? request.fileName : start + "/" + request.fileName;
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, start,
+                                        qtFilter(request.filter));
+}
+
+QString WidgetDialogs::saveFile(const FileDialogRequest &request)
+{
+    QString start = request.initialDir;
+    if (!request.fileName.isEmpty())
+        start = start.isEmpty() ? request.fileName : start + "/" + request.fileName;
+    return withDefaultExt(QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+                                                       start, qtFilter(request.filter)),
+                          request.defaultExt);
+}
+
+bool WidgetDialogs::openWithDefaultProgram(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// ---- the scripted double ----
+
+void ScriptedDialogs::clear()
+{
+    answers_.clear();
+    files_.clear();
+    boxes_.clear();
+    fileAsks_.clear();
+    opened_.clear();
+    unanswered_ = 0;
+}
+
+int ScriptedDialogs::msgBox(const QString &text, int style, const QString &title)
+{
+    boxes_.push_back({text, style, title});
+    if (onBox)
+        onBox(boxes_.back());
+    if (answers_.empty()) {
+        ++unanswered_;
+        if (onUnanswered)
+            onUnanswered("message box without a scripted answer: " + text);
+        return vbCancel;
+    }
+    const int result = answers_.front();
+    answers_.pop_front();
+    return result;
+}
+
+QString ScriptedDialogs::nextFile(bool save, const FileDialogRequest &request)
+{
+    fileAsks_.push_back({save, request});
+    if (files_.empty()) {
+        ++unanswered_;
+        if (onUnanswered)
+            onUnanswered(QStringLiteral("file dialog without a scripted answer: ") + request.title);
+        return QString();
+    }
+    QString path = files_.front();
+    files_.pop_front();
+    return save ? withDefaultExt(path, request.defaultExt) : path;
+}
+
+QString ScriptedDialogs::openFile(const FileDialogRequest &request) { return nextFile(false, request); }
+QString ScriptedDialogs::saveFile(const FileDialogRequest &request) { return nextFile(true, request); }
+
+bool ScriptedDialogs::openWithDefaultProgram(const QString &path)
+{
+    opened_ << path;
+    return true;
+}
+
+} // namespace platform

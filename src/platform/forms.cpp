@@ -1,0 +1,84 @@
+#include "platform/forms.h"
+#include "platform/controls.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace platform {
+
+std::function<void(Form &)> Form::onModalShown;
+
+Form::Form(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+Form::~Form() = default;
+
+void Form::Show()
+{
+    show();
+    raise();
+}
+
+void Form::ShowModal()
+{
+    if (unloaded_)
+        return;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QPointer<Form> self(this);
+    auto done = connect(this, &Form::hiddenOrUnloaded, &loop, &QEventLoop::quit);
+    ++modalDepth_;
+    show();
+    raise();
+    if (onModalShown)
+        QTimer::singleShot(0, this, [this] {
+            if (onModalShown && isVisible())
+                onModalShown(*this);
+        });
+    if (isVisible())
+        loop.exec();
+    if (self) {
+        --modalDepth_;
+        disconnect(done);
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::Hide() { hide(); }
+
+void Form::setTopTwips(int value) { move(x(), twips(value)); }
+void Form::setLeftTwips(int value) { move(twips(value), y()); }
+
+void Form::unloadNow()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    Form_Unload();
+    hide();
+    emit hiddenOrUnloaded();
+    deleteLater();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->ignore(); // unloadNow hides and deletes it
+    unloadNow();
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hiddenOrUnloaded();
+}
+
+} // namespace platform

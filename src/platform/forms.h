@@ -1,0 +1,90 @@
+#pragma once
+// Windows with the old toolkit's life cycle: a window is created, and its Form_Load runs, at
+// the first access; it keeps its state while hidden until it is unloaded; an unloaded window
+// is created afresh at the next access. A modal showing returns when the window is hidden or
+// unloaded.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    ~Form() override;
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+
+    // Shows modeless.
+    void Show();
+    // Shows modal: returns when the window is hidden or unloaded.
+    void ShowModal();
+    void Hide();
+    bool isModalShowing() const { return modalDepth_ > 0; }
+    // Positions in twips inside the parent (or on the screen for top-level windows).
+    void setTopTwips(int twips);
+    void setLeftTwips(int twips);
+
+    bool isUnloaded() const { return unloaded_; }
+
+    // Runs once, when the window is created through its FormInstance.
+    virtual void Form_Load() {}
+    // Runs when the window is unloaded (by code or the close box); the window then goes.
+    virtual void Form_Unload() {}
+    // The close box: return false to keep the window (QueryUnload's Cancel).
+    virtual bool Form_QueryUnload() { return true; }
+
+    // Hands the window to its end: Form_Unload, hide, end a modal showing, delete later.
+    void unloadNow();
+
+    // Tests: runs right after a window starts a modal showing (from the event loop), so a
+    // test can act inside the modal window as the user would.
+    static std::function<void(Form &)> onModalShown;
+
+signals:
+    void hiddenOrUnloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    int modalDepth_ = 0;
+    bool unloaded_ = false;
+};
+
+// The implicit global instance of a window class.
+template <class T>
+class FormInstance {
+public:
+    // How to create the window (e.g. with the main window as parent); default: top level.
+    std::function<T *()> create = [] { return new T(); };
+
+    T &get()
+    {
+        if (!form_ || form_->isUnloaded()) {
+            T *f = create();
+            form_ = f;
+            f->Form_Load();
+        }
+        return *form_;
+    }
+    T &operator()() { return get(); }
+    T *operator->() { return &get(); }
+    bool loaded() const { return form_ && !form_->isUnloaded(); }
+    T *peek() const { return loaded() ? form_.data() : nullptr; }
+    void unload()
+    {
+        if (loaded())
+            form_->unloadNow();
+        form_ = nullptr;
+    }
+
+private:
+    QPointer<T> form_;
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/toolbar.h"
+
+namespace platform {
+
+Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
+{
+    setMovable(false);
+    setFloatable(false);
+}
+
+QAction *Toolbar::addButton(const QString &key, const QIcon &icon, const QString &tip)
+{
+    QAction *action = addAction(icon, tip);
+    action->setToolTip(tip);
+    buttons_.insert(key, action);
+    order_ << key;
+    connect(action, &QAction::triggered, this, [this, key] {
+        if (ButtonClick)
+            ButtonClick(key);
+    });
+    return action;
+}
+
+void Toolbar::setButtonEnabled(const QString &key, bool enabled)
+{
+    if (QAction *a = Button(key))
+        a->setEnabled(enabled);
+}
+
+bool Toolbar::buttonEnabled(const QString &key) const
+{
+    const QAction *a = Button(key);
+    return a && a->isEnabled();
+}
+
+void Toolbar::press(const QString &key)
+{
+    QAction *a = Button(key);
+    if (a && a->isEnabled() && isEnabled())
+        a->trigger();
+}
+
+MenuItem::MenuItem(const QString &caption, QObject *parent) : QAction(caption, parent)
+{
+    connect(this, &QAction::triggered, this, [this] {
+        if (Click)
+            Click();
+    });
+}
+
+void MenuItem::press()
+{
+    if (isEnabled() && isVisible())
+        trigger();
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Toolbar with buttons found by key, and menu items, as the old toolkit had them.
+#include <QAction>
+#include <QMap>
+#include <QToolBar>
+#include <functional>
+
+namespace platform {
+
+class Toolbar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit Toolbar(QWidget *parent = nullptr);
+    // Adds a button; its click runs ButtonClick with the key.
+    QAction *addButton(const QString &key, const QIcon &icon, const QString &tip);
+    void addSeparatorItem() { addSeparator(); }
+    // The button with that key, nullptr when none.
+    QAction *Button(const QString &key) const { return buttons_.value(key, nullptr); }
+    void setButtonEnabled(const QString &key, bool enabled);
+    bool buttonEnabled(const QString &key) const;
+    // Presses a button as the user would (nothing when it or the bar is disabled).
+    void press(const QString &key);
+    QStringList keys() const { return order_; }
+    std::function<void(const QString &key)> ButtonClick;
+
+private:
+    QMap<QString, QAction *> buttons_;
+    QStringList order_;
+};
+
+// A menu item: caption, Enabled, Visible and Click.
+class MenuItem : public QAction {
+    Q_OBJECT
+public:
+    explicit MenuItem(const QString &caption, QObject *parent = nullptr);
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+    // Runs Click as a choice by the user would (nothing when disabled or hidden).
+    void press();
+    std::function<void()> Click;
+};
+
+} // namespace platform

@@ -1,0 +1,119 @@
+#pragma once
+// The shared variables of the program, grouped by the layer that owns them. Everything that
+// several windows and procedures read and write lives here and nowhere else, so a test can
+// put the whole program back to its start with resetAll().
+//
+// Booleans are plain bool in memory; files store them as 16-bit -1/0 (see platform/numtext.h).
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace state {
+
+// Serial link and measurement.
+struct LinkState {
+    bool Connesso = false;         // a transmitter answered the connection test
+    QString Esito_Conn;            // "", "Riprova", "errore" or "Annulla"
+    // Output calibration record C0..C5 and its read error flag.
+    std::array<float, 6> Taratura_Uscita{};
+    bool Errore_Taratura = false;
+};
+
+// Codec: what the last configuration read left behind.
+struct CodecState {
+    int16_t Cod_Ingr_Letto = 0;    // input code, address 10
+    int16_t Flag_Letto = 0;        // flags byte, address 11
+    double Range_Letto0 = 0;       // input range upper end
+    double Range_Letto1 = 0;       // input range lower end
+    float Uscita_Q_Corr = 0;       // output end points, regulators' shift removed
+    float Uscita_P_Corr = 0;
+    std::array<double, 4> Valori_Soglie{}; // trip values in input units
+    uint8_t Byte_Conf_Letto = 0;   // configuration byte of address 6 (for the language switch)
+    // Values the input configuration byte sets for the tables.
+    bool Cjc_Interno = false;
+    double Fattore_R0 = 1;
+    double Scala_Punti = 1;
+    bool Punti_Interi = false;
+};
+
+// Configuration editor: identity, programming parameters, trips, point tables, flags.
+struct EditorState {
+    int16_t Famiglia_Disp = 4;
+    int16_t Classe_Disp = 10;
+    int16_t Variante_Disp = 0;
+    int16_t Modello_Disp = 0;
+
+    int16_t Codice_Ingresso = 0;
+    int16_t Flag_Pgm = 0;
+    bool Ingresso_Custom = false;
+
+    bool Modo_Interattivo = true;
+    bool In_Caricamento = true;    // list-filling flag
+    bool Dati_Modificati = false;  // configuration-modified flag
+    bool Misura_In_Corso = false;
+    QString Unita_Display;
+
+    // Input limits handed to the input range control.
+    float Max_Ingr = 0;
+    float Min_Ingr = 0;
+    QString Span_Min_Ingr;
+    QString Unita_Ingr;
+
+    float Soglia1_Alta = 0, Soglia1_Bassa = 0, Soglia2_Alta = 0, Soglia2_Bassa = 0;
+    float Ritardo_Soglie = 0;      // count of 0.05 s steps
+    uint8_t Modo_Soglie = 0;
+
+    std::array<float, 30> Punti_Fisico{};
+    std::array<float, 30> Punti_Ingresso{};
+    std::array<float, 7> Giunto_Fisico{};
+    std::array<float, 7> Giunto_Ingresso{};
+    int16_t Num_Punti = 0;
+    int16_t Num_Punti_Giunto = 0;
+    int16_t Ultimo_Punto = 0;
+    int16_t Ultimo_Punto_Giunto = 0;
+    bool Punto_Aggiunto = false;
+};
+
+// One port-table entry: flags of COM n at index n - 1.
+struct PortEntry {
+    bool Presente = false;
+    bool Occupata = false;
+    bool Scelta = false;
+};
+
+// Application shell: language, port, settings, document.
+struct ShellState {
+    int16_t Offset_Lingua = 300;
+    int16_t Porta_Com = 1;
+    std::array<PortEntry, 33> Tab_Porte{};
+    bool Connessione_Avvio = true;
+    QString File_Corrente;
+    QString Estensione_File;       // document extension ("Q58")
+    int16_t Indice_Lingua = 1;     // 0 Italian, 1 English
+    // The settings record, as read from and written to the settings file.
+    int16_t Lingua_Salvata = 1;
+    bool Connetti_Avvio = true;
+    uint8_t Porta_Default = 0;     // 0: no default port
+    uint8_t Modo_Avvio = 0;        // 0 measure, 1 program
+    bool Primo_Resize = false;     // the main window's first resize hides the programming window
+    bool Salva_Con_Nome = false;   // the next save asks for a name
+    bool programEnded = false;     // the program was ended; nothing more may run
+};
+
+struct ProgramState {
+    LinkState link;
+    CodecState codec;
+    EditorState editor;
+    ShellState shell;
+};
+
+ProgramState &all();
+inline LinkState &link() { return all().link; }
+inline CodecState &codec() { return all().codec; }
+inline EditorState &editor() { return all().editor; }
+inline ShellState &shell() { return all().shell; }
+
+// Puts every shared variable back to its start value.
+void resetAll();
+
+} // namespace state

@@ -1,0 +1,55 @@
+#pragma once
+// The controls of the main window and of the programming window that lower layers (the
+// serial link, the measurement, the connection test) set. Each window registers its controls
+// here when it is created and clears them when it goes, so a lower layer never needs the
+// window class itself. Every pointer may be null (no window yet, or a test without one); the
+// helpers below then do nothing.
+#include "platform/controls.h"
+#include "platform/toolbar.h"
+
+#include <functional>
+
+namespace state {
+
+struct MainWindowControls {
+    platform::ProgressBar *ProgressBar1 = nullptr; // reading progress
+    platform::Label *Label1 = nullptr;             // text beside the progress bar
+    QWidget *Picture1 = nullptr;                   // reading panel
+    platform::Timer *Timer1 = nullptr;
+    platform::Toolbar *Toolbar1 = nullptr;
+    platform::MenuItem *start = nullptr;
+    platform::MenuItem *stoppa = nullptr;
+    platform::MenuItem *mnu_serial = nullptr;
+    platform::MenuItem *porte = nullptr;
+    platform::MenuItem *lingua = nullptr;
+};
+
+struct ProgramControls {
+    platform::CommandButton *Command1 = nullptr; // Start
+    platform::CommandButton *Command3 = nullptr; // Stop
+    platform::TextBox *txtMod = nullptr;          // device name
+    platform::MultiText *RichTextBox1 = nullptr;  // summary
+    platform::Label *display = nullptr;
+    platform::Label *Label2 = nullptr;
+    platform::Label *Label19 = nullptr;
+    platform::Label *Label20 = nullptr;
+    platform::ProgressBar *ProgressBar1 = nullptr;
+    platform::Shape *Spia = nullptr;
+    platform::Shape *Allarme1 = nullptr;
+    platform::Shape *Allarme2 = nullptr;
+    // The programming window's public operations that lower layers call.
+    std::function<QString()> Conf_Err_Comm;
+};
+
+MainWindowControls &mainWindow();
+ProgramControls &programWindow();
+
+// Null-safe setters for the commonest cases.
+void setToolbarButtonEnabled(const QString &key, bool enabled);
+void setToolbarEnabled(bool enabled);
+void setMenuEnabled(platform::MenuItem *item, bool enabled);
+void setButtonEnabled(platform::CommandButton *button, bool enabled);
+void setText(platform::TextBox *box, const QString &text);
+void setText(platform::MultiText *box, const QString &text);
+
+} // namespace state

@@ -1,0 +1,264 @@
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/vberror.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(ComboList, SettingIndexFromCodeRunsClickEvenForTheSameEntry)
+{
+    ComboList list;
+    list.AddItem("K");
+    list.AddItem("J");
+    int clicks = 0;
+    int seen = -2;
+    list.Click = [&] { ++clicks; seen = list.ListIndex(); };
+    list.setListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(seen, 1); // the handler sees the new index
+    list.setListIndex(1);
+    EXPECT_EQ(clicks, 2);
+    list.setListIndex(-1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_THROW(list.setListIndex(2), VbError);
+}
+
+TEST(ComboList, SettingTextSelectsTheEntryOrNone)
+{
+    ComboList list;
+    for (auto t : {"Pt100", "Pt1000", "Ni100"})
+        list.AddItem(t);
+    int clicks = 0;
+    list.Click = [&] { ++clicks; };
+    list.setText("Pt1000");
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    list.setText("Pt1000");
+    EXPECT_EQ(clicks, 2);
+    list.setText("Cu10");
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(ListBox, SameFiringRulesAsTheDropDown)
+{
+    ListBox list;
+    list.AddItem("COM 1");
+    list.AddItem("COM 3");
+    int clicks = 0;
+    list.Click = [&] { ++clicks; };
+    list.setListIndex(0);
+    list.setListIndex(0);
+    list.setText("COM 3");
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(list.Text(), "COM 3");
+}
+
+TEST(CheckBox, ClickRunsOnAChangeOfValueOnly)
+{
+    CheckBox box;
+    int clicks = 0;
+    box.Click = [&] { ++clicks; };
+    box.setValue(0);
+    EXPECT_EQ(clicks, 0);
+    box.setValue(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(box.Value(), 1);
+    box.setValue(1);
+    EXPECT_EQ(clicks, 1);
+    box.setValue(0);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_THROW(box.setValue(3), VbError);
+}
+
+TEST(CheckBox, AUserClickTogglesAndRunsClick)
+{
+    CheckBox box("Filter");
+    box.resize(100, 20);
+    box.show();
+    int clicks = 0;
+    box.Click = [&] { ++clicks; };
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(box.Value(), 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(OptionArray, SettingAButtonClearsTheOthersAndRunsClickWithItsIndex)
+{
+    QWidget parent;
+    OptionArray modo(2, &parent);
+    std::vector<int> clicks;
+    modo.Click = [&](int i) { clicks.push_back(i); };
+    modo[1]->setValue(true);
+    modo[0]->setValue(true);
+    EXPECT_EQ(modo.selected(), 0);
+    EXPECT_FALSE(modo[1]->Value());
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0}));
+}
+
+TEST(TextBox, ChangeRunsWhenTheTextChanges)
+{
+    TextBox box;
+    int changes = 0;
+    box.Change = [&] { ++changes; };
+    box.setText("12");
+    box.setText("12");
+    EXPECT_EQ(changes, 1);
+    box.setText("");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(TextBox, KeyPressFiltersCharactersButLetsEditingKeysThrough)
+{
+    TextBox box;
+    box.show();
+    box.KeyPress = [](int &key) {
+        if (!(key >= '0' && key <= '9'))
+            key = 0;
+    };
+    QTest::keyClicks(&box, "1a2");
+    EXPECT_EQ(box.Text(), "12");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), "1");
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClicks(&box, "9");
+    EXPECT_EQ(box.Text(), "91");
+    // A filter may also replace the character.
+    box.KeyPress = [](int &key) {
+        if (key == ',')
+            key = '.';
+    };
+    box.setText("");
+    box.typeText("1,5");
+    EXPECT_EQ(box.Text(), "1.5");
+}
+
+TEST(TextBox, SelectAllAndFocusSelectsTheWholeText)
+{
+    QWidget window;
+    auto *box = new TextBox(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setText("12,5");
+    box->selectAllAndFocus();
+    EXPECT_EQ(box->SelStart(), 0);
+    EXPECT_EQ(box->SelLength(), 4);
+}
+
+TEST(ProgressBar, RefusesAValueOutsideItsRangeAndKeepsItsValue)
+{
+    ProgressBar bar;
+    bar.setMax(26);
+    bar.setMin(0.0001);
+    bar.setValue(0.0001);
+    bar.setValue(13.5);
+    EXPECT_DOUBLE_EQ(bar.Value(), 13.5);
+    try {
+        bar.setValue(26.5);
+        ADD_FAILURE() << "no error";
+    } catch (const VbError &e) {
+        EXPECT_EQ(e.number(), errInvalidProperty);
+    }
+    EXPECT_THROW(bar.setValue(0), VbError);
+    EXPECT_DOUBLE_EQ(bar.Value(), 13.5);
+    // Ends are inside the range.
+    bar.setValue(26);
+    EXPECT_DOUBLE_EQ(bar.Value(), 26);
+}
+
+TEST(Slider, ChangeRunsWhenCodeMovesIt)
+{
+    Slider slider;
+    slider.setMin(-50);
+    slider.setMax(50);
+    int changes = 0;
+    slider.Change = [&] { ++changes; };
+    slider.setValue(10);
+    slider.setValue(10);
+    EXPECT_EQ(changes, 1);
+    EXPECT_THROW(slider.setValue(51), VbError);
+}
+
+TEST(Label, ChangeRunsWhenCodeSetsANewCaption)
+{
+    Label display;
+    int changes = 0;
+    display.Change = [&] { ++changes; };
+    display.setCaption("12.5  °C");
+    display.setCaption("12.5  °C");
+    display.setCaption("");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Timer, FiresRepeatedlyWhileEnabledAndStopsWhenDisabled)
+{
+    Timer timer;
+    int ticks = 0;
+    timer.Tick = [&] {
+        if (++ticks == 3)
+            timer.setEnabled(false);
+    };
+    timer.setInterval(5);
+    timer.setEnabled(true);
+    QTest::qWait(200);
+    EXPECT_EQ(ticks, 3);
+    // Interval 0 keeps it off even when enabled.
+    timer.setInterval(0);
+    timer.setEnabled(true);
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, 3);
+}
+
+namespace {
+class SampleForm : public Form {
+public:
+    static int loads;
+    static int unloads;
+    void Form_Load() override { ++loads; }
+    void Form_Unload() override { ++unloads; }
+};
+int SampleForm::loads = 0;
+int SampleForm::unloads = 0;
+} // namespace
+
+TEST(Forms, LoadAtFirstAccessUnloadAndCreateAfresh)
+{
+    SampleForm::loads = SampleForm::unloads = 0;
+    FormInstance<SampleForm> window;
+    EXPECT_FALSE(window.loaded());
+    SampleForm *first = &window.get();
+    window.get();
+    EXPECT_EQ(SampleForm::loads, 1);
+    window.unload();
+    EXPECT_EQ(SampleForm::unloads, 1);
+    EXPECT_FALSE(window.loaded());
+    SampleForm *second = &window.get();
+    EXPECT_EQ(SampleForm::loads, 2);
+    EXPECT_NE(first, second);
+    window.unload();
+    QApplication::processEvents();
+}
+
+TEST(Forms, ModalShowingEndsWhenTheWindowHidesOrUnloads)
+{
+    FormInstance<SampleForm> window;
+    int shown = 0;
+    Form::onModalShown = [&](Form &f) {
+        ++shown;
+        if (shown == 1)
+            f.Hide();
+        else
+            window.unload();
+    };
+    window->ShowModal();
+    EXPECT_TRUE(window.loaded());
+    window->ShowModal();
+    EXPECT_FALSE(window.loaded());
+    EXPECT_EQ(shown, 2);
+    Form::onModalShown = nullptr;
+    QApplication::processEvents();
+}

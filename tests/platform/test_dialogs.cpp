@@ -1,0 +1,48 @@
+#include "platform/dialogs.h"
+#include "support/scripted.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(ScriptedDialogs, RecordsEachBoxAndAnswersInOrder)
+{
+    testsupport::ScriptedDialogsScope d;
+    d->answers({vbRetry, vbCancel});
+    EXPECT_EQ(MsgBox("no answer", vbRetryCancel | vbCritical, "Communication Error"), vbRetry);
+    EXPECT_EQ(MsgBox("again", vbRetryCancel | vbCritical), vbCancel);
+    ASSERT_EQ(d->boxes().size(), 2u);
+    EXPECT_EQ(d->boxes()[0].text, "no answer");
+    EXPECT_EQ(d->boxes()[0].style, vbRetryCancel | vbCritical);
+    EXPECT_EQ(d->boxes()[0].title, "Communication Error");
+    // A box without a title of its own shows the application title.
+    EXPECT_EQ(d->boxes()[1].title, "Tarvion 3.06");
+}
+
+TEST(ScriptedDialogs, ABoxWithNoAnswerLeftFailsInsteadOfBlocking)
+{
+    auto owned = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs *d = owned.get();
+    QStringList failures;
+    d->onUnanswered = [&](const QString &what) { failures << what; };
+    auto previous = setDialogs(std::move(owned));
+    EXPECT_EQ(MsgBox("unexpected"), vbCancel);
+    EXPECT_EQ(d->openFile({"Open", "*.q58", "q58", "", ""}), QString());
+    EXPECT_EQ(d->unanswered(), 2);
+    EXPECT_EQ(failures.size(), 2);
+    setDialogs(std::move(previous));
+}
+
+TEST(ScriptedDialogs, FileDialogsAndTheShell)
+{
+    testsupport::ScriptedDialogsScope d;
+    d->answerFile("/tmp/config");
+    d->answerFile("");
+    FileDialogRequest save{"Save", "Q58 (*.Q58)|*.Q58", "Q58", "/tmp", ""};
+    EXPECT_EQ(d->saveFile(save), "/tmp/config.Q58");
+    EXPECT_EQ(d->openFile(save), QString());
+    EXPECT_TRUE(d->fileAsks()[0].save);
+    EXPECT_FALSE(d->fileAsks()[1].save);
+    dialogs().openWithDefaultProgram("manual.pdf");
+    EXPECT_EQ(d->opened(), QStringList{"manual.pdf"});
+}
