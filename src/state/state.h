@@ -52,6 +52,7 @@ struct EditorState {
     bool Dati_Modificati = false;  // configuration-modified flag
     bool Misura_In_Corso = false;
     QString Unita_Display;
+    bool Filtro_Attivo = false;    // follows the filter box; the documents store it
 
     // Input limits handed to the input range control.
     float Max_Ingr = 0;

@@ -1,0 +1,153 @@
+#include "link/serial_link.h"
+
+#include "platform/attendi.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+namespace {
+
+platform::CommPort *thePort = nullptr;
+
+// The port goes with the application: Qt's notifiers must not outlive its event dispatcher.
+void dropPort()
+{
+    delete thePort;
+    thePort = nullptr;
+}
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+// The last accepted candidate of the text, if any. A candidate starts at every occurrence of
+// the pattern's first character with room for the whole pattern after it; it is accepted
+// when it ends with CR alone (crOnly) or with CR LF.
+std::optional<QByteArray> lastReply(const QByteArray &text, const QByteArray &pattern, bool crOnly)
+{
+    std::optional<QByteArray> accepted;
+    const qsizetype length = pattern.size();
+    if (length == 0)
+        return accepted;
+    for (qsizetype i = 0; i + length <= text.size(); ++i) {
+        if (text[i] != pattern[0])
+            continue;
+        const QByteArray candidate = text.mid(i, length);
+        bool ok;
+        if (crOnly)
+            ok = candidate[length - 1] == CR;
+        else
+            ok = length >= 2 && candidate[length - 2] == CR && candidate[length - 1] == LF;
+        if (ok)
+            accepted = candidate;
+    }
+    return accepted;
+}
+
+} // namespace
+
+platform::CommPort &MSComm1()
+{
+    if (!thePort) {
+        thePort = new platform::CommPort;
+        qAddPostRoutine(dropPort);
+    }
+    return *thePort;
+}
+
+void Apri_Porta(int16_t porta, const QString &impostazioni)
+{
+    platform::CommPort &port = MSComm1();
+    if (port.PortOpen())
+        return;
+    port.setPortNumber(porta);
+    port.setInBufferSize(2048);
+    port.setOutBufferSize(2048);
+    port.setSettings(impostazioni);
+    port.setPortOpen(true);
+}
+
+bool limitPassed(std::chrono::nanoseconds elapsed, int16_t limitSeconds)
+{
+    return elapsed > std::chrono::seconds(limitSeconds);
+}
+
+QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, int16_t limite,
+                        bool soloCR)
+{
+    using namespace std::chrono;
+    // The limit counts from here, so it includes the pause after the command.
+    QElapsedTimer clock;
+    clock.start();
+    const auto elapsed = [&clock] { return nanoseconds(clock.nsecsElapsed()); };
+
+    platform::CommPort &port = MSComm1();
+    try {
+        // Bytes already waiting are not discarded: they take part in the search.
+        if (!comando.isEmpty())
+            port.Output(comando);
+        platform::Attendi(0.1);
+
+        const bool crOnly = soloCR && state::editor().Classe_Disp == 10;
+        QByteArray accumulated;
+        for (;;) {
+            accumulated += port.Input();
+            const std::optional<QByteArray> reply = lastReply(accumulated, risposta, crOnly);
+            // Tested after the scan, and it wins over a reply completed in this same poll.
+            if (limitPassed(elapsed(), limite))
+                break;
+            if (reply)
+                return *reply;
+            // Sleep on the port until bytes arrive or just past the limit; no window events.
+            const nanoseconds left = seconds(limite) - elapsed();
+            const qint64 waitMs = duration_cast<milliseconds>(left).count() + 1;
+            port.waitForInput(int(std::clamp<qint64>(waitMs, 1, INT_MAX)));
+        }
+    } catch (const platform::VbError &) {
+        // A port failure ends the transaction at once: no box, nothing more sent.
+        return outcomeError;
+    }
+
+    const int16_t offset = state::shell().Offset_Lingua;
+    const int answer = platform::MsgBox(platform::LoadResString(offset + 85),
+                                        platform::vbRetryCancel | platform::vbCritical,
+                                        platform::LoadResString(offset + 145));
+    if (answer != platform::vbRetry)
+        return outcomeError;
+    try {
+        port.Output(frames::FP);
+        platform::Attendi(0.5);
+    } catch (const platform::VbError &) {
+        return outcomeError;
+    }
+    return outcomeRetry;
+}
+
+namespace frames {
+
+QByteArray V()
+{
+    return QByteArray("$V\0\0\0\r", 6);
+}
+
+QByteArray R(uint8_t address)
+{
+    QByteArray frame("$R", 2);
+    frame.append(char(address)).append(char(address)).append('\0').append(CR);
+    return frame;
+}
+
+QByteArray W(uint8_t address, uint8_t data)
+{
+    QByteArray frame("$W", 2);
+    frame.append(char(address)).append(char(address)).append(char(data)).append(CR);
+    return frame;
+}
+
+} // namespace frames

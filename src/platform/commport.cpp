@@ -1,0 +1,267 @@
+#include "platform/commport.h"
+
+#include "platform/serial_ports.h"
+#include "platform/vberror.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+
+// Long enough for any frame at the slowest baud rate; a write that takes longer is stuck.
+int writeTimeoutMs(qint64 pending, qint32 baud)
+{
+    const qint64 bitsPerByte = 10;
+    const qint64 lineMs = baud > 0 ? pending * bitsPerByte * 1000 / baud : 0;
+    return int(2000 + lineMs);
+}
+
+} // namespace
+
+CommPort::CommPort() = default;
+
+CommPort::~CommPort()
+{
+    if (port_.isOpen())
+        port_.close();
+}
+
+void CommPort::setPortNumber(int16_t number)
+{
+    if (port_.isOpen())
+        throw VbError(errPortOpen, QStringLiteral("Port already open"));
+    number_ = number;
+}
+
+bool CommPort::parseSettings(const QString &text, Line &line)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    bool ok = false;
+    const int baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || baud <= 0)
+        return false;
+    Line parsed;
+    parsed.baud = baud;
+
+    const QString parity = parts[1].trimmed().toUpper();
+    if (parity == "N")
+        parsed.parity = QSerialPort::NoParity;
+    else if (parity == "E")
+        parsed.parity = QSerialPort::EvenParity;
+    else if (parity == "O")
+        parsed.parity = QSerialPort::OddParity;
+    else if (parity == "M")
+        parsed.parity = QSerialPort::MarkParity;
+    else if (parity == "S")
+        parsed.parity = QSerialPort::SpaceParity;
+    else
+        return false;
+
+    const int bits = parts[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8)
+        return false;
+    parsed.dataBits = QSerialPort::DataBits(bits);
+
+    const QString stop = parts[3].trimmed();
+    if (stop == "1")
+        parsed.stopBits = QSerialPort::OneStop;
+    else if (stop == "1.5")
+        parsed.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == "2")
+        parsed.stopBits = QSerialPort::TwoStop;
+    else
+        return false;
+
+    line = parsed;
+    return true;
+}
+
+void CommPort::setSettings(const QString &settings)
+{
+    Line line;
+    if (!parseSettings(settings, line))
+        throw VbError(errInvalidProperty, QStringLiteral("Invalid port settings: ") + settings);
+    settings_ = settings;
+    line_ = line;
+    if (port_.isOpen())
+        applyLine();
+}
+
+void CommPort::setInBufferSize(int size)
+{
+    if (size < 0)
+        throw VbError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
+    inBufferSize_ = size;
+    port_.setReadBufferSize(size);
+}
+
+void CommPort::setOutBufferSize(int size)
+{
+    if (size < 0)
+        throw VbError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
+    // Writes go straight to the system, which does its own buffering; the size is kept only
+    // as the control's property.
+    outBufferSize_ = size;
+}
+
+void CommPort::applyLine()
+{
+    const bool ok = port_.setBaudRate(line_.baud) && port_.setParity(line_.parity)
+                    && port_.setDataBits(line_.dataBits) && port_.setStopBits(line_.stopBits)
+                    && port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        const QString text = port_.errorString();
+        port_.clearError();
+        throw VbError(errCommSetState, text);
+    }
+}
+
+void CommPort::setPortOpen(bool open)
+{
+    if (!open) {
+        if (port_.isOpen())
+            port_.close();
+        port_.clearError();
+        return;
+    }
+    if (port_.isOpen())
+        throw VbError(errPortOpen, QStringLiteral("Port already open"));
+
+    const QString device = serialPortDevice(number_);
+    // A ports/com<n> link to nothing, or a number past the listed devices: no such port.
+    if (device.isEmpty() || !QFileInfo::exists(device))
+        throw VbError(errNoSuchPort, QStringLiteral("Invalid port number"));
+
+    port_.clearError();
+    port_.setPortName(device);
+    port_.setReadBufferSize(inBufferSize_);
+    // Settings given before opening are applied by open itself.
+    port_.setBaudRate(line_.baud);
+    port_.setParity(line_.parity);
+    port_.setDataBits(line_.dataBits);
+    port_.setStopBits(line_.stopBits);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = port_.error();
+        const QString text = port_.errorString();
+        port_.clearError();
+        switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            throw VbError(errNoSuchPort, text);
+        case QSerialPort::PermissionError:
+        case QSerialPort::OpenError:
+            throw VbError(errPortOpen, text);
+        case QSerialPort::UnsupportedOperationError:
+            throw VbError(errCommSetState, text);
+        default:
+            throw VbError(errCommDeviceUnavailable, text);
+        }
+    }
+    device_ = device;
+    try {
+        applyLine();
+    } catch (...) {
+        port_.close();
+        throw;
+    }
+}
+
+void CommPort::requireOpen() const
+{
+    if (!port_.isOpen())
+        throw VbError(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
+}
+
+void CommPort::checkError(int number)
+{
+    const QSerialPort::SerialPortError error = port_.error();
+    if (error == QSerialPort::NoError)
+        return;
+    if (error == QSerialPort::TimeoutError) {
+        port_.clearError();
+        return;
+    }
+    const QString text = port_.errorString();
+    port_.clearError();
+    // A failed read or write means the device went away (unplugged, or the other end of a
+    // pseudo-terminal closed; the system reports that as an error or as an end of file). The
+    // port is closed so that later operations fail alike and opening it again starts afresh.
+    port_.close();
+    throw VbError(number, text);
+}
+
+void CommPort::pullPending()
+{
+    // Takes whatever the system holds for us, without waiting.
+    port_.waitForReadyRead(0);
+    checkError(errCommRead);
+}
+
+void CommPort::Output(const QByteArray &bytes)
+{
+    requireOpen();
+    checkError(errCommWrite);
+    if (bytes.isEmpty())
+        return;
+    if (port_.write(bytes) != bytes.size()) {
+        checkError(errCommWrite);
+        throw VbError(errCommWrite, QStringLiteral("Write failed"));
+    }
+    port_.flush();
+    checkError(errCommWrite);
+    while (port_.bytesToWrite() > 0) {
+        if (!port_.waitForBytesWritten(writeTimeoutMs(port_.bytesToWrite(), line_.baud))) {
+            checkError(errCommWrite);
+            if (port_.bytesToWrite() > 0)
+                throw VbError(errCommWrite, QStringLiteral("Write timed out"));
+        }
+    }
+}
+
+QByteArray CommPort::Input()
+{
+    requireOpen();
+    pullPending();
+    return port_.readAll();
+}
+
+int CommPort::InBufferCount()
+{
+    requireOpen();
+    pullPending();
+    return int(port_.bytesAvailable());
+}
+
+void CommPort::setInBufferCount(int count)
+{
+    if (count != 0)
+        throw VbError(errInvalidProperty, QStringLiteral("Only 0 discards the received bytes"));
+    discardInput();
+}
+
+void CommPort::discardInput()
+{
+    requireOpen();
+    checkError(errCommRead);
+    if (!port_.clear(QSerialPort::Input))
+        checkError(errCommRead);
+    // Qt keeps its own copy of bytes read earlier; clear() drops that too.
+}
+
+bool CommPort::waitForInput(int msecs)
+{
+    requireOpen();
+    if (port_.bytesAvailable() > 0)
+        return true;
+    if (msecs < 0)
+        msecs = 0;
+    if (!port_.waitForReadyRead(msecs))
+        checkError(errCommRead);
+    return port_.bytesAvailable() > 0;
+}
+
+} // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// A simulated transmitter on a real pseudo-terminal, linked into a temporary program folder as
+// ports/com1 and opened as the program's port; message boxes answered from a script.
+#include "link/device_reads.h"
+#include "link/serial_link.h"
+#include "platform/controls.h"
+#include "platform/folders.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/vberror.h"
+#include "sim/transmitter_sim.h"
+#include "state/state.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+// Lower bounds on pauses are measured on the simulator's arrival times; this much of
+// transport and scheduling jitter is allowed for.
+inline constexpr auto jitter = 10ms;
+
+inline long long msBetween(sim::Clock::time_point from, sim::Clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state::resetAll();
+        dialogs = new platform::ScriptedDialogs;
+        platform::setDialogs(std::unique_ptr<platform::Dialogs>(dialogs));
+        dialogs->onUnanswered = [](const QString &what) {
+            ADD_FAILURE() << "unexpected box: " << what.toStdString();
+        };
+        ASSERT_TRUE(folder.isValid());
+        platform::setProgramFolder(folder.path());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("ports")));
+        QString error;
+        ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
+        ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error))
+            << error.toStdString();
+        bar.setMax(26);
+        bar.setMin(0.0001);
+        bar.setValue(0.0001);
+        setProgressBar(&bar);
+        Apri_Porta(1, QStringLiteral("9600,N,8,1"));
+    }
+
+    void TearDown() override
+    {
+        MSComm1().setPortOpen(false);
+        setProgressBar(nullptr);
+        transmitter.stop();
+        platform::setDialogs(nullptr);
+    }
+
+    // Puts the transmitter into its memory-access mode, as the reads do first.
+    void memoryMode()
+    {
+        const size_t before = transmitter.frames().size();
+        MSComm1().Output(frames::PR);
+        ASSERT_TRUE(transmitter.waitForFrames(before + 1, 2000));
+        transmitter.clearFrames();
+    }
+
+    std::vector<QByteArray> commandBytes() const
+    {
+        std::vector<QByteArray> list;
+        for (const sim::Frame &f : transmitter.commands())
+            list.push_back(f.bytes);
+        return list;
+    }
+
+    QTemporaryDir folder;
+    sim::TransmitterSim transmitter;
+    platform::ScriptedDialogs *dialogs = nullptr;
+    platform::ProgressBar bar;
+};

@@ -1,0 +1,193 @@
+// Memory and identification reads against the simulated transmitter: frames, pauses, Retry
+// and Cancel paths, and the progress bar.
+#include "link_fixture.h"
+
+namespace {
+
+// The frames of the log with their arrival times.
+struct Sent {
+    std::vector<QByteArray> frames;
+    std::vector<sim::Clock::time_point> at;
+};
+
+Sent sentFrames(const sim::TransmitterSim &t)
+{
+    Sent s;
+    for (const sim::Frame &f : t.commands()) {
+        s.frames.push_back(f.bytes);
+        s.at.push_back(f.at);
+    }
+    return s;
+}
+
+void expectPause(const Sent &s, size_t from, size_t to, long long ms)
+{
+    ASSERT_LT(to, s.at.size());
+    EXPECT_GE(msBetween(s.at[from], s.at[to]) + jitter.count(), ms)
+        << "between frame " << from << " and " << to;
+}
+
+} // namespace
+
+TEST_F(LinkTest, MemoryReadOfNothingSendsOnlyTheModeFrames)
+{
+    const Risultato_Lettura r = Leggi_EERAM(10, 0);
+    EXPECT_EQ(r, Risultato_Lettura{});
+    std::this_thread::sleep_for(50ms);
+    const Sent s = sentFrames(transmitter);
+    EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR}));
+    expectPause(s, 0, 1, 100);
+    EXPECT_DOUBLE_EQ(bar.Value(), 0.0001);
+}
+
+TEST_F(LinkTest, MemoryReadFillsTheResultInAddressOrder)
+{
+    transmitter.setByte(250, 0x00);
+    transmitter.setByte(251, 0xFF);
+    transmitter.setByte(252, '*');
+    transmitter.setByte(253, '\r');
+    transmitter.setByte(254, '\n');
+    transmitter.setByte(255, 0x7F);
+
+    const Risultato_Lettura r = Leggi_EERAM(250, 6);
+    Risultato_Lettura expected{};
+    for (int k = 1; k <= 6; ++k)
+        expected[size_t(k)] = transmitter.byte(249 + k);
+    EXPECT_EQ(r, expected);
+
+    const Sent s = sentFrames(transmitter);
+    std::vector<QByteArray> wanted = {frames::SM, frames::PR};
+    for (int a = 250; a <= 255; ++a)
+        wanted.push_back(frames::R(uint8_t(a)));
+    EXPECT_EQ(s.frames, wanted);
+    expectPause(s, 0, 1, 100);
+    for (size_t i = 2; i < s.at.size(); ++i)
+        expectPause(s, i - 1, i, 100);
+    // Six steps from 0.0001.
+    EXPECT_NEAR(bar.Value(), 6.0001, 1e-5);
+}
+
+TEST_F(LinkTest, MemoryReadCancelledAtTheThirdByte)
+{
+    transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
+    dialogs->answer(platform::vbCancel);
+
+    const Risultato_Lettura r = Leggi_EERAM(100, 5);
+    EXPECT_EQ(r[0], 1);
+    EXPECT_EQ(r[1], transmitter.byte(100));
+    EXPECT_EQ(r[2], transmitter.byte(101));
+    EXPECT_EQ(r[3], 0);
+    EXPECT_EQ(r[4], 0);
+    EXPECT_EQ(r[5], 0);
+    EXPECT_EQ(dialogs->boxes().size(), 1u);
+
+    // Cancel ends the read at once and leaves the transmitter in its memory-access mode.
+    std::this_thread::sleep_for(100ms);
+    const Sent s = sentFrames(transmitter);
+    EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::R(100), frames::R(101),
+                                                frames::R(102)}));
+    EXPECT_TRUE(transmitter.memoryMode());
+    EXPECT_NEAR(bar.Value(), 2.0001, 1e-5);
+}
+
+TEST_F(LinkTest, MemoryReadRetriedAtTheThirdByteStartsAgain)
+{
+    transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
+    dialogs->answer(platform::vbRetry);
+
+    const Risultato_Lettura r = Leggi_EERAM(100, 5);
+    Risultato_Lettura expected{};
+    for (int k = 1; k <= 5; ++k)
+        expected[size_t(k)] = transmitter.byte(99 + k);
+    EXPECT_EQ(r, expected);
+    EXPECT_EQ(dialogs->boxes().size(), 1u);
+
+    const Sent s = sentFrames(transmitter);
+    std::vector<QByteArray> wanted = {frames::SM, frames::PR, frames::R(100), frames::R(101), frames::R(102),
+                                      frames::FP, frames::FP, frames::SM, frames::PR};
+    for (int a = 100; a <= 104; ++a)
+        wanted.push_back(frames::R(uint8_t(a)));
+    ASSERT_EQ(s.frames, wanted);
+    expectPause(s, 4, 5, 4000); // the time limit of the third "$R"
+    expectPause(s, 5, 6, 500);  // the primitive's pause after its "$FPxx"
+    expectPause(s, 6, 7, 1000); // the read's pause after its own "$FPxx"
+    expectPause(s, 7, 8, 100);
+    expectPause(s, 8, 9, 100);
+    // Two bytes before the Retry and five after it; the bar is not reset.
+    EXPECT_NEAR(bar.Value(), 7.0001, 1e-5);
+}
+
+TEST_F(LinkTest, MemoryReadBeyondOneByteOfAddressFailsToTheCaller)
+{
+    try {
+        Leggi_EERAM(254, 3);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::VbError &e) {
+        EXPECT_EQ(e.number(), platform::errSubscript);
+    }
+    // Addresses 254 and 255 were read; 256 was never sent.
+    const Sent s = sentFrames(transmitter);
+    EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::R(254), frames::R(255)}));
+}
+
+TEST_F(LinkTest, ReadsOnAClosedPortFailToTheCaller)
+{
+    MSComm1().setPortOpen(false);
+    try {
+        Leggi_EERAM(0, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::VbError &e) {
+        EXPECT_EQ(e.number(), platform::errPortNotOpen);
+    }
+    EXPECT_THROW(Leggi_Versione(), platform::VbError);
+    EXPECT_TRUE(dialogs->boxes().empty());
+}
+
+TEST_F(LinkTest, IdentificationReplyDecodesIntoFamilyClassVariantModel)
+{
+    // Variant 5, model 13, family 4, class 10: the reply "*" 5 13 4 10 CR LF carries a CR and
+    // an LF inside.
+    transmitter.setIdentity({4, 10, 5, 13});
+    // Left-over bytes that look like a reply are dropped before the command.
+    transmitter.send(bytes({'*', 1, 2, 3, 9, '\r', '\n'}));
+    std::this_thread::sleep_for(30ms);
+
+    const Id_Dispositivo id = Leggi_Versione();
+    Id_Dispositivo expected{};
+    expected[1] = 4;  // family
+    expected[2] = 10; // class
+    expected[3] = 5;  // variant
+    expected[4] = 13; // model
+    EXPECT_EQ(id, expected);
+
+    const Sent s = sentFrames(transmitter);
+    EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V()}));
+    expectPause(s, 0, 1, 200);
+    expectPause(s, 1, 2, 200);
+}
+
+TEST(ProgressBarTest, AdvancesAndWrapsToOne)
+{
+    platform::ProgressBar bar;
+    bar.setMax(26);
+    bar.setMin(0.0001);
+    bar.setValue(0.0001);
+    setProgressBar(&bar);
+    for (int i = 1; i <= 25; ++i) {
+        Avanza_Barra(1);
+        EXPECT_NEAR(bar.Value(), i + 0.0001, 1e-5);
+    }
+    Avanza_Barra(1); // 26.0001 reaches the maximum
+    EXPECT_EQ(bar.Value(), 1);
+    Avanza_Barra(1);
+    EXPECT_EQ(bar.Value(), 2);
+
+    // Reaching the maximum exactly also wraps.
+    bar.setMax(3);
+    bar.setValue(1);
+    Avanza_Barra(2);
+    EXPECT_EQ(bar.Value(), 1);
+
+    setProgressBar(nullptr);
+    Avanza_Barra(1); // no bar: nothing to advance
+}

@@ -1,0 +1,248 @@
+// The transaction primitive against the simulated transmitter: reply matching, time limit,
+// Retry/Cancel and port failures.
+#include "link_fixture.h"
+
+#include "platform/resources.h"
+
+#include <QTimer>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+QByteArray replyR(uint8_t address, uint8_t data)
+{
+    return bytes({'*', address, address, data, '\r', '\n'});
+}
+
+QByteArray classTenFrame(double value, uint8_t status)
+{
+    const auto v = sim::streamValueBytes(value);
+    return bytes({'A', 0, v[0], v[1], v[2], status, '\r'});
+}
+
+QByteArray classNineFrame(double value)
+{
+    const auto v = sim::streamValueBytes(value);
+    return bytes({'A', 0, v[0], v[1], v[2], '\r', '\n'});
+}
+
+struct TransactionCase {
+    const char *name;
+    std::function<void(sim::TransmitterSim &)> prepare; // faults, stale bytes, stream
+    QByteArray command;
+    QByteArray pattern;
+    int16_t limit;
+    bool soloCR;
+    int16_t klass;                 // the identified class (Classe_Disp)
+    QByteArray expected;           // the reply, or "errore" after Cancel
+    bool box;                      // the Retry/Cancel box shows (answered Cancel)
+    long long minElapsedMs = 0;    // the call cannot have returned earlier
+};
+
+void stream(sim::TransmitterSim &t, uint8_t klass, double value, uint8_t status = 0)
+{
+    sim::Identity id = t.identity();
+    id.klass = klass;
+    t.setIdentity(id);
+    t.setStreamValue(value);
+    t.setStreamStatus(status);
+    t.setStreamRate(20);
+}
+
+} // namespace
+
+TEST(LimitTest, ElapsedEqualToTheLimitIsNotYetATimeout)
+{
+    EXPECT_FALSE(limitPassed(4s, 4));
+    EXPECT_TRUE(limitPassed(4s + 1ns, 4));
+    EXPECT_FALSE(limitPassed(3999ms, 4));
+    EXPECT_FALSE(limitPassed(0s, 0));
+    EXPECT_TRUE(limitPassed(1ns, 0));
+}
+
+TEST_F(LinkTest, TransactionEdgeCases)
+{
+    transmitter.setByte(5, 0x11);
+    transmitter.setByte(42, 0x33);
+    transmitter.setByte(7, '*');
+
+    const std::vector<TransactionCase> cases = {
+        {"reply in three pieces 300 ms apart",
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::split(3, 300)}); },
+         frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false, 600},
+        {"stale complete reply waiting: the later reply wins",
+         [](sim::TransmitterSim &t) { t.send(replyR(9, 0x99)); },
+         frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false},
+        {"stray * before the reply",
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::noiseBefore("*")}); },
+         frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false},
+        {"address bytes equal to *", nullptr,
+         frames::R(42), frames::replyR, 4, false, 10, replyR(42, 0x33), false},
+        {"data byte * with too few bytes after it", nullptr,
+         frames::R(7), frames::replyR, 4, false, 10, replyR(7, '*'), false},
+        {"data byte * followed by a complete tail: the later candidate wins",
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::noiseAfter(bytes({1, '\r', '\n'}))}); },
+         frames::R(7), frames::replyR, 4, false, 10, bytes({'*', '\r', '\n', 1, '\r', '\n'}), false},
+        {"reply late but inside the limit",
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(800)}); },
+         frames::R(5), frames::replyR, 1, false, 10, replyR(5, 0x11), false, 800},
+        {"reply after the limit", [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(1500)}); },
+         frames::R(5), frames::replyR, 1, false, 10, outcomeError, true, 1000},
+        {"limit passed in the poll that completes the reply",
+         [](sim::TransmitterSim &t) { t.send(replyR(5, 0x11)); },
+         QByteArray(), frames::replyR, 0, false, 10, outcomeError, true, 100},
+        {"CR-only, class 10: the frame ends with CR",
+         [](sim::TransmitterSim &t) { stream(t, 10, 3584, 0x11); },
+         QByteArray(), frames::replyA, 5, true, 10, classTenFrame(3584, 0x11), false},
+        {"CR-only, class 9: the frame must end with CR LF",
+         [](sim::TransmitterSim &t) { stream(t, 9, 3584); },
+         QByteArray(), frames::replyA, 5, true, 9, classNineFrame(3584), false},
+        {"CR-only, class 9 identified, frames ending with CR alone",
+         [](sim::TransmitterSim &t) { stream(t, 10, 3584); },
+         QByteArray(), frames::replyA, 1, true, 9, outcomeError, true, 1000},
+        {"CR-only, class 10 identified, frames ending with CR LF",
+         [](sim::TransmitterSim &t) { stream(t, 9, 3584); },
+         QByteArray(), frames::replyA, 1, true, 10, outcomeError, true, 1000},
+        {"not CR-only, class 10: CR alone is not enough",
+         [](sim::TransmitterSim &t) { stream(t, 10, 3584); },
+         QByteArray(), frames::replyA, 1, false, 10, outcomeError, true, 1000},
+    };
+
+    for (const TransactionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A clean start: stream off, memory-access mode, nothing waiting.
+        MSComm1().Output(frames::SM);
+        memoryMode();
+        ASSERT_TRUE(transmitter.waitUntilSent(2000));
+        std::this_thread::sleep_for(30ms);
+        MSComm1().discardInput();
+        dialogs->clear();
+
+        const bool streamed = c.command.isEmpty() && c.pattern == frames::replyA;
+        if (c.prepare)
+            c.prepare(transmitter);
+        if (streamed)
+            MSComm1().Output(frames::MI);
+        ASSERT_TRUE(transmitter.waitUntilSent(2000));
+        std::this_thread::sleep_for(30ms);
+        const size_t framesBefore = transmitter.frames().size();
+
+        state::editor().Classe_Disp = c.klass;
+        if (c.box)
+            dialogs->answer(platform::vbCancel);
+        const auto start = sim::Clock::now();
+        const QByteArray result = Invia_Ricevi(c.command, c.pattern, c.limit, c.soloCR);
+        const auto end = sim::Clock::now();
+
+        EXPECT_EQ(result.toHex(' ').toStdString(), c.expected.toHex(' ').toStdString());
+        EXPECT_EQ(dialogs->boxes().size(), c.box ? 1u : 0u);
+        EXPECT_GE(msBetween(start, end), c.minElapsedMs);
+
+        // The command goes out unchanged, an empty one not at all; Cancel sends nothing more.
+        transmitter.waitForFrames(framesBefore + (c.command.isEmpty() ? 0 : 1), 1000);
+        const std::vector<sim::Frame> all = transmitter.frames();
+        std::vector<QByteArray> sent;
+        for (size_t i = framesBefore; i < all.size(); ++i)
+            sent.push_back(all[i].bytes);
+        if (c.command.isEmpty())
+            EXPECT_TRUE(sent.empty());
+        else
+            EXPECT_EQ(sent, std::vector<QByteArray>{c.command});
+    }
+    MSComm1().Output(frames::SM);
+}
+
+TEST_F(LinkTest, TimeoutRetryThenCancel)
+{
+    memoryMode();
+    transmitter.setSilent(true);
+    dialogs->answers({platform::vbRetry, platform::vbCancel});
+    const int16_t offset = state::shell().Offset_Lingua;
+
+    const auto start = sim::Clock::now();
+    EXPECT_EQ(Invia_Ricevi(frames::R(5), frames::replyR, 1, false), outcomeRetry);
+    const auto retried = sim::Clock::now();
+
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    const platform::ScriptedDialogs::Box &box = dialogs->boxes()[0];
+    EXPECT_EQ(box.text, platform::LoadResString(offset + 85));
+    EXPECT_EQ(box.style, platform::vbRetryCancel | platform::vbCritical);
+    EXPECT_EQ(box.title, platform::LoadResString(offset + 145));
+    EXPECT_FALSE(box.text.isEmpty());
+
+    // Retry: "$FPxx" once the limit has passed, then half a second before returning.
+    std::vector<sim::Frame> sent = transmitter.frames();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].bytes, frames::R(5));
+    EXPECT_EQ(sent[1].bytes, frames::FP);
+    EXPECT_GE(msBetween(start, sent[1].at), 1000);
+    EXPECT_GE(msBetween(sent[1].at, retried) + jitter.count(), 500);
+
+    // Cancel: "errore", nothing more sent.
+    EXPECT_EQ(Invia_Ricevi(frames::R(6), frames::replyR, 1, false), outcomeError);
+    EXPECT_EQ(dialogs->boxes().size(), 2u);
+    std::this_thread::sleep_for(50ms);
+    sent = transmitter.frames();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].bytes, frames::R(6));
+}
+
+TEST_F(LinkTest, ReplyWaitSleepsOnThePortWithoutWindowEvents)
+{
+    memoryMode();
+    transmitter.setSilent(true);
+    dialogs->answer(platform::vbCancel);
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
+    EXPECT_EQ(Invia_Ricevi(frames::R(5), frames::replyR, 1, false), outcomeError);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    timer.stop();
+
+    // Events run during the 0.1 s pause only, not during the 0.9 s of waiting for the reply.
+    EXPECT_GT(ticks, 0);
+    EXPECT_LT(ticks, 40);
+    const double cpu = (cpuAfter.tv_sec - cpuBefore.tv_sec) + (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
+    EXPECT_LT(cpu, 0.3) << "the wait spins";
+}
+
+TEST_F(LinkTest, PortFailureInsideTheTransactionIsErrorWithoutABox)
+{
+    MSComm1().setPortOpen(false);
+    EXPECT_EQ(Invia_Ricevi(frames::R(5), frames::replyR, 4, false), outcomeError);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(transmitter.frames().empty());
+}
+
+TEST_F(LinkTest, UnpluggedDeviceEndsTheTransactionAndLaterFramesFailAsErrors)
+{
+    memoryMode();
+    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    std::thread unplug([this] {
+        std::this_thread::sleep_for(400ms);
+        transmitter.unplug();
+    });
+    const QByteArray result = Invia_Ricevi(frames::R(5), frames::replyR, 4, false);
+    unplug.join();
+    EXPECT_EQ(result, outcomeError);
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    // Outside a transaction the failure reaches the caller as an error, not a crash.
+    EXPECT_FALSE(MSComm1().PortOpen());
+    try {
+        MSComm1().Output(frames::SM);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::VbError &e) {
+        EXPECT_EQ(e.number(), platform::errPortNotOpen);
+    }
+    EXPECT_THROW(Leggi_EERAM(0, 1), platform::VbError);
+    EXPECT_THROW(Leggi_Versione(), platform::VbError);
+}
