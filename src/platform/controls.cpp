@@ -247,17 +247,29 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+namespace {
+// The focus moves between controls only when it moves inside the program's windows; a
+// window losing or regaining activation, a popup, or a window going away is no move.
+bool movesBetweenControls(const QFocusEvent *event, const QWidget *box)
+{
+    const Qt::FocusReason r = event->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+        return false;
+    return box->isVisible();
+}
+} // namespace
+
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (GotFocus)
+    if (GotFocus && movesBetweenControls(event, this))
         GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (LostFocus)
+    if (LostFocus && movesBetweenControls(event, this))
         LostFocus();
 }
 
@@ -267,6 +279,8 @@ MultiText::MultiText(QWidget *parent) : QPlainTextEdit(parent)
 {
     setReadOnly(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!setting_)
+            text_ = toPlainText(); // typed by the user
         if (Change)
             Change();
     });
@@ -274,9 +288,20 @@ MultiText::MultiText(QWidget *parent) : QPlainTextEdit(parent)
 
 void MultiText::setText(const QString &text)
 {
-    if (text == toPlainText())
+    if (text == text_)
         return;
-    setPlainText(text);
+    text_ = text;
+    setting_ = true;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    setPlainText(shown);
+    setting_ = false;
+}
+
+void MultiText::setVisibleLines(int lines)
+{
+    const int margins = int(document()->documentMargin() * 2) + frameWidth() * 2;
+    setFixedHeight(fontMetrics().lineSpacing() * lines + margins);
 }
 
 // ---- Label ----

@@ -162,14 +162,23 @@ private:
     bool quiet_ = false;
 };
 
-// Multi-line text (the summary box and the guided procedure's hint).
+// Multi-line text (the device name, the summary box and the guided procedure's hint). Its
+// text reads back exactly as code set it, CR LF line ends included.
 class MultiText : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit MultiText(QWidget *parent = nullptr);
-    QString Text() const { return toPlainText(); }
+    QString Text() const { return text_; }
     void setText(const QString &text);
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+    // Height for that many lines of text.
+    void setVisibleLines(int lines);
     Handler Change;
+
+private:
+    QString text_;
+    bool setting_ = false;
 };
 
 // Label with Change (when code sets a new caption), Click and a back colour.

@@ -27,7 +27,7 @@ struct MainWindowControls {
 struct ProgramControls {
     platform::CommandButton *Command1 = nullptr; // Start
     platform::CommandButton *Command3 = nullptr; // Stop
-    platform::TextBox *txtMod = nullptr;          // device name
+    platform::MultiText *txtMod = nullptr;        // device name
     platform::MultiText *RichTextBox1 = nullptr;  // summary
     platform::Label *display = nullptr;
     platform::Label *Label2 = nullptr;

@@ -1,0 +1,379 @@
+#include "editor/ctlrange.h"
+
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/resources.h"
+#include "platform/vberror.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+// A value box that tells the control about focus and clicks. The control, not the box,
+// decides whether the focus left the composite.
+class CtlRange::Box : public platform::TextBox {
+public:
+    Box(CtlRange *owner, QWidget *parent) : platform::TextBox(parent), owner_(owner) {}
+    platform::Handler Click;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        platform::TextBox::focusInEvent(event);
+        owner_->boxFocusIn(this);
+    }
+    // After the line edit's own handling (which drops the selection), so that a check that
+    // selects the text and takes the focus back is not undone.
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        platform::TextBox::focusOutEvent(event);
+        owner_->boxFocusOut(this, event->reason());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        platform::TextBox::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && Click)
+            Click();
+    }
+
+private:
+    CtlRange *owner_;
+};
+
+namespace {
+
+// The frame's size in twips; it fixes the control's size.
+constexpr int frameWidthTwips = 1455;
+constexpr int frameHeightTwips = 1680;
+
+// A box's text as a number, by the user's number rules (blanks allowed). A number beyond the
+// 32-bit float range counts as no number: the check reports it like a typing error.
+bool readSingle(const QString &text, float &value)
+{
+    try {
+        value = platform::CSng(text);
+        return true;
+    } catch (const platform::VbError &) {
+        return false;
+    }
+}
+
+// A field of the limits text. Hosts build it with Str (a point whatever the locale), so the
+// point is tried first; a text in the user's format is read too. False for no number.
+bool readLimit(const QString &field, float &value)
+{
+    const QString t = field.trimmed();
+    bool hasDigit = false;
+    for (const QChar c : t)
+        hasDigit = hasDigit || c.isDigit();
+    if (!hasDigit)
+        return false;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    double d = c.toDouble(t, &ok);
+    if (!ok && !platform::tryCDbl(t, d))
+        return false;
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        return false;
+    value = float(d);
+    return true;
+}
+
+} // namespace
+
+CtlRange::CtlRange(QWidget *parent) : QWidget(parent)
+{
+    Frame1 = new platform::Frame(QString(), this);
+    Label5 = new platform::Label(QStringLiteral("Range"), Frame1);
+    LTmax = new platform::Label(QStringLiteral("Tmax"), Frame1);
+    auto *max = new Box(this, Frame1);
+    TextMax = max;
+    Label15 = new platform::Label(QString(), Frame1);
+    LTmin = new platform::Label(QStringLiteral("Tmin"), Frame1);
+    auto *min = new Box(this, Frame1);
+    TextMin = min;
+    Label16 = new platform::Label(QString(), Frame1);
+    Label9 = new platform::Label(QString(), Frame1);
+
+    TextMax->setObjectName(QStringLiteral("TextMax"));
+    TextMin->setObjectName(QStringLiteral("TextMin"));
+    TextMax->setText(QStringLiteral("0"));
+    TextMin->setText(QStringLiteral("0"));
+    max->Click = [this] { TextMax_Click(); };
+    min->Click = [this] { TextMin_Click(); };
+
+    auto *rows = new QVBoxLayout(Frame1);
+    rows->setContentsMargins(3, 2, 3, 2);
+    rows->setSpacing(1);
+    rows->addWidget(Label5);
+    rows->addWidget(LTmax);
+    auto *maxRow = new QHBoxLayout;
+    maxRow->setSpacing(2);
+    maxRow->addWidget(TextMax, 1);
+    maxRow->addWidget(Label15);
+    rows->addLayout(maxRow);
+    rows->addWidget(LTmin);
+    auto *minRow = new QHBoxLayout;
+    minRow->setSpacing(2);
+    minRow->addWidget(TextMin, 1);
+    minRow->addWidget(Label16);
+    rows->addLayout(minRow);
+    rows->addWidget(Label9);
+    rows->addStretch(1);
+
+    // Upper box first in the tab order.
+    QWidget::setTabOrder(TextMax, TextMin);
+
+    // The frame has the design size, or more when the fonts in use need it, so that no part
+    // is clipped.
+    const QSize design(platform::twips(frameWidthTwips), platform::twips(frameHeightTwips));
+    Frame1->setFixedSize(design.expandedTo(Frame1->minimumSizeHint()));
+    Frame1->move(0, 0);
+
+    UserControl_Initialize();
+    UserControl_Resize();
+}
+
+CtlRange::~CtlRange()
+{
+    // The boxes go first, while the control is whole: a box losing the focus as it goes
+    // runs no check and no host event.
+    checking_ = true;
+    focusInside_ = false;
+    GotFocus = nullptr;
+    LostFocus = nullptr;
+    delete Frame1;
+}
+
+// ---- properties ----
+
+QString CtlRange::Titolo() const { return Label5->Caption(); }
+void CtlRange::setTitolo(const QString &text) { Label5->setCaption(text); }
+
+QString CtlRange::SpanMin() const { return Label9->Caption(); }
+
+void CtlRange::setSpanMin(const QString &text)
+{
+    Label9->setCaption(text);
+    const QString t = Label9->Caption();
+    // lower "/" upper "/" span; the span is the rest of the text. A field that is missing or
+    // not a number leaves its value as it was (no host writes such a text).
+    const qsizetype first = t.indexOf(QLatin1Char('/'));
+    const qsizetype second = first < 0 ? -1 : t.indexOf(QLatin1Char('/'), first + 1);
+    float v = 0;
+    if (readLimit(first < 0 ? t : t.left(first), v))
+        limiteMin_ = v;
+    if (first >= 0 && readLimit(second < 0 ? t.mid(first + 1) : t.mid(first + 1, second - first - 1), v))
+        limiteMax_ = v;
+    if (second >= 0 && readLimit(t.mid(second + 1), v))
+        spanMinimo_ = v;
+}
+
+QString CtlRange::LTMaxp() const { return LTmax->Caption(); }
+void CtlRange::setLTMaxp(const QString &text) { LTmax->setCaption(text); }
+QString CtlRange::LTMinp() const { return LTmin->Caption(); }
+void CtlRange::setLTMinp(const QString &text) { LTmin->setCaption(text); }
+
+QString CtlRange::TextMaxP() const { return TextMax->Text(); }
+void CtlRange::setTextMaxP(const QString &text) { TextMax->setText(text); }
+void CtlRange::setTextMaxP(float value) { TextMax->setText(platform::CStrSingle(value)); }
+void CtlRange::setTextMaxP(double value) { TextMax->setText(platform::CStr(value)); }
+void CtlRange::setTextMaxP(int value) { TextMax->setText(QString::number(value)); }
+
+QString CtlRange::TextMinP() const { return TextMin->Text(); }
+void CtlRange::setTextMinP(const QString &text) { TextMin->setText(text); }
+void CtlRange::setTextMinP(float value) { TextMin->setText(platform::CStrSingle(value)); }
+void CtlRange::setTextMinP(double value) { TextMin->setText(platform::CStr(value)); }
+void CtlRange::setTextMinP(int value) { TextMin->setText(QString::number(value)); }
+
+QString CtlRange::UnitM() const { return Label15->Caption(); }
+
+void CtlRange::setUnitM(const QString &text)
+{
+    Label15->setCaption(text);
+    Label16->setCaption(text);
+}
+
+void CtlRange::setHostControls(const HostControls &controls)
+{
+    strumento_ = controls.Strumento;
+    brkOnOff_ = controls.BrkOnOff;
+    brkLabel_ = controls.Label9;
+}
+
+CtlRange::HostControls CtlRange::hostControls() const { return {strumento_.data(), brkOnOff_.data(), brkLabel_.data()}; }
+
+int16_t CtlRange::Language() const { return linguaMsg_; }
+void CtlRange::setLanguage(int16_t offset) { linguaMsg_ = offset; }
+
+QSize CtlRange::sizeHint() const { return Frame1->size(); }
+
+// ---- events ----
+
+void CtlRange::UserControl_Initialize()
+{
+    linguaMsg_ = 0;
+    limiteMax_ = 0;
+    limiteMin_ = 0;
+    spanMinimo_ = 0;
+}
+
+void CtlRange::UserControl_Resize()
+{
+    if (height() != Frame1->height() || minimumHeight() != Frame1->height())
+        setFixedHeight(Frame1->height());
+    if (width() != Frame1->width() || minimumWidth() != Frame1->width())
+        setFixedWidth(Frame1->width());
+}
+
+void CtlRange::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    UserControl_Resize();
+}
+
+void CtlRange::TextMax_Click() { TextMax->selectAllAndFocus(); }
+void CtlRange::TextMin_Click() { TextMin->selectAllAndFocus(); }
+
+void CtlRange::boxFocusIn(platform::TextBox *)
+{
+    if (focusInside_)
+        return;
+    focusInside_ = true;
+    if (GotFocus)
+        GotFocus();
+}
+
+void CtlRange::boxFocusOut(platform::TextBox *, Qt::FocusReason reason)
+{
+    // Another window or a menu taking the focus is not the focus leaving the control: it
+    // comes back to the same box.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+        return;
+    if (!focusInside_)
+        return;
+    QWidget *next = QApplication::focusWidget();
+    if (next && (next == this || isAncestorOf(next)))
+        return; // from one box to the other
+    focusInside_ = false;
+    // The focus cleared (the window going, the control hidden) is no user leaving the values.
+    if (!next || checking_)
+        return;
+    UserControl_ExitFocus();
+    if (!focusInside_ && LostFocus)
+        LostFocus();
+}
+
+void CtlRange::UserControl_ExitFocus()
+{
+    if (checking_)
+        return;
+    checking_ = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{checking_};
+
+    // 1-2. The sensor-break choice is offered unless a voltage range is too wide for it.
+    if (brkOnOff_)
+        brkOnOff_->setVisible(true);
+    if (brkLabel_)
+        brkLabel_->setVisible(true);
+    if (strumento_ && strumento_->Text() == strumento_->List(3)) {
+        // An empty box counts as 0 (the next step writes it so); a text that is no number
+        // leaves the button shown, and the checks below report it.
+        const auto asNumber = [](const QString &t, double &v) {
+            if (t.isEmpty()) {
+                v = 0;
+                return true;
+            }
+            return platform::tryCDbl(t, v);
+        };
+        double upper = 0, lower = 0;
+        if (asNumber(TextMax->Text(), upper) && asNumber(TextMin->Text(), lower)
+            && (upper > 700 || upper - lower > 800)) {
+            if (brkOnOff_)
+                brkOnOff_->setVisible(false);
+            if (brkLabel_)
+                brkLabel_->setVisible(false);
+        }
+    }
+
+    // 3.
+    if (TextMax->Text().isEmpty())
+        TextMax->setText(QStringLiteral("0"));
+    if (TextMin->Text().isEmpty())
+        TextMin->setText(QStringLiteral("0"));
+
+    // 4-5.
+    float upper = 0, lower = 0;
+    if (!readSingle(TextMax->Text(), upper)) {
+        Messaggio_Errore(1);
+        TextMax->selectAllAndFocus();
+        return;
+    }
+    if (!readSingle(TextMin->Text(), lower)) {
+        Messaggio_Errore(1);
+        TextMin->selectAllAndFocus();
+        return;
+    }
+
+    // 6. Blanks and leading zeros go.
+    TextMax->setText(platform::CStrSingle(upper));
+    TextMin->setText(platform::CStrSingle(lower));
+
+    // 7.
+    if (upper < lower) {
+        Messaggio_Errore(2);
+        TextMax->selectAllAndFocus();
+        return;
+    }
+    // 8-9. Out of the limits: the user may keep the value.
+    if (upper > limiteMax_ && Messaggio_Errore(3) == platform::vbCancel) {
+        TextMax->selectAllAndFocus();
+        return;
+    }
+    if (lower < limiteMin_ && Messaggio_Errore(3) == platform::vbCancel) {
+        TextMin->selectAllAndFocus();
+        return;
+    }
+    // 10.
+    const float span = float(double(upper) - double(lower));
+    if (span < spanMinimo_) {
+        Messaggio_Errore(5);
+        TextMax->selectAllAndFocus();
+        return;
+    }
+}
+
+int CtlRange::Messaggio_Errore(int16_t n)
+{
+    const bool italiano = linguaMsg_ == 0;
+    QString text;
+    int style = platform::vbOKOnly;
+    switch (n) {
+    case 1:
+        text = italiano ? QStringLiteral("Formato non valido") : QStringLiteral("Invalid Format");
+        break;
+    case 2:
+        text = italiano ? QStringLiteral("Il valore massimo deve essere superiore al valore minimo")
+                        : QStringLiteral("The Max value is less then Min value");
+        break;
+    case 3:
+        text = italiano ? QStringLiteral("Valore fuori Range") : QStringLiteral("Value out of Range");
+        style = platform::vbOKCancel;
+        break;
+    case 5:
+        text = italiano ? QStringLiteral("Valore fuori Range") : platform::LoadResString(linguaMsg_ + 163);
+        break;
+    default:
+        return platform::vbOK;
+    }
+    return platform::MsgBox(text, style);
+}

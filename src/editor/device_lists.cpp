@@ -1,0 +1,120 @@
+#include "editor/device_lists.h"
+
+#include "platform/numtext.h"
+#include "state/state.h"
+#include "state/texts.h"
+
+#include <initializer_list>
+
+namespace editor {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// Fills a list with resource texts in the given order and leaves no entry selected: a
+// combo box selects its first entry by itself when filled, and the callers rely on choosing
+// the entry (and running its handler) themselves.
+void fill(platform::ComboList *list, std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        list->AddItem(state::resText(id));
+    list->setListIndex(-1);
+}
+
+void fillLists(const ListeProgramma &l, int16_t famiglia)
+{
+    const bool family2 = famiglia == 2;
+    fill(l.Tipo, {36, 37, 38, 39, 40, 41, 42, 183});
+    fill(l.pt, {43, 44, 45, 46});
+    fill(l.fili, {49, 50, 51});
+    fill(l.TypePot, {201, 202, family2 ? 204 : 203});
+    if (famiglia == 1 || famiglia == 2)
+        fill(l.Vuscite, {35});
+    else
+        fill(l.Vuscite, {35, 34});
+    if (family2)
+        fill(l.Strumento, {31, 32, 33, 34, 154});
+    else
+        fill(l.Strumento, {31, 32, 33, 34, 154, 35});
+}
+
+void setTripsVisible(const ListeProgramma &l, bool visible)
+{
+    l.Soglie->setVisible(visible);
+    l.Frame7->setVisible(visible);
+}
+
+} // namespace
+
+QString deviceName(int16_t famiglia, int16_t classe, int16_t modello)
+{
+    switch (famiglia) {
+    case 1:
+        return QStringLiteral("VKR720 / VKR850");
+    case 2:
+        if (modello == 12)
+            return QStringLiteral("VKR 602 / VKR 607") + crlf + QStringLiteral("VKR 634") + crlf;
+        return QStringLiteral("VKR 602 / VKR 602 IS") + crlf + QStringLiteral("VKR 607 / VKR 607 IS") + crlf
+               + QStringLiteral("VKR 633 / VKR 633 IS") + crlf + QStringLiteral("VKR 648 / VKR 649") + crlf
+               + QStringLiteral("VKR 720 IS / VKR 850 IS");
+    case 3:
+        return QStringLiteral("VKR856");
+    case 4:
+        if (classe == 10)
+            return QStringLiteral("VKR 856 IS") + crlf + QStringLiteral("VKR 880 / VKR 884");
+        return QStringLiteral("VKR 724") + crlf + QStringLiteral("VKR 853 / VKR 853AC") + crlf;
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+// "( VerSW :  4/ 10/ 0/ 0 )": Str puts the blank before each number that is not negative.
+QString identLine(int16_t famiglia, int16_t classe, int16_t variante, int16_t modello)
+{
+    return QStringLiteral("( VerSW : ") + platform::Str(famiglia) + QStringLiteral("/") + platform::Str(classe)
+           + QStringLiteral("/") + platform::Str(variante) + QStringLiteral("/") + platform::Str(modello)
+           + QStringLiteral(" )");
+}
+
+} // namespace
+
+QString deviceText(int16_t famiglia, int16_t classe, int16_t variante, int16_t modello)
+{
+    return deviceName(famiglia, classe, modello) + crlf + identLine(famiglia, classe, variante, modello);
+}
+
+void Carica_Liste(const ListeProgramma &liste, int16_t famiglia)
+{
+    const auto &id = state::editor();
+
+    liste.Tipo->Clear();
+    liste.pt->Clear();
+    liste.fili->Clear();
+    liste.TypePot->Clear();
+    liste.Strumento->Clear();
+    liste.Vuscite->Clear();
+
+    if (famiglia == 1 || famiglia == 2) {
+        fillLists(liste, famiglia);
+        setTripsVisible(liste, false);
+    } else if (famiglia == 3 || famiglia == 4) {
+        setTripsVisible(liste, false);
+        if (famiglia == 4 && id.Classe_Disp == 10)
+            setTripsVisible(liste, true);
+        fillLists(liste, famiglia);
+    } else {
+        // Not a family we know: offer family 4's inputs and outputs rather than empty lists,
+        // which would leave every handler without an entry to select.
+        fillLists(liste, 4);
+    }
+
+    // The name goes by the family passed in, the identification line by the shared identity
+    // (both callers pass Famiglia_Disp).
+    liste.txtMod->setText(deviceName(famiglia, id.Classe_Disp, id.Modello_Disp) + crlf
+                          + identLine(id.Famiglia_Disp, id.Classe_Disp, id.Variante_Disp, id.Modello_Disp));
+}
+
+} // namespace editor

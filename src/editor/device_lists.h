@@ -1,0 +1,55 @@
+#pragma once
+// The programming window's selection lists for the identified transmitter's family, and the
+// device name and identification text of the device box.
+//
+// Carica_Liste is called by the programming window's load, right after the identification,
+// and by the application of every read configuration (after a read and after a language
+// switch), always with Famiglia_Disp; it fills the lists in the language current at the call.
+// The window hands in the controls it touches as a struct of pointers, so this module does
+// not depend on the window class.
+#include "platform/controls.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace editor {
+
+// The programming window's controls that Carica_Liste sets. Every pointer must be set.
+struct ListeProgramma {
+    platform::ComboList *Strumento = nullptr; // input kind
+    platform::ComboList *Tipo = nullptr;      // thermocouple type
+    platform::ComboList *pt = nullptr;        // RTD type
+    platform::ComboList *fili = nullptr;      // wires
+    platform::ComboList *TypePot = nullptr;   // potentiometer range
+    platform::ComboList *Vuscite = nullptr;   // output type
+    QWidget *Soglie = nullptr;                // trips button
+    QWidget *Frame7 = nullptr;                // trip-lamp frame (lamps and their labels)
+    platform::MultiText *txtMod = nullptr;     // device name and identification line
+};
+
+// Positions in the lists, relied on by the handlers, the decoder and the documents.
+namespace lista {
+enum Strumento : int { Termocoppia = 0, Rtd = 1, Potenziometro = 2, Tensione = 3, Resistenza = 4, Corrente = 5 };
+enum Vuscite : int { UscitaCorrente = 0, UscitaTensione = 1 };
+} // namespace lista
+
+// Empties the six lists and fills them for `famiglia` in table order, with no entry selected;
+// shows the trips button and the trip-lamp frame only for family 4 class 10 (families 1 to 3
+// and family 4 of another class hide them); writes the device name and the identification
+// line into txtMod. The identification line and the device name come from the shared
+// identity (Famiglia_Disp, Classe_Disp, Variante_Disp, Modello_Disp).
+//
+// A family outside 1 to 4 gets the family-4 lists, so that no list is left empty; the device
+// name is then empty and the trips controls keep their visibility. (The caller shows the
+// incompatible-device message; this procedure shows none.)
+void Carica_Liste(const ListeProgramma &liste, int16_t famiglia);
+
+// The device name for a family, class and model: lines joined by CR LF, some ending with
+// CR LF; empty for a family outside 1 to 4.
+QString deviceName(int16_t famiglia, int16_t classe, int16_t modello);
+
+// The text of txtMod: the device name, CR LF, "( VerSW : " family "/" class "/" variant "/"
+// model " )", each number with a leading blank when not negative.
+QString deviceText(int16_t famiglia, int16_t classe, int16_t variante, int16_t modello);
+
+} // namespace editor

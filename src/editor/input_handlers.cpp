@@ -1,0 +1,347 @@
+// The programming window's input handlers: input kind, thermocouple and RTD type,
+// potentiometer range, temperature unit and output type. Each one leaves the input (or output)
+// range control with the limits, minimum span, unit and default range of the choice.
+#include "editor/program.h"
+
+#include "link/temperature.h"
+#include "platform/numtext.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+
+#include <QCoreApplication>
+
+using state::resText;
+
+namespace {
+
+// Input kinds by their position in the input-kind list.
+enum Kind { Termocoppia = 0, Rtd = 1, Potenziometro = 2, Tensione = 3, Resistenza = 4, Corrente = 5 };
+
+struct TypeRow {
+    double lower, upper;   // limits, °C
+    const char *span;      // minimum span text
+    const char *span13;    // on model 13 (nullptr: the same)
+    double rangeLow, rangeHigh; // default range, °C
+};
+
+// Thermocouples K, J, S, R, B, E, T, N.
+constexpr TypeRow thermocouples[8] = {
+    {-200, 1370, " 100", " 50", 0, 1200},
+    {-200, 1200, " 100", " 50", 0, 400},
+    {-50, 1760, " 100", nullptr, 0, 1600},
+    {-50, 1760, " 100", nullptr, 0, 1600},
+    {400, 1820, " 100", nullptr, 500, 1000},
+    {-200, 1000, " 100", " 50", 0, 200},
+    {-200, 400, " 100", " 50", 0, 100},
+    {-200, 1300, " 100", " 50", 0, 200},
+};
+constexpr int typeB = 4;
+
+// RTDs Pt100, Pt1000, Ni100, Ni1000. Ni100 takes 0 to 100, within its limits.
+constexpr TypeRow rtds[4] = {
+    {-200, 850, "50", "20", 0, 200},
+    {-200, 300, "50", nullptr, 0, 100},
+    {-60, 180, "50", "20", 0, 100},
+    {-60, 150, "50", nullptr, 0, 100},
+};
+
+} // namespace
+
+float Program::Converti_Gradi(double celsius)
+{
+    state::editor().Unita_Ingr = Centigradi ? QStringLiteral("°C") : QStringLiteral("°F");
+    return Centigradi ? float(celsius) : Cent_Fahr(celsius);
+}
+
+QString Program::limitsText() const
+{
+    const auto &ed = state::editor();
+    return platform::StrSingle(ed.Min_Ingr) + QLatin1Char('/') + platform::StrSingle(ed.Max_Ingr) +
+           QLatin1Char('/') + ed.Span_Min_Ingr;
+}
+
+void Program::writeInputLimits()
+{
+    CtlRangeIn->setSpanMin(limitsText());
+    CtlRangeIn->setUnitM(state::editor().Unita_Ingr);
+}
+
+void Program::applyDampingRule()
+{
+    const int16_t model = state::editor().Modello_Disp;
+    const bool shown = model == 12 || model == 13;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label23, valore_damp, button_up, buttondown})
+        w->setVisible(shown);
+}
+
+// Visibility of the input controls for the kinds without a type of their own to choose
+// beyond the potentiometer range.
+void Program::showKindControls(int kind)
+{
+    Tipo->hide();
+    pt->hide();
+    TypePot->setVisible(kind == Potenziometro);
+    fili->setVisible(kind == Resistenza);
+    Linear->hide();
+    umis->hide();
+    Label5->hide();
+    BrkOnOff->setVisible(kind != Corrente);
+    Label9->setVisible(kind != Corrente);
+}
+
+void Program::Strumento_Click()
+{
+    auto &ed = state::editor();
+    if (ed.In_Caricamento)
+        return;
+    TypePot->hide();
+    ed.Dati_Modificati = true;
+
+    const QString text = Strumento->Text();
+    // The kind is told by the entry's text; a position the family's list lacks matches nothing.
+    auto is = [&](int position) {
+        return position < Strumento->ListCount() && text == Strumento->List(position);
+    };
+
+    if (is(Termocoppia)) {
+        QCoreApplication::processEvents();
+        BrkOnOff->show();
+        Label9->show();
+        if (ed.Modello_Disp == 13) {
+            Label24->show();
+            lev_brk_856->show();
+        }
+        Linear->show();
+        Giunto[0]->show();
+        Tipo->show();
+        umis->show();
+        Label5->show();
+        fili->hide();
+        pt->hide();
+        CtlRangeIn->setLTMaxp(resText(94));
+        CtlRangeIn->setLTMinp(resText(95));
+        selectFirst(Tipo, 0);
+        valore_offset_cjc->show();
+        Label22->show();
+        applyDampingRule();
+    } else {
+        Giunto[0]->hide();
+        valore_offset_cjc->hide();
+        Label22->hide();
+        applyDampingRule();
+    }
+
+    if (is(Rtd)) {
+        BrkOnOff->show();
+        Label9->show();
+        CtlRangeIn->setLTMaxp(resText(94));
+        CtlRangeIn->setLTMinp(resText(95));
+        Linear->show();
+        pt->show();
+        fili->show();
+        umis->show();
+        Label5->show();
+        Tipo->hide();
+        selectFirst(pt, 0);
+        selectFirst(fili, 1);
+        CtlRangeIn->setTextMaxP(Converti_Gradi(100));
+        CtlRangeIn->setTextMinP(Converti_Gradi(0));
+        valore_offset_cjc->hide();
+        Label22->hide();
+        applyDampingRule();
+    }
+
+    if (is(Potenziometro)) {
+        showKindControls(Potenziometro);
+        ed.Unita_Ingr = QStringLiteral("%");
+        ed.Min_Ingr = 0;
+        ed.Max_Ingr = 100;
+        ed.Span_Min_Ingr = QStringLiteral("10");
+        CtlRangeIn->setTextMinP(QStringLiteral("0"));
+        CtlRangeIn->setTextMaxP(QStringLiteral("100"));
+        CtlRangeIn->setLTMaxp(QStringLiteral("% Max"));
+        CtlRangeIn->setLTMinp(QStringLiteral("% Min"));
+        selectFirst(TypePot, 0);
+        applyDampingRule();
+    }
+
+    if (is(Tensione)) {
+        ed.Min_Ingr = -10000;
+        ed.Max_Ingr = 10000;
+        ed.Span_Min_Ingr = QStringLiteral(" 2");
+        if (ed.Famiglia_Disp == 2) {
+            ed.Min_Ingr = -100;
+            ed.Max_Ingr = 700;
+            ed.Span_Min_Ingr = QStringLiteral("2");
+        }
+        CtlRangeIn->setTextMinP(QStringLiteral("0"));
+        CtlRangeIn->setTextMaxP(QStringLiteral("100"));
+        CtlRangeIn->setLTMaxp(resText(96));
+        CtlRangeIn->setLTMinp(resText(97));
+        ed.Unita_Ingr = QStringLiteral("mV");
+        showKindControls(Tensione);
+        // Like every other kind, so the damping controls never keep a previous kind's state.
+        applyDampingRule();
+    }
+
+    if (is(Corrente)) {
+        ed.Min_Ingr = -10;
+        ed.Max_Ingr = 24;
+        if (ed.Modello_Disp == 13) {
+            ed.Min_Ingr = -20;
+            ed.Max_Ingr = 20;
+        }
+        ed.Span_Min_Ingr = QStringLiteral("2");
+        CtlRangeIn->setTextMinP(QStringLiteral("0"));
+        CtlRangeIn->setTextMaxP(QStringLiteral("20"));
+        CtlRangeIn->setLTMaxp(resText(98));
+        CtlRangeIn->setLTMinp(resText(99));
+        ed.Unita_Ingr = QStringLiteral("mA");
+        showKindControls(Corrente);
+        applyDampingRule();
+    }
+
+    if (is(Resistenza)) {
+        ed.Min_Ingr = 0;
+        ed.Max_Ingr = 2000;
+        ed.Span_Min_Ingr = QStringLiteral("10");
+        CtlRangeIn->setTextMinP(QStringLiteral("0"));
+        CtlRangeIn->setTextMaxP(QStringLiteral("100"));
+        CtlRangeIn->setLTMaxp(QStringLiteral("Ohm Max"));
+        CtlRangeIn->setLTMinp(QStringLiteral("Ohm Min"));
+        ed.Unita_Ingr = QStringLiteral("Ohm");
+        showKindControls(Resistenza);
+        selectFirst(fili, 1);
+        applyDampingRule();
+    }
+
+    writeInputLimits();
+
+    // Every point the points dialog can hold starts again from zero.
+    for (int i = 0; i <= 28; ++i) {
+        ed.Punti_Fisico[i] = 0;
+        ed.Punti_Ingresso[i] = 0;
+    }
+    for (int i = 0; i <= 5; ++i) {
+        ed.Giunto_Fisico[i] = 0;
+        ed.Giunto_Ingresso[i] = 0;
+    }
+}
+
+void Program::Tipo_Click()
+{
+    auto &ed = state::editor();
+    Giunto[0]->show();
+    Giunto[0]->setEnabled(true);
+    const int index = Tipo->ListIndex();
+    if (index >= 0 && index < 8) {
+        const TypeRow &row = thermocouples[index];
+        if (index == typeB)
+            Giunto[0]->setEnabled(false);
+        ed.Max_Ingr = Converti_Gradi(row.upper);
+        ed.Min_Ingr = Converti_Gradi(row.lower);
+        ed.Span_Min_Ingr = QString::fromUtf8(
+            ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
+        CtlRangeIn->setTextMaxP(Converti_Gradi(row.rangeHigh));
+        CtlRangeIn->setTextMinP(Converti_Gradi(row.rangeLow));
+    }
+    writeInputLimits();
+}
+
+void Program::pt_Click()
+{
+    auto &ed = state::editor();
+    if (ed.In_Caricamento)
+        return;
+    const int index = pt->ListIndex();
+    if (index >= 0 && index < 4) {
+        const TypeRow &row = rtds[index];
+        ed.Max_Ingr = Converti_Gradi(row.upper);
+        ed.Min_Ingr = Converti_Gradi(row.lower);
+        ed.Span_Min_Ingr = QString::fromUtf8(
+            ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
+        CtlRangeIn->setTextMaxP(Converti_Gradi(row.rangeHigh));
+        CtlRangeIn->setTextMinP(Converti_Gradi(row.rangeLow));
+    }
+    writeInputLimits();
+}
+
+void Program::TypePot_Click()
+{
+    auto &ed = state::editor();
+    if (ed.In_Caricamento)
+        return;
+    ed.Max_Ingr = 100;
+    ed.Min_Ingr = 0;
+    const int index = TypePot->ListIndex();
+    if (index >= 0 && index <= 2)
+        ed.Span_Min_Ingr = QStringLiteral("10");
+    writeInputLimits();
+}
+
+void Program::umis_Click()
+{
+    auto &ed = state::editor();
+    ed.Dati_Modificati = true;
+    Centigradi = !Centigradi;
+
+    // One unit's conversion, applied to the limits, the RTD span and the typed range.
+    float (*convert)(float) = Centigradi ? static_cast<float (*)(float)>(Fahr_Cent)
+                                         : static_cast<float (*)(float)>(Cent_Fahr);
+    float (*convertText)(const QString &) =
+        Centigradi ? static_cast<float (*)(const QString &)>(Fahr_Cent)
+                   : static_cast<float (*)(const QString &)>(Cent_Fahr);
+
+    Label5->setCaption(resText(Centigradi ? 108 : 109));
+    ed.Max_Ingr = convert(ed.Max_Ingr);
+    ed.Min_Ingr = convert(ed.Min_Ingr);
+    if (Strumento->ListIndex() == Rtd) {
+        // A span is a temperature difference: only the factor applies.
+        const double factor = Centigradi ? 5.0 / 9.0 : 9.0 / 5.0;
+        ed.Span_Min_Ingr = platform::CStrSingle(float(platform::Val(ed.Span_Min_Ingr) * factor));
+    }
+    if (ed.Codice_Ingresso <= 24)
+        ed.Unita_Display = Centigradi ? QStringLiteral("  °C") : QStringLiteral("  °F");
+    ed.Unita_Ingr = Centigradi ? QStringLiteral("°C") : QStringLiteral("°F");
+
+    // A range text that is not a number stays as it is; the range check reports it.
+    try {
+        CtlRangeIn->setTextMaxP(convertText(CtlRangeIn->TextMaxP()));
+    } catch (const platform::VbError &) {
+    }
+    try {
+        CtlRangeIn->setTextMinP(convertText(CtlRangeIn->TextMinP()));
+    } catch (const platform::VbError &) {
+    }
+    writeInputLimits();
+}
+
+void Program::Vuscite_Click()
+{
+    // A family this version does not know has family 4's lists, and so its ranges.
+    int16_t family = state::editor().Famiglia_Disp;
+    if (family < 1 || family > 4)
+        family = 4;
+    const int index = Vuscite->ListIndex();
+    if (index == 0) {
+        CtlRangeOut->setUnitM(QStringLiteral("mA"));
+        CtlRangeOut->setLTMaxp(resText(98));
+        CtlRangeOut->setLTMinp(resText(99));
+        CtlRangeOut->setTextMaxP(20);
+        CtlRangeOut->setTextMinP(4);
+        CtlRangeOut->setSpanMin(family == 3   ? QStringLiteral("-20/20/8")
+                                : family == 4 ? QStringLiteral("0/20/4")
+                                              : QStringLiteral("4/20/4"));
+    } else if (index == 1) {
+        CtlRangeOut->setUnitM(QStringLiteral("V"));
+        CtlRangeOut->setLTMaxp(resText(96));
+        CtlRangeOut->setLTMinp(resText(97));
+        if (family == 3 || family == 4) {
+            CtlRangeOut->setTextMaxP(10);
+            CtlRangeOut->setTextMinP(0);
+            CtlRangeOut->setSpanMin(family == 3 ? QStringLiteral("-10/10/1")
+                                                : QStringLiteral("0/10/1"));
+        }
+    }
+}

@@ -1,0 +1,127 @@
+// The programming window's small settings: output direction, sensor-break direction and
+// level, cold-junction compensation, filter, damping and the two output regulators.
+#include "editor/program.h"
+
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+
+using state::resText;
+
+void Program::ExitVers_Click()
+{
+    state::editor().Dati_Modificati = true;
+    mA4_20 = !mA4_20;
+    Label15->setCaption(resText(mA4_20 ? 177 : 178));
+}
+
+void Program::BrkOnOff_Click()
+{
+    auto &ed = state::editor();
+    ed.Dati_Modificati = true;
+    setBreakDown(!BreakDown());
+    // The caption follows the caption, not the variable; both move together.
+    Label9->setCaption(Label9->Caption() == resText(175) ? resText(176) : resText(175));
+    if (ed.Famiglia_Disp == 3 && ed.Modello_Disp == 13) {
+        // Only the wording of the level follows the direction; the chosen level stays.
+        const int index = lev_brk_856->ListIndex();
+        lev_brk_856->Clear();
+        lev_brk_856->AddItem(QStringLiteral("None"));
+        lev_brk_856->AddItem(BreakDown() ? QStringLiteral("Min") : QStringLiteral("Max"));
+        lev_brk_856->setListIndex(index);
+    }
+}
+
+void Program::Giunto_Click(int)
+{
+    Giunto[0]->setCaption(resText(Giunto[0]->Value() != 0 ? 91 : 92));
+}
+
+void Program::SmChk_Click() { state::editor().Filtro_Attivo = SmChk->Value() != 0; }
+
+// ---- damping ----
+
+void Program::stepDamping(bool up)
+{
+    double value = 0;
+    // A damping text that is no number cannot be stepped; the buttons leave it alone.
+    if (!platform::tryCDbl(valore_damp->Text(), value))
+        return;
+    if (up ? !(value < 30) : !(value > 0))
+        return;
+    const double sign = up ? 1 : -1;
+    const int16_t model = state::editor().Modello_Disp;
+    if (model == 13) {
+        value += sign * 0.1;
+        valore_damp->setText(platform::CStr(value));
+    }
+    if (model == 12) {
+        value += sign * 0.3;
+        valore_damp->setText(platform::CStr(value));
+    }
+}
+
+void Program::button_up_Click() { stepDamping(true); }
+void Program::buttondown_Click() { stepDamping(false); }
+
+// ---- regulators ----
+
+void Program::AdjMax_Click()
+{
+    AdjMax->setSelStart(0);
+    AdjMax->setSelLength(int(AdjMax->Text().size()));
+}
+
+void Program::AdjMin_Click()
+{
+    AdjMin->setSelStart(0);
+    AdjMin->setSelLength(int(AdjMin->Text().size()));
+}
+
+// Moves the slider to the entry times ten; the slider's change then rewrites the box. A bad
+// entry is reported and stays in the box, selected, with the slider where it was.
+void Program::confirmRegulator(platform::TextBox *box, platform::Slider *slider, bool fromEnter)
+{
+    try {
+        if (box->Text().isEmpty())
+            box->setText(QStringLiteral("0"));
+        slider->setValue(platform::CLng(platform::CDbl(box->Text()) * 10));
+        if (fromEnter) {
+            box->setSelStart(0);
+            box->setSelLength(int(box->Text().size()));
+        }
+    } catch (const platform::VbError &) {
+        platform::MsgBox(resText(153), platform::vbExclamation | platform::vbOKOnly);
+        box->setSelStart(0);
+        box->setSelLength(int(box->Text().size()));
+        if (!fromEnter)
+            box->SetFocus();
+    }
+}
+
+void Program::regulatorKeyPress(platform::TextBox *box, platform::Slider *slider, int &keyAscii)
+{
+    const bool accepted = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 ||
+                          keyAscii == 13 || keyAscii == '-' || keyAscii == '.' || keyAscii == ',';
+    if (!accepted) {
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii == 13) {
+        confirmRegulator(box, slider, true);
+        // A one-line box takes no line break.
+        keyAscii = 0;
+    }
+}
+
+void Program::AdjMax_KeyPress(int &keyAscii) { regulatorKeyPress(AdjMax, Slider3, keyAscii); }
+void Program::AdjMin_KeyPress(int &keyAscii) { regulatorKeyPress(AdjMin, Slider4, keyAscii); }
+void Program::AdjMax_LostFocus() { confirmRegulator(AdjMax, Slider3, false); }
+void Program::AdjMin_LostFocus() { confirmRegulator(AdjMin, Slider4, false); }
+
+void Program::Slider3_Change() { AdjMax->setText(platform::CStr(Slider3->Value() / 10.0)); }
+void Program::Slider3_Scroll() { Slider3_Change(); }
+void Program::Slider4_Change() { AdjMin->setText(platform::CStr(Slider4->Value() / 10.0)); }
+void Program::Slider4_Scroll() { Slider4_Change(); }

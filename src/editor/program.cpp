@@ -1,0 +1,742 @@
+#include "editor/program.h"
+
+#include "editor/ctlrange.h"
+#include "editor/device_lists.h"
+#include "link/connection_test.h"
+#include "link/device_reads.h"
+#include "link/serial_link.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/resources.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using state::resText;
+
+namespace {
+
+constexpr unsigned red = 0xFF0000;
+constexpr unsigned yellow = 0xFFFF00;
+constexpr unsigned cyan = 0x00FFFF;
+constexpr unsigned lightGrey = 0xE0E0E0;
+
+// Frames hold their own caption label, so their group titles stay empty.
+platform::Frame *frame(QWidget *parent) { return new platform::Frame(QString(), parent); }
+
+template <class T>
+T *make(QWidget *parent)
+{
+    return new T(parent);
+}
+
+platform::Label *label(QWidget *parent, const QString &caption = QString())
+{
+    return new platform::Label(caption, parent);
+}
+
+platform::CommandButton *squareButton(QWidget *parent)
+{
+    auto *b = new platform::CommandButton(QString(), parent);
+    b->setFixedSize(18, 18);
+    return b;
+}
+
+// Command buttons have no back colour of their own; a style sheet paints it and the
+// property keeps the value readable.
+void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
+{
+    button->setProperty("backColor", rgb);
+    button->setStyleSheet(QStringLiteral("background-color: #%1;")
+                              .arg(rgb, 6, 16, QLatin1Char('0')));
+}
+
+} // namespace
+
+Program::Program(QWidget *parent)
+    : platform::Form(parent, parent ? Qt::Widget : Qt::Window)
+{
+    buildLayout();
+    connectHandlers();
+    registerControls();
+}
+
+Program::~Program()
+{
+    clearRegistration();
+    delete Modo; // not a widget: the buttons themselves go with their frame
+}
+
+platform::FormInstance<Program> &ProgramForm()
+{
+    static platform::FormInstance<Program> instance;
+    return instance;
+}
+
+// ---- layout ----
+
+void Program::buildLayout()
+{
+    auto *top = new QHBoxLayout(this);
+    top->setContentsMargins(2, 2, 2, 2);
+
+    Picture1 = new QLabel(this);
+    Picture1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    top->addWidget(Picture1, 0, Qt::AlignTop);
+
+    cont_tot = new QWidget(this);
+    top->addWidget(cont_tot, 1);
+    auto *contGrid = new QGridLayout(cont_tot);
+    contGrid->setContentsMargins(0, 0, 0, 0);
+
+    // Device box.
+    Frame3 = frame(cont_tot);
+    {
+        auto *l = new QVBoxLayout(Frame3);
+        Label1 = label(Frame3);
+        txtMod = make<platform::MultiText>(Frame3);
+        txtMod->setLocked(true);
+        txtMod->setMinimumWidth(260);
+        txtMod->setVisibleLines(2);
+        l->addWidget(Label1);
+        l->addWidget(txtMod);
+    }
+    // Mode.
+    Frame6 = frame(cont_tot);
+    {
+        auto *l = new QVBoxLayout(Frame6);
+        Label10 = label(Frame6);
+        Modo = new platform::OptionArray(2, Frame6);
+        l->addWidget(Label10);
+        l->addWidget(Modo->at(0));
+        l->addWidget(Modo->at(1));
+    }
+    // Activity light.
+    Frame13 = frame(cont_tot);
+    {
+        auto *l = new QVBoxLayout(Frame13);
+        Spia = new platform::Shape(platform::Shape::Circle, Frame13);
+        Spia->setFillColor(red);
+        l->addWidget(Spia, 0, Qt::AlignCenter);
+    }
+    Command1 = new platform::CommandButton(QString(), cont_tot);
+    Command1->setIcon(platform::resourceIcon(28));
+    Command1->setIconSize(QSize(32, 32));
+    cmd_serial = new platform::CommandButton(QStringLiteral("Serial Number"), cont_tot);
+
+    contGrid->addWidget(Frame3, 0, 0);
+    contGrid->addWidget(Frame6, 0, 1);
+    contGrid->addWidget(Frame13, 0, 2);
+    contGrid->addWidget(Command1, 0, 3);
+    contGrid->addWidget(cmd_serial, 0, 4);
+
+    Frame4 = frame(cont_tot);
+    contGrid->addWidget(Frame4, 1, 0, 1, 5);
+    auto *grid4 = new QGridLayout(Frame4);
+
+    // Programming panel.
+    Ingr = frame(Frame4);
+    auto *ingrGrid = new QGridLayout(Ingr);
+
+    Frame10 = frame(Ingr);
+    {
+        auto *l = new QVBoxLayout(Frame10);
+        Label7 = label(Frame10);
+        Strumento = make<platform::ComboList>(Frame10);
+        // The three type lists share one place: only one of them shows at a time.
+        Tipo = make<platform::ComboList>(Frame10);
+        pt = make<platform::ComboList>(Frame10);
+        TypePot = make<platform::ComboList>(Frame10);
+        fili = make<platform::ComboList>(Frame10);
+        l->addWidget(Label7);
+        l->addWidget(Strumento);
+        l->addWidget(Tipo);
+        l->addWidget(pt);
+        l->addWidget(TypePot);
+        l->addWidget(fili);
+        l->addStretch();
+        // The type lists lie at one place; the thermocouple's is the design's.
+        TypePot->hide();
+    }
+    Frame1 = frame(Ingr);
+    {
+        auto *g = new QGridLayout(Frame1);
+        Label6 = label(Frame1);
+        Linear = new platform::CheckBox(QString(), Frame1);
+        Giunto[0] = new platform::CheckBox(QString(), Frame1);
+        Custom = new platform::CheckBox(QStringLiteral("Custom"), Frame1);
+        Label22 = label(Frame1, QStringLiteral("CJC Offset"));
+        valore_offset_cjc = make<platform::TextBox>(Frame1);
+        valore_offset_cjc->setText(QStringLiteral("0"));
+        umis = squareButton(Frame1);
+        Label5 = label(Frame1);
+        BrkOnOff = squareButton(Frame1);
+        Label9 = label(Frame1);
+        Label24 = label(Frame1, QStringLiteral("Brk lev."));
+        lev_brk_856 = make<platform::ComboList>(Frame1);
+        lev_brk_856->setEditable(true);
+        SmChk = new platform::CheckBox(QStringLiteral("Filter"), Frame1);
+        Label23 = label(Frame1, QStringLiteral("Damping (s):"));
+        valore_damp = make<platform::TextBox>(Frame1);
+        valore_damp->setText(QStringLiteral("0"));
+        button_up = new platform::CommandButton(QStringLiteral("+"), Frame1);
+        buttondown = new platform::CommandButton(QStringLiteral("-"), Frame1);
+        button_up->setFixedWidth(24);
+        buttondown->setFixedWidth(24);
+
+        int r = 0;
+        g->addWidget(Label6, r++, 0, 1, 4);
+        g->addWidget(Linear, r++, 0, 1, 4);
+        g->addWidget(Giunto[0], r++, 0, 1, 4);
+        g->addWidget(Custom, r++, 0, 1, 4);
+        g->addWidget(Label22, r, 0, 1, 2);
+        g->addWidget(valore_offset_cjc, r++, 2, 1, 2);
+        g->addWidget(umis, r, 0);
+        g->addWidget(Label5, r++, 1, 1, 3);
+        g->addWidget(BrkOnOff, r, 0);
+        g->addWidget(Label9, r++, 1, 1, 3);
+        g->addWidget(Label24, r, 0, 1, 2);
+        g->addWidget(lev_brk_856, r++, 2, 1, 2);
+        g->addWidget(SmChk, r++, 0, 1, 4);
+        g->addWidget(Label23, r, 0, 1, 2);
+        g->addWidget(valore_damp, r, 2);
+        auto *steps = new QHBoxLayout;
+        steps->addWidget(button_up);
+        steps->addWidget(buttondown);
+        g->addLayout(steps, r++, 3);
+        g->setRowStretch(r, 1);
+        // Shown by the input-kind handler: the damping only on the models that have it.
+        for (QWidget *w : std::initializer_list<QWidget *>{Label23, valore_damp, button_up, buttondown})
+            w->hide();
+    }
+    CtlRangeIn = new CtlRange(Ingr);
+
+    VusciteF = frame(Ingr);
+    {
+        auto *l = new QVBoxLayout(VusciteF);
+        Label16 = label(VusciteF);
+        Vuscite = make<platform::ComboList>(VusciteF);
+        l->addWidget(Label16);
+        l->addWidget(Vuscite);
+        l->addStretch();
+    }
+    CtlRangeOut = new CtlRange(Ingr);
+
+    Unitadimisura = frame(Ingr);
+    {
+        auto *g = new QGridLayout(Unitadimisura);
+        Label11 = label(Unitadimisura);
+        ExitVers = squareButton(Unitadimisura);
+        Label15 = label(Unitadimisura);
+        Soglie = new platform::CommandButton(QString(), Unitadimisura);
+        g->addWidget(Label11, 0, 0, 1, 2);
+        g->addWidget(ExitVers, 1, 0);
+        g->addWidget(Label15, 1, 1);
+        g->addWidget(Soglie, 2, 0, 1, 2);
+        g->setRowStretch(3, 1);
+    }
+    Ranges = frame(Ingr);
+    {
+        auto *g = new QGridLayout(Ranges);
+        Label4 = label(Ranges);
+        Label17 = label(Ranges, QStringLiteral("Zero"));
+        AdjMax = make<platform::TextBox>(Ranges);
+        AdjMax->setText(QStringLiteral("0"));
+        AdjMax->setMaximumWidth(60);
+        Slider3 = make<platform::Slider>(Ranges);
+        Label18 = label(Ranges, QStringLiteral("Span"));
+        AdjMin = make<platform::TextBox>(Ranges);
+        AdjMin->setText(QStringLiteral("0"));
+        AdjMin->setMaximumWidth(60);
+        Slider4 = make<platform::Slider>(Ranges);
+        for (platform::Slider *s : {Slider3, Slider4}) {
+            s->setMin(-50);
+            s->setMax(50);
+            s->setSingleStep(1);
+            s->setPageStep(5);
+            s->setValue(0);
+        }
+        g->addWidget(Label4, 0, 0, 1, 3);
+        g->addWidget(Label17, 1, 0, 1, 3);
+        g->addWidget(AdjMax, 2, 0);
+        g->addWidget(label(Ranges, QStringLiteral("%")), 2, 1);
+        g->addWidget(Slider3, 2, 2);
+        g->addWidget(Label18, 3, 0, 1, 3);
+        g->addWidget(AdjMin, 4, 0);
+        g->addWidget(label(Ranges, QStringLiteral("%")), 4, 1);
+        g->addWidget(Slider4, 4, 2);
+        g->setRowStretch(5, 1);
+    }
+    ingrGrid->addWidget(Frame10, 0, 0);
+    ingrGrid->addWidget(Frame1, 0, 1);
+    ingrGrid->addWidget(CtlRangeIn, 0, 2, Qt::AlignTop);
+    ingrGrid->addWidget(VusciteF, 1, 0);
+    ingrGrid->addWidget(Unitadimisura, 1, 1);
+    ingrGrid->addWidget(CtlRangeOut, 1, 2, Qt::AlignTop);
+    ingrGrid->addWidget(Ranges, 2, 0, 1, 3);
+
+    // Measurement panel.
+    frm_disp = frame(Frame4);
+    auto *dispGrid = new QGridLayout(frm_disp);
+    Frame2 = frame(frm_disp);
+    {
+        auto *l = new QVBoxLayout(Frame2);
+        Label12 = label(Frame2);
+        display = label(Frame2);
+        QFont big = display->font();
+        big.setPointSize(big.pointSize() * 2);
+        big.setBold(true);
+        display->setFont(big);
+        display->setMinimumWidth(200);
+        l->addWidget(Label12);
+        l->addWidget(display);
+    }
+    Frame9 = frame(frm_disp);
+    {
+        auto *l = new QVBoxLayout(Frame9);
+        Label13 = label(Frame9);
+        Label2 = label(Frame9);
+        Label2->setFont(display->font());
+        l->addWidget(Label13);
+        l->addWidget(Label2);
+    }
+    ProgressBar1 = make<platform::ProgressBar>(frm_disp);
+    Label19 = label(frm_disp);
+    Label20 = label(frm_disp);
+    for (platform::Label *mark : {Label19, Label20}) {
+        mark->setFixedSize(14, 14);
+        mark->setBackColor(lightGrey);
+    }
+    Frame7 = frame(frm_disp);
+    {
+        auto *g = new QGridLayout(Frame7);
+        Label21 = label(Frame7);
+        Allarme1 = new platform::Shape(platform::Shape::Circle, Frame7);
+        Allarme2 = new platform::Shape(platform::Shape::Circle, Frame7);
+        lbl_soglie1 = label(Frame7);
+        lbl_soglie2 = label(Frame7);
+        g->addWidget(Label21, 0, 0, 1, 2);
+        g->addWidget(Allarme1, 1, 0);
+        g->addWidget(lbl_soglie1, 1, 1);
+        g->addWidget(Allarme2, 2, 0);
+        g->addWidget(lbl_soglie2, 2, 1);
+    }
+    dispGrid->addWidget(Frame2, 0, 0, 1, 3);
+    dispGrid->addWidget(Frame9, 1, 0, 1, 3);
+    dispGrid->addWidget(Label19, 2, 0);
+    dispGrid->addWidget(ProgressBar1, 2, 1);
+    dispGrid->addWidget(Label20, 2, 2);
+    dispGrid->addWidget(Frame7, 3, 0, 1, 3);
+    dispGrid->setRowStretch(4, 1);
+
+    Frame8 = frame(Frame4);
+    {
+        auto *l = new QVBoxLayout(Frame8);
+        Label14 = label(Frame8);
+        RichTextBox1 = make<platform::MultiText>(Frame8);
+        RichTextBox1->setReadOnly(true);
+        RichTextBox1->setMinimumWidth(240);
+        l->addWidget(Label14);
+        l->addWidget(RichTextBox1);
+    }
+    Command3 = new platform::CommandButton(QString(), Frame4);
+    Command3->setIcon(platform::resourceIcon(29));
+    Command3->setIconSize(QSize(32, 32));
+
+    grid4->addWidget(Ingr, 0, 0, 2, 1);
+    grid4->addWidget(frm_disp, 0, 0, 2, 1);
+    grid4->addWidget(Frame8, 0, 1);
+    grid4->addWidget(Command3, 1, 1, Qt::AlignLeft);
+    // The design shows the measurement panel; the mode's handler swaps the two.
+    Ingr->hide();
+
+    // The guided procedure's hint panel floats over the window at the places it moves to.
+    OperGuid = frame(this);
+    OperGuid->setFixedSize(platform::twips(2655), platform::twips(2055));
+    OperGuid->hide();
+}
+
+void Program::connectHandlers()
+{
+    Modo->Click = [this](int index) { Modo_Click(index); };
+    Command1->Click = [this] { Command1_Click(); };
+    Command3->Click = [this] { Command3_Click(); };
+    cmd_serial->Click = [this] { cmd_serial_Click(); };
+    display->Change = [this] { display_Change(); };
+    display->Click = [this] { display_Click(); };
+
+    Strumento->Click = [this] { Strumento_Click(); };
+    Tipo->Click = [this] { Tipo_Click(); };
+    pt->Click = [this] { pt_Click(); };
+    TypePot->Click = [this] { TypePot_Click(); };
+    Vuscite->Click = [this] { Vuscite_Click(); };
+    umis->Click = [this] { umis_Click(); };
+    Custom->Click = [this] { Custom_Click(); };
+
+    ExitVers->Click = [this] { ExitVers_Click(); };
+    BrkOnOff->Click = [this] { BrkOnOff_Click(); };
+    Giunto[0]->Click = [this] { Giunto_Click(0); };
+    SmChk->Click = [this] { SmChk_Click(); };
+    button_up->Click = [this] { button_up_Click(); };
+    buttondown->Click = [this] { buttondown_Click(); };
+
+    AdjMax->KeyPress = [this](int &key) { AdjMax_KeyPress(key); };
+    AdjMin->KeyPress = [this](int &key) { AdjMin_KeyPress(key); };
+    // Enter is an editing key for the box itself; it reaches the key filter this way.
+    connect(AdjMax, &QLineEdit::returnPressed, this, [this] {
+        int key = 13;
+        AdjMax_KeyPress(key);
+    });
+    connect(AdjMin, &QLineEdit::returnPressed, this, [this] {
+        int key = 13;
+        AdjMin_KeyPress(key);
+    });
+    AdjMax->LostFocus = [this] { AdjMax_LostFocus(); };
+    AdjMin->LostFocus = [this] { AdjMin_LostFocus(); };
+    AdjMax->installEventFilter(this);
+    AdjMin->installEventFilter(this);
+    Slider3->Change = [this] { Slider3_Change(); };
+    Slider3->Scroll = [this] { Slider3_Scroll(); };
+    Slider4->Change = [this] { Slider4_Change(); };
+    Slider4->Scroll = [this] { Slider4_Scroll(); };
+
+    CtlRangeIn->GotFocus = [this] { CtlRangeIn_GotFocus(); };
+    CtlRangeOut->GotFocus = [this] { CtlRangeOut_GotFocus(); };
+    const CtlRange::HostControls host{Strumento, BrkOnOff, Label9};
+    CtlRangeIn->setHostControls(host);
+    CtlRangeOut->setHostControls(host);
+}
+
+bool Program::eventFilter(QObject *watched, QEvent *event)
+{
+    // A mouse click in a regulator box selects its whole entry.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == AdjMax)
+            AdjMax_Click();
+        else if (watched == AdjMin)
+            AdjMin_Click();
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+void Program::registerControls()
+{
+    auto &w = state::programWindow();
+    w.Command1 = Command1;
+    w.Command3 = Command3;
+    w.txtMod = txtMod;
+    w.RichTextBox1 = RichTextBox1;
+    w.display = display;
+    w.Label2 = Label2;
+    w.Label19 = Label19;
+    w.Label20 = Label20;
+    w.ProgressBar1 = ProgressBar1;
+    w.Spia = Spia;
+    w.Allarme1 = Allarme1;
+    w.Allarme2 = Allarme2;
+    w.Conf_Err_Comm = [this] { return Conf_Err_Comm(); };
+    registered_ = true;
+}
+
+void Program::clearRegistration()
+{
+    // A reload creates the next window before this one is deleted: leave its registration.
+    auto &w = state::programWindow();
+    if (!registered_ || w.Command1 != Command1)
+        return;
+    w = state::ProgramControls{};
+    registered_ = false;
+}
+
+void Program::Form_Unload() { clearRegistration(); }
+
+// ---- the load ----
+
+void Program::Form_Load()
+{
+    auto &ed = state::editor();
+    auto &sh = state::shell();
+    auto &ln = state::link();
+    auto &main = state::mainWindow();
+
+    // 1-2
+    cmd_serial->hide();
+    Passo_Guida = 0;
+    Centigradi = true;
+    setBreakDown(false);
+    mA4_20 = true;
+
+    // 3. A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
+    // the window not connected, with "connect" enabled for a new attempt.
+    bool portOpen = true;
+    try {
+        Apri_Porta(sh.Porta_Com, QStringLiteral("9600,n,8,1"));
+    } catch (const platform::VbError &) {
+        portOpen = false;
+    }
+
+    // 4
+    setCaption(resText(143));
+    Picture1->setPixmap(platform::resourceBitmap(4));
+
+    // 5. Connection test, shown again for as long as the user chooses Retry.
+    ln.Esito_Conn = QStringLiteral("Riprova");
+    if (!portOpen) {
+        Conf_Err_Comm();
+        ln.Esito_Conn = QStringLiteral("errore");
+    } else if (sh.Connessione_Avvio) {
+        while (ln.Esito_Conn == QLatin1String("Riprova")) {
+            TentConn &test = TentConnForm().get();
+            test.ShowModal();
+        }
+    }
+    sh.Connessione_Avvio = true;
+
+    // 6. Identification.
+    Id_Dispositivo id{};
+    if (ln.Esito_Conn.isEmpty()) {
+        try {
+            id = Leggi_Versione();
+        } catch (const platform::VbError &) {
+            id[0] = 1;
+        }
+        ed.Famiglia_Disp = id[1];
+        if (id[0] != 0) {
+            ed.Famiglia_Disp = 4;
+            ln.Esito_Conn = QStringLiteral("Annulla");
+        }
+    } else {
+        ed.Famiglia_Disp = 4;
+    }
+    const bool identified = ln.Esito_Conn.isEmpty();
+    ed.Variante_Disp = identified ? id[3] : 0;
+    ed.Modello_Disp = identified ? id[4] : 0;
+    ed.Classe_Disp = identified ? id[2] : 10;
+
+    // 7. A class this version does not know, or a family outside 1 to 4, is reported once;
+    // the load goes on (the lists then are family 4's).
+    if (identified) {
+        const bool classKnown = ed.Classe_Disp >= 9 && ed.Classe_Disp <= 10;
+        const bool familyKnown = ed.Famiglia_Disp >= 1 && ed.Famiglia_Disp <= 4;
+        if (!classKnown || !familyKnown)
+            platform::MsgBox(resText(205), platform::vbCritical | platform::vbOKOnly);
+    }
+
+    // 8-9
+    editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
+    Label1->setCaption(resText(172));
+    fili->hide();
+    pt->hide();
+
+    // 10. Default entries; the kind, RTD and potentiometer handlers stay quiet meanwhile.
+    ed.In_Caricamento = true;
+    selectFirst(Strumento, 0);
+    selectFirst(Tipo, 0);
+    selectFirst(pt, 0);
+    selectFirst(fili, 1);
+    selectFirst(TypePot, 0);
+    selectFirst(Vuscite, 0);
+
+    // 11-14
+    Label15->setCaption(resText(178));
+    if (mA4_20)
+        Label15->setCaption(resText(177));
+    const bool model13 = ed.Modello_Disp == 13;
+    Label24->setVisible(model13);
+    lev_brk_856->setVisible(model13);
+    SmChk->setVisible(!model13);
+    const bool class10 = ed.Classe_Disp == 10;
+    Soglie->setVisible(class10);
+    Frame7->setVisible(class10);
+    Soglie->setCaption(resText(221));
+    Label9->setCaption(resText(BreakDown() ? 175 : 176));
+    Label5->setCaption(resText(Centigradi ? 108 : 109));
+    Label16->setCaption(resText(211));
+
+    // 15-16. The default input, a type-K thermocouple, 0 to 200 degrees.
+    ed.Unita_Ingr = QStringLiteral("°C");
+    ed.Min_Ingr = Converti_Gradi(-200);
+    ed.Max_Ingr = Converti_Gradi(1370);
+    ed.Span_Min_Ingr = QStringLiteral(" 100");
+    CtlRangeOut->setTitolo(resText(215));
+    CtlRangeIn->setTitolo(resText(208));
+    CtlRangeIn->setSpanMin(limitsText());
+    CtlRangeIn->setUnitM(ed.Unita_Ingr);
+    CtlRangeIn->setTextMaxP(Converti_Gradi(200));
+    CtlRangeIn->setTextMinP(Converti_Gradi(0));
+
+    // 17
+    applyLanguageTexts();
+    CtlRangeIn->setLanguage(sh.Offset_Lingua);
+    CtlRangeOut->setLanguage(sh.Offset_Lingua);
+
+    // 18-20
+    ed.Misura_In_Corso = true;
+    ed.In_Caricamento = false;
+    for (QWidget *b : std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers,
+                                                       BrkOnOff, cmd_serial})
+        b->setCursor(QCursor(Qt::PointingHandCursor));
+    display->setToolTip(resText(162));
+
+    // 21. First read, with the main window's progress panel.
+    if (ln.Esito_Conn.isEmpty()) {
+        if (main.Label1)
+            main.Label1->setCaption(resText(218));
+        if (main.Picture1)
+            main.Picture1->show();
+        if (main.ProgressBar1) {
+            main.ProgressBar1->setMax(26);
+            main.ProgressBar1->setMin(0.0001);
+            main.ProgressBar1->setValue(0.0001);
+        }
+        if (main.Timer1) {
+            main.Timer1->setInterval(5);
+            main.Timer1->setEnabled(true);
+        }
+        Leggi_Pgm();
+        if (main.Picture1)
+            main.Picture1->hide();
+        if (main.Timer1)
+            main.Timer1->setEnabled(false);
+    } else {
+        RichTextBox1->setText(resText(115));
+        txtMod->setText(resText(84));
+    }
+
+    // 22-23
+    const int mode = sh.Modo_Avvio;
+    if (mode >= 0 && mode < Modo->size())
+        Modo->at(mode)->setValue(true);
+    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+}
+
+editor::ListeProgramma Program::listeProgramma() const
+{
+    editor::ListeProgramma l;
+    l.Strumento = Strumento;
+    l.Tipo = Tipo;
+    l.pt = pt;
+    l.fili = fili;
+    l.TypePot = TypePot;
+    l.Vuscite = Vuscite;
+    l.Soglie = Soglie;
+    l.Frame7 = Frame7;
+    l.txtMod = txtMod;
+    return l;
+}
+
+// Selects an entry of a list that the load fills; a list left short gets no selection.
+void Program::selectFirst(platform::ComboList *list, int index)
+{
+    if (index < list->ListCount())
+        list->setListIndex(index);
+}
+
+void Program::applyLanguageTexts()
+{
+    Giunto[0]->setCaption(resText(91));
+    Linear->setCaption(resText(102));
+    Modo->at(0)->setCaption(resText(103));
+    Modo->at(1)->setCaption(resText(104));
+    CtlRangeIn->setLTMaxp(resText(94));
+    CtlRangeIn->setLTMinp(resText(95));
+    SmChk->setCaption(resText(228));
+    Label7->setCaption(resText(88));
+    Label6->setCaption(resText(107));
+    Label4->setCaption(resText(159));
+    Label10->setCaption(resText(158));
+    Label11->setCaption(resText(229));
+    Label12->setCaption(resText(232));
+    Label13->setCaption(resText(207));
+    Label21->setCaption(resText(221));
+    lbl_soglie1->setCaption(resText(223) + QStringLiteral(" 1"));
+    lbl_soglie2->setCaption(resText(223) + QStringLiteral(" 2"));
+    Label14->setCaption(resText(105));
+}
+
+// ---- connection states ----
+
+QString Program::Conf_Err_Comm()
+{
+    auto &main = state::mainWindow();
+    ProgressBar1->setValue(float(0.00001));
+    Label19->setBackColor(lightGrey);
+    Label20->setBackColor(lightGrey);
+    state::link().Connesso = false;
+    txtMod->setText(resText(84));
+    Command1->setEnabled(false);
+    Command3->setEnabled(false);
+    state::setToolbarButtonEnabled(QStringLiteral("start"), false);
+    state::setToolbarButtonEnabled(QStringLiteral("stop"), false);
+    state::setToolbarButtonEnabled(QStringLiteral("connect"), true);
+    state::setMenuEnabled(main.start, false);
+    state::setMenuEnabled(main.stoppa, false);
+    RichTextBox1->setText(resText(115));
+    if (main.Picture1)
+        main.Picture1->hide();
+    if (main.Timer1)
+        main.Timer1->setEnabled(false);
+    return QStringLiteral("Ok");
+}
+
+// The configuration read comes with the read-back; until then the load goes on without it.
+bool Program::Leggi_Pgm() { return false; }
+
+// ---- mode ----
+
+void Program::Modo_Click(int index)
+{
+    platform::Toolbar *bar = state::mainWindow().Toolbar1;
+    QAction *stopButton = bar ? bar->Button(QStringLiteral("stop")) : nullptr;
+    if (index == 0) {
+        setButtonBackColor(Command1, yellow);
+        setButtonBackColor(Command3, yellow);
+        Command3->show();
+        if (stopButton)
+            stopButton->setVisible(true);
+        Command1->setToolTip(resText(103));
+        Frame13->show();
+        Ingr->hide();
+        frm_disp->show();
+    } else if (index == 1) {
+        setButtonBackColor(Command1, cyan);
+        setButtonBackColor(Command3, cyan);
+        Frame13->hide();
+        Command3->hide();
+        if (stopButton)
+            stopButton->setVisible(false);
+        Command1->setToolTip(resText(104));
+        frm_disp->hide();
+        Ingr->show();
+    }
+}
+
+void Program::Command3_Click() { state::editor().Misura_In_Corso = false; }
+
+// ---- operations that later work fills in ----
+
+void Program::Command1_Click() {}
+void Program::display_Change() {}
+void Program::display_Click() {}
+void Program::par_pgm() {}
+void Program::cmd_serial_Click() {}
+
+void Program::Custom_Click()
+{
+    state::editor().Dati_Modificati = true;
+    if (Custom->Value() != 0) {
+        ExitVers->setEnabled(true);
+        return;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{Strumento, Tipo, pt, fili, BrkOnOff, ExitVers})
+        w->setEnabled(true);
+}
+
+void Program::CtlRangeIn_GotFocus() { state::editor().Dati_Modificati = true; }
+void Program::CtlRangeOut_GotFocus() { state::editor().Dati_Modificati = true; }

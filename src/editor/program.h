@@ -1,0 +1,198 @@
+#pragma once
+// The programming window: the editor's main window and, while the program runs, the only store
+// of the configuration being edited. Its controls carry the names the rest of the program uses
+// to reach them; its handlers run when the user acts and when code sets the controls.
+#include "editor/ctlrange.h"
+#include "editor/device_lists.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+#include <QLabel>
+#include <QString>
+#include <array>
+
+class Program : public platform::Form {
+    Q_OBJECT
+public:
+    // With a parent it is a child widget without a frame (inside the main window).
+    explicit Program(QWidget *parent = nullptr);
+    ~Program() override;
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    // ---- public operations used by other windows and lower layers ----
+    // Reads the transmitter's configuration into the window; the result is always false.
+    bool Leggi_Pgm();
+    // The not-connected state after a failed exchange; returns "Ok".
+    QString Conf_Err_Comm();
+    void Custom_Click();
+    void ExitVers_Click();
+    void BrkOnOff_Click();
+    void umis_Click();
+    void cmd_serial_Click();
+    void par_pgm();
+
+    // Run control.
+    void Command1_Click();
+    void Command3_Click();
+    void Modo_Click(int index);
+    void display_Change();
+    void display_Click();
+
+    // Input handlers.
+    void Strumento_Click();
+    void Tipo_Click();
+    void pt_Click();
+    void TypePot_Click();
+    void Vuscite_Click();
+
+    // Output, sensor-break, junction, filter, damping and regulators.
+    void Giunto_Click(int index);
+    void SmChk_Click();
+    void button_up_Click();
+    void buttondown_Click();
+    void AdjMax_Click();
+    void AdjMin_Click();
+    void AdjMax_KeyPress(int &keyAscii);
+    void AdjMin_KeyPress(int &keyAscii);
+    void AdjMax_LostFocus();
+    void AdjMin_LostFocus();
+    void Slider3_Change();
+    void Slider3_Scroll();
+    void Slider4_Change();
+    void Slider4_Scroll();
+
+    void CtlRangeIn_GotFocus();
+    void CtlRangeOut_GotFocus();
+
+    // A temperature in °C in the unit in use; sets Unita_Ingr to that unit's text.
+    float Converti_Gradi(double celsius);
+
+    // ---- public variables ----
+    bool Centigradi = true;  // true: temperatures in °C
+    bool mA4_20 = true;      // true: direct output
+    bool BreakDown() const { return breakDown_; }
+    void setBreakDown(bool value) { breakDown_ = value; }
+    int16_t Passo_Guida = 0; // step of the guided procedure, 0 when none runs
+
+    // ---- controls ----
+    QLabel *Picture1 = nullptr;
+    platform::Frame *OperGuid = nullptr;   // guided procedure's hint panel
+    QWidget *cont_tot = nullptr;           // everything else; disabled during a programming run
+
+    platform::CommandButton *Command1 = nullptr; // Start
+    platform::CommandButton *cmd_serial = nullptr;
+
+    platform::Frame *Frame3 = nullptr;
+    platform::Label *Label1 = nullptr;
+    platform::MultiText *txtMod = nullptr;
+
+    platform::Frame *Frame6 = nullptr;
+    platform::Label *Label10 = nullptr;
+    platform::OptionArray *Modo = nullptr;
+
+    platform::Frame *Frame13 = nullptr;
+    platform::Shape *Spia = nullptr;
+
+    platform::Frame *Frame4 = nullptr;
+    platform::Frame *Frame8 = nullptr;
+    platform::Label *Label14 = nullptr;
+    platform::MultiText *RichTextBox1 = nullptr;
+    platform::CommandButton *Command3 = nullptr; // Stop
+
+    // Programming panel.
+    platform::Frame *Ingr = nullptr;
+    platform::Frame *Frame10 = nullptr;
+    platform::Label *Label7 = nullptr;
+    platform::ComboList *Strumento = nullptr;
+    platform::ComboList *Tipo = nullptr;
+    platform::ComboList *pt = nullptr;
+    platform::ComboList *TypePot = nullptr;
+    platform::ComboList *fili = nullptr;
+
+    platform::Frame *Frame1 = nullptr;
+    platform::Label *Label6 = nullptr;
+    platform::CheckBox *Linear = nullptr;
+    std::array<platform::CheckBox *, 1> Giunto{};
+    platform::CheckBox *Custom = nullptr;
+    platform::Label *Label22 = nullptr;
+    platform::TextBox *valore_offset_cjc = nullptr;
+    platform::CommandButton *umis = nullptr;
+    platform::Label *Label5 = nullptr;
+    platform::CommandButton *BrkOnOff = nullptr;
+    platform::Label *Label9 = nullptr;
+    platform::Label *Label24 = nullptr;
+    platform::ComboList *lev_brk_856 = nullptr;
+    platform::CheckBox *SmChk = nullptr;
+    platform::Label *Label23 = nullptr;
+    platform::TextBox *valore_damp = nullptr;
+    platform::CommandButton *button_up = nullptr;
+    platform::CommandButton *buttondown = nullptr;
+
+    CtlRange *CtlRangeIn = nullptr;
+    platform::Frame *VusciteF = nullptr;
+    platform::Label *Label16 = nullptr;
+    platform::ComboList *Vuscite = nullptr;
+    CtlRange *CtlRangeOut = nullptr;
+
+    platform::Frame *Unitadimisura = nullptr;
+    platform::Label *Label11 = nullptr;
+    platform::CommandButton *ExitVers = nullptr;
+    platform::Label *Label15 = nullptr;
+    platform::CommandButton *Soglie = nullptr;
+
+    platform::Frame *Ranges = nullptr;
+    platform::Label *Label4 = nullptr;
+    platform::Label *Label17 = nullptr; // "Zero"
+    platform::TextBox *AdjMax = nullptr;
+    platform::Slider *Slider3 = nullptr;
+    platform::Label *Label18 = nullptr; // "Span"
+    platform::TextBox *AdjMin = nullptr;
+    platform::Slider *Slider4 = nullptr;
+
+    // Measurement panel.
+    platform::Frame *frm_disp = nullptr;
+    platform::Frame *Frame2 = nullptr;
+    platform::Label *Label12 = nullptr;
+    platform::Label *display = nullptr;
+    platform::Frame *Frame9 = nullptr;
+    platform::Label *Label13 = nullptr;
+    platform::Label *Label2 = nullptr;
+    platform::ProgressBar *ProgressBar1 = nullptr;
+    platform::Label *Label19 = nullptr; // under range
+    platform::Label *Label20 = nullptr; // over range
+    platform::Frame *Frame7 = nullptr;  // trip lamps
+    platform::Label *Label21 = nullptr;
+    platform::Shape *Allarme1 = nullptr;
+    platform::Shape *Allarme2 = nullptr;
+    platform::Label *lbl_soglie1 = nullptr;
+    platform::Label *lbl_soglie2 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void registerControls();
+    void clearRegistration();
+
+    // The limits text handed to CtlRangeIn: "min/max/span", a blank before a limit >= 0.
+    QString limitsText() const;
+    void writeInputLimits();
+    void applyDampingRule();
+    void confirmRegulator(platform::TextBox *box, platform::Slider *slider, bool fromEnter);
+    void regulatorKeyPress(platform::TextBox *box, platform::Slider *slider, int &keyAscii);
+    void stepDamping(bool up);
+    void applyLanguageTexts();
+    editor::ListeProgramma listeProgramma() const;
+    static void selectFirst(platform::ComboList *list, int index);
+    void showKindControls(int kind);
+
+    bool breakDown_ = false;
+    bool registered_ = false;
+};
+
+// The window's implicit global instance.
+platform::FormInstance<Program> &ProgramForm();

@@ -1,0 +1,153 @@
+#include "link/connection_test.h"
+
+#include "link/serial_link.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <chrono>
+#include <cmath>
+
+using state::resText;
+
+namespace {
+
+constexpr int limitMs = 5000;
+
+// The resend cadence runs on a monotonic clock in seconds, so a test across midnight (or a
+// clock change) still resends about once a second and still ends after 5 s.
+double clockSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Whole seconds, halves to even.
+int32_t wholeSeconds(double seconds) { return int32_t(std::nearbyint(seconds)); }
+
+} // namespace
+
+TentConn::TentConn(QWidget *parent) : platform::Form(parent, Qt::Dialog)
+{
+    setWindowTitle(platform::appTitle());
+    auto *row = new QHBoxLayout(this);
+    Label1 = new platform::Label(QString(), this);
+    N_Tent = new platform::Label(QString(), this);
+    row->addWidget(Label1);
+    row->addWidget(N_Tent);
+    row->setContentsMargins(24, 16, 24, 16);
+
+    TimeConn = new platform::Timer(this);
+    Timeoutin = new platform::Timer(this);
+    TimeConn->Tick = [this] { TimeConn_Timer(); };
+    Timeoutin->Tick = [this] { Timeoutin_Timer(); };
+}
+
+platform::FormInstance<TentConn> &TentConnForm()
+{
+    static platform::FormInstance<TentConn> instance;
+    return instance;
+}
+
+void TentConn::Form_Load()
+{
+    Label1->setCaption(resText(114));
+    N_Tentativi = 1;
+    N_Tent->setCaption(platform::Str(N_Tentativi));
+    TimeConn->setInterval(1);
+    TimeConn->setEnabled(true);
+}
+
+void TentConn::TimeConn_Timer()
+{
+    // One test per showing.
+    TimeConn->setEnabled(false);
+    const QString outcome = Test_di_Connessione();
+    state::link().Esito_Conn = outcome;
+    Timeoutin->setEnabled(false);
+    unloadNow();
+}
+
+void TentConn::Timeoutin_Timer()
+{
+    Scaduto_Attesa = true;
+    Timeoutin->setEnabled(false);
+}
+
+QString TentConn::Test_di_Connessione()
+{
+    testing_ = true;
+    platform::CommPort &port = MSComm1();
+    Scaduto_Attesa = false;
+    Timeoutin->setInterval(limitMs);
+    Timeoutin->setEnabled(true);
+    T_Ultimo_Invio = wholeSeconds(clockSeconds());
+
+    // A port that fails during the test counts as no answer: the user gets the same choice.
+    bool portFailed = false;
+    try {
+        port.discardInput();
+        for (;;) {
+            QCoreApplication::processEvents();
+            if (clockSeconds() > double(T_Ultimo_Invio) + 1) {
+                port.Output(frames::MI);
+                N_Tent->setCaption(platform::Str(N_Tentativi));
+                ++N_Tentativi;
+                T_Ultimo_Invio = wholeSeconds(clockSeconds());
+            }
+            if (port.InBufferCount() > 0 || Scaduto_Attesa)
+                break;
+            // Wait on the port a little rather than spinning; events are handled above.
+            port.waitForInput(10);
+        }
+    } catch (const platform::VbError &) {
+        portFailed = true;
+    }
+    const bool answered = !portFailed && !Scaduto_Attesa;
+    try {
+        port.discardInput();
+        port.Output(frames::SM);
+    } catch (const platform::VbError &) {
+    }
+    Timeoutin->setEnabled(false);
+
+    auto &program = state::programWindow();
+    auto &main = state::mainWindow();
+    QString outcome;
+    if (answered) {
+        state::link().Connesso = true;
+        state::setButtonEnabled(program.Command1, true);
+        state::setButtonEnabled(program.Command3, true);
+        state::setMenuEnabled(main.start, true);
+        state::setMenuEnabled(main.stoppa, true);
+        state::setToolbarButtonEnabled(QStringLiteral("start"), true);
+        state::setToolbarButtonEnabled(QStringLiteral("stop"), true);
+        state::setToolbarButtonEnabled(QStringLiteral("connect"), true);
+    } else {
+        state::link().Connesso = false;
+        state::setText(program.txtMod, resText(84));
+        state::setButtonEnabled(program.Command1, false);
+        state::setButtonEnabled(program.Command3, false);
+        state::setMenuEnabled(main.start, false);
+        state::setMenuEnabled(main.stoppa, false);
+        state::setToolbarButtonEnabled(QStringLiteral("start"), false);
+        state::setToolbarButtonEnabled(QStringLiteral("stop"), false);
+        state::setToolbarButtonEnabled(QStringLiteral("connect"), true);
+        const int answer = platform::MsgBox(resText(85), platform::vbCritical | platform::vbRetryCancel,
+                                            resText(145));
+        if (answer == platform::vbRetry) {
+            outcome = QStringLiteral("Riprova");
+        } else {
+            state::setText(program.RichTextBox1, resText(115));
+            state::setText(program.txtMod, resText(84));
+            outcome = QStringLiteral("errore");
+        }
+    }
+    testing_ = false;
+    return outcome;
+}

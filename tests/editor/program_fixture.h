@@ -1,0 +1,123 @@
+#pragma once
+// The programming window under test: a stand-in for the main window's controls that the
+// window and the connection test reach, a temporary program folder whose ports/com1 may be
+// linked to a simulated transmitter on a real pseudo-terminal, and scripted message boxes.
+#include "editor/program.h"
+#include "link/connection_test.h"
+#include "link/device_reads.h"
+#include "link/serial_link.h"
+#include "platform/folders.h"
+#include "platform/resources.h"
+#include "platform/toolbar.h"
+#include "sim/transmitter_sim.h"
+#include "state/state.h"
+#include "state/windows.h"
+#include "support/scripted.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <memory>
+
+// The main window's controls, registered as the main window registers them.
+struct MainWindowStub {
+    MainWindowStub()
+    {
+        for (const char *key : {"apri", "salva", "start", "stop", "txrx", "connect", "Wiz", "exit"})
+            Toolbar1.addButton(QString::fromLatin1(key), QIcon(), QString());
+        Toolbar1.setButtonEnabled(QStringLiteral("Wiz"), false);
+        auto &w = state::mainWindow();
+        w.ProgressBar1 = &ProgressBar1;
+        w.Label1 = &Label1;
+        w.Picture1 = &Picture1;
+        w.Timer1 = &Timer1;
+        w.Toolbar1 = &Toolbar1;
+        w.start = &start;
+        w.stoppa = &stoppa;
+        setProgressBar(&ProgressBar1);
+    }
+    ~MainWindowStub()
+    {
+        setProgressBar(nullptr);
+        state::mainWindow() = state::MainWindowControls{};
+    }
+    platform::ProgressBar ProgressBar1;
+    platform::Label Label1;
+    QWidget Picture1;
+    platform::Timer Timer1;
+    platform::Toolbar Toolbar1;
+    platform::MenuItem start{QStringLiteral("Start")};
+    platform::MenuItem stoppa{QStringLiteral("Stop")};
+};
+
+// Resource text in Italian or English.
+inline QString it(int id) { return platform::LoadResString(id); }
+inline QString en(int id) { return platform::LoadResString(300 + id); }
+
+class ProgramFixture : public testsupport::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        platform::setProgramFolder(folder.path());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("ports")));
+        platform::Form::onModalShown = [this](platform::Form &form) {
+            if (qobject_cast<TentConn *>(&form))
+                ++testsShown;
+        };
+    }
+
+    void TearDown() override
+    {
+        ProgramForm().unload();
+        TentConnForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::Form::onModalShown = nullptr;
+        MSComm1().setPortOpen(false);
+        transmitter.stop();
+    }
+
+    // Starts the simulated transmitter and links it as COM1.
+    void plugTransmitter(const sim::Identity &identity = {})
+    {
+        transmitter.setIdentity(identity);
+        QString error;
+        ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
+        ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error))
+            << error.toStdString();
+    }
+
+    Program &load() { return ProgramForm().get(); }
+
+    std::vector<QByteArray> commandBytes() const
+    {
+        std::vector<QByteArray> list;
+        for (const sim::Frame &f : transmitter.commands())
+            list.push_back(f.bytes);
+        return list;
+    }
+    int countCommands(const QByteArray &prefix) const
+    {
+        int n = 0;
+        for (const QByteArray &b : commandBytes())
+            if (b.startsWith(prefix))
+                ++n;
+        return n;
+    }
+
+    static QStringList entries(const platform::ComboList *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->ListCount(); ++i)
+            out << list->List(i);
+        return out;
+    }
+
+    QTemporaryDir folder;
+    sim::TransmitterSim transmitter;
+    MainWindowStub main;
+    int testsShown = 0;
+};

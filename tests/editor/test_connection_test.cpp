@@ -1,0 +1,191 @@
+// The connection test window on its own, against the simulated transmitter on a real
+// pseudo-terminal: what counts as an answer, the "MI" cadence, the 5 s limit, and what it
+// sets in the programming window's and the main window's controls.
+#include "program_fixture.h"
+
+#include "platform/dialogs.h"
+
+#include <QTimer>
+#include <thread>
+
+using namespace std::chrono_literals;
+using platform::vbCancel;
+using platform::vbRetry;
+
+namespace {
+
+// Stand-ins for the programming window's controls the test sets.
+struct ProgramControlsStub {
+    ProgramControlsStub()
+    {
+        auto &w = state::programWindow();
+        w.Command1 = &Command1;
+        w.Command3 = &Command3;
+        w.txtMod = &txtMod;
+        w.RichTextBox1 = &RichTextBox1;
+    }
+    ~ProgramControlsStub() { state::programWindow() = state::ProgramControls{}; }
+    platform::CommandButton Command1;
+    platform::CommandButton Command3;
+    platform::MultiText txtMod;
+    platform::MultiText RichTextBox1;
+};
+
+class ConnectionTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        plugTransmitter();
+        Apri_Porta(1, QStringLiteral("9600,n,8,1"));
+        started = sim::Clock::now();
+    }
+
+    // Shows the window modally, as the programming window's load does; returns Esito_Conn.
+    QString runTest()
+    {
+        state::link().Esito_Conn = QStringLiteral("unset");
+        TentConn &w = TentConnForm().get();
+        EXPECT_EQ(w.Label1->Caption(), en(114));
+        EXPECT_EQ(w.N_Tent->Caption(), QStringLiteral(" 1"));
+        started = sim::Clock::now();
+        w.ShowModal();
+        EXPECT_FALSE(TentConnForm().loaded());
+        return state::link().Esito_Conn;
+    }
+
+    std::vector<sim::Frame> framesStartingWith(const QByteArray &prefix) const
+    {
+        std::vector<sim::Frame> out;
+        for (const sim::Frame &f : transmitter.commands())
+            if (f.bytes.startsWith(prefix))
+                out.push_back(f);
+        return out;
+    }
+
+    // The simulator logs on its own thread: give a frame just sent the time to arrive.
+    size_t waitForCount(const QByteArray &prefix, size_t count)
+    {
+        const auto until = sim::Clock::now() + 2s;
+        while (framesStartingWith(prefix).size() < count && sim::Clock::now() < until)
+            std::this_thread::sleep_for(10ms);
+        return framesStartingWith(prefix).size();
+    }
+
+    ProgramControlsStub program;
+    sim::Clock::time_point started;
+};
+
+TEST_F(ConnectionTest, StreamingTransmitterAnswersAtOnceAndIsStopped)
+{
+    // The transmitter already streams, and a stale byte waits: it is discarded, and the next
+    // frame of the stream is the answer, before any "MI" of the test.
+    MSComm1().Output(frames::MI);
+    ASSERT_TRUE(transmitter.waitForFrames(1, 2000));
+    std::this_thread::sleep_for(300ms);
+    transmitter.clearFrames();
+    program.Command1.setEnabled(false);
+    main.Toolbar1.setButtonEnabled(QStringLiteral("connect"), false);
+
+    EXPECT_TRUE(runTest().isEmpty());
+
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_TRUE(framesStartingWith("MI").empty());
+    EXPECT_EQ(waitForCount("SM", 1), 1u);
+    EXPECT_FALSE(transmitter.streaming());
+    EXPECT_TRUE(program.Command1.isEnabled());
+    EXPECT_TRUE(program.Command3.isEnabled());
+    EXPECT_TRUE(main.start.isEnabled());
+    EXPECT_TRUE(main.stoppa.isEnabled());
+    for (const char *key : {"start", "stop", "connect"})
+        EXPECT_TRUE(main.Toolbar1.buttonEnabled(QString::fromLatin1(key))) << key;
+    EXPECT_TRUE(dialogs->boxes().empty());
+}
+
+TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
+{
+    transmitter.setSilent(true);
+    // Bytes waiting before the test do not count as an answer.
+    transmitter.send(QByteArrayLiteral("A12345\r\n"));
+    std::this_thread::sleep_for(200ms);
+    dialogs->answer(vbCancel);
+    sim::Clock::time_point boxAt{};
+    dialogs->onBox = [&](const platform::ScriptedDialogs::Box &) { boxAt = sim::Clock::now(); };
+
+    EXPECT_EQ(runTest(), QStringLiteral("errore"));
+
+    EXPECT_GE(boxAt - started, 5000ms);
+    const auto mi = framesStartingWith("MI");
+    ASSERT_GE(mi.size(), 3u);
+    EXPECT_GE(mi.front().at - started, 500ms - 10ms);
+    for (size_t i = 1; i < mi.size(); ++i)
+        EXPECT_GE(mi[i].at - mi[i - 1].at, 500ms - 10ms);
+    EXPECT_EQ(waitForCount("SM", 1), 1u);
+    EXPECT_FALSE(state::link().Connesso);
+    EXPECT_EQ(program.txtMod.Text(), en(84));
+    EXPECT_EQ(program.RichTextBox1.Text(), en(115));
+    EXPECT_FALSE(program.Command1.isEnabled());
+    EXPECT_FALSE(program.Command3.isEnabled());
+    EXPECT_FALSE(main.start.isEnabled());
+    EXPECT_FALSE(main.stoppa.isEnabled());
+    EXPECT_FALSE(main.Toolbar1.buttonEnabled(QStringLiteral("start")));
+    EXPECT_FALSE(main.Toolbar1.buttonEnabled(QStringLiteral("stop")));
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("connect")));
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_EQ(dialogs->boxes()[0].title, en(145));
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbCritical | platform::vbRetryCancel);
+}
+
+TEST_F(ConnectionTest, RetrySendsNothingAndLeavesTheSummaryAlone)
+{
+    transmitter.setSilent(true);
+    program.RichTextBox1.setText(QStringLiteral("summary"));
+    dialogs->answer(vbRetry);
+    size_t framesAtBox = 0;
+    dialogs->onBox = [&](const platform::ScriptedDialogs::Box &) {
+        transmitter.waitUntilSent(500);
+        std::this_thread::sleep_for(100ms);
+        framesAtBox = transmitter.frames().size();
+    };
+
+    EXPECT_EQ(runTest(), QStringLiteral("Riprova"));
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(transmitter.frames().size(), framesAtBox);
+    EXPECT_EQ(program.RichTextBox1.Text(), QStringLiteral("summary"));
+    EXPECT_EQ(program.txtMod.Text(), en(84));
+    EXPECT_FALSE(state::link().Connesso);
+}
+
+TEST_F(ConnectionTest, OneStrayByteCountsAsAnAnswer)
+{
+    transmitter.setSilent(true);
+    // Sent well after the test's start, so the discard at the start does not take it.
+    transmitter.send(QByteArrayLiteral("\x55"), 1700);
+
+    EXPECT_TRUE(runTest().isEmpty());
+
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_GE(sim::Clock::now() - started, 1700ms - 10ms);
+    EXPECT_TRUE(dialogs->boxes().empty());
+}
+
+TEST_F(ConnectionTest, TheWindowCannotBeClosedWhileTheTestRuns)
+{
+    transmitter.setSilent(true);
+    transmitter.send(QByteArrayLiteral("\x55"), 1200);
+    bool stillShown = false;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        if (auto *w = qobject_cast<TentConn *>(&form))
+            QTimer::singleShot(300, w, [w, &stillShown] {
+                w->close();
+                stillShown = w->isVisible() && !w->isUnloaded();
+            });
+    };
+
+    EXPECT_TRUE(runTest().isEmpty());
+    EXPECT_TRUE(stillShown);
+}
+
+} // namespace
