@@ -262,3 +262,42 @@ TEST(Forms, ModalShowingEndsWhenTheWindowHidesOrUnloads)
     Form::onModalShown = nullptr;
     QApplication::processEvents();
 }
+
+TEST(TextBox, FocusEventsRunOnlyWhenTheFocusMovesBetweenControls)
+{
+    QWidget window;
+    auto *a = new TextBox(&window);
+    auto *b = new TextBox(&window);
+    a->move(0, 0);
+    b->move(0, 30);
+    QWidget other;
+    window.show();
+    other.show();
+    QApplication::setActiveWindow(&window);
+    a->SetFocus();
+    int lost = 0, got = 0;
+    a->LostFocus = [&] { ++lost; };
+    b->GotFocus = [&] { ++got; };
+    b->SetFocus();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(got, 1);
+    // Another window taking the activation and giving it back is no move.
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(got, 1);
+    b->LostFocus = [&] { ++lost; };
+    window.hide();
+    EXPECT_EQ(lost, 1);
+}
+
+TEST(MultiText, ReadsBackExactlyWhatCodeSet)
+{
+    MultiText box;
+    int changes = 0;
+    box.Change = [&] { ++changes; };
+    box.setText("K 0..1200\r\n( VerSW : 4/10/0/0 )");
+    EXPECT_EQ(box.Text(), "K 0..1200\r\n( VerSW : 4/10/0/0 )");
+    EXPECT_EQ(box.toPlainText(), "K 0..1200\n( VerSW : 4/10/0/0 )");
+    box.setText("K 0..1200\r\n( VerSW : 4/10/0/0 )");
+    EXPECT_EQ(changes, 1);
+}
