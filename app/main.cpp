@@ -1,17 +1,18 @@
-#include "platform/resources.h"
-#include "state/state.h"
+#include "shell/startup.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(platform::LoadResString(state::shell().Offset_Lingua + 180));
-    window.setCentralWidget(new QLabel(window.windowTitle()));
-    window.resize(640, 480);
-    window.show();
+    // The program ends only through the main window's unload or an exit command, never
+    // because some window was the last one to close (the splash closes before the main
+    // window opens).
+    app.setQuitOnLastWindowClosed(false);
+    shell::setProgramLeaver([] { QCoreApplication::exit(0); });
+
+    Main();
+    if (shell::programEnded())
+        return 0;
     return app.exec();
 }

@@ -1,0 +1,362 @@
+#include "shell/misura.h"
+
+#include "editor/program.h"
+#include "link/device_reads.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "shell/port_scan.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The toolbar in the order of its buttons: key, picture, whether the picture is a bitmap
+// (else an icon), the tooltip's text id, and how many separators stand before the button.
+struct ToolbarButton {
+    const char *key;
+    int picture;
+    bool bitmap;
+    int tip;
+    int separatorsBefore;
+};
+
+constexpr ToolbarButton toolbarButtons[] = {
+    {"apri", 23, true, 59, 1},
+    {"salva", 25, true, 60, 1},
+    {"start", 28, true, 65, 2},
+    {"stop", 29, false, 66, 1},
+    {"txrx", 5, false, 77, 2},
+    {"connect", 26, false, 114, 2},
+    {"Wiz", 16, true, 184, 2},
+    {"exit", 27, false, 63, 2},
+};
+
+// Where the programming window sits in the client area, in twips.
+constexpr int programLeftTwips = 40;
+constexpr int programTopTwips = 0;
+
+} // namespace
+
+Misura::Misura(QWidget *parent) : platform::Form(parent)
+{
+    menuBar = new QMenuBar(this);
+    buildMenus();
+
+    Toolbar1 = new platform::Toolbar(this);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->ButtonClick = [this](const QString &key) { Toolbar1_ButtonClick(key); };
+
+    // The client area scrolls when the window is smaller than the programming window.
+    mdiClient_ = new QScrollArea(this);
+    mdiClient_->setFrameShape(QFrame::StyledPanel);
+    mdiClient_->setWidgetResizable(true);
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("client"));
+    mdiClient_->setWidget(client_);
+
+    Picture1 = new QFrame(this);
+    Picture1->setFrameShape(QFrame::StyledPanel);
+    Label1 = new platform::Label(QStringLiteral("Lettura dispositivo"), Picture1);
+    ProgressBar1 = new platform::ProgressBar(Picture1);
+    auto *panel = new QHBoxLayout(Picture1);
+    panel->setContentsMargins(6, 3, 6, 3);
+    panel->addWidget(Label1);
+    panel->addWidget(ProgressBar1, 1);
+    Picture1->hide();
+
+    Timer1 = new platform::Timer(this);
+    Timer1->setInterval(700);
+    Timer1->setEnabled(true);
+    Timer1->Tick = [this] { Timer1_Timer(); };
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(Toolbar1);
+    layout->addWidget(mdiClient_, 1);
+    layout->addWidget(Picture1);
+
+    QSize size(1024, 760);
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
+
+    registerControls();
+
+    // The programming window is created inside the client area, as a frameless child.
+    ProgramForm().create = [this] {
+        auto *program = new Program(client_);
+        program_ = program;
+        program->installEventFilter(this);
+        return program;
+    };
+}
+
+Misura::~Misura()
+{
+    if (program_)
+        program_->removeEventFilter(this);
+    ProgramForm().create = [] { return new Program(); };
+    state::MainWindowControls &registry = state::mainWindow();
+    if (registry.ProgressBar1 == ProgressBar1)
+        registry = state::MainWindowControls{};
+    if (progressBar() == ProgressBar1)
+        setProgressBar(nullptr);
+}
+
+void Misura::registerControls()
+{
+    state::MainWindowControls &registry = state::mainWindow();
+    registry.ProgressBar1 = ProgressBar1;
+    registry.Label1 = Label1;
+    registry.Picture1 = Picture1;
+    registry.Timer1 = Timer1;
+    registry.Toolbar1 = Toolbar1;
+    registry.start = start;
+    registry.stoppa = stoppa;
+    registry.mnu_serial = mnu_serial;
+    registry.porte = porte;
+    registry.lingua = lingua;
+    // The memory reads advance this bar.
+    setProgressBar(ProgressBar1);
+}
+
+void Misura::buildMenus()
+{
+    const auto item = [this](QMenu *menu, const QString &caption, void (Misura::*handler)()) {
+        auto *action = new platform::MenuItem(caption, this);
+        action->Click = [this, handler] { (this->*handler)(); };
+        menu->addAction(action);
+        return action;
+    };
+
+    f = menuBar->addMenu(QString());
+    Apri = item(f, QString(), &Misura::Apri_Click);
+    Salva = item(f, QString(), &Misura::Salva_Click);
+    save_name = item(f, QString(), &Misura::save_name_Click);
+    separatore = f->addSeparator();
+    outofball = item(f, QString(), &Misura::outofball_Click);
+
+    opzioni = menuBar->addMenu(QString());
+    porte = item(opzioni, QString(), &Misura::porte_Click);
+    lingua = item(opzioni, QString(), &Misura::lingua_Click);
+    mnu_serial = item(opzioni, QStringLiteral("Serial Number"), &Misura::mnu_serial_Click);
+    mnu_serial->setVisible(false);
+
+    azioni = menuBar->addMenu(QString());
+    start = item(azioni, QString(), &Misura::start_Click);
+    stoppa = item(azioni, QString(), &Misura::stoppa_Click);
+
+    visual = menuBar->addMenu(QString());
+    fullscreen = item(visual, QString(), &Misura::fullscreen_Click);
+    fullscreen->setEnabled(false);
+
+    help = menuBar->addMenu(QString());
+    helpcontext = item(help, QString(), &Misura::helpcontext_Click);
+    info = item(help, QString(), &Misura::info_Click);
+}
+
+void Misura::buildToolbar()
+{
+    for (const ToolbarButton &button : toolbarButtons) {
+        const QString key = QString::fromLatin1(button.key);
+        ImageList1.insert(key, button.bitmap ? QIcon(platform::resourceBitmap(button.picture))
+                                             : platform::resourceIcon(button.picture));
+        for (int i = 0; i < button.separatorsBefore; ++i)
+            Toolbar1->addSeparatorItem();
+        const QString tip = state::resText(button.tip);
+        QAction *action = Toolbar1->addButton(key, ImageList1.value(key), tip);
+        action->setText(tip); // the description
+        if (key == QLatin1String("Wiz"))
+            action->setEnabled(false);
+    }
+}
+
+void Misura::setMenuCaptions()
+{
+    f->setTitle(state::resText(58));
+    Apri->setCaption(state::resText(59));
+    Salva->setCaption(state::resText(60));
+    save_name->setCaption(state::resText(61));
+    outofball->setCaption(state::resText(63));
+    opzioni->setTitle(state::resText(67));
+    porte->setCaption(state::resText(72));
+    lingua->setCaption(state::resText(73));
+    azioni->setTitle(state::resText(64));
+    start->setCaption(state::resText(65));
+    stoppa->setCaption(state::resText(66));
+    visual->setTitle(state::resText(76));
+    fullscreen->setCaption(state::resText(77));
+    help->setTitle(state::resText(79));
+    helpcontext->setCaption(state::resText(81));
+    info->setCaption(state::resText(80));
+}
+
+void Misura::MDIForm_Load()
+{
+    state::shell().Salva_Con_Nome = false;
+    state::editor().In_Caricamento = true;
+    state::shell().Primo_Resize = true;
+
+    setCaption(state::resText(180));
+    setWindowIcon(platform::resourceIcon(1002));
+    buildToolbar();
+    setMenuCaptions();
+
+    if (!shell::scanPorts()) {
+        platform::MsgBox(state::resText(82), platform::vbOKOnly, QString());
+        shell::endProgram();
+    }
+}
+
+void Misura::Show()
+{
+    show();
+    raise();
+    deliverPendingResize();
+    // Room for the programming window, as far as the screen allows.
+    if (program_) {
+        program_->adjustSize();
+        fitClientToProgram();
+        const QSize chrome = size() - mdiClient_->viewport()->size();
+        QSize wanted = client_->minimumSize() + chrome;
+        if (const QScreen *screen = this->screen())
+            wanted = wanted.boundedTo(screen->availableGeometry().size());
+        if (wanted.width() > width() || wanted.height() > height())
+            resize(size().expandedTo(wanted));
+    }
+}
+
+void Misura::resizeEvent(QResizeEvent *event)
+{
+    platform::Form::resizeEvent(event);
+    if (isUnloaded())
+        return;
+    // Before the window is on screen (the resize that showing sends first) the handler waits
+    // for Show to deliver it.
+    if (!isVisible()) {
+        resizePending_ = true;
+        return;
+    }
+    MDIForm_Resize();
+}
+
+void Misura::showEvent(QShowEvent *event)
+{
+    platform::Form::showEvent(event);
+    // Shown some other way than through Show: deliver the first resize from the event loop.
+    if (resizePending_)
+        QTimer::singleShot(0, this, [this] { deliverPendingResize(); });
+}
+
+void Misura::deliverPendingResize()
+{
+    if (!resizePending_ || isUnloaded())
+        return;
+    resizePending_ = false;
+    MDIForm_Resize();
+}
+
+void Misura::MDIForm_Resize()
+{
+    // The first reference creates the programming window and runs its load.
+    Program &program = ProgramForm().get();
+    program.setLeftTwips(programLeftTwips);
+    program.setTopTwips(programTopTwips);
+    if (state::shell().Primo_Resize)
+        program.Hide();
+    state::shell().Primo_Resize = false;
+}
+
+bool Misura::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == program_) {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+            // A child without a parent layout keeps whatever size it was given.
+            program_->adjustSize();
+            fitClientToProgram();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            fitClientToProgram();
+            break;
+        default:
+            break;
+        }
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+void Misura::fitClientToProgram()
+{
+    if (!program_)
+        return;
+    const QRect area = program_->geometry();
+    client_->setMinimumSize(area.right() + 1, area.bottom() + 1);
+}
+
+void Misura::setBackColor(unsigned rgb)
+{
+    client_->setAutoFillBackground(true);
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, platform::rgbColor(rgb));
+    client_->setPalette(palette);
+}
+
+bool Misura::Form_QueryUnload()
+{
+    bool cancel = false;
+    MDIForm_QueryUnload(cancel);
+    return !cancel;
+}
+
+void Misura::MDIForm_QueryUnload(bool &cancel)
+{
+    cancel = false;
+    Salva_Impostazioni();
+}
+
+void Misura::MDIForm_Unload()
+{
+    shell::endProgram();
+}
+
+void Misura::Timer1_Timer()
+{
+    if (ProgressBar1->Value() >= 84)
+        Timer1->setEnabled(false);
+}
+
+// Menu and toolbar commands that are not built yet: they do nothing.
+void Misura::Apri_Click() {}
+void Misura::Salva_Click() {}
+void Misura::save_name_Click() {}
+void Misura::outofball_Click() {}
+void Misura::porte_Click() {}
+void Misura::lingua_Click() {}
+void Misura::mnu_serial_Click() {}
+void Misura::start_Click() {}
+void Misura::stoppa_Click() {}
+void Misura::fullscreen_Click() {}
+void Misura::helpcontext_Click() {}
+void Misura::info_Click() {}
+void Misura::Toolbar1_ButtonClick(const QString &key) { Q_UNUSED(key); }
+
+platform::FormInstance<Misura> &MisuraForm()
+{
+    static platform::FormInstance<Misura> instance;
+    return instance;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// A temporary program folder (with its own ports folder), fresh shared state and scripted
+// dialogs; the windows of the shell are unloaded after each test.
+#include "editor/program.h"
+#include "link/serial_link.h"
+#include "platform/folders.h"
+#include "shell/logo.h"
+#include "shell/misura.h"
+#include "sim/transmitter_sim.h"
+#include "state/state.h"
+#include "support/scripted.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+// The names of a folder in the order the file system returns them, read independently of
+// the program's own listing.
+inline QStringList directoryOrder(const QString &folder)
+{
+    QStringList names;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (dirent *entry = ::readdir(dir)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name != QLatin1String(".") && name != QLatin1String(".."))
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+inline void dropDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+inline void unloadShellWindows()
+{
+    platform::Form::onModalShown = nullptr;
+    ProgramForm().unload();
+    MisuraForm().unload();
+    logoForm().unload();
+    dropDeferredDeletes();
+    MSComm1().setPortOpen(false);
+}
+
+class ShellTest : public testsupport::ProgramTest {
+protected:
+    ShellTest()
+    {
+        previousProgramFolder_ = platform::programFolder();
+        previousCurrentFolder_ = platform::currentFolder();
+        platform::setProgramFolder(folder.path());
+    }
+    ~ShellTest() override
+    {
+        unloadShellWindows();
+        platform::setProgramFolder(previousProgramFolder_);
+        platform::setCurrentFolder(previousCurrentFolder_);
+    }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray readFile(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // An empty ports folder: the program sees no serial port at all.
+    void noPorts() const { ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ports"))); }
+
+    // The simulated transmitter as COM`port`.
+    void transmitterOn(int port = 1)
+    {
+        noPorts();
+        QString error;
+        ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
+        ASSERT_TRUE(transmitter.linkAs(path(QStringLiteral("ports/com%1").arg(port)), &error))
+            << error.toStdString();
+    }
+
+    QTemporaryDir folder;
+    sim::TransmitterSim transmitter;
+
+private:
+    QString previousProgramFolder_;
+    QString previousCurrentFolder_;
+};
+
+inline QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}

@@ -1,0 +1,243 @@
+// The main window: what its load builds, the port scan inside it, the end when no port
+// opens, the programming window's place, and the close box.
+#include "link/device_reads.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+struct Tip {
+    const char *key;
+    int id;
+};
+const Tip tips[] = {{"apri", 59}, {"salva", 60}, {"start", 65}, {"stop", 66},
+                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184}, {"exit", 63}};
+
+class MisuraTest : public ShellTest {
+protected:
+    void SetUp() override { transmitterOn(1); }
+    Misura &load() { return MisuraForm().get(); }
+};
+
+TEST_F(MisuraTest, LoadBuildsToolbarAndMenusInTheCurrentLanguage)
+{
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset);
+        unloadShellWindows();
+        state::resetAll();
+        state::shell().Offset_Lingua = offset;
+        Misura &m = load();
+        const auto text = [offset](int id) { return platform::LoadResString(offset + id); };
+
+        // Buttons and separators in the order of the bar.
+        QStringList entries;
+        for (QAction *a : m.Toolbar1->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QStringList expected;
+        const int separatorsBefore[] = {1, 1, 2, 1, 2, 2, 2, 2};
+        for (int i = 0; i < 8; ++i) {
+            for (int k = 0; k < separatorsBefore[i]; ++k)
+                expected << QStringLiteral("-");
+            expected << text(tips[i].id);
+        }
+        EXPECT_EQ(entries, expected);
+        EXPECT_EQ(m.Toolbar1->keys(),
+                  QStringList({"apri", "salva", "start", "stop", "txrx", "connect", "Wiz", "exit"}));
+
+        for (const Tip &t : tips) {
+            SCOPED_TRACE(t.key);
+            QAction *button = m.Toolbar1->Button(QString::fromLatin1(t.key));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->toolTip(), text(t.id));
+            EXPECT_EQ(button->text(), text(t.id)); // the description
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_FALSE(m.ImageList1.value(QString::fromLatin1(t.key)).isNull());
+            EXPECT_EQ(button->isEnabled(), QLatin1String(t.key) != QLatin1String("Wiz"));
+        }
+        EXPECT_EQ(m.ImageList1.size(), 8);
+        EXPECT_EQ(m.Toolbar1->Button(QStringLiteral("connect"))->toolTip(),
+                  offset ? QStringLiteral("Test device Connection :") : QStringLiteral("Tentativo di Connessione"));
+
+        QStringList titles;
+        for (QAction *a : m.menuBar->actions())
+            titles << a->text();
+        EXPECT_EQ(titles, QStringList({text(58), text(67), text(64), text(76), text(79)}));
+        EXPECT_EQ(m.f->actions(), QList<QAction *>({m.Apri, m.Salva, m.save_name, m.separatore, m.outofball}));
+        EXPECT_TRUE(m.separatore->isSeparator());
+        EXPECT_EQ(m.opzioni->actions(), QList<QAction *>({m.porte, m.lingua, m.mnu_serial}));
+        EXPECT_EQ(m.azioni->actions(), QList<QAction *>({m.start, m.stoppa}));
+        EXPECT_EQ(m.visual->actions(), QList<QAction *>({m.fullscreen}));
+        EXPECT_EQ(m.help->actions(), QList<QAction *>({m.helpcontext, m.info}));
+        const std::pair<platform::MenuItem *, int> captions[] = {
+            {m.Apri, 59}, {m.Salva, 60}, {m.save_name, 61}, {m.outofball, 63}, {m.porte, 72},
+            {m.lingua, 73}, {m.start, 65}, {m.stoppa, 66}, {m.fullscreen, 77},
+            {m.helpcontext, 81}, {m.info, 80}};
+        for (const auto &[item, id] : captions)
+            EXPECT_EQ(item->Caption(), text(id)) << id;
+        EXPECT_EQ(m.mnu_serial->Caption(), QStringLiteral("Serial Number"));
+        EXPECT_FALSE(m.mnu_serial->isVisible());
+        EXPECT_FALSE(m.fullscreen->isEnabled());
+
+        EXPECT_EQ(m.Caption(), QStringLiteral("TarVion"));
+        EXPECT_FALSE(m.windowIcon().isNull());
+    }
+}
+
+TEST_F(MisuraTest, LoadSetsItsFlagsAndLeavesNoPortOpen)
+{
+    state::editor().In_Caricamento = false;
+    state::shell().Salva_Con_Nome = true;
+    Misura &m = load();
+    EXPECT_TRUE(state::editor().In_Caricamento);
+    EXPECT_FALSE(state::shell().Salva_Con_Nome);
+    EXPECT_TRUE(state::shell().Primo_Resize);
+    EXPECT_EQ(state::shell().Porta_Com, 1);
+    EXPECT_TRUE(state::shell().Tab_Porte[0].Scelta);
+    EXPECT_FALSE(MSComm1().PortOpen());
+    EXPECT_FALSE(shell::programEnded());
+    // The load touches neither the reading panel nor the progress timer.
+    EXPECT_TRUE(m.Picture1->isHidden());
+    EXPECT_EQ(m.Label1->Caption(), QStringLiteral("Lettura dispositivo"));
+    EXPECT_TRUE(m.Timer1->Enabled());
+    EXPECT_EQ(m.Timer1->Interval(), 700);
+    EXPECT_FALSE(ProgramForm().loaded());
+    EXPECT_TRUE(dialogs->boxes().empty());
+}
+
+TEST_F(MisuraTest, RegistersItsControlsWhileItExists)
+{
+    Misura &m = load();
+    const state::MainWindowControls &r = state::mainWindow();
+    EXPECT_EQ(r.ProgressBar1, m.ProgressBar1);
+    EXPECT_EQ(r.Label1, m.Label1);
+    EXPECT_EQ(r.Picture1, m.Picture1);
+    EXPECT_EQ(r.Timer1, m.Timer1);
+    EXPECT_EQ(r.Toolbar1, m.Toolbar1);
+    EXPECT_EQ(r.start, m.start);
+    EXPECT_EQ(r.stoppa, m.stoppa);
+    EXPECT_EQ(r.mnu_serial, m.mnu_serial);
+    EXPECT_EQ(r.porte, m.porte);
+    EXPECT_EQ(r.lingua, m.lingua);
+    EXPECT_EQ(progressBar(), m.ProgressBar1); // the memory reads advance this bar
+
+    MisuraForm().unload();
+    dropDeferredDeletes();
+    EXPECT_EQ(r.ProgressBar1, nullptr);
+    EXPECT_EQ(r.Toolbar1, nullptr);
+    EXPECT_EQ(r.start, nullptr);
+    EXPECT_EQ(progressBar(), nullptr);
+    // The programming window is created top level again once the main window is gone.
+    const std::unique_ptr<Program> alone(ProgramForm().create());
+    EXPECT_EQ(alone->parentWidget(), nullptr);
+}
+
+TEST_F(MisuraTest, ProgressTimerStopsAt84)
+{
+    Misura &m = load();
+    m.ProgressBar1->setMax(100);
+    m.ProgressBar1->setValue(83.9);
+    m.Timer1_Timer();
+    EXPECT_TRUE(m.Timer1->Enabled());
+    m.ProgressBar1->setValue(84);
+    m.Timer1_Timer();
+    EXPECT_FALSE(m.Timer1->Enabled());
+}
+
+TEST_F(MisuraTest, CloseBoxWritesTheSettingsAndEnds)
+{
+    Misura &m = load();
+    state::ShellState &s = state::shell();
+    s.Lingua_Salvata = 0;
+    s.Connetti_Avvio = true;
+    s.Porta_Default = 3;
+    s.Modo_Avvio = 0;
+    m.close();
+    EXPECT_EQ(readFile(QStringLiteral("settings.tvn")), bytesOf({0x00, 0x00, 0xFF, 0xFF, 0x03, 0x00}));
+    EXPECT_TRUE(shell::programEnded());
+    EXPECT_FALSE(MisuraForm().loaded());
+    EXPECT_TRUE(dialogs->boxes().empty());
+}
+
+TEST_F(MisuraTest, FirstResizeLoadsAndHidesTheProgrammingWindowInPlace)
+{
+    Misura &m = load();
+    m.Show();
+    ASSERT_TRUE(ProgramForm().loaded());
+    Program &program = ProgramForm().get();
+    EXPECT_EQ(program.parentWidget(), m.clientArea());
+    EXPECT_FALSE(program.isWindow());
+    EXPECT_EQ(program.pos(), QPoint(40 / 15, 0));
+    EXPECT_TRUE(program.isHidden());
+    EXPECT_FALSE(state::shell().Primo_Resize);
+    // Room was made for it in the client area.
+    EXPECT_GE(m.clientArea()->minimumWidth(), program.geometry().right() + 1);
+
+    // Later resizes move it back to (40, 0) twips and leave it shown.
+    program.Show();
+    program.setLeftTwips(0);
+    program.setTopTwips(0);
+    ASSERT_EQ(program.pos(), QPoint(0, 0));
+    m.resize(m.width() + 40, m.height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(program.pos(), QPoint(40 / 15, 0));
+    EXPECT_TRUE(program.isVisible());
+}
+
+class MisuraNoPortTest : public ShellTest {};
+
+TEST_F(MisuraNoPortTest, NoPortOpensShowsMessage82AndEnds)
+{
+    struct Case {
+        const char *name;
+        int16_t offset;
+        bool plainFileAsPort; // a port that exists but fails to open with another error
+    };
+    const Case cases[] = {{"no ports, English", 300, false},
+                          {"no ports, Italian", 0, false},
+                          {"only a port that fails otherwise", 300, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        unloadShellWindows();
+        state::resetAll();
+        dialogs->clear();
+        QTemporaryDir dir;
+        platform::setProgramFolder(dir.path());
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ports")));
+        if (c.plainFileAsPort) {
+            QFile plain(dir.filePath(QStringLiteral("plain")));
+            ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+            plain.close();
+            ASSERT_TRUE(QFile::link(plain.fileName(), dir.filePath(QStringLiteral("ports/com1"))));
+        }
+        state::shell().Offset_Lingua = c.offset;
+        dialogs->answer(platform::vbOK);
+
+        Misura &m = MisuraForm().get();
+
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        const auto &box = dialogs->boxes()[0];
+        EXPECT_EQ(box.text, c.offset ? QStringLiteral("No communication port is available")
+                                     : QStringLiteral("Nessuna porta di comunicazione disponibile"));
+        EXPECT_EQ(box.style, platform::vbOKOnly);
+        EXPECT_EQ(box.title, platform::appTitle());
+        EXPECT_TRUE(shell::programEnded());
+        EXPECT_FALSE(m.isVisible());
+        EXPECT_FALSE(ProgramForm().loaded());
+        EXPECT_FALSE(MSComm1().PortOpen());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("settings.tvn"))));
+        if (c.plainFileAsPort) {
+            EXPECT_TRUE(state::shell().Tab_Porte[0].Presente);
+            EXPECT_FALSE(state::shell().Tab_Porte[0].Occupata);
+        }
+    }
+}
+
+} // namespace
