@@ -130,13 +130,26 @@ CtlRange::CtlRange(QWidget *parent) : QWidget(parent)
     // Upper box first in the tab order.
     QWidget::setTabOrder(TextMax, TextMin);
 
-    // The frame has the design size, or more when the fonts in use need it, so that no part
-    // is clipped.
-    const QSize design(platform::twips(frameWidthTwips), platform::twips(frameHeightTwips));
-    Frame1->setFixedSize(design.expandedTo(Frame1->minimumSizeHint()));
     Frame1->move(0, 0);
+    fitFrame();
 
     UserControl_Initialize();
+}
+
+void CtlRange::fitFrame()
+{
+    // The frame has the design size, or more when the fonts in use need it, so that no
+    // caption is clipped; the captions change with the language and the host's texts.
+    const QSize design(platform::twips(frameWidthTwips), platform::twips(frameHeightTwips));
+    QLayout *rows = Frame1->layout();
+    rows->activate();
+    QSize need = Frame1->minimumSizeHint();
+    // The frame's own border comes on top of the layout's margins.
+    const QMargins m = rows->contentsMargins() + Frame1->contentsMargins() + QMargins(2, 0, 2, 0);
+    for (const QLabel *caption : {static_cast<QLabel *>(Label5), static_cast<QLabel *>(LTmax),
+                                  static_cast<QLabel *>(LTmin), static_cast<QLabel *>(Label9)})
+        need.setWidth(std::max(need.width(), caption->sizeHint().width() + m.left() + m.right()));
+    Frame1->setFixedSize(design.expandedTo(need));
     UserControl_Resize();
 }
 
@@ -154,13 +167,18 @@ CtlRange::~CtlRange()
 // ---- properties ----
 
 QString CtlRange::Titolo() const { return Label5->Caption(); }
-void CtlRange::setTitolo(const QString &text) { Label5->setCaption(text); }
+void CtlRange::setTitolo(const QString &text)
+{
+    Label5->setCaption(text);
+    fitFrame();
+}
 
 QString CtlRange::SpanMin() const { return Label9->Caption(); }
 
 void CtlRange::setSpanMin(const QString &text)
 {
     Label9->setCaption(text);
+    fitFrame();
     const QString t = Label9->Caption();
     // lower "/" upper "/" span; the span is the rest of the text. A field that is missing or
     // not a number leaves its value as it was (no host writes such a text).
@@ -176,9 +194,17 @@ void CtlRange::setSpanMin(const QString &text)
 }
 
 QString CtlRange::LTMaxp() const { return LTmax->Caption(); }
-void CtlRange::setLTMaxp(const QString &text) { LTmax->setCaption(text); }
+void CtlRange::setLTMaxp(const QString &text)
+{
+    LTmax->setCaption(text);
+    fitFrame();
+}
 QString CtlRange::LTMinp() const { return LTmin->Caption(); }
-void CtlRange::setLTMinp(const QString &text) { LTmin->setCaption(text); }
+void CtlRange::setLTMinp(const QString &text)
+{
+    LTmin->setCaption(text);
+    fitFrame();
+}
 
 QString CtlRange::TextMaxP() const { return TextMax->Text(); }
 void CtlRange::setTextMaxP(const QString &text) { TextMax->setText(text); }
@@ -198,6 +224,7 @@ void CtlRange::setUnitM(const QString &text)
 {
     Label15->setCaption(text);
     Label16->setCaption(text);
+    fitFrame();
 }
 
 void CtlRange::setHostControls(const HostControls &controls)

@@ -106,6 +106,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitFrame();
     class Box;
     friend class Box;
     void boxFocusIn(platform::TextBox *box);

@@ -103,7 +103,7 @@ void Program::buildLayout()
         txtMod = make<platform::MultiText>(Frame3);
         txtMod->setLocked(true);
         txtMod->setMinimumWidth(260);
-        txtMod->setVisibleLines(2);
+        txtMod->setVisibleLines(3);
         l->addWidget(Label1);
         l->addWidget(txtMod);
     }
