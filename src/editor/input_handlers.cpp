@@ -10,6 +10,9 @@
 #include "state/texts.h"
 
 #include <QCoreApplication>
+#include <cfloat>
+#include <cmath>
+#include <optional>
 
 using state::resText;
 
@@ -289,9 +292,8 @@ void Program::umis_Click()
     // One unit's conversion, applied to the limits, the RTD span and the typed range.
     float (*convert)(float) = Centigradi ? static_cast<float (*)(float)>(Fahr_Cent)
                                          : static_cast<float (*)(float)>(Cent_Fahr);
-    float (*convertText)(const QString &) =
-        Centigradi ? static_cast<float (*)(const QString &)>(Fahr_Cent)
-                   : static_cast<float (*)(const QString &)>(Cent_Fahr);
+    float (*convertNumber)(double) = Centigradi ? static_cast<float (*)(double)>(Fahr_Cent)
+                                                : static_cast<float (*)(double)>(Cent_Fahr);
 
     Label5->setCaption(resText(Centigradi ? 108 : 109));
     ed.Max_Ingr = convert(ed.Max_Ingr);
@@ -305,15 +307,21 @@ void Program::umis_Click()
         ed.Unita_Display = Centigradi ? QStringLiteral("  °C") : QStringLiteral("  °F");
     ed.Unita_Ingr = Centigradi ? QStringLiteral("°C") : QStringLiteral("°F");
 
-    // A range text that is not a number stays as it is; the range check reports it.
-    try {
-        CtlRangeIn->setTextMaxP(convertText(CtlRangeIn->TextMaxP()));
-    } catch (const platform::VbError &) {
-    }
-    try {
-        CtlRangeIn->setTextMinP(convertText(CtlRangeIn->TextMinP()));
-    } catch (const platform::VbError &) {
-    }
+    // A range text that is not a number, or whose converted value a 32-bit float cannot
+    // hold, stays as it is; the range check reports it.
+    auto convertRange = [&](const QString &text) -> std::optional<float> {
+        double value = 0;
+        if (!platform::tryCDbl(text, value))
+            return std::nullopt;
+        const double converted = Centigradi ? (value - 32.0) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32.0;
+        if (!std::isfinite(converted) || std::fabs(converted) > double(FLT_MAX))
+            return std::nullopt;
+        return convertNumber(value);
+    };
+    if (const auto high = convertRange(CtlRangeIn->TextMaxP()))
+        CtlRangeIn->setTextMaxP(*high);
+    if (const auto low = convertRange(CtlRangeIn->TextMinP()))
+        CtlRangeIn->setTextMinP(*low);
     writeInputLimits();
 }
 

@@ -170,6 +170,8 @@ void Program::buildLayout()
         Label6 = label(Frame1);
         Linear = new platform::CheckBox(QString(), Frame1);
         Giunto[0] = new platform::CheckBox(QString(), Frame1);
+        // Ticked by design: the load captions it "internal", and the caption follows the box.
+        Giunto[0]->setChecked(true);
         Custom = new platform::CheckBox(QStringLiteral("Custom"), Frame1);
         Label22 = label(Frame1, QStringLiteral("CJC Offset"));
         valore_offset_cjc = make<platform::TextBox>(Frame1);
@@ -181,6 +183,9 @@ void Program::buildLayout()
         Label24 = label(Frame1, QStringLiteral("Brk lev."));
         lev_brk_856 = make<platform::ComboList>(Frame1);
         lev_brk_856->setEditable(true);
+        // A typed level is an entry of the box, never a new item of the list: the break
+        // button and the decoder rebuild the list's two items and restore the selected one.
+        lev_brk_856->setInsertPolicy(QComboBox::NoInsert);
         SmChk = new platform::CheckBox(QStringLiteral("Filter"), Frame1);
         Label23 = label(Frame1, QStringLiteral("Damping (s):"));
         valore_damp = make<platform::TextBox>(Frame1);
@@ -731,6 +736,7 @@ void Program::Custom_Click()
 {
     state::editor().Dati_Modificati = true;
     if (Custom->Value() != 0) {
+        par_pgm();
         ExitVers->setEnabled(true);
         return;
     }

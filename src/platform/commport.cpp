@@ -20,7 +20,16 @@ int writeTimeoutMs(qint64 pending, qint32 baud)
 
 } // namespace
 
-CommPort::CommPort() = default;
+CommPort::CommPort()
+{
+    // A device that goes away while nobody is reading (unplugged between exchanges) is noticed
+    // by Qt's read notifier in the event loop. Left open, the port would keep reporting it at
+    // every turn of the loop and spin the CPU; closed, the next operation fails to its caller.
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_, [this](QSerialPort::SerialPortError error) {
+        if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && port_.isOpen())
+            port_.close();
+    });
+}
 
 CommPort::~CommPort()
 {
@@ -190,7 +199,9 @@ void CommPort::checkError(int number)
     // A failed read or write means the device went away (unplugged, or the other end of a
     // pseudo-terminal closed; the system reports that as an error or as an end of file). The
     // port is closed so that later operations fail alike and opening it again starts afresh.
-    port_.close();
+    if (port_.isOpen())
+        port_.close();
+    port_.clearError();
     throw VbError(number, text);
 }
 

@@ -8,7 +8,8 @@
 // Failures throw VbError: 8002 when the port has no device, 8005 when the device is in use or
 // not permitted, 8018 for an operation that needs an open port, 380 for bad settings, and the
 // codes below for the rest. A read or write that fails (the device went away) closes the port,
-// so later operations fail with 8018 until it is opened again.
+// so later operations fail with 8018 until it is opened again; a device that goes away between
+// operations closes it likewise.
 #include <QByteArray>
 #include <QSerialPort>
 #include <QString>

@@ -25,6 +25,14 @@ ComboList::ComboList(QWidget *parent) : QComboBox(parent)
 
 void ComboList::AddItem(const QString &text) { addItem(text); }
 
+int ComboList::ListIndex() const
+{
+    const int index = currentIndex();
+    if (isEditable() && index >= 0 && currentText() != itemText(index))
+        return -1;
+    return index;
+}
+
 void ComboList::Clear() { clear(); }
 
 void ComboList::setListIndex(int index)
@@ -359,7 +367,7 @@ ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
 
 void ProgressBar::setMin(double min)
 {
-    min_ = min;
+    min_ = float(min);
     if (max_ < min_)
         max_ = min_;
     value_ = std::clamp(value_, min_, max_);
@@ -368,7 +376,7 @@ void ProgressBar::setMin(double min)
 
 void ProgressBar::setMax(double max)
 {
-    max_ = max;
+    max_ = float(max);
     if (min_ > max_)
         min_ = max_;
     value_ = std::clamp(value_, min_, max_);
@@ -377,9 +385,10 @@ void ProgressBar::setMax(double max)
 
 void ProgressBar::setValue(double value)
 {
-    if (!(value >= min_ && value <= max_))
+    const float v = float(value);
+    if (!(v >= min_ && v <= max_))
         throw VbError(errInvalidProperty, "Invalid property value");
-    value_ = value;
+    value_ = v;
     redraw();
 }
 

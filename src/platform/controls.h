@@ -45,7 +45,8 @@ public:
     void Clear();
     int ListCount() const { return count(); }
     QString List(int index) const { return itemText(index); }
-    int ListIndex() const { return currentIndex(); }
+    // In a list whose entry can be typed, a typed text that is no entry selects none (-1).
+    int ListIndex() const;
     // Runs Click for any entry (also the one selected); -1 deselects without Click.
     void setListIndex(int index);
     QString Text() const { return currentText(); }
@@ -209,7 +210,8 @@ public:
     void setCaption(const QString &caption) { setTitle(caption); }
 };
 
-// Progress bar on floats; a value outside [Min, Max] is refused with VbError
+// Progress bar on 32-bit floats (as the old control kept them, so 0.00001 as double and as
+// single are one value); a value outside [Min, Max] is refused with VbError
 // errInvalidProperty and the value stays. Changing the range pulls the value inside it.
 class ProgressBar : public QProgressBar {
     Q_OBJECT
@@ -224,7 +226,7 @@ public:
 
 private:
     void redraw();
-    double min_ = 0, max_ = 100, value_ = 0;
+    float min_ = 0, max_ = 100, value_ = 0;
 };
 
 // Slider: Change when the value changes (from code, or when the user lets go), Scroll

@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 
 #include "platform/dialogs.h"
+#include "platform/numtext.h"
 
 #include <QTimer>
 #include <thread>
@@ -110,7 +111,11 @@ TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
     std::this_thread::sleep_for(200ms);
     dialogs->answer(vbCancel);
     sim::Clock::time_point boxAt{};
-    dialogs->onBox = [&](const platform::ScriptedDialogs::Box &) { boxAt = sim::Clock::now(); };
+    QString attemptShown;
+    dialogs->onBox = [&](const platform::ScriptedDialogs::Box &) {
+        boxAt = sim::Clock::now();
+        attemptShown = TentConnForm().peek()->N_Tent->Caption();
+    };
 
     EXPECT_EQ(runTest(), QStringLiteral("errore"));
 
@@ -120,6 +125,8 @@ TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
     EXPECT_GE(mi.front().at - started, 500ms - 10ms);
     for (size_t i = 1; i < mi.size(); ++i)
         EXPECT_GE(mi[i].at - mi[i - 1].at, 500ms - 10ms);
+    // The attempt label shows the number of the last "MI" sent.
+    EXPECT_EQ(attemptShown, platform::Str(int16_t(mi.size())));
     EXPECT_EQ(waitForCount("SM", 1), 1u);
     EXPECT_FALSE(state::link().Connesso);
     EXPECT_EQ(program.txtMod.Text(), en(84));

@@ -353,14 +353,30 @@ TEST_F(ProgramInputs, UnitButtonLeavesAThermocoupleSpanAndTheDisplayUnitAfterOth
     EXPECT_EQ(ed.Unita_Display, QStringLiteral("  °C"));
 }
 
-TEST_F(ProgramInputs, UnitButtonLeavesARangeTextThatIsNoNumber)
+TEST_F(ProgramInputs, UnitButtonLeavesARangeTextThatIsNoNumberOrOverflows)
 {
+    // Texts that do not read as a number, or whose value in the other unit does not fit a
+    // 32-bit float, stay as typed in both directions; the other end is still converted.
+    for (const char *typed : {"abc", "", "1e39", "-1e39", "1e400"}) {
+        for (bool toFahrenheit : {true, false}) {
+            SCOPED_TRACE(testing::Message() << typed << (toFahrenheit ? " to °F" : " to °C"));
+            if (p->Centigradi != toFahrenheit)
+                p->umis_Click();
+            p->Strumento->setListIndex(TC);
+            p->CtlRangeIn->setTextMaxP(QString::fromLatin1(typed));
+            p->umis_Click();
+            EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QString::fromLatin1(typed));
+            EXPECT_EQ(p->CtlRangeIn->TextMinP(), toFahrenheit ? QStringLiteral("32") : QStringLiteral("0"));
+            EXPECT_EQ(p->CtlRangeIn->UnitM(), toFahrenheit ? QStringLiteral("°F") : QStringLiteral("°C"));
+        }
+    }
+    // The largest values that still fit are converted.
     p->Strumento->setListIndex(TC);
-    p->CtlRangeIn->setTextMaxP(QStringLiteral("abc"));
+    if (!p->Centigradi)
+        p->umis_Click();
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("1e38"));
     p->umis_Click();
-    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("abc"));
-    EXPECT_EQ(p->CtlRangeIn->TextMinP(), QStringLiteral("32"));
-    EXPECT_EQ(p->CtlRangeIn->UnitM(), QStringLiteral("°F"));
+    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("1.8E+38"));
 }
 
 TEST_F(ProgramInputs, OutputTypeByFamily)

@@ -63,7 +63,11 @@ protected:
         EXPECT_TRUE(p.Modo->at(0)->Value());
         EXPECT_FALSE(p.frm_disp->isHidden());
         EXPECT_TRUE(p.Ingr->isHidden());
+        EXPECT_EQ(p.Command1->toolTip(), en(103)); // the mode's handler ran
         EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")));
+        // Internal cold-junction compensation, as its caption says.
+        EXPECT_EQ(p.Giunto[0]->Value(), 1);
+        EXPECT_EQ(p.Giunto[0]->Caption(), en(91));
         EXPECT_TRUE(p.cmd_serial->isHidden());
         // Only the thermocouple's type list shows.
         EXPECT_FALSE(p.Tipo->isHidden());
@@ -183,7 +187,7 @@ TEST_F(ProgramLoad, Family4Class10IsIdentifiedAndItsListsFilled)
     EXPECT_FALSE(main.Timer1.Enabled());
     EXPECT_EQ(main.Timer1.Interval(), 5);
     EXPECT_DOUBLE_EQ(main.ProgressBar1.Max(), 26);
-    EXPECT_DOUBLE_EQ(main.ProgressBar1.Min(), 0.0001);
+    EXPECT_FLOAT_EQ(float(main.ProgressBar1.Min()), 0.0001f);
 }
 
 TEST_F(ProgramLoad, ItalianTextsFollowTheLanguageOffset)

@@ -112,6 +112,25 @@ TEST_F(ProgramSettings, BreakLevelUntouchedOnOtherTransmitters)
     }
 }
 
+TEST_F(ProgramSettings, TypedBreakLevelIsNoNewItemAndTheBreakButtonKeepsWorking)
+{
+    asTransmitter(3, 13);
+    p->setBreakDown(false);
+    p->Label9->setCaption(en(176));
+    fillBreakLevel(1);
+    showWindow();
+    p->lev_brk_856->setFocus(Qt::MouseFocusReason);
+    p->lev_brk_856->lineEdit()->selectAll();
+    QTest::keyClicks(p->lev_brk_856->lineEdit(), QStringLiteral("abc"));
+    QTest::keyClick(p->lev_brk_856->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(p->lev_brk_856->ListCount(), 2);
+
+    p->BrkOnOff->press();
+    EXPECT_EQ(p->lev_brk_856->ListCount(), 2);
+    EXPECT_EQ(p->lev_brk_856->List(1), QStringLiteral("Min"));
+    EXPECT_TRUE(p->BreakDown());
+}
+
 TEST_F(ProgramSettings, JunctionCaptionAndFilterFollowTheirBoxes)
 {
     auto &ed = state::editor();

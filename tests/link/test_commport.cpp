@@ -1,9 +1,12 @@
 // The serial port and the port numbers, on the simulator's pseudo-terminal.
 #include "link_fixture.h"
 
+#include "platform/attendi.h"
 #include "platform/serial_ports.h"
 
 #include <QFile>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -170,4 +173,30 @@ TEST_F(LinkTest, SimulatorLosesTheWritesItIsToldToDrop)
     const std::vector<sim::Frame> log = transmitter.frames();
     EXPECT_FALSE(log[1].acted);
     EXPECT_TRUE(log[2].acted);
+}
+
+TEST_F(LinkTest, DeviceGoneBetweenExchangesClosesThePortAndFailsTheNextRead)
+{
+    EXPECT_EQ(Leggi_Versione()[0], 0);
+    transmitter.unplug();
+
+    // While the windows wait, the vanished device costs nothing and the port says it is closed.
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
+    platform::Attendi(0.5);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    const double cpu = (cpuAfter.tv_sec - cpuBefore.tv_sec) + (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
+    EXPECT_LT(cpu, 0.2) << "the event loop spins on the lost device";
+    EXPECT_FALSE(MSComm1().PortOpen());
+
+    // The next read fails to its caller as an error; no box.
+    EXPECT_EQ(errorOf([] { Leggi_EERAM(0, 1); }), platform::errPortNotOpen);
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    // Plugged in again, the port opens afresh.
+    QString error;
+    ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
+    ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error)) << error.toStdString();
+    Apri_Porta(1, QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(Leggi_Versione()[1], 4);
 }

@@ -2,6 +2,8 @@
 // and Cancel paths, and the progress bar.
 #include "link_fixture.h"
 
+#include <functional>
+
 namespace {
 
 // The frames of the log with their arrival times.
@@ -164,6 +166,67 @@ TEST_F(LinkTest, IdentificationReplyDecodesIntoFamilyClassVariantModel)
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V()}));
     expectPause(s, 0, 1, 200);
     expectPause(s, 1, 2, 200);
+}
+
+TEST_F(LinkTest, ReadsDropWhatWasWaitingBeforeTheirFrames)
+{
+    // A left-over reply must not stand in for the one the transmitter does not send.
+    struct Case {
+        const char *name;
+        QByteArray stale;
+        std::function<uint8_t()> read; // the error flag of the result
+    };
+    const std::vector<Case> cases = {
+        {"memory read", bytes({'*', 5, 5, 0x77, '\r', '\n'}), [] { return Leggi_EERAM(5, 1)[0]; }},
+        {"identification read", bytes({'*', 1, 2, 3, 9, '\r', '\n'}), [] { return Leggi_Versione()[0]; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->clear();
+        transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+        transmitter.send(c.stale);
+        ASSERT_TRUE(transmitter.waitUntilSent(1000));
+        std::this_thread::sleep_for(30ms);
+        dialogs->answer(platform::vbCancel);
+        EXPECT_EQ(c.read(), 1);
+        EXPECT_EQ(dialogs->boxes().size(), 1u);
+    }
+}
+
+TEST_F(LinkTest, IdentificationRetriedThenCancelled)
+{
+    transmitter.setIdentity({2, 9, 7, 12});
+    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    dialogs->answer(platform::vbRetry);
+
+    // Retry: "$FPxx" from the primitive and from the read, then the read starts again.
+    Id_Dispositivo expected{};
+    expected[1] = 2;
+    expected[2] = 9;
+    expected[3] = 7;
+    expected[4] = 12;
+    EXPECT_EQ(Leggi_Versione(), expected);
+    Sent s = sentFrames(transmitter);
+    ASSERT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V(), frames::FP, frames::FP,
+                                                frames::SM, frames::PR, frames::V()}));
+    expectPause(s, 2, 3, 4000);
+    expectPause(s, 3, 4, 500);
+    expectPause(s, 4, 5, 1000);
+    expectPause(s, 5, 6, 200);
+    expectPause(s, 6, 7, 200);
+
+    // Cancel: only the error flag, nothing more sent, the transmitter left in its mode.
+    transmitter.clearFrames();
+    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    dialogs->answer(platform::vbCancel);
+    Id_Dispositivo failed{};
+    failed[0] = 1;
+    EXPECT_EQ(Leggi_Versione(), failed);
+    EXPECT_EQ(dialogs->boxes().size(), 2u);
+    std::this_thread::sleep_for(100ms);
+    s = sentFrames(transmitter);
+    EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V()}));
+    EXPECT_TRUE(transmitter.memoryMode());
 }
 
 TEST(ProgressBarTest, AdvancesAndWrapsToOne)

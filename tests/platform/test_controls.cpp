@@ -168,6 +168,10 @@ TEST(ProgressBar, RefusesAValueOutsideItsRangeAndKeepsItsValue)
     // Ends are inside the range.
     bar.setValue(26);
     EXPECT_DOUBLE_EQ(bar.Value(), 26);
+    // Single precision: the double 0.00001 is the single 0.00001.
+    bar.setMin(0.00001);
+    EXPECT_NO_THROW(bar.setValue(float(0.00001)));
+    EXPECT_NO_THROW(bar.setValue(0.00001));
 }
 
 TEST(Slider, ChangeRunsWhenCodeMovesIt)
@@ -300,4 +304,18 @@ TEST(MultiText, ReadsBackExactlyWhatCodeSet)
     EXPECT_EQ(box.toPlainText(), "K 0..1200\n( VerSW : 4/10/0/0 )");
     box.setText("K 0..1200\r\n( VerSW : 4/10/0/0 )");
     EXPECT_EQ(changes, 1);
+}
+
+TEST(ComboList, ATypedTextThatIsNoEntrySelectsNone)
+{
+    ComboList list;
+    list.setEditable(true);
+    list.AddItem("None");
+    list.AddItem("Max");
+    list.setListIndex(1);
+    EXPECT_EQ(list.ListIndex(), 1);
+    list.setEditText("Mid");
+    EXPECT_EQ(list.ListIndex(), -1);
+    list.setEditText("Max");
+    EXPECT_EQ(list.ListIndex(), 1);
 }
