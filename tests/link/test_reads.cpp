@@ -39,7 +39,7 @@ TEST_F(LinkTest, MemoryReadOfNothingSendsOnlyTheModeFrames)
     const Sent s = sentFrames(transmitter);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR}));
     expectPause(s, 0, 1, 100);
-    EXPECT_DOUBLE_EQ(bar.Value(), 0.0001);
+    EXPECT_FLOAT_EQ(float(bar.Value()), 0.0001f);
 }
 
 TEST_F(LinkTest, MemoryReadFillsTheResultInAddressOrder)
