@@ -9,7 +9,7 @@ int main(int argc, char **argv)
     // because some window was the last one to close (the splash closes before the main
     // window opens).
     app.setQuitOnLastWindowClosed(false);
-    shell::setProgramLeaver([] { QCoreApplication::exit(0); });
+    shell::setProgramLeaver(shell::leaveAtOnce);
 
     Main();
     if (shell::programEnded())

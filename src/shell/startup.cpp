@@ -8,6 +8,9 @@
 #include "shell/settings.h"
 #include "state/state.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace shell {
 
 namespace {
@@ -28,6 +31,14 @@ void endProgram()
 bool programEnded() { return state::shell().programEnded; }
 
 void setProgramLeaver(std::function<void()> leaver) { leaverStore() = std::move(leaver); }
+
+void leaveAtOnce()
+{
+    // No destructors and no more events: the windows and the serial port go with the
+    // process. Only what the C streams still hold is written out.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
 
 } // namespace shell
 

@@ -10,10 +10,16 @@ void Main();
 namespace shell {
 
 // Ends the program at once: no close handling runs and nothing more is shown. Sets the
-// ended flag, then runs the installed leaver (the application installs one that leaves its
-// event loop; tests install none and look at the flag).
+// ended flag, then runs the installed leaver (the application installs leaveAtOnce; tests
+// install none and look at the flag).
 void endProgram();
 bool programEnded();
 void setProgramLeaver(std::function<void()> leaver);
+
+// The application's leaver: ends the process on the spot. The end can come from inside a
+// handler that is still running (the main window closed while the programming window's
+// load is reading the transmitter), so nothing may return into code whose windows are gone,
+// and no nested wait may keep the process alive without a window.
+[[noreturn]] void leaveAtOnce();
 
 } // namespace shell

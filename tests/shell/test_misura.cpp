@@ -1,5 +1,6 @@
 // The main window: what its load builds, the port scan inside it, the end when no port
 // opens, the programming window's place, and the close box.
+#include "link/connection_test.h"
 #include "link/device_reads.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -189,6 +191,40 @@ TEST_F(MisuraTest, FirstResizeLoadsAndHidesTheProgrammingWindowInPlace)
     QApplication::processEvents();
     EXPECT_EQ(program.pos(), QPoint(40 / 15, 0));
     EXPECT_TRUE(program.isVisible());
+}
+
+// The close box while the programming window's load is still talking to the transmitter
+// (its identification waits pump events): the settings are written and the process ends
+// there and then, without going back into the load whose window has gone.
+TEST_F(MisuraTest, ClosingWhileTheProgrammingWindowLoadsEndsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            shell::setProgramLeaver([this] {
+                const bool written = readFile(QStringLiteral("settings.tvn"))
+                                     == bytesOf({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00});
+                const bool inLoad = !ProgramForm().get().Modo->at(0)->Value();
+                QDir(folder.path()).removeRecursively();
+                if (!written || !inLoad)
+                    std::_Exit(3);
+                shell::leaveAtOnce();
+            });
+            state::ShellState &s = state::shell();
+            s.Lingua_Salvata = 1;
+            s.Connetti_Avvio = true;
+            s.Connessione_Avvio = true;
+            Misura &m = load();
+            QTimer closer;
+            closer.setInterval(5);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (ProgramForm().loaded() && !TentConnForm().loaded() && state::link().Connesso)
+                    m.close();
+            });
+            closer.start();
+            m.Show();
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 class MisuraNoPortTest : public ShellTest {};
