@@ -230,8 +230,8 @@ QString Format(double value, const QString &pattern)
     if (lastNonZero != std::string::npos)
         shownDecimals = std::max(shownDecimals, int(lastNonZero) + 1);
 
-    // A value that rounds to zero shows no minus sign.
-    QString out = (value < 0 && !n.empty()) ? QStringLiteral("-") : QString();
+    // Every negative value keeps its sign, also one that rounds to zero ("-0.00").
+    QString out = value < 0 ? QStringLiteral("-") : QString();
     const QString point = QLocale().decimalPoint();
     const int len = int(wholeDigits.size());
     int w = 0, dpos = 0;

@@ -146,6 +146,8 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
         {"no limits yet: any upper above 0", nullptr, 0, "1", "0", {vbOK}, {3}, Focus::Outside, "1", "0"},
         {"no limits yet: 0 to 0 passes", nullptr, 0, "0", "0", {}, {}, Focus::Outside, "0", "0"},
         {"order before limits", "4/20/4", 0, "3", "25", {}, {2}, Focus::Upper, "3", "25"},
+        {"both rewritten before the order check", "4/20/4", 0, " 03", "025 ", {}, {2}, Focus::Upper, "3", "25"},
+        {"rewritten before the span check", "0/20/4", 0, "05.50", " 2", {}, {5}, Focus::Upper, "5.5", "2"},
         {"English format", "-200/ 1370/ 100", 300, "abc", "0", {}, {1}, Focus::Upper, "abc", "0"},
         {"English order", "-200/ 1370/ 100", 300, "1", "2", {}, {2}, Focus::Upper, "1", "2"},
         {"English limits and span", "0/20/4", 300, "21", "19", {vbOK}, {3, 5}, Focus::Upper, "21", "19"},
@@ -367,6 +369,43 @@ TEST_F(CtlRangeTest, LimitsTextsOfEveryHostParseIntoLimitsAndSpan)
         leave();
         EXPECT_EQ(dialogs->boxes().size(), 2u);
     }
+}
+
+// In a comma locale the user's values are read and written back with the comma, while the
+// limits text keeps the point that hosts build it with (a span text may come with the comma).
+TEST_F(CtlRangeTest, CommaLocaleValuesAndPointLimits)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{saved};
+
+    range->setSpanMin(QStringLiteral("-199.9999/ 849.9999/27,77778"));
+    EXPECT_EQ(range->Limite_Min(), -199.9999f);
+    EXPECT_EQ(range->Limite_Max(), 849.9999f);
+    EXPECT_EQ(range->Span_Minimo(), 27.77778f);
+
+    range->setTextMaxP(QStringLiteral(" 0849,99990"));
+    range->setTextMinP(QStringLiteral("-199,9999"));
+    enter();
+    leave();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(range->TextMaxP(), QStringLiteral("849,9999"));
+    EXPECT_EQ(range->TextMinP(), QStringLiteral("-199,9999"));
+    EXPECT_TRUE(outside->hasFocus());
+
+    // A value one step beyond the upper limit is asked about.
+    range->setTextMaxP(850.5f);
+    EXPECT_EQ(range->TextMaxP(), QStringLiteral("850,5"));
+    dialogs->answer(vbCancel);
+    enter();
+    leave();
+    EXPECT_EQ(messages(), (std::vector<QString>{it3}));
+    EXPECT_TRUE(range->TextMax->hasFocus());
+    range->setTextMaxP(QStringLiteral("800"));
+    leave();
 }
 
 TEST_F(CtlRangeTest, MalformedLimitsTextsNeitherHangNorStop)

@@ -49,7 +49,7 @@ struct FormatCase {
 
 // Halves are decided on the value as shown to 15 significant digits: 2.675 is held in binary
 // as 2.67499999999999982..., shows as 2.675 and therefore rounds away from zero to 2.68, as the
-// old runtime printed it. A value that rounds to zero prints without a minus sign.
+// old runtime printed it. A negative value keeps its minus sign even when it rounds to zero.
 TEST_F(NumText, FormatPatterns)
 {
     const FormatCase cases[] = {
@@ -60,12 +60,14 @@ TEST_F(NumText, FormatPatterns)
         {5, "#0.#", "5."},
         {0.25, "#0.#", "0.3"},
         {-0.25, "#0.#", "-0.3"},
-        {-0.04, "#0.#", "0."},
+        {-0.04, "#0.#", "-0."},
         {2.675, "0.00", "2.68"},
         {-2.675, "0.00", "-2.68"},
         {1.005, "0.00", "1.01"},
         {0.285, "0.00", "0.29"},
-        {-0.0001, "0.00", "0.00"},
+        {-0.0001, "0.00", "-0.00"},
+        {-0.0, "0.00", "0.00"},
+        {-0.4, "####0", "-0"},
         {0.5, "0.0", "0.5"},
         {-0.5, "0.0", "-0.5"},
         {12, "##0.000  mA", "12.000  mA"},
