@@ -2,6 +2,7 @@
 // The programming window under test: a stand-in for the main window's controls that the
 // window and the connection test reach, a temporary program folder whose ports/com1 may be
 // linked to a simulated transmitter on a real pseudo-terminal, and scripted message boxes.
+#include "editor/device_lists.h"
 #include "editor/program.h"
 #include "link/connection_test.h"
 #include "link/device_reads.h"
@@ -56,6 +57,17 @@ struct MainWindowStub {
 // Resource text in Italian or English.
 inline QString it(int id) { return platform::LoadResString(id); }
 inline QString en(int id) { return platform::LoadResString(300 + id); }
+
+// Makes the window's lists and the identity those of another transmitter.
+inline void asTransmitter(Program &p, int16_t family, int16_t model)
+{
+    auto &ed = state::editor();
+    ed.Famiglia_Disp = family;
+    ed.Modello_Disp = model;
+    editor::Carica_Liste({p.Strumento, p.Tipo, p.pt, p.fili, p.TypePot, p.Vuscite, p.Soglie,
+                          p.Frame7, p.txtMod},
+                         family);
+}
 
 class ProgramFixture : public testsupport::ProgramTest {
 protected:

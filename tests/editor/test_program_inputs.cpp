@@ -16,16 +16,7 @@ protected:
         state::editor().Dati_Modificati = false;
     }
 
-    // Makes the window's lists and the identity those of another transmitter.
-    void asTransmitter(int16_t family, int16_t model)
-    {
-        auto &ed = state::editor();
-        ed.Famiglia_Disp = family;
-        ed.Modello_Disp = model;
-        editor::Carica_Liste({p->Strumento, p->Tipo, p->pt, p->fili, p->TypePot, p->Vuscite,
-                              p->Soglie, p->Frame7, p->txtMod},
-                             family);
-    }
+    void asTransmitter(int16_t family, int16_t model) { ::asTransmitter(*p, family, model); }
 
     void toFahrenheit()
     {

@@ -22,15 +22,7 @@ protected:
         state::editor().Dati_Modificati = false;
     }
 
-    void asTransmitter(int16_t family, int16_t model)
-    {
-        auto &ed = state::editor();
-        ed.Famiglia_Disp = family;
-        ed.Modello_Disp = model;
-        editor::Carica_Liste({p->Strumento, p->Tipo, p->pt, p->fili, p->TypePot, p->Vuscite,
-                              p->Soglie, p->Frame7, p->txtMod},
-                             family);
-    }
+    void asTransmitter(int16_t family, int16_t model) { ::asTransmitter(*p, family, model); }
 
     // The break-level list as the decoder leaves it on a family-3 model-13 transmitter.
     void fillBreakLevel(int selected)
