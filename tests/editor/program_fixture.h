@@ -133,3 +133,19 @@ protected:
     MainWindowStub main;
     int testsShown = 0;
 };
+
+// A window loaded with no transmitter linked (the load ends at once, not connected,
+// family 4), its configuration-modified flag cleared, ready for a handler's test.
+class LoadedProgramFixture : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        p = &load();
+        state::editor().Dati_Modificati = false;
+    }
+
+    void asTransmitter(int16_t family, int16_t model) { ::asTransmitter(*p, family, model); }
+
+    Program *p = nullptr;
+};

@@ -6,25 +6,13 @@
 
 namespace {
 
-class ProgramInputs : public ProgramFixture {
+class ProgramInputs : public LoadedProgramFixture {
 protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        // No transmitter linked: the load ends at once, not connected, family 4.
-        p = &load();
-        state::editor().Dati_Modificati = false;
-    }
-
-    void asTransmitter(int16_t family, int16_t model) { ::asTransmitter(*p, family, model); }
-
     void toFahrenheit()
     {
         p->umis_Click();
         ASSERT_FALSE(p->Centigradi);
     }
-
-    Program *p = nullptr;
 };
 
 struct KindExpect {

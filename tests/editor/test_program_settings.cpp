@@ -13,16 +13,8 @@ using platform::vbOKOnly;
 
 namespace {
 
-class ProgramSettings : public ProgramFixture {
+class ProgramSettings : public LoadedProgramFixture {
 protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        p = &load();
-        state::editor().Dati_Modificati = false;
-    }
-
-    void asTransmitter(int16_t family, int16_t model) { ::asTransmitter(*p, family, model); }
 
     // The break-level list as the decoder leaves it on a family-3 model-13 transmitter.
     void fillBreakLevel(int selected)
@@ -41,8 +33,6 @@ protected:
         p->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(p));
     }
-
-    Program *p = nullptr;
 };
 
 TEST_F(ProgramSettings, OutputDirectionTogglesWithItsCaption)

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +67,17 @@ protected:
     }
 
     QString path(const QString &name) const { return folder.filePath(name); }
+
+    // A case of its own within a test: no windows, fresh state and boxes, and `dir` as the
+    // program folder with an empty ports folder.
+    void freshStart(const QTemporaryDir &dir)
+    {
+        unloadShellWindows();
+        state::resetAll();
+        dialogs->clear();
+        platform::setProgramFolder(dir.path());
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ports")));
+    }
 
     void writeFile(const QString &name, const QByteArray &bytes) const
     {

@@ -241,12 +241,9 @@ TEST_F(MisuraNoPortTest, NoPortOpensShowsMessage82AndEnds)
                           {"only a port that fails otherwise", 300, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        unloadShellWindows();
-        state::resetAll();
-        dialogs->clear();
         QTemporaryDir dir;
-        platform::setProgramFolder(dir.path());
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ports")));
+        freshStart(dir);
+        ASSERT_FALSE(HasFatalFailure());
         if (c.plainFileAsPort) {
             QFile plain(dir.filePath(QStringLiteral("plain")));
             ASSERT_TRUE(plain.open(QIODevice::WriteOnly));

@@ -92,12 +92,9 @@ TEST_F(StartupTest, MainAppliesTheSettingsInOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        unloadShellWindows();
-        state::resetAll();
-        dialogs->clear();
         QTemporaryDir dir;
-        platform::setProgramFolder(dir.path());
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ports")));
+        freshStart(dir);
+        ASSERT_FALSE(HasFatalFailure());
         if (!c.settings.isEmpty()) {
             QFile file(dir.filePath(QStringLiteral("settings.tvn")));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
