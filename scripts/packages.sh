@@ -6,6 +6,10 @@ tarvion_install_packages() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
     done
     if [ -n "$missing" ]; then
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "Missing packages:$missing. The set-up installs them and must run as root (or through sudo)." >&2
+            return 1
+        fi
         echo "Installing:$missing"
         apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
     fi

@@ -149,8 +149,23 @@ void CtlRange::fitFrame()
     for (const QLabel *caption : {static_cast<QLabel *>(Label5), static_cast<QLabel *>(LTmax),
                                   static_cast<QLabel *>(LTmin), static_cast<QLabel *>(Label9)})
         need.setWidth(std::max(need.width(), caption->sizeHint().width() + m.left() + m.right()));
+    need.setWidth(std::max(need.width(), reservedWidth_));
     Frame1->setFixedSize(design.expandedTo(need));
     UserControl_Resize();
+}
+
+void CtlRange::reserveWidth(const QStringList &captions, const QStringList &units)
+{
+    const QMargins m = Frame1->layout()->contentsMargins() + Frame1->contentsMargins() + QMargins(2, 0, 2, 0);
+    int widest = 0;
+    for (const QString &caption : captions)
+        widest = std::max(widest, LTmax->fontMetrics().horizontalAdvance(caption) + 2 * LTmax->margin());
+    // A box row: the box at its smallest, the spacing, then the unit.
+    const int box = TextMax->minimumSizeHint().width();
+    for (const QString &unit : units)
+        widest = std::max(widest, box + 2 + Label15->fontMetrics().horizontalAdvance(unit) + 2 * Label15->margin());
+    reservedWidth_ = std::max(reservedWidth_, widest + m.left() + m.right() + 2);
+    fitFrame();
 }
 
 CtlRange::~CtlRange()
@@ -402,5 +417,5 @@ int CtlRange::Messaggio_Errore(int16_t n)
     default:
         return platform::vbOK;
     }
-    return platform::MsgBox(text, style);
+    return platform::MsgBoxEmptyTitle(text, style);
 }

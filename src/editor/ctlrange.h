@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 
@@ -102,6 +103,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Makes the control at least as wide as the widest of these captions and units needs, so
+    // that a host which changes them keeps the control, and its own layout, still.
+    void reserveWidth(const QStringList &captions, const QStringList &units);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -118,6 +123,7 @@ private:
     float limiteMax_ = 0;
     float spanMinimo_ = 0;
     int16_t linguaMsg_ = 0;
+    int reservedWidth_ = 0;  // see reserveWidth()
 
     // The host's controls, held weakly: the window may take them down before this control.
     QPointer<platform::ComboList> strumento_;

@@ -146,7 +146,7 @@ void Program::buildLayout()
 
     Frame10 = frame(Ingr);
     {
-        auto *l = new QVBoxLayout(Frame10);
+        auto *l = new QGridLayout(Frame10);
         Label7 = label(Frame10);
         Strumento = make<platform::ComboList>(Frame10);
         // The three type lists share one place: only one of them shows at a time.
@@ -154,13 +154,13 @@ void Program::buildLayout()
         pt = make<platform::ComboList>(Frame10);
         TypePot = make<platform::ComboList>(Frame10);
         fili = make<platform::ComboList>(Frame10);
-        l->addWidget(Label7);
-        l->addWidget(Strumento);
-        l->addWidget(Tipo);
-        l->addWidget(pt);
-        l->addWidget(TypePot);
-        l->addWidget(fili);
-        l->addStretch();
+        l->addWidget(Label7, 0, 0);
+        l->addWidget(Strumento, 1, 0);
+        l->addWidget(Tipo, 2, 0);
+        l->addWidget(pt, 2, 0);
+        l->addWidget(TypePot, 2, 0);
+        l->addWidget(fili, 3, 0);
+        l->setRowStretch(4, 1);
         // The type lists lie at one place; the thermocouple's is the design's.
         TypePot->hide();
     }
@@ -278,6 +278,21 @@ void Program::buildLayout()
         g->addWidget(Slider4, 4, 2);
         g->setRowStretch(5, 1);
     }
+    // Both range controls get the width their widest captions need (either language), so the
+    // panel keeps its layout whatever input, output and unit they show.
+    {
+        QStringList captions{QStringLiteral("% Max"), QStringLiteral("% Min"), QStringLiteral("Ohm Max"),
+                             QStringLiteral("Ohm Min"), QStringLiteral("-328/ 3308/ 180"),
+                             QStringLiteral("-1000/ 10000/ 100")};
+        for (const int offset : {0, 300})
+            for (const int id : {94, 95, 96, 97, 98, 99, 208, 215})
+                captions << platform::LoadResString(offset + id);
+        const QStringList units{QStringLiteral("°C"), QStringLiteral("°F"), QStringLiteral("mV"),
+                                QStringLiteral("mA"), QStringLiteral("Ohm"), QStringLiteral("%"),
+                                QStringLiteral("V")};
+        CtlRangeIn->reserveWidth(captions, units);
+        CtlRangeOut->reserveWidth(captions, units);
+    }
     ingrGrid->addWidget(Frame10, 0, 0);
     ingrGrid->addWidget(Frame1, 0, 1);
     ingrGrid->addWidget(CtlRangeIn, 0, 2, Qt::AlignTop);
@@ -358,6 +373,13 @@ void Program::buildLayout()
     grid4->addWidget(frm_disp, 0, 0, 2, 1);
     grid4->addWidget(Frame8, 0, 1);
     grid4->addWidget(Command3, 1, 1, Qt::AlignLeft);
+    // Hidden controls keep their place, so that switching the mode, the input kind or the
+    // output type moves nothing that stays visible; the two panels share one place.
+    for (QWidget *w : cont_tot->findChildren<QWidget *>()) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     // The design shows the measurement panel; the mode's handler swaps the two.
     Ingr->hide();
 

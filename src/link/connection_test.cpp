@@ -9,7 +9,10 @@
 #include "state/windows.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -102,8 +105,14 @@ QString TentConn::Test_di_Connessione()
             }
             if (port.InBufferCount() > 0 || Scaduto_Attesa)
                 break;
-            // Wait on the port a little rather than spinning; events are handled above.
-            port.waitForInput(10);
+            // Sleep until something happens: bytes on the port (its read notifier), the
+            // time-out timer, a window event, or the moment of the next resend.
+            const double untilResend = double(T_Ultimo_Invio) + 1 - clockSeconds();
+            QTimer wake;
+            wake.setSingleShot(true);
+            wake.setTimerType(Qt::PreciseTimer);
+            wake.start(std::max(1, int(std::ceil(untilResend * 1000.0)) + 1));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     } catch (const platform::VbError &) {
         portFailed = true;

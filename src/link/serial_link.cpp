@@ -26,29 +26,37 @@ void dropPort()
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-// The last accepted candidate of the text, if any. A candidate starts at every occurrence of
-// the pattern's first character with room for the whole pattern after it; it is accepted
-// when it ends with CR alone (crOnly) or with CR LF.
-std::optional<QByteArray> lastReply(const QByteArray &text, const QByteArray &pattern, bool crOnly)
-{
-    std::optional<QByteArray> accepted;
-    const qsizetype length = pattern.size();
-    if (length == 0)
-        return accepted;
-    for (qsizetype i = 0; i + length <= text.size(); ++i) {
-        if (text[i] != pattern[0])
-            continue;
-        const QByteArray candidate = text.mid(i, length);
-        bool ok;
-        if (crOnly)
-            ok = candidate[length - 1] == CR;
-        else
-            ok = length >= 2 && candidate[length - 2] == CR && candidate[length - 1] == LF;
-        if (ok)
-            accepted = candidate;
+// Finds the last accepted candidate of the text received so far. A candidate starts at every
+// occurrence of the pattern's first character with room for the whole pattern after it; it is
+// accepted when it ends with CR alone (crOnly) or with CR LF. Each call looks only at the
+// candidates the new bytes completed, so a peer that floods bytes costs in proportion to what
+// it sends, not to everything received before.
+class ReplyScanner {
+public:
+    ReplyScanner(const QByteArray &pattern, bool crOnly) : pattern_(pattern), crOnly_(crOnly) {}
+
+    const std::optional<QByteArray> &scan(const QByteArray &text)
+    {
+        const qsizetype length = pattern_.size();
+        if (length == 0)
+            return accepted_;
+        for (; next_ + length <= text.size(); ++next_) {
+            if (text[next_] != pattern_[0])
+                continue;
+            const char *end = text.constData() + next_ + length;
+            const bool ok = crOnly_ ? end[-1] == CR : length >= 2 && end[-2] == CR && end[-1] == LF;
+            if (ok)
+                accepted_ = text.mid(next_, length);
+        }
+        return accepted_;
     }
-    return accepted;
-}
+
+private:
+    QByteArray pattern_;
+    bool crOnly_;
+    qsizetype next_ = 0;
+    std::optional<QByteArray> accepted_;
+};
 
 } // namespace
 
@@ -96,9 +104,10 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
 
         const bool crOnly = soloCR && state::editor().Classe_Disp == 10;
         QByteArray accumulated;
+        ReplyScanner scanner(risposta, crOnly);
         for (;;) {
             accumulated += port.Input();
-            const std::optional<QByteArray> reply = lastReply(accumulated, risposta, crOnly);
+            const std::optional<QByteArray> reply = scanner.scan(accumulated);
             // Tested after the scan, and it wins over a reply completed in this same poll.
             if (limitPassed(elapsed(), limite))
                 break;

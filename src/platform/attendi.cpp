@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace platform {
 
@@ -11,19 +13,27 @@ void Attendi(double seconds)
 {
     if (!(seconds > 0))
         return;
+    using namespace std::chrono;
     // A monotonic clock: the pause is an elapsed duration, unaffected by midnight or by
     // changes of the wall clock.
     QElapsedTimer clock;
     clock.start();
-    const qint64 total = qint64(std::ceil(seconds * 1000.0));
+    const qint64 total = qint64(std::ceil(seconds * 1e9));
     for (;;) {
-        const qint64 left = total - clock.elapsed();
+        const qint64 left = total - clock.nsecsElapsed();
         if (left <= 0)
             return;
+        if (left < 1'000'000) {
+            // Timers count whole milliseconds; the last fraction is slept off, so that a run of
+            // many short pauses does not gain up to a millisecond on each.
+            std::this_thread::sleep_for(nanoseconds(left));
+            continue;
+        }
         // A nested loop that sleeps until the next event or the end of the pause; handlers
-        // that run meanwhile may start pauses of their own.
+        // that run meanwhile may start pauses of their own. A precise timer: the default
+        // coarse one may fire up to 5 % late.
         QEventLoop loop;
-        QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(left / 1'000'000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }

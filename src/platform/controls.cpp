@@ -308,8 +308,11 @@ void MultiText::setText(const QString &text)
 
 void MultiText::setVisibleLines(int lines)
 {
-    const int margins = int(document()->documentMargin() * 2) + frameWidth() * 2;
-    setFixedHeight(fontMetrics().lineSpacing() * lines + margins);
+    // The document lays each line out a little taller than the font's line spacing; a pixel of
+    // room a line keeps the last one from calling up the scroll bar.
+    const QMargins inner = contentsMargins();
+    const int margins = int(std::ceil(document()->documentMargin() * 2)) + inner.top() + inner.bottom();
+    setFixedHeight((fontMetrics().lineSpacing() + 1) * lines + margins + 2);
 }
 
 // ---- Label ----

@@ -64,6 +64,8 @@ int MsgBox(const QString &text, int style, const QString &title)
     return dialogs().msgBox(text, style, title.isEmpty() ? appTitle() : title);
 }
 
+int MsgBoxEmptyTitle(const QString &text, int style) { return dialogs().msgBox(text, style, QString()); }
+
 int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
 {
     QMessageBox box;

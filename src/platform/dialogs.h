@@ -43,7 +43,8 @@ struct FileDialogRequest {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // Returns one of MsgBoxResult. `title` is already resolved (never empty here).
+    // Returns one of MsgBoxResult. `title` is already resolved; empty only for a box that
+    // shows an empty title on purpose (MsgBoxEmptyTitle).
     virtual int msgBox(const QString &text, int style, const QString &title) = 0;
     // Empty result: the user cancelled.
     virtual QString openFile(const FileDialogRequest &request) = 0;
@@ -62,6 +63,9 @@ QString appTitle();
 
 // A message box: an empty title shows the application title.
 int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
+// A message box whose title bar stays empty: some messages are shown that way on purpose,
+// unlike those that simply have no title of their own.
+int MsgBoxEmptyTitle(const QString &text, int style = vbOKOnly);
 
 // The real service on Qt's message boxes and file dialogs.
 class WidgetDialogs : public Dialogs {

@@ -215,7 +215,7 @@ void Misura::MDIForm_Load()
     setMenuCaptions();
 
     if (!shell::scanPorts()) {
-        platform::MsgBox(state::resText(82), platform::vbOKOnly, QString());
+        platform::MsgBoxEmptyTitle(state::resText(82), platform::vbOKOnly);
         shell::endProgram();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/folders.h"
 #include "platform/numtext.h"
-#include "platform/serial_ports.h"
 #include "shell/folder_listing.h"
 #include "state/state.h"
 
@@ -34,9 +33,9 @@ void applySettingsRecord(const QByteArray &record)
     // Only Italian (0) and English (1) have texts; anything else would look up missing ids.
     s.Lingua_Salvata = (language == 0 || language == 1) ? language : int16_t(1);
     s.Connetti_Avvio = platform::fromVbBool(qFromLittleEndian<int16_t>(bytes + 2));
-    // Ports past the table cannot be chosen; take such a value as no default at all.
-    const uint8_t port = bytes[4];
-    s.Porta_Default = port <= platform::lastPortNumber ? port : uint8_t(0);
+    // Kept as read, so that the record goes back unchanged; a port past the table means no
+    // default to the port choice.
+    s.Porta_Default = bytes[4];
     s.Modo_Avvio = bytes[5];
 }
 

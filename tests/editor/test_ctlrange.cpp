@@ -180,7 +180,7 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
         for (std::size_t i = 0; i < dialogs->boxes().size() && i < c.expected.size(); ++i) {
             const auto &b = dialogs->boxes()[i];
             EXPECT_EQ(b.style & 0xF0, 0) << "no icon";
-            EXPECT_EQ(b.title, platform::appTitle());
+            EXPECT_EQ(b.title, QString()) << "an empty title";
             EXPECT_EQ(b.style & 0x0F, c.expected[i] == 3 ? platform::vbOKCancel : platform::vbOKOnly);
         }
         EXPECT_EQ(range->TextMaxP(), QString::fromLatin1(c.upperAfter));

@@ -6,6 +6,8 @@
 #include "platform/dialogs.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+#include <thread>
 
 using namespace std::chrono_literals;
 using platform::vbCancel;
@@ -291,6 +293,51 @@ TEST_F(ProgramLoad, FailedIdentificationLeavesTheWindowNotIdentified)
     // Left as the test set them.
     EXPECT_TRUE(p.Command1->isEnabled());
     EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("start")));
+    EXPECT_EQ(countCommands("$R"), 0);
+}
+
+// The device goes away while the connection test waits for its first byte: the test counts it
+// as no answer, the port closes itself, and the window ends not connected.
+TEST_F(ProgramLoad, PortGoneDuringTheConnectionTestEndsNotConnected)
+{
+    plugTransmitter();
+    transmitter.setSilent(true);
+    QTimer::singleShot(300, [this] { transmitter.unplug(); });
+    dialogs->answer(vbCancel);
+
+    Program &p = load();
+
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_EQ(state::link().Esito_Conn, QStringLiteral("errore"));
+    EXPECT_FALSE(state::link().Connesso);
+    EXPECT_FALSE(MSComm1().PortOpen());
+    expectNotConnectedTexts(p);
+    EXPECT_FALSE(p.Command1->isEnabled());
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("connect")));
+}
+
+// The device goes away while the identification waits for its reply: a failed identification,
+// with no box (a port failure offers nothing to retry), and no read follows.
+TEST_F(ProgramLoad, PortGoneDuringTheIdentificationFailsIt)
+{
+    plugTransmitter();
+    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    std::thread pull([this] {
+        const auto until = sim::Clock::now() + 10s;
+        while (countCommands("$V") == 0 && sim::Clock::now() < until)
+            std::this_thread::sleep_for(5ms);
+        transmitter.unplug();
+    });
+
+    Program &p = load();
+    pull.join();
+
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(countCommands("$V"), 1);
+    EXPECT_EQ(state::link().Esito_Conn, QStringLiteral("Annulla"));
+    EXPECT_FALSE(MSComm1().PortOpen());
+    expectNotConnectedTexts(p);
     EXPECT_EQ(countCommands("$R"), 0);
 }
 

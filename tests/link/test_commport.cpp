@@ -200,3 +200,38 @@ TEST_F(LinkTest, DeviceGoneBetweenExchangesClosesThePortAndFailsTheNextRead)
     Apri_Porta(1, QStringLiteral("9600,N,8,1"));
     EXPECT_EQ(Leggi_Versione()[1], 4);
 }
+
+// The simulator's link folder goes with the simulator when it made the folder and nothing else
+// is left in it; a folder that was there before, or that holds other links, stays.
+TEST(SimulatorLink, RemovesOnlyTheEmptyFolderItMade)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    {
+        sim::TransmitterSim made;
+        ASSERT_TRUE(made.start());
+        ASSERT_TRUE(made.linkAs(root.filePath(QStringLiteral("a/ports/com1"))));
+        EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("a/ports/com1"))).isSymLink());
+        made.stop();
+        EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("a/ports"))));
+    }
+    {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("b/ports")));
+        sim::TransmitterSim existing;
+        ASSERT_TRUE(existing.start());
+        ASSERT_TRUE(existing.linkAs(root.filePath(QStringLiteral("b/ports/com1"))));
+        existing.stop();
+        EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("b/ports"))).isDir());
+        EXPECT_FALSE(QFileInfo(root.filePath(QStringLiteral("b/ports/com1"))).isSymLink());
+    }
+    {
+        sim::TransmitterSim first, second;
+        ASSERT_TRUE(first.start() && second.start());
+        ASSERT_TRUE(first.linkAs(root.filePath(QStringLiteral("c/ports/com1"))));
+        ASSERT_TRUE(second.linkAs(root.filePath(QStringLiteral("c/ports/com2"))));
+        first.stop();
+        EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("c/ports/com2"))).isSymLink());
+        second.stop();
+        EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("c/ports"))).isDir());
+    }
+}

@@ -42,3 +42,11 @@ TEST(Attendi, AHandlerMayPauseInsideAPause)
     EXPECT_GE(clock.elapsed(), 50);
     EXPECT_GE(innerElapsed, 100);
 }
+
+TEST(Attendi, LastsAtLeastItsFractionOfAMillisecond)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Attendi(0.0405);
+    EXPECT_GE(clock.nsecsElapsed(), 40'500'000);
+}

@@ -19,6 +19,16 @@ TEST(ScriptedDialogs, RecordsEachBoxAndAnswersInOrder)
     EXPECT_EQ(d->boxes()[1].title, "Tarvion 3.06");
 }
 
+TEST(ScriptedDialogs, ABoxMayShowAnEmptyTitleOnPurpose)
+{
+    testsupport::ScriptedDialogsScope d;
+    d->answer(vbOK);
+    EXPECT_EQ(MsgBoxEmptyTitle("No communication port is available"), vbOK);
+    ASSERT_EQ(d->boxes().size(), 1u);
+    EXPECT_EQ(d->boxes()[0].title, QString());
+    EXPECT_EQ(d->boxes()[0].style, vbOKOnly);
+}
+
 TEST(ScriptedDialogs, ABoxWithNoAnswerLeftFailsInsteadOfBlocking)
 {
     auto owned = std::make_unique<ScriptedDialogs>();

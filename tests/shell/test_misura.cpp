@@ -260,7 +260,7 @@ TEST_F(MisuraNoPortTest, NoPortOpensShowsMessage82AndEnds)
         EXPECT_EQ(box.text, c.offset ? QStringLiteral("No communication port is available")
                                      : QStringLiteral("Nessuna porta di comunicazione disponibile"));
         EXPECT_EQ(box.style, platform::vbOKOnly);
-        EXPECT_EQ(box.title, platform::appTitle());
+        EXPECT_EQ(box.title, QString()) << "an empty title";
         EXPECT_TRUE(shell::programEnded());
         EXPECT_FALSE(m.isVisible());
         EXPECT_FALSE(ProgramForm().loaded());

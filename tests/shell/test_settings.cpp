@@ -45,8 +45,8 @@ TEST_F(SettingsTest, ReadsTheRecordFieldByField)
         {"english, connect on, no port", bytesOf({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00}), 1, true, 0, 0},
         {"any non-zero connect word is true", bytesOf({0x00, 0x00, 0x01, 0x00, 0x10, 0x00}), 0, true, 16, 0},
         {"highest port of the table", bytesOf({0x01, 0x00, 0xFF, 0xFF, 33, 0x00}), 1, true, 33, 0},
-        {"port past the table counts as none", bytesOf({0x01, 0x00, 0xFF, 0xFF, 34, 0x00}), 1, true, 0, 0},
-        {"port 255 counts as none", bytesOf({0x00, 0x00, 0xFF, 0xFF, 255, 0x00}), 0, true, 0, 0},
+        {"port past the table is kept as read", bytesOf({0x01, 0x00, 0xFF, 0xFF, 34, 0x00}), 1, true, 34, 0},
+        {"port 255 is kept as read", bytesOf({0x00, 0x00, 0xFF, 0xFF, 255, 0x00}), 0, true, 255, 0},
         {"language 2 counts as English", bytesOf({0x02, 0x00, 0xFF, 0xFF, 0x02, 0x00}), 1, true, 2, 0},
         {"language -1 counts as English", bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x00}), 1, true, 2, 0},
         {"language 256 counts as English", bytesOf({0x00, 0x01, 0xFF, 0xFF, 0x02, 0x00}), 1, true, 2, 0},
@@ -184,6 +184,18 @@ TEST_F(SettingsTest, WritesTheRecordAsSixBytes)
     s.Modo_Avvio = 1;
     Salva_Impostazioni();
     EXPECT_EQ(readFile(QStringLiteral("settings.tvn")), bytesOf({0x01, 0x00, 0x00, 0x00, 0xFF, 0x01}));
+}
+
+TEST_F(SettingsTest, ADefaultPortThatMeansNoneGoesBackAsItWasRead)
+{
+    for (const int port : {0, 34, 0xFF}) {
+        SCOPED_TRACE(port);
+        const QByteArray record = bytesOf({0x01, 0x00, 0xFF, 0xFF, port, 0x00});
+        writeFile(QStringLiteral("settings.tvn"), record);
+        ASSERT_TRUE(Leggi_Impostazioni());
+        Salva_Impostazioni();
+        EXPECT_EQ(readFile(QStringLiteral("settings.tvn")), record);
+    }
 }
 
 TEST_F(SettingsTest, ALongerFileKeepsItsTail)

@@ -86,7 +86,7 @@ TEST_F(StartupTest, MainAppliesTheSettingsInOrder)
     const Case cases[] = {
         {"no settings file", QByteArray(), 300, 1, 0},
         {"Italian, connect off, COM3, program mode", bytesOf({0x00, 0x00, 0x00, 0x00, 0x03, 0x01}), 0, 0, 3},
-        {"English, COM40", bytesOf({0x01, 0x00, 0xFF, 0xFF, 40, 0x00}), 300, 1, 0},
+        {"English, COM40 (kept, means none)", bytesOf({0x01, 0x00, 0xFF, 0xFF, 40, 0x00}), 300, 1, 40},
         {"language 5", bytesOf({0x05, 0x00, 0xFF, 0xFF, 0x02, 0x01}), 300, 1, 2},
         {"short file", bytesOf({0x00, 0x00, 0x00}), 300, 1, 0},
     };

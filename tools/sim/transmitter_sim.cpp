@@ -162,6 +162,10 @@ void TransmitterSim::stop()
             ::unlink(path.constData());
         link_.clear();
     }
+    if (!linkFolder_.isEmpty()) {
+        QDir().rmdir(linkFolder_);  // fails, and keeps the folder, when it is not empty
+        linkFolder_.clear();
+    }
 }
 
 bool TransmitterSim::running() const
@@ -185,7 +189,11 @@ bool TransmitterSim::linkAs(const QString &linkPath, QString *error)
         return false;
     }
     const QString absolute = QFileInfo(linkPath).absoluteFilePath();
-    QDir().mkpath(QFileInfo(absolute).absolutePath());
+    const QString folder = QFileInfo(absolute).absolutePath();
+    // A folder made here goes again at stop when nothing else is left in it, so that a later
+    // start of the program without the simulator does not find an empty ports folder.
+    const bool madeFolder = !QFileInfo::exists(folder);
+    QDir().mkpath(folder);
     const QByteArray path = QFile::encodeName(absolute);
     struct stat st{};
     if (::lstat(path.constData(), &st) == 0) {
@@ -203,6 +211,8 @@ bool TransmitterSim::linkAs(const QString &linkPath, QString *error)
         return false;
     }
     link_ = absolute;
+    if (madeFolder)
+        linkFolder_ = folder;
     return true;
 }
 

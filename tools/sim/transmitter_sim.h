@@ -195,6 +195,7 @@ private:
     int wakeWrite_ = -1;
     QString device_;
     QString link_;
+    QString linkFolder_;  // created by linkAs(); removed at stop when empty
 
     Identity identity_;
     Memory memory_;
