@@ -322,7 +322,13 @@ void Decoder::outputSection() {
         zeroText = fmt(0, "#0.#");
         spanText = zeroText;
     };
-    auto between = [](double v, double lo, double hi) { return lo < v && v < hi; };
+    // The end values are singles: the window edges are compared as singles too, so an end
+    // value on an edge (3.15 mA) lies outside the window.
+    auto between = [](double v, double lo, double hi) {
+        return static_cast<float>(lo) < v && v < static_cast<float>(hi);
+    };
+    auto below = [](double v, double edge) { return v < static_cast<float>(edge); };
+    auto above = [](double v, double edge) { return v > static_cast<float>(edge); };
     const bool mA4_20 = between(Q, 19.15, 20.85) && between(P, 3.15, 4.85);
     const bool mA0_20 = between(Q, 18.85, 21.15) && between(P, -1.15, 1.15);
     const bool v0_10 = between(Q, 9.45, 10.55) && between(P, -0.55, 0.55);
@@ -330,20 +336,20 @@ void Decoder::outputSection() {
     if (family == 4 && outCode == 2) {
         if (mA4_20) nominal(4, 20, 0.016);
         if (mA0_20) nominal(0, 20, 0.02);
-        if (Q < 18.85 && P > -1.15) asRead();
+        if (below(Q, 18.85) && above(P, -1.15)) asRead();
     } else if (family == 4 && outCode == 1) {
         v0_10 ? nominal(0, 10, 0.01) : asRead();
     } else if (family == 3 && outCode == 2) {
         if (between(Q, 9.45, 10.55) && between(P, -10.55, -9.45)) nominal(-10, 10, 0.02);
         if (v0_10) nominal(0, 10, 0.01);
-        if (Q < 9.45 && P > -9.45) asRead();
+        if (below(Q, 9.45) && above(P, -9.45)) asRead();
     } else if (family == 3 && outCode == 1) {
         if (mA4_20) nominal(4, 20, 0.016);
         if (mA0_20) nominal(0, 20, 0.02);
-        if (Q < 18.85 && P > -1.15) asRead();
+        if (below(Q, 18.85) && above(P, -1.15)) asRead();
     } else if (family == 3 && outCode == 0) {
         if (between(Q, 17.85, 22.15) && between(P, -22.15, -17.85)) nominal(-20, 20, 0.04);
-        if (Q < 17.85 && P > -17.85) asRead();
+        if (below(Q, 17.85) && above(P, -17.85)) asRead();
     }
 
     // Output range boxes: the larger value is the maximum also for a reverse output.
