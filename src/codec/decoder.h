@@ -142,7 +142,10 @@ struct DecoderInput {
     bool Ingresso_Custom = false;             // the editor's own custom choice
     MemorySnapshot memory;                    // bytes read for the custom tables (and 1..7)
 
-    // The window as it is before the call: what a step leaves alone stays as it is.
+    // The window as it is before the call: what a step leaves alone stays as it is. Read
+    // from it: Centigradi (Label5 shows the degrees F caption when false), mA4_20, BreakDown,
+    // breakLevel, the trips and the point tables; every other field only passes through to
+    // DecodeResult::config where the call does not set it.
     Configuration current;
     std::string Unita_Display;                // the display unit text before the call
     ListTexts lists;
