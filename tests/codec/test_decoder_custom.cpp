@@ -96,8 +96,9 @@ TEST(CustomTableReads, TableAddressesAreCheckedBeforeUse) {
                                              static_cast<std::uint8_t>(c.A3), static_cast<std::uint8_t>(c.A4), 2);
         EXPECT_EQ(plan.valid, c.valid) << c.what;
         EXPECT_EQ(plan.fault.empty(), c.valid) << c.what;
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_TRUE(plan.reads.empty()) << c.what;
+        }
     }
 }
 
@@ -178,10 +179,11 @@ TEST(CustomTables, RoundTripForEveryConvertedKind) {
             EXPECT_NEAR(p.ingresso[i], c.points[i].ingresso, c.elecStep) << c.what << " point " << i;
         }
         EXPECT_EQ(p.fisico[c.points.size()], -777) << c.what;  // beyond n: as it was
-        if (c.code == input_code::Pt100)
+        if (c.code == input_code::Pt100) {
             EXPECT_NEAR(*r.ipt100, 0.4, 1e-12);
-        else if (c.code != input_code::Pt1000 && c.code != input_code::Resistance)
+        } else if (c.code != input_code::Pt1000 && c.code != input_code::Resistance) {
             EXPECT_FALSE(r.ipt100);
+        }
     }
 }
 
