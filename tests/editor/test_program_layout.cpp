@@ -42,6 +42,15 @@ protected:
         return places;
     }
 
+    // With TARVION_SCREENSHOTS set to a folder, each state checked is also saved there as a
+    // picture, for a look by eye (under Xvfb, say).
+    void shoot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("TARVION_SCREENSHOTS");
+        if (!folder.isEmpty())
+            p->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
     // The controls visible both before and after stand where they stood.
     static void expectUnmoved(const QMap<QString, QRect> &before, const QMap<QString, QRect> &after)
     {
@@ -63,6 +72,7 @@ TEST_F(ProgramLayout, SwitchingModeKindAndOutputMovesNothingVisible)
         SCOPED_TRACE(kind);
         p->Strumento->setListIndex(kind);
         settle();
+        shoot(QStringLiteral("program-kind%1").arg(kind));
         expectUnmoved(programMode, visibleGeometry());
         for (int output = 0; output < p->Vuscite->ListCount(); ++output) {
             p->Vuscite->setListIndex(output);
@@ -74,6 +84,7 @@ TEST_F(ProgramLayout, SwitchingModeKindAndOutputMovesNothingVisible)
     p->Modo->at(0)->setValue(true);
     settle();
     const QMap<QString, QRect> measureMode = visibleGeometry();
+    shoot(QStringLiteral("measure"));
     ASSERT_TRUE(measureMode.contains(QStringLiteral("display")));
     expectUnmoved(programMode, measureMode);
     p->Modo->at(1)->setValue(true);

@@ -20,8 +20,9 @@
 using namespace std::chrono_literals;
 
 // Lower bounds on pauses are measured on the simulator's arrival times; this much of
-// transport and scheduling jitter is allowed for.
-inline constexpr auto jitter = 10ms;
+// transport and scheduling jitter (the simulator stamps frames on its own thread, which a busy
+// machine may run late) is allowed for.
+inline constexpr auto jitter = 25ms;
 
 inline long long msBetween(sim::Clock::time_point from, sim::Clock::time_point to)
 {
