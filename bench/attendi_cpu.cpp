@@ -1,5 +1,6 @@
-// Measures how much CPU a pause costs: Attendi must sleep between events, not spin.
-// Prints wall and CPU time of a few pauses, with and without a busy timer around.
+// How a pause measures against what it was asked for, and what it costs: Attendi must sleep
+// between events, not spin, and a run of short pauses (a programming run writes one byte every
+// 0.04 s) must not gain on each.
 #include "platform/attendi.h"
 
 #include <QApplication>
@@ -17,27 +18,31 @@ double cpuSeconds()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void measure(const char *label, double seconds)
+// `count` pauses of `seconds` each; prints wall time as a ratio to the pauses asked for.
+void measure(const char *label, double seconds, int count)
 {
     QElapsedTimer wall;
     const double cpu0 = cpuSeconds();
     wall.start();
-    platform::Attendi(seconds);
+    for (int i = 0; i < count; ++i)
+        platform::Attendi(seconds);
     const double cpu = cpuSeconds() - cpu0;
-    const double elapsed = wall.elapsed() / 1000.0;
-    std::printf("%-28s wall %.3f s  cpu %.3f s  (%.1f %% of one core)\n", label, elapsed, cpu,
-                100.0 * cpu / elapsed);
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    const double floor = seconds * count;
+    std::printf("%-34s wall/floor %.4f (%.3f s for %.3f s)  cpu %.2f %% of one core\n", label,
+                elapsed / floor, elapsed, floor, 100.0 * cpu / elapsed);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    measure("idle pause 2 s", 2.0);
+    measure("idle pause 2 s", 2.0, 1);
     QTimer busy;
     busy.start(5); // like the main window's 5 ms timer during a read
-    measure("pause 2 s, 5 ms timer", 2.0);
-    for (int i = 0; i < 5; ++i)
-        measure("pause 0.04 s (write step)", 0.04);
+    measure("pause 2 s, 5 ms timer running", 2.0, 1);
+    busy.stop();
+    measure("50 pauses of 0.04 s (write steps)", 0.04, 50);
+    measure("10 pauses of 0.2 s", 0.2, 10);
     return 0;
 }

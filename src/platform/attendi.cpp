@@ -23,9 +23,9 @@ void Attendi(double seconds)
         const qint64 left = total - clock.nsecsElapsed();
         if (left <= 0)
             return;
-        if (left < 1'000'000) {
-            // Timers count whole milliseconds; the last fraction is slept off, so that a run of
-            // many short pauses does not gain up to a millisecond on each.
+        if (left < 2'000'000) {
+            // Timers count whole milliseconds and wake a little late; the last stretch is slept
+            // off on the clock, so that a run of many short pauses does not gain on each.
             std::this_thread::sleep_for(nanoseconds(left));
             continue;
         }
@@ -33,7 +33,7 @@ void Attendi(double seconds)
         // that run meanwhile may start pauses of their own. A precise timer: the default
         // coarse one may fire up to 5 % late.
         QEventLoop loop;
-        QTimer::singleShot(int(left / 1'000'000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(left / 1'000'000) - 1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }

@@ -1,0 +1,55 @@
+// What the connection test's wait for a first byte costs: against a silent transmitter it waits
+// its whole 5 s, and should sleep on the port and the window events meanwhile, as a pause does.
+#include "link/connection_test.h"
+#include "link/serial_link.h"
+#include "platform/folders.h"
+#include "platform/scripted_dialogs.h"
+#include "sim/transmitter_sim.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    platform::setProgramFolder(folder.path());
+    QDir(folder.path()).mkdir(QStringLiteral("ports"));
+    sim::TransmitterSim transmitter;
+    transmitter.setSilent(true);
+    if (!transmitter.start() || !transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")))) {
+        std::fprintf(stderr, "cannot start the simulator\n");
+        return 1;
+    }
+    auto *dialogs = new platform::ScriptedDialogs;
+    dialogs->answer(platform::vbCancel);
+    platform::setDialogs(std::unique_ptr<platform::Dialogs>(dialogs));
+    Apri_Porta(1, QStringLiteral("9600,n,8,1"));
+
+    QElapsedTimer wall;
+    const double cpu0 = cpuSeconds();
+    wall.start();
+    TentConnForm().get().ShowModal();
+    const double cpu = cpuSeconds() - cpu0;
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    std::printf("%-34s wall/floor %.4f (%.3f s for 5.000 s)  cpu %.2f %% of one core\n",
+                "connection test, silent device", elapsed / 5.0, elapsed, 100.0 * cpu / elapsed);
+    MSComm1().setPortOpen(false);
+    transmitter.stop();
+    return 0;
+}
