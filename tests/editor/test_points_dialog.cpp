@@ -204,6 +204,28 @@ TEST_F(PointsDialog, HeadersTitleAndPagesByInput)
          },
          QStringLiteral(" (Custom) ") + en(32) + en(50), 1, "Ohm", "Temp"},
         {"voltage", [&] { asVoltage(); }, QStringLiteral(" (Custom) ") + en(34), 1, "mV", "mV Lin."},
+        {"potentiometer",
+         [&] {
+             p->Strumento->setListIndex(2);
+             state::editor().Codice_Ingresso = 31;
+             state::editor().Flag_Pgm = 0xA0;
+         },
+         QStringLiteral(" (Custom) ") + en(33), 1, "%", "% Lin."},
+        {"current",
+         [&] {
+             p->Strumento->setListIndex(5);
+             state::editor().Codice_Ingresso = 46;
+             state::editor().Flag_Pgm = 0xA0;
+         },
+         QStringLiteral(" (Custom) ") + en(35), 1, "mA", "mA Lin."},
+        {"resistance, 4 wires",
+         [&] {
+             p->Strumento->setListIndex(4);
+             p->fili->setListIndex(2);
+             state::editor().Codice_Ingresso = 51;
+             state::editor().Flag_Pgm = 0xA2;
+         },
+         QStringLiteral(" (Custom) ") + en(154) + en(51), 1, "Ohm", "Ohm Lin."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
