@@ -2,6 +2,7 @@
 
 #include "editor/ctlrange.h"
 #include "editor/device_lists.h"
+#include "editor/perpunti.h"
 #include "link/connection_test.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
@@ -405,6 +406,7 @@ void Program::connectHandlers()
     Vuscite->Click = [this] { Vuscite_Click(); };
     umis->Click = [this] { umis_Click(); };
     Custom->Click = [this] { Custom_Click(); };
+    Soglie->Click = [this] { Soglie_Click(); };
 
     ExitVers->Click = [this] { ExitVers_Click(); };
     BrkOnOff->Click = [this] { BrkOnOff_Click(); };
@@ -759,7 +761,12 @@ void Program::Custom_Click()
     state::editor().Dati_Modificati = true;
     if (Custom->Value() != 0) {
         par_pgm();
+        PerPunti &points = PerPuntiForm().get();
+        // Giunto(0)'s own state: the whole window is disabled during a programming run.
+        points.prepareForInput(!Giunto[0]->testAttribute(Qt::WA_ForceDisabled));
         ExitVers->setEnabled(true);
+        if (state::editor().Modo_Interattivo)
+            points.ShowModal();
         return;
     }
     for (QWidget *w : std::initializer_list<QWidget *>{Strumento, Tipo, pt, fili, BrkOnOff, ExitVers})

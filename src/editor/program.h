@@ -27,6 +27,7 @@ public:
     // The not-connected state after a failed exchange; returns "Ok".
     QString Conf_Err_Comm();
     void Custom_Click();
+    void Soglie_Click();
     void ExitVers_Click();
     void BrkOnOff_Click();
     void umis_Click();

@@ -3,7 +3,9 @@
 // window and the connection test reach, a temporary program folder whose ports/com1 may be
 // linked to a simulated transmitter on a real pseudo-terminal, and scripted message boxes.
 #include "editor/device_lists.h"
+#include "editor/perpunti.h"
 #include "editor/program.h"
+#include "editor/soglia.h"
 #include "link/connection_test.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
@@ -86,6 +88,8 @@ protected:
     {
         ProgramForm().unload();
         TentConnForm().unload();
+        PerPuntiForm().unload();
+        sogliaForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::Form::onModalShown = nullptr;
         MSComm1().setPortOpen(false);

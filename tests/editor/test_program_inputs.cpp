@@ -138,6 +138,7 @@ TEST_F(ProgramInputs, ChoosingThermocoupleAgainBringsBackTypeK)
 
 TEST_F(ProgramInputs, CustomBoxStaysTickedWhileThePointsAreEmptied)
 {
+    state::editor().Modo_Interattivo = false; // the points dialog stays hidden
     p->Custom->setValue(1);
     state::editor().Punti_Ingresso[0] = 3;
     p->Strumento->setListIndex(VOLT);

@@ -1,0 +1,712 @@
+// The points dialog: its opening from the tables, the count fields, the cells, the checks
+// with their messages, and the hand-over by OK and Annulla.
+#include "program_fixture.h"
+
+#include "editor/perpunti.h"
+#include "platform/dialogs.h"
+
+#include <QLocale>
+#include <QTest>
+#include <functional>
+
+using platform::vbExclamation;
+using platform::vbOK;
+using platform::vbOKOnly;
+
+namespace {
+
+using Rows = std::vector<std::pair<const char *, const char *>>;
+
+class PointsDialog : public LoadedProgramFixture {
+protected:
+    void SetUp() override
+    {
+        LoadedProgramFixture::SetUp();
+        state::mainWindow().lingua = &lingua;
+        asThermocouple(true);
+    }
+
+    // The load's type-K thermocouple, with the input code and flags that par_pgm gives it.
+    void asThermocouple(bool internalJunction)
+    {
+        p->Giunto[0]->setValue(internalJunction ? 1 : 0);
+        p->Linear->setValue(0);
+        auto &ed = state::editor();
+        ed.Codice_Ingresso = 1;
+        ed.Flag_Pgm = int16_t(0xA0 | (internalJunction ? 0x01 : 0));
+    }
+
+    void asVoltage()
+    {
+        p->Strumento->setListIndex(3);
+        state::editor().Codice_Ingresso = 36;
+        state::editor().Flag_Pgm = 0xA0;
+    }
+
+    // Ticks the custom box with the dialog kept hidden, as the configuration read does.
+    PerPunti &prepared()
+    {
+        auto &ed = state::editor();
+        ed.Modo_Interattivo = false;
+        if (p->Custom->Value() == 0)
+            p->Custom->setValue(1);
+        else
+            p->Custom_Click();
+        ed.Modo_Interattivo = true;
+        return PerPuntiForm().get();
+    }
+
+    // The prepared dialog on screen, so that focus and keys reach its fields.
+    PerPunti &shown()
+    {
+        PerPunti &d = prepared();
+        d.Show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        return d;
+    }
+
+    static void type(PerPunti &d, const Rows &rows)
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            d.In_fisico[i]->setText(QString::fromUtf8(rows[i].first));
+            d.In_Volt[i]->setText(QString::fromUtf8(rows[i].second));
+        }
+    }
+    static void typeJunction(PerPunti &d, const Rows &rows)
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            d.In_fisicoG[i]->setText(QString::fromUtf8(rows[i].first));
+            d.In_VoltG[i]->setText(QString::fromUtf8(rows[i].second));
+        }
+    }
+    static void enterCount(platform::TextBox *field, const QString &text)
+    {
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    static void storeTable(const Rows &rows, bool appended)
+    {
+        auto &ed = state::editor();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ed.Punti_Fisico[i] = QString::fromUtf8(rows[i].first).toFloat();
+            ed.Punti_Ingresso[i] = QString::fromUtf8(rows[i].second).toFloat();
+        }
+        ed.Num_Punti = int16_t(rows.size());
+        ed.Punto_Aggiunto = appended;
+    }
+
+    static int shownRows(const PerPunti &d)
+    {
+        int n = 0;
+        while (n < 29 && !d.In_fisico[n]->isHidden())
+            ++n;
+        return n;
+    }
+
+    platform::MenuItem lingua{QStringLiteral("Language")};
+};
+
+// ---- opening ----
+
+TEST_F(PointsDialog, OpeningStates)
+{
+    struct Case {
+        const char *name;
+        Rows table;
+        bool appended;
+        const char *count;
+        int shown;
+        int16_t numPunti;
+        QStringList cells;
+    };
+    const Case cases[] = {
+        {"empty tables", {}, false, "2", 2, 3, {"", "", "", ""}},
+        // The values add up to 0, yet the counts say there is a table.
+        {"zero sum", {{"-10", "-1"}, {"10", "1"}, {"10.25", "1.05"}}, true, "2", 2, 3,
+         {"-10", "-1", "10", "1"}},
+        {"appended point", {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"3.075", "3.075"}}, true,
+         "4", 4, 5, {"0", "0", "1", "1"}},
+        {"odd count", {{"0", "0"}, {"1", "1"}, {"2", "2"}}, false, "3", 3, 3, {"0", "0", "1", "1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PerPuntiForm().unload();
+        state::editor().Punti_Fisico.fill(0);
+        state::editor().Punti_Ingresso.fill(0);
+        state::editor().Num_Punti = 0;
+        state::editor().Punto_Aggiunto = false;
+        storeTable(c.table, c.appended);
+        PerPunti &d = prepared();
+        EXPECT_EQ(d.nPunti->Text(), QString::fromLatin1(c.count));
+        EXPECT_EQ(shownRows(d), c.shown);
+        EXPECT_EQ(state::editor().Num_Punti, c.numPunti);
+        EXPECT_TRUE(state::editor().Punto_Aggiunto == (c.shown % 2 == 0));
+        EXPECT_EQ(QStringList({d.In_fisico[0]->Text(), d.In_Volt[0]->Text(), d.In_fisico[1]->Text(),
+                               d.In_Volt[1]->Text()}),
+                  c.cells);
+        // The extrapolated point's row stays empty and hidden.
+        EXPECT_TRUE(d.In_fisico[c.shown]->Text().isEmpty());
+    }
+}
+
+TEST_F(PointsDialog, EveryOpeningShowsTheTablesAsTheyAreNow)
+{
+    storeTable({{"0", "0"}, {"100", "4"}, {"102.5", "4.1"}}, true);
+    auto &ed = state::editor();
+    ed.Giunto_Fisico[0] = 0, ed.Giunto_Ingresso[0] = 0;
+    ed.Giunto_Fisico[1] = 50, ed.Giunto_Ingresso[1] = 2;
+    ed.Num_Punti_Giunto = 2;
+    PerPunti &d = prepared();
+    EXPECT_EQ(d.In_fisico[1]->Text(), QStringLiteral("100"));
+    EXPECT_EQ(d.junctionTemperatureText(1), QStringLiteral("50"));
+
+    // A new read puts other tables in while the dialog stays created and hidden.
+    storeTable({{"-5", "1"}, {"5", "2"}, {"15", "3"}}, false);
+    ed.Giunto_Fisico[1] = 60, ed.Giunto_Ingresso[1] = 2.5f;
+    EXPECT_EQ(d.junctionTemperatureText(1), QStringLiteral("60"));
+    EXPECT_EQ(d.junctionMillivoltText(1), QStringLiteral("2.5"));
+    PerPunti &again = prepared();
+    EXPECT_EQ(&again, &d);
+    EXPECT_EQ(d.nPunti->Text(), QStringLiteral("3"));
+    EXPECT_EQ(d.In_fisico[0]->Text(), QStringLiteral("-5"));
+    EXPECT_EQ(d.In_Volt[2]->Text(), QStringLiteral("3"));
+    EXPECT_EQ(shownRows(d), 3);
+}
+
+TEST_F(PointsDialog, HeadersTitleAndPagesByInput)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> choose;
+        QString title;
+        int tabs;
+        const char *electrical, *physical;
+    };
+    const Case cases[] = {
+        {"thermocouple, internal junction", [&] { asThermocouple(true); },
+         QStringLiteral(" (Custom) ") + en(31) + QStringLiteral(" ") + en(209), 2, "mV", "Temp"},
+        {"thermocouple, external junction", [&] { asThermocouple(false); },
+         QStringLiteral(" (Custom) ") + en(31), 1, "mV", "Temp"},
+        {"type B, junction box disabled",
+         [&] {
+             p->Tipo->setListIndex(4);
+             asThermocouple(true);
+             state::editor().Codice_Ingresso = 5;
+         },
+         QStringLiteral(" (Custom) ") + en(31), 1, "mV", "Temp"},
+        {"RTD, 3 wires",
+         [&] {
+             p->Strumento->setListIndex(1);
+             state::editor().Codice_Ingresso = 21;
+             state::editor().Flag_Pgm = 0xA1;
+         },
+         QStringLiteral(" (Custom) ") + en(32) + en(50), 1, "Ohm", "Temp"},
+        {"voltage", [&] { asVoltage(); }, QStringLiteral(" (Custom) ") + en(34), 1, "mV", "mV Lin."},
+        {"potentiometer",
+         [&] {
+             p->Strumento->setListIndex(2);
+             state::editor().Codice_Ingresso = 31;
+             state::editor().Flag_Pgm = 0xA0;
+         },
+         QStringLiteral(" (Custom) ") + en(33), 1, "%", "% Lin."},
+        {"current",
+         [&] {
+             p->Strumento->setListIndex(5);
+             state::editor().Codice_Ingresso = 46;
+             state::editor().Flag_Pgm = 0xA0;
+         },
+         QStringLiteral(" (Custom) ") + en(35), 1, "mA", "mA Lin."},
+        {"resistance, 4 wires",
+         [&] {
+             p->Strumento->setListIndex(4);
+             p->fili->setListIndex(2);
+             state::editor().Codice_Ingresso = 51;
+             state::editor().Flag_Pgm = 0xA2;
+         },
+         QStringLiteral(" (Custom) ") + en(154) + en(51), 1, "Ohm", "Ohm Lin."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        state::editor().Dati_Modificati = false;
+        PerPunti &d = prepared();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(state::editor().Dati_Modificati);
+        EXPECT_EQ(d.Titolo->Caption(), c.title);
+        EXPECT_EQ(d.TabStrip1->count(), c.tabs);
+        if (c.tabs == 2)
+            EXPECT_EQ(d.TabStrip1->tabText(1), en(165));
+        EXPECT_EQ(d.TabStrip1->tabText(0), en(164));
+        EXPECT_EQ(d.Ingresso2->Caption(), QString::fromUtf8(c.electrical));
+        EXPECT_EQ(d.TxtFis3->Caption(), QString::fromUtf8(c.physical));
+        EXPECT_EQ(d.Command2->Caption(), en(144));
+        EXPECT_TRUE(p->ExitVers->isEnabled());
+        p->Custom->setValue(0);
+    }
+}
+
+// ---- counts ----
+
+TEST_F(PointsDialog, SensorCountsByClass)
+{
+    struct Case {
+        int16_t classe;
+        const char *count;
+        int16_t numPunti; // 0: refused with message 170
+        bool appended;
+        const char *largest;
+    } cases[] = {
+        {10, "2", 3, true, ""},   {10, "3", 3, false, ""},  {10, "26", 27, true, ""},
+        {10, "27", 27, false, ""}, {10, "28", 0, false, " 27"}, {10, "1", 0, false, " 27"},
+        {10, "", 0, false, " 27"}, {9, "28", 29, true, ""},   {9, "29", 29, false, ""},
+        {9, "30", 0, false, " 29"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.classe) + " '" + c.count + "'");
+        PerPuntiForm().unload();
+        dialogs->clear();
+        state::editor().Classe_Disp = c.classe;
+        PerPunti &d = prepared();
+        enterCount(d.nPunti, QStringLiteral("5"));
+        if (c.numPunti == 0)
+            dialogs->answer(vbOK);
+        enterCount(d.nPunti, QString::fromLatin1(c.count));
+        const auto &ed = state::editor();
+        if (c.numPunti == 0) {
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text, en(170) + QString::fromLatin1(c.largest));
+            EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+            EXPECT_EQ(ed.Num_Punti, 5);
+            EXPECT_FALSE(ed.Punto_Aggiunto);
+            EXPECT_EQ(shownRows(d), 5);
+            EXPECT_EQ(d.nPunti->selectedText(), d.nPunti->Text());
+        } else {
+            EXPECT_TRUE(dialogs->boxes().empty());
+            EXPECT_EQ(ed.Num_Punti, c.numPunti);
+            EXPECT_EQ(ed.Punto_Aggiunto, c.appended);
+            EXPECT_EQ(shownRows(d), c.appended ? c.numPunti - 1 : c.numPunti);
+        }
+        if (c.count[0] == 0)
+            EXPECT_EQ(d.nPunti->Text(), QStringLiteral("0"));
+        // Rows past the class's largest count never show their number.
+        EXPECT_TRUE(d.N_Punti[28]->isHidden() == (c.classe == 10));
+    }
+}
+
+TEST_F(PointsDialog, AnEvenCountEmptiesTheExtrapolatedRow)
+{
+    PerPunti &d = prepared();
+    enterCount(d.nPunti, QStringLiteral("5"));
+    type(d, {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}});
+    enterCount(d.nPunti, QStringLiteral("4"));
+    EXPECT_EQ(state::editor().Num_Punti, 5);
+    EXPECT_TRUE(state::editor().Punto_Aggiunto);
+    EXPECT_TRUE(d.In_fisico[4]->isHidden());
+    EXPECT_TRUE(d.In_Volt[4]->Text().isEmpty());
+    enterCount(d.nPunti, QStringLiteral("5"));
+    EXPECT_FALSE(d.In_fisico[4]->isHidden());
+    EXPECT_TRUE(d.In_fisico[4]->Text().isEmpty());
+    // Rows above the count keep their texts while hidden.
+    enterCount(d.nPunti, QStringLiteral("3"));
+    EXPECT_TRUE(d.In_fisico[3]->isHidden());
+    EXPECT_EQ(d.In_fisico[3]->Text(), QStringLiteral("3"));
+}
+
+TEST_F(PointsDialog, CountFieldsTakeEffectOnEnterAndOnLeaving)
+{
+    PerPunti &d = shown();
+    auto &ed = state::editor();
+    // Leaving the field applies the count.
+    d.nPunti->SetFocus();
+    d.nPunti->setText(QString());
+    ed.Dati_Modificati = false;
+    QTest::keyClicks(d.nPunti, QStringLiteral("a7x"));
+    EXPECT_EQ(d.nPunti->Text(), QStringLiteral("7"));
+    EXPECT_TRUE(ed.Dati_Modificati);
+    d.In_fisico[0]->SetFocus();
+    EXPECT_EQ(ed.Num_Punti, 7);
+    EXPECT_EQ(shownRows(d), 7);
+
+    // A text that is no count: no message, the counts stay, the text is marked.
+    d.nPunti->SetFocus();
+    d.nPunti->setText(QStringLiteral("-"));
+    d.In_fisico[0]->SetFocus();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(ed.Num_Punti, 7);
+    EXPECT_EQ(d.nPunti->selectedText(), QStringLiteral("-"));
+    d.nPunti->SetFocus();
+    QTest::keyClick(d.nPunti, Qt::Key_Return);
+    EXPECT_TRUE(d.nPunti->hasFocus());
+    EXPECT_EQ(d.nPunti->selectedText(), QStringLiteral("-"));
+
+    // The junction count: Enter on its page; leaving it while its page is away resets the text.
+    d.TabStrip1->setSelectedIndex(1);
+    EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
+    d.nPuntiG->SetFocus();
+    d.nPuntiG->setText(QString());
+    QTest::keyClicks(d.nPuntiG, QStringLiteral("3"));
+    QTest::keyClick(d.nPuntiG, Qt::Key_Return);
+    EXPECT_EQ(ed.Num_Punti_Giunto, 3);
+    EXPECT_TRUE(d.In_fisicoG[3]->Locked());
+    EXPECT_FALSE(d.In_fisicoG[2]->Locked());
+    EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
+    dialogs->answer(vbOK);
+    enterCount(d.nPuntiG, QStringLiteral("7"));
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(170) + QStringLiteral(" 6"));
+    EXPECT_EQ(ed.Num_Punti_Giunto, 3);
+    EXPECT_TRUE(d.In_fisicoG[3]->Locked());
+    d.nPuntiG->setText(QStringLiteral("5"));
+    d.TabStrip1->setSelectedIndex(0);
+    d.nPuntiG_LostFocus();
+    EXPECT_EQ(d.nPuntiG->Text(), QStringLiteral("2"));
+    EXPECT_EQ(ed.Num_Punti_Giunto, 3);
+}
+
+TEST_F(PointsDialog, KeyFilterOfTheCountFields)
+{
+    for (int key = 0; key < 128; ++key) {
+        const bool valid = (key >= '0' && key <= '9') || key == '-' || key == 8 || key == 13;
+        EXPECT_EQ(PerPunti::Tasto_Valido(int16_t(key)), valid) << key;
+    }
+}
+
+// ---- cells ----
+
+TEST_F(PointsDialog, LeavingACellWritesItsNumberBack)
+{
+    PerPunti &d = shown();
+    struct Case {
+        const char *typed, *after;
+    } cases[] = {{"2.50", "2.5"}, {"1e3", "1000"}, {" 7 ", "7"}, {"0.1234567891", "0.1234568"},
+                 {"abc", "abc"}, {"", ""}, {"1e39", "1e39"}};
+    for (const Case &c : cases) {
+        d.In_Volt[0]->SetFocus();
+        d.In_Volt[0]->setText(QString::fromLatin1(c.typed));
+        d.In_Volt[1]->SetFocus();
+        EXPECT_EQ(d.In_Volt[0]->Text(), QString::fromLatin1(c.after)) << c.typed;
+    }
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    d.In_fisico[0]->SetFocus();
+    d.In_fisico[0]->setText(QStringLiteral("1,50"));
+    d.In_Volt[0]->SetFocus();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(d.In_fisico[0]->Text(), QStringLiteral("1,5"));
+}
+
+TEST_F(PointsDialog, ArrowKeysMoveWithinAColumn)
+{
+    PerPunti &d = shown();
+    enterCount(d.nPunti, QStringLiteral("3"));
+    d.In_Volt[0]->SetFocus();
+    QTest::keyClick(d.In_Volt[0], Qt::Key_Down);
+    EXPECT_TRUE(d.In_Volt[1]->hasFocus());
+    QTest::keyClick(d.In_Volt[1], Qt::Key_Up);
+    EXPECT_TRUE(d.In_Volt[0]->hasFocus());
+    QTest::keyClick(d.In_Volt[0], Qt::Key_Up);
+    EXPECT_TRUE(d.In_Volt[0]->hasFocus());
+    d.In_fisico[1]->SetFocus();
+    QTest::keyClick(d.In_fisico[1], Qt::Key_Down);
+    EXPECT_TRUE(d.In_fisico[2]->hasFocus());
+    // The next row is hidden: the focus stays.
+    QTest::keyClick(d.In_fisico[2], Qt::Key_Down);
+    EXPECT_TRUE(d.In_fisico[2]->hasFocus());
+
+    d.TabStrip1->setSelectedIndex(1);
+    d.In_VoltG[5]->SetFocus();
+    QTest::keyClick(d.In_VoltG[5], Qt::Key_Down);
+    EXPECT_TRUE(d.In_VoltG[5]->hasFocus());
+    QTest::keyClick(d.In_VoltG[5], Qt::Key_Up);
+    EXPECT_TRUE(d.In_VoltG[4]->hasFocus());
+    d.In_fisicoG[0]->SetFocus();
+    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Down);
+    EXPECT_TRUE(d.In_fisicoG[1]->hasFocus());
+}
+
+// ---- OK ----
+
+TEST_F(PointsDialog, OkStoresTheTableAndAppendsThePoint)
+{
+    struct Case {
+        const char *name;
+        int16_t classe;
+        Rows rows;
+        int16_t last;
+        const char *extraFisico, *extraVolt; // nullptr: no appended point
+        const char *minText, *maxText;
+    };
+    Rows many;
+    static std::vector<std::string> texts;
+    texts.clear();
+    for (int i = 0; i < 29; ++i)
+        texts.push_back(std::to_string(i * 10));
+    for (int i = 0; i < 29; ++i)
+        many.push_back({texts[i].c_str(), texts[i].c_str()});
+    const auto first = [&](int n) { return Rows(many.begin(), many.begin() + n); };
+    const Case cases[] = {
+        {"two points", 10, {{"0", "0"}, {"100", "4"}}, 2, "102.5", "4.1", "0", "100"},
+        {"decreasing physical", 10, {{"100", "0"}, {"50", "2"}}, 2, "48.75", "2.05", "100", "50"},
+        {"three points", 10, {{"0", "0"}, {"50", "2"}, {"100", "4"}}, 2, nullptr, nullptr, "0", "100"},
+        {"28 on class 9", 9, first(28), 28, "276.75", "276.75", "0", "270"},
+        {"29 on class 9", 9, first(29), 28, nullptr, nullptr, "0", "280"},
+        {"26 on class 10", 10, first(26), 26, "256.25", "256.25", "0", "250"},
+        {"27 on class 10", 10, first(27), 26, nullptr, nullptr, "0", "260"},
+    };
+    auto &ed = state::editor();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ed.Classe_Disp = c.classe;
+        asVoltage();
+        for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili})
+            w->setEnabled(true);
+        p->fili->setEnabled(false);
+        lingua.setEnabled(false);
+        PerPunti &d = prepared();
+        const int n = int(c.rows.size());
+        enterCount(d.nPunti, QString::number(n));
+        type(d, c.rows);
+        d.Command1->press();
+        ASSERT_FALSE(PerPuntiForm().loaded());
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(ed.Ultimo_Punto, c.last);
+        EXPECT_EQ(ed.Punto_Aggiunto, c.extraFisico != nullptr);
+        for (int i = 0; i < n; ++i)
+            EXPECT_FLOAT_EQ(ed.Punti_Fisico[i], QString::fromUtf8(c.rows[i].first).toFloat()) << i;
+        if (c.extraFisico) {
+            EXPECT_FLOAT_EQ(ed.Punti_Fisico[n], QString::fromLatin1(c.extraFisico).toFloat());
+            EXPECT_FLOAT_EQ(ed.Punti_Ingresso[n], QString::fromLatin1(c.extraVolt).toFloat());
+        }
+        EXPECT_EQ(p->CtlRangeIn->TextMinP(), QString::fromLatin1(c.minText));
+        EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QString::fromLatin1(c.maxText));
+        EXPECT_FALSE(p->Strumento->isEnabled());
+        EXPECT_FALSE(p->Tipo->isEnabled());
+        EXPECT_FALSE(p->pt->isEnabled());
+        EXPECT_TRUE(p->fili->isEnabled());
+        EXPECT_TRUE(lingua.isEnabled());
+        p->Custom->setValue(0);
+    }
+}
+
+TEST_F(PointsDialog, TheExtrapolatedRowShowsItsValues)
+{
+    asVoltage();
+    PerPunti &d = prepared();
+    type(d, {{"0", "0"}, {"100", "4"}});
+    // Seen from the cells just before the dialog goes.
+    QString fisico, volt;
+    QObject::connect(d.In_Volt[2], &QLineEdit::textChanged, [&] {
+        fisico = d.In_fisico[2]->Text();
+        volt = d.In_Volt[2]->Text();
+    });
+    d.Command1->press();
+    EXPECT_EQ(fisico, QStringLiteral("102.5"));
+    EXPECT_EQ(volt, QStringLiteral("4.1"));
+}
+
+TEST_F(PointsDialog, SensorCheckMessagesSelectTheirField)
+{
+    struct Case {
+        const char *name;
+        const char *count;
+        Rows rows;
+        int message;
+        std::function<platform::TextBox *(PerPunti &)> field;
+    };
+    const Case cases[] = {
+        {"equal", "3", {{"0", "0"}, {"1", "4"}, {"2", "4"}}, 171, [](PerPunti &d) { return d.In_Volt[1]; }},
+        {"decreasing", "2", {{"0", "4"}, {"1", "2"}}, 171, [](PerPunti &d) { return d.In_Volt[0]; }},
+        {"empty electrical", "3", {{"0", "0"}, {"1", ""}, {"2", "5"}}, 169,
+         [](PerPunti &d) { return d.In_Volt[1]; }},
+        {"letters in a physical cell", "3", {{"0", "0"}, {"abc", "1"}, {"2", "5"}}, 169,
+         [](PerPunti &d) { return d.In_fisico[1]; }},
+        {"physical past single range", "2", {{"0", "0"}, {"1e39", "1"}}, 169,
+         [](PerPunti &d) { return d.In_fisico[1]; }},
+        {"count 1", "1", {{"0", "0"}, {"1", "1"}}, 170, [](PerPunti &d) { return d.nPunti; }},
+        {"count past class 10", "28", {{"0", "0"}, {"1", "1"}}, 170, [](PerPunti &d) { return d.nPunti; }},
+        {"count no number", "-", {{"0", "0"}, {"1", "1"}}, 169, [](PerPunti &d) { return d.In_fisico[0]; }},
+    };
+    auto &ed = state::editor();
+    asVoltage();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->clear();
+        PerPunti &d = shown();
+        type(d, c.rows);
+        d.nPunti->setText(QString::fromLatin1(c.count));
+        dialogs->answer(vbOK);
+        d.Command1->press();
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        const QString expected = en(c.message) + (c.message == 170 ? QStringLiteral(" 27") : QString());
+        EXPECT_EQ(dialogs->boxes()[0].text, expected);
+        EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+        ASSERT_TRUE(PerPuntiForm().loaded());
+        EXPECT_TRUE(d.isVisible());
+        platform::TextBox *field = c.field(d);
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->selectedText(), field->Text());
+        // Nothing was stored.
+        EXPECT_EQ(ed.Punti_Fisico[0], 0);
+        EXPECT_EQ(ed.Punti_Ingresso[1], 0);
+        d.Command2->press();
+    }
+}
+
+TEST_F(PointsDialog, PhysicalValuesMayRunDownwards)
+{
+    asVoltage();
+    PerPunti &d = prepared();
+    enterCount(d.nPunti, QStringLiteral("3"));
+    type(d, {{"100", "0"}, {"50", "1"}, {"0", "2"}});
+    d.Command1->press();
+    EXPECT_FALSE(PerPuntiForm().loaded());
+    EXPECT_FLOAT_EQ(state::editor().Punti_Fisico[2], 0);
+    EXPECT_FLOAT_EQ(state::editor().Punti_Ingresso[2], 2);
+}
+
+TEST_F(PointsDialog, JunctionCheckMessagesBringItsPageToTheFront)
+{
+    struct Case {
+        const char *name;
+        bool fahrenheit;
+        int count;
+        Rows rows;
+        int message; // 0: passes
+        std::function<platform::TextBox *(PerPunti &)> field;
+    };
+    const Case cases[] = {
+        {"80 in C", false, 3, {{"0", "0"}, {"25", "1"}, {"80", "2"}}, 152,
+         [](PerPunti &d) { return d.In_fisicoG[2]; }},
+        {"80 in F", true, 3, {{"0", "0"}, {"25", "1"}, {"80", "2"}}, 0, nullptr},
+        {"equal temperatures", false, 2, {{"25", "0"}, {"25", "1"}}, 171,
+         [](PerPunti &d) { return d.In_fisicoG[0]; }},
+        {"empty temperature", false, 3, {{"0", "0"}, {"25", "1"}, {"", "2"}}, 169,
+         [](PerPunti &d) { return d.In_fisicoG[2]; }},
+        {"equal millivolts", false, 2, {{"0", "1"}, {"25", "1"}}, 171,
+         [](PerPunti &d) { return d.In_VoltG[0]; }},
+    };
+    auto &ed = state::editor();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->clear();
+        for (auto *table : {&ed.Punti_Fisico, &ed.Punti_Ingresso})
+            table->fill(0);
+        ed.Giunto_Fisico.fill(0);
+        ed.Giunto_Ingresso.fill(0);
+        if (c.fahrenheit != !p->Centigradi)
+            p->umis_Click();
+        asThermocouple(true);
+        if (c.fahrenheit)
+            ed.Flag_Pgm |= 0x08;
+        PerPunti &d = shown();
+        ASSERT_EQ(d.TabStrip1->count(), 2);
+        EXPECT_EQ(d.TxtFisG->Caption(),
+                  c.fahrenheit ? QStringLiteral("Temp.IN -4/158°F") : QStringLiteral("Temp.IN -20/70°C"));
+        type(d, {{"0", "0"}, {"100", "4"}});
+        d.TabStrip1->setSelectedIndex(1);
+        enterCount(d.nPuntiG, QString::number(c.count));
+        typeJunction(d, c.rows);
+        d.TabStrip1->setSelectedIndex(0);
+        if (c.message)
+            dialogs->answer(vbOK);
+        d.Command1->press();
+        if (!c.message) {
+            EXPECT_TRUE(dialogs->boxes().empty());
+            EXPECT_FALSE(PerPuntiForm().loaded());
+            EXPECT_FLOAT_EQ(ed.Giunto_Fisico[2], 80);
+            EXPECT_FLOAT_EQ(ed.Giunto_Ingresso[2], 2);
+            EXPECT_EQ(ed.Ultimo_Punto_Giunto, 2);
+            p->Custom->setValue(0);
+            continue;
+        }
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, en(c.message));
+        EXPECT_EQ(dialogs->boxes()[0].style, c.message == 152 ? vbOKOnly : vbExclamation);
+        ASSERT_TRUE(PerPuntiForm().loaded());
+        EXPECT_EQ(d.TabStrip1->currentIndex(), 1);
+        EXPECT_FALSE(d.Scheda[0]->isHidden());
+        EXPECT_TRUE(d.Scheda[1]->isHidden());
+        EXPECT_TRUE(c.field(d)->hasFocus());
+        // Both checks run before anything is stored: the sensor table is untouched too.
+        EXPECT_EQ(ed.Punti_Fisico[1], 0);
+        EXPECT_EQ(ed.Giunto_Fisico[1], 0);
+        d.TabStrip1->setSelectedIndex(0);
+        d.Command2->press();
+    }
+}
+
+TEST_F(PointsDialog, WithoutTheJunctionPageNoJunctionCheckRuns)
+{
+    asThermocouple(false);
+    auto &ed = state::editor();
+    ed.Num_Punti_Giunto = 4;
+    PerPunti &d = prepared();
+    type(d, {{"0", "0"}, {"100", "4"}});
+    typeJunction(d, {{"500", "1"}, {"500", "1"}});
+    d.Command1->press();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_FALSE(PerPuntiForm().loaded());
+    EXPECT_EQ(ed.Giunto_Fisico[0], 0);
+    EXPECT_EQ(ed.Ultimo_Punto_Giunto, 1);
+}
+
+// ---- showing and Annulla ----
+
+TEST_F(PointsDialog, TickingTheBoxShowsTheDialogAndAnnullaUnticksIt)
+{
+    storeTable({{"1", "1"}, {"2", "2"}, {"3", "3"}}, false);
+    auto &ed = state::editor();
+    ed.Num_Punti_Giunto = 2;
+    bool shownModal = false;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        auto *d = qobject_cast<PerPunti *>(&form);
+        if (!d)
+            return;
+        shownModal = true;
+        EXPECT_EQ(d->nPunti->Text(), QStringLiteral("3"));
+        d->In_fisico[0]->setText(QStringLiteral("9"));
+        d->Command2->press();
+    };
+    for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili,
+                                                       p->BrkOnOff, p->ExitVers})
+        w->setEnabled(false);
+    p->Custom->setValue(1);
+    platform::Form::onModalShown = nullptr;
+    EXPECT_TRUE(shownModal);
+    EXPECT_FALSE(PerPuntiForm().loaded());
+    EXPECT_EQ(p->Custom->Value(), 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili,
+                                                       p->BrkOnOff, p->ExitVers})
+        EXPECT_TRUE(w->isEnabled());
+    // The tables and counts keep what they held.
+    EXPECT_FLOAT_EQ(ed.Punti_Fisico[0], 1);
+    EXPECT_EQ(ed.Num_Punti, 3);
+    EXPECT_TRUE(ed.Dati_Modificati);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PointsDialog, OkTakesTheCountAsTheFieldShowsIt)
+{
+    asVoltage();
+    PerPunti &d = prepared();
+    ASSERT_EQ(state::editor().Num_Punti, 3);
+    // Typed but neither confirmed nor left: OK applies it before it checks and stores.
+    d.nPunti->setText(QStringLiteral("4"));
+    type(d, {{"0", "0"}, {"10", "1"}, {"20", "2"}, {"40", "4"}});
+    d.Command1->press();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    const auto &ed = state::editor();
+    EXPECT_EQ(ed.Num_Punti, 5);
+    EXPECT_EQ(ed.Ultimo_Punto, 4);
+    EXPECT_FLOAT_EQ(ed.Punti_Fisico[3], 40);
+    EXPECT_FLOAT_EQ(ed.Punti_Fisico[4], 41);
+    EXPECT_FLOAT_EQ(ed.Punti_Ingresso[4], 4.1f);
+    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("40"));
+}
+
+} // namespace
