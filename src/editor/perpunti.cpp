@@ -572,7 +572,7 @@ PerPunti::Applied PerPunti::applySensorCount()
     if (r.outcome == pm::CountOutcome::NotANumber)
         return Applied::NotACount;
     if (r.outcome == pm::CountOutcome::OutOfRange) {
-        platform::MsgBox(resText(170) + platform::Str(Max_Punti), platform::vbExclamation);
+        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(Max_Punti), platform::vbExclamation);
         nPunti->selectAllAndFocus();
         return Applied::Refused;
     }
@@ -595,7 +595,7 @@ PerPunti::Applied PerPunti::applyJunctionCount()
     if (r.outcome == pm::CountOutcome::NotANumber)
         return Applied::NotACount;
     if (r.outcome == pm::CountOutcome::OutOfRange) {
-        platform::MsgBox(resText(170) + platform::Str(pm::junctionRows), platform::vbExclamation);
+        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(pm::junctionRows), platform::vbExclamation);
         nPuntiG->selectAllAndFocus();
         return Applied::Refused;
     }
@@ -622,11 +622,13 @@ bool PerPunti::showFailure(int message, bool withLargest, int largest, bool junc
     if (withLargest)
         text += platform::Str(largest);
     // The out-of-range message has no icon and the application's title; the others the
-    // exclamation icon.
-    const int style = message == 152 ? platform::vbOKOnly : platform::vbExclamation;
+    // exclamation icon and an empty title.
     if (junctionPage && message == 152)
         TabStrip1->setSelectedIndex(1);
-    platform::MsgBox(text, style);
+    if (message == 152)
+        platform::MsgBox(text, platform::vbOKOnly);
+    else
+        platform::MsgBoxEmptyTitle(text, platform::vbExclamation);
     if (junctionPage && message != 152)
         TabStrip1->setSelectedIndex(1);
     if (field)

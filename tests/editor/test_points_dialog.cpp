@@ -278,6 +278,7 @@ TEST_F(PointsDialog, SensorCountsByClass)
             ASSERT_EQ(dialogs->boxes().size(), 1u);
             EXPECT_EQ(dialogs->boxes()[0].text, en(170) + QString::fromLatin1(c.largest));
             EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+            EXPECT_EQ(dialogs->boxes()[0].title, QString()) << "an empty title";
             EXPECT_EQ(ed.Num_Punti, 5);
             EXPECT_FALSE(ed.Punto_Aggiunto);
             EXPECT_EQ(shownRows(d), 5);
@@ -624,6 +625,7 @@ TEST_F(PointsDialog, JunctionCheckMessagesBringItsPageToTheFront)
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_EQ(dialogs->boxes()[0].text, en(c.message));
         EXPECT_EQ(dialogs->boxes()[0].style, c.message == 152 ? vbOKOnly : vbExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].title, c.message == 152 ? platform::appTitle() : QString());
         ASSERT_TRUE(PerPuntiForm().loaded());
         EXPECT_EQ(d.TabStrip1->currentIndex(), 1);
         EXPECT_FALSE(d.Scheda[0]->isHidden());
