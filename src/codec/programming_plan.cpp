@@ -141,6 +141,17 @@ private:
     ProgrammingPlan& plan_;
 };
 
+// A plan with an error sends nothing and asks nothing.
+ProgrammingPlan Without_Sending(ProgrammingPlan plan) {
+    plan.buffer.clear();
+    plan.writes.clear();
+    plan.queuedBeforeWarning = 0;
+    plan.dampingFrame.reset();
+    plan.dampingLimitMessage = false;
+    plan.noise.ask = false;
+    return plan;
+}
+
 }  // namespace
 
 float Fahr_Cent_F(float value) {
@@ -205,7 +216,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
         if ((flags & kFlagCjcInterno) && (G < 1 || G > kMaxSegmentiGiunto))
             q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
     }
-    if (q.failed()) return plan;
+    if (q.failed()) return Without_Sending(std::move(plan));
 
     InputConfig config;
     if (custom)
@@ -388,14 +399,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
         }
     }
 
-    if (q.failed()) {
-        plan.buffer.clear();
-        plan.queuedBeforeWarning = 0;
-        plan.dampingFrame.reset();
-        plan.dampingLimitMessage = false;
-        plan.noise.ask = false;
-        return plan;
-    }
+    if (q.failed()) return Without_Sending(std::move(plan));
 
     // Families 1 and 2 have no output byte: its entry is queued but not sent.
     const bool noOutputByte = id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2;
