@@ -154,13 +154,6 @@ ProgrammingPlan Without_Sending(ProgrammingPlan plan) {
 
 }  // namespace
 
-float Fahr_Cent_F(float value) {
-    float r = value - 32.0f;
-    r = r * 5.0f;
-    r = r / 9.0f;
-    return r;
-}
-
 std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
     std::string f = "$W";
     f.push_back(static_cast<char>(address));
@@ -276,6 +269,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
     if (t.appended) flags = static_cast<std::int16_t>(flags | kFlagPuntoAggiunto);
     upper = t.upper;
     lower = t.lower;
+    plan.span = t.span;
 
     plan.Flag_Pgm = flags;
     plan.Ingr_Max_Pgm = upper;
@@ -333,7 +327,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
             for (std::size_t i = 0; i < 4; ++i) {
                 const double offsetIn = rq.mA4_20 ? static_cast<double>(points[i]) - lower
                                                   : static_cast<double>(upper) - points[i];
-                const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / span);
+                const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / t.span);
                 if (!(raw >= 0 && raw <= 32767)) {
                     q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw,
                            Builder::Trip_Name(static_cast<int>(i + 1)));

@@ -156,7 +156,4 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& request);
 // The frame that writes one byte: "$W", the address twice, the byte, CR.
 std::string Write_Frame(std::uint8_t address, std::uint8_t data);
 
-// Degrees F to degrees C in single precision, step by step as the window converts.
-float Fahr_Cent_F(float value);
-
 }  // namespace codec

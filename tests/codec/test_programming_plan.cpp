@@ -431,6 +431,41 @@ TEST(ProgrammingPlan, CustomPathIsChosenByTheCustomFlagOfTheHandOver) {
     EXPECT_NEAR(plan.tables.Tab_Elettrico[2], 100 * plan.model.Ipt100, 1e-4);
 }
 
+TEST(ProgrammingPlan, CustomTableInFahrenheitMapsTheSameOutput) {
+    // The same custom thermocouple entered in degrees C and in degrees F gives the same output
+    // counts and junction tables; only the unit flag differs.
+    auto request = [](bool fahrenheit) {
+        ProgrammingRequest r = Sample_Request();
+        r.Ingresso_Custom = true;
+        r.Flag_Pgm = kFlagCjcInterno | kFlagCustom | (fahrenheit ? kFlagFahrenheit : 0);
+        r.Ultimo_Punto = 2;
+        r.Ultimo_Punto_Giunto = 1;
+        const float c[] = {0, 100, 200};
+        for (int i = 0; i < 3; ++i) {
+            r.Punti_Fisico[static_cast<std::size_t>(i)] = fahrenheit ? c[i] * 9 / 5 + 32 : c[i];
+            r.Punti_Ingresso[static_cast<std::size_t>(i)] = c[i] * 0.04f;
+        }
+        r.Ingr_Min_Pgm = r.Punti_Fisico[0];
+        r.Ingr_Max_Pgm = r.Punti_Fisico[2];
+        r.In_fisicoG[0] = fahrenheit ? 32 : 0;
+        r.In_fisicoG[1] = fahrenheit ? 122 : 50;
+        r.In_VoltG[1] = 2.02;
+        return r;
+    };
+    const ProgrammingPlan c = Plan_Programming(request(false));
+    const ProgrammingPlan f = Plan_Programming(request(true));
+    ASSERT_FALSE(c.error);
+    ASSERT_FALSE(f.error);
+    EXPECT_EQ(f.rangeCode, c.rangeCode);  // stored in degrees C
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(f.tables.Tab_Uscita[static_cast<std::size_t>(i)], c.tables.Tab_Uscita[static_cast<std::size_t>(i)], 1e-3) << i;
+        EXPECT_EQ(f.tables.Tab_Convertitore[static_cast<std::size_t>(i)], c.tables.Tab_Convertitore[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_NEAR(f.tables.Tab_Uscita[3], f.ends.Dhi, 1e-3);
+    EXPECT_NEAR(f.tables.diode[2], c.tables.diode[2], 1e-9);
+    EXPECT_EQ(f.tables.emf[2], c.tables.emf[2]);
+}
+
 // ---- Damping --------------------------------------------------------------------------
 
 struct DampingCase {
