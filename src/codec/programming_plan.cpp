@@ -205,8 +205,12 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
         const int U = rq.Ultimo_Punto;
         if (U < 2 || U % 2 != 0 || U > Max_Custom_Points(id) - 1)
             q.fail(PlanFault::PointCount, 0, U, "Ultimo_Punto");
+        // The junction count shapes the layout whenever flags bit 0 is set (for a resistive
+        // input that bit is a wire bit); a thermocouple's internal junction needs two points.
         const int G = rq.Ultimo_Punto_Giunto;
-        if ((flags & kFlagCjcInterno) && (G < 1 || G > kMaxSegmentiGiunto))
+        const bool thermocouple = code >= ic::TcK && code <= ic::TcN;
+        if ((flags & kFlagCjcInterno) &&
+            (G < (thermocouple ? 1 : 0) || G > kMaxSegmentiGiunto))
             q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
     }
     if (q.failed()) return Without_Sending(std::move(plan));
