@@ -165,6 +165,18 @@ std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
 
 ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
     ProgrammingPlan plan;
+    // What is handed back starts as the caller's own, so that a plan that stops early hands
+    // back nothing it did not compute.
+    plan.Flag_Pgm = rq.Flag_Pgm;
+    plan.Ingr_Max_Pgm = rq.Ingr_Max_Pgm;
+    plan.Ingr_Min_Pgm = rq.Ingr_Min_Pgm;
+    plan.Ultimo_Punto = rq.Ultimo_Punto;
+    plan.Ultimo_Punto_Giunto = rq.Ultimo_Punto_Giunto;
+    plan.Conf_Uscita = rq.Conf_Uscita;
+    plan.Fattore_R0 = rq.Fattore_R0;
+    plan.Modo_Soglie = rq.trips.Modo_Soglie;
+    plan.Soglia_Raw = rq.Soglia_Raw;
+    plan.Livello_Brk = rq.Livello_Brk;
     Builder q(plan);
     const DeviceIdentity& id = rq.id;
     const std::int16_t code = rq.Codice_Ingresso;

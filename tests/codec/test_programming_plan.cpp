@@ -623,6 +623,24 @@ INSTANTIATE_TEST_SUITE_P(
                   PlanFault::PointCount, 1}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+TEST(ProgrammingPlan, AnEarlyFaultHandsBackTheCallersValues) {
+    ProgrammingRequest r = Sample_Request();
+    r.Ingresso_Custom = true;
+    r.Ultimo_Punto = 3;  // an even point count
+    r.Ultimo_Punto_Giunto = 2;
+    r.Soglia_Raw = {1, 2, 3, 4};
+    r.Conf_Uscita = 0x42;
+    const ProgrammingPlan plan = Plan_Programming(r);
+    ASSERT_TRUE(plan.error);
+    EXPECT_EQ(plan.Flag_Pgm, r.Flag_Pgm);
+    EXPECT_EQ(plan.Ingr_Max_Pgm, r.Ingr_Max_Pgm);
+    EXPECT_EQ(plan.Ingr_Min_Pgm, r.Ingr_Min_Pgm);
+    EXPECT_EQ(plan.Ultimo_Punto, 3);
+    EXPECT_EQ(plan.Ultimo_Punto_Giunto, 2);
+    EXPECT_EQ(plan.Conf_Uscita, 0x42);
+    EXPECT_EQ(plan.Soglia_Raw, r.Soglia_Raw);
+}
+
 TEST(ProgrammingPlan, EdgesOfTheFaultsStillSend) {
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 13};
