@@ -44,6 +44,12 @@ Memory Factory_Image(int family) {
         m[253] = 172;
         m[252] = 0xFF;
         m[249] = 147;
+        // Family 3 also has a bipolar current set: -10 and 10 mA.
+        if (family == 3) {
+            m[248] = 208;
+            m[232] = 0x77;
+            m[231] = 208;
+        }
         m[230] = family == 4 ? 12 : 208;
         m[229] = family == 4 ? 0x0F : 0x77;
         m[228] = family == 4 ? 151 : 208;
@@ -284,6 +290,7 @@ std::vector<RoundTripCase> Cases() {
     Configuration ni = Base(InputKind::Rtd, -60, 180);
     ni.pt = 2;
     ni.fili = 0;
+    ni.damping = 3;
     v.push_back({"Ni100_2wires_linear_off_model12", f4m12, ni});
 
     Configuration pot = Base(InputKind::Potentiometer, 10, 90);
@@ -304,6 +311,10 @@ std::vector<RoundTripCase> Cases() {
     v3.outMax = 10;
     v.push_back({"Voltage_family3_voltage_output", f3, v3});
 
+    Configuration bipolar = Base(InputKind::Current, 4, 20);
+    bipolar.outMin = -20;
+    bipolar.outMax = 20;
+    v.push_back({"Current_bipolar_output_family3", f3, bipolar});
     Configuration ma = Base(InputKind::Current, 4, 20);
     ma.outMin = 0;
     v.push_back({"Current_0_20_output_family4", f4, ma});
