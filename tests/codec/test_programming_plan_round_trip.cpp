@@ -358,6 +358,14 @@ std::vector<RoundTripCase> Cases() {
     ck.inMin = 0;
     ck.inMax = 400;
     v.push_back({"Custom_K_family4", f4, ck});
+    // The same table entered in degrees F.
+    Configuration ckf = ck;
+    ckf.Centigradi = false;
+    ckf.points.fisico = {32, 212, 392, 572, 752};
+    ckf.points.giuntoFisico = {32, 77, 122};
+    ckf.inMin = 32;
+    ckf.inMax = 752;
+    v.push_back({"Custom_K_fahrenheit_family3", f3, ckf});
     Configuration cpt = Base(InputKind::Rtd, 0, 0);
     cpt.pt = 0;
     cpt.fili = 1;
@@ -461,7 +469,10 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
         if (want.giuntoInterno) {
             EXPECT_EQ(c.points.giuntoCount, want.points.giuntoCount);
             for (int i = 0; i < want.points.giuntoCount; ++i) {
-                EXPECT_NEAR(c.points.giuntoFisico[static_cast<std::size_t>(i)], want.points.giuntoFisico[static_cast<std::size_t>(i)], 0.051) << i;
+                // The reader gives junction temperatures in degrees C whatever the unit.
+                const double tj = want.points.giuntoFisico[static_cast<std::size_t>(i)];
+                EXPECT_NEAR(c.points.giuntoFisico[static_cast<std::size_t>(i)],
+                            want.Centigradi ? tj : (tj - 32) * 5 / 9, 0.051) << i;
                 // The reader takes the converter's zero off the junction EMF, which the table
                 // holds as a difference: 0.0064 mV more, shown to two decimals.
                 EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)], want.points.giuntoIngresso[static_cast<std::size_t>(i)], 0.0101) << i;
