@@ -659,3 +659,78 @@ TEST(ProgrammingPlan, EdgesOfTheFaultsStillSend) {
 
 }  // namespace
 }  // namespace codec
+
+namespace codec {
+namespace {
+
+namespace ic = input_code;
+
+// Every input over its widest range on every kind of transmitter: the plan can be sent, and it
+// writes only configuration addresses, its tables inside their area.
+TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea) {
+    struct Input {
+        std::int16_t code;
+        float lower, upper;
+        bool linearVisible;
+    };
+    const Input inputs[] = {
+        {ic::TcK, -200, 1370, true},  {ic::TcJ, -210, 1200, true},  {ic::TcS, 0, 1767, true},
+        {ic::TcR, -50, 1767, true},   {ic::TcB, 250, 1820, true},   {ic::TcE, -270, 1000, true},
+        {ic::TcT, -270, 400, true},   {ic::TcN, -270, 1300, true},  {ic::Pt100, -200, 850, true},
+        {ic::Pt1000, -200, 850, true}, {ic::Ni100, -60, 180, true}, {ic::Ni1000, -60, 180, true},
+        {ic::Pot1, 0, 100, false},    {ic::Pot3, 0, 100, false},    {ic::Voltage, -10000, 10000, false},
+        {ic::Voltage, 0, 2, false},   {ic::Current, -20, 20, false}, {ic::Resistance, 0, 2000, false},
+        {ic::TempDifference, 0, 50, false},
+    };
+    const DeviceIdentity ids[] = {{1, 9, 2, 0}, {2, 9, 4, 0}, {3, 9, 0, 0},  {4, 9, 0, 0},
+                                  {4, 10, 0, 0}, {4, 10, 5, 0}, {3, 10, 0, 13}, {4, 9, 0, 12}};
+    for (const Input& in : inputs) {
+        for (const DeviceIdentity& id : ids) {
+            for (int variant = 0; variant < 4; ++variant) {
+                ProgrammingRequest r = testing::Sample_Request();
+                r.id = id;
+                r.Codice_Ingresso = in.code;
+                r.Flag_Pgm = in.code <= 8 ? kFlagCjcInterno : 1;
+                r.Ingr_Min_Pgm = in.lower;
+                r.Ingr_Max_Pgm = in.upper;
+                r.linearVisible = in.linearVisible;
+                r.linearOn = (variant & 1) != 0;
+                r.mA4_20 = (variant & 2) != 0;
+                // The temperature difference maps its span onto 0..800: trips cannot be placed.
+                const bool tripsInside = in.code != ic::TempDifference;
+                // A potentiometer's trips are compared with its range as a fraction.
+                const float scale = (in.code >= ic::Pot1 && in.code <= ic::Pot3) ? 0.01f : 1.0f;
+                r.trips = tripsInside ? TripSettings{in.upper * scale, in.lower * scale, in.lower * scale,
+                                                     in.lower * scale, 20, 0}
+                                      : TripSettings{-1, -1, -1, -1, 20, 0};
+                const ProgrammingPlan plan = Plan_Programming(r);
+                const std::string where = std::to_string(in.code) + " on " + std::to_string(id.Famiglia_Disp) +
+                                          "/" + std::to_string(id.Classe_Disp) + "/" +
+                                          std::to_string(id.Modello_Disp) + " variant " + std::to_string(variant);
+                ASSERT_FALSE(plan.error) << where << ": " << plan.error->name;
+                const int tableEnd = plan.tables.layout.last;
+                EXPECT_LE(tableEnd, id.Classe_Disp == 10 ? 216 : 225) << where;
+                EXPECT_EQ(plan.Ultimo_Punto % 2, 0) << where;
+                for (const BufferEntry& e : plan.writes) {
+                    const int a = e.address;
+                    const bool header = a >= 1 && a <= 15 && a != 13;
+                    const bool tables = a >= kAddrTablesStart && a <= tableEnd;
+                    const bool class10 = id.Classe_Disp == 10 && a >= 217 && a <= 227;
+                    const bool damping = (id.Modello_Disp == 12 || id.Modello_Disp == 13) && a == 226;
+                    EXPECT_TRUE(header || tables || class10 || damping) << where << ": address " << a;
+                }
+                // Every table point is written once, in its table's place.
+                const std::size_t junction = plan.Cjc_Interno ? 6u * static_cast<std::size_t>(plan.Ultimo_Punto_Giunto + 1) : 0u;
+                const std::size_t tablesBytes = 6u * static_cast<std::size_t>(plan.Ultimo_Punto + 1) + junction +
+                                                (in.code == ic::TempDifference ? 3u : 0u);
+                const std::size_t tail = id.Classe_Disp == 10 ? 11u : 0u;
+                const std::size_t extra = (id.Modello_Disp == 13 ? 2u : 0u) +
+                                          (id.Classe_Disp == 10 && tripsInside ? 1u : 0u);
+                EXPECT_EQ(plan.buffer.size(), 13u + tablesBytes + tail + extra) << where;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace codec
