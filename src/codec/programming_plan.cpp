@@ -189,7 +189,9 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
         upper = upper / 100;
         lower = lower / 100;
     }
-    if (rq.Flag_Pgm & kFlagFahrenheit) {
+    // The window sets the unit bit for a potentiometer too, but a percentage is no
+    // temperature: converting it would wreck the range.
+    if ((rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(code)) {
         upper = Fahr_Cent_F(upper);
         lower = Fahr_Cent_F(lower);
     }

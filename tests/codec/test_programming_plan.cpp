@@ -97,6 +97,18 @@ TEST(ProgrammingPlan, PotentiometerPercentBecomesAFraction) {
     EXPECT_EQ(plan.Conf_Adc, 34 + 128);  // family 4, current output, break alarm low
 }
 
+TEST(ProgrammingPlan, PotentiometerIgnoresTheUnitBit) {
+    ProgrammingRequest r = Voltage(0, 100, DeviceIdentity{4, 9, 0, 0});
+    r.Codice_Ingresso = ic::Pot3;
+    r.Flag_Pgm = kFlagFahrenheit;  // the window in degrees F sets it for a potentiometer too
+    const ProgrammingPlan plan = Plan_Programming(r);
+    ASSERT_FALSE(plan.error);
+    EXPECT_EQ(plan.Ingr_Max_Pgm, 1.0f);
+    EXPECT_EQ(plan.Ingr_Min_Pgm, 0.0f);
+    EXPECT_EQ(plan.rangeCode, *Codifica_Range(1, 0));
+    EXPECT_EQ(plan.buffer[6].data, kFlagFahrenheit);  // the flags go as handed over
+}
+
 TEST(ProgrammingPlan, CustomPotentiometerKeepsItsRange) {
     ProgrammingRequest r = Voltage(0, 100, DeviceIdentity{4, 9, 0, 0});
     r.Codice_Ingresso = ic::Pot1;

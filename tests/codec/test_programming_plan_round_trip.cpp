@@ -296,6 +296,9 @@ std::vector<RoundTripCase> Cases() {
     Configuration pot = Base(InputKind::Potentiometer, 10, 90);
     pot.TypePot = 1;
     v.push_back({"Potentiometer_family3", f3, pot});
+    Configuration potF = pot;
+    potF.Centigradi = false;  // left in degrees F by an earlier temperature input
+    v.push_back({"Potentiometer_window_in_fahrenheit", f4, potF});
 
     Configuration mv = Base(InputKind::Voltage, 0, 50);
     mv.filter = true;
@@ -425,7 +428,8 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
     // Ranges within the range code's step (in degrees F the step grows by 9/5), and the
     // shown pattern's last digit.
     const int k = Range_Scale(plan.rangeCode);
-    double step = std::ldexp(1.0, 1 - k) * (want.Centigradi ? 1.0 : 1.8);
+    const bool temperature = want.kind == InputKind::Thermocouple || want.kind == InputKind::Rtd;
+    double step = std::ldexp(1.0, 1 - k) * (temperature && !want.Centigradi ? 1.8 : 1.0);
     if (want.kind == InputKind::Potentiometer && !want.Custom) step *= 100;
     EXPECT_NEAR(c.inMin, want.inMin, step + 1e-3);
     EXPECT_NEAR(c.inMax, want.inMax, step + 1e-3);
