@@ -17,6 +17,9 @@ struct LinkState {
     // Output calibration record C0..C5 and its read error flag.
     std::array<float, 6> Taratura_Uscita{};
     bool Errore_Taratura = false;
+    // Input range ends as the transmitter stores them (the range read).
+    double Campo_Alto = 0;
+    double Campo_Basso = 0;
     // A device job (a read, a programming run, a measurement, a serial-number read) is
     // exchanging frames; commands that would start another exchange do nothing meanwhile, so
     // the frames of two jobs never interleave.
