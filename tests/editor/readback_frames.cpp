@@ -25,9 +25,15 @@ TEST_F(ProgramFixture, LoadReadsTheConfigurationWithItsPanel)
     main.Picture1.hide();
     bool panelShown = false;
     main.ProgressBar1.setValue(0);
-    // The panel shows while the memory is read.
-    QTimer::singleShot(2500, [&] { panelShown = main.Picture1.isVisible() && main.Label1.Caption() == en(218); });
+    // The panel shows while the memory is read (the reads pump events in their pauses).
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (main.Picture1.isVisible() && main.Label1.Caption() == en(218) && countCommands("$R") > 0)
+            panelShown = true;
+    });
+    watch.start(50);
     Program &p = load();
+    watch.stop();
     EXPECT_TRUE(panelShown);
     EXPECT_TRUE(main.Picture1.isHidden());
     const QString sep = QLocale().decimalPoint();
