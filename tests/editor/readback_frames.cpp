@@ -269,9 +269,10 @@ TEST_F(ReadBackFixture, PointTablesAtImpossibleAddressesAreNotRead)
 
 TEST_F(ReadBackFixture, CustomTablesAreReadInTheirOrder)
 {
-    sim::Memory m = sim::defaultMemory();
-    m[11] |= 0x20;
+    // The editor's own custom choice makes a configuration without the custom bit custom too.
+    const sim::Memory m = sim::defaultMemory();
     connect({4, 9, 0, 0}, m);
+    state::editor().Ingresso_Custom = true;
     transmitter.clearFrames();
     p->Leggi_Pgm();
     ASSERT_TRUE(dialogs->boxes().empty());
