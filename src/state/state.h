@@ -41,6 +41,7 @@ struct CodecState {
     double Fattore_R0 = 1;
     double Scala_Punti = 1;
     bool Punti_Interi = false;
+    uint8_t Indice_Cal_Uscita = 0; // output code: address 7 And 3
 };
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.
