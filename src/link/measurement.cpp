@@ -108,7 +108,7 @@ public:
     {
         file_.setFileName(platform::inCurrentFolder(QString::fromLatin1(measureLogName)));
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            platform::MsgBox(resText(290) + QStringLiteral("\n") + file_.fileName(),
+            platform::MsgBox(resText(275) + QStringLiteral("\n") + file_.fileName(),
                              platform::vbExclamation);
     }
 
@@ -121,7 +121,7 @@ public:
         // Flushed at once: the program may end from inside a handler, without unwinding.
         if (file_.write(line) != line.size() || !file_.flush()) {
             file_.close();
-            platform::MsgBox(resText(291) + QStringLiteral("\n") + file_.fileName(),
+            platform::MsgBox(resText(276) + QStringLiteral("\n") + file_.fileName(),
                              platform::vbExclamation);
         }
     }

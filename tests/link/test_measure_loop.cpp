@@ -320,7 +320,7 @@ TEST_F(MeasureLoop, LogThatCannotBeCreatedIsReportedOnceAndTheRunGoesOn)
 
     EXPECT_EQ(Ciclo_Misura(), 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 290)));
+    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 275)));
     EXPECT_EQ(dialogs->boxes()[0].style, platform::vbExclamation);
     EXPECT_FALSE(display.Caption().isEmpty());
 }
@@ -336,7 +336,7 @@ TEST_F(MeasureLoop, LogWriteThatFailsIsReportedOnceAndTheLogClosed)
 
     EXPECT_EQ(Ciclo_Misura(), 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 291)));
+    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 276)));
     EXPECT_EQ(clockCalls, 6);
 }
 
