@@ -270,7 +270,8 @@ int Ciclo_Misura()
     scale.span = link.Campo_Alto - link.Campo_Basso;
     if (w.ProgressBar1) {
         w.ProgressBar1->setMin(measure::barMinimum);
-        w.ProgressBar1->setMax(measure::barMaximum(scale));
+        if (const auto maximum = measure::barMaximum(scale))
+            w.ProgressBar1->setMax(*maximum);
     }
     send(frames::MI);
 
