@@ -234,6 +234,19 @@ TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion
     EXPECT_EQ(fromStream().front(), frames::MI);
 }
 
+TEST_F(MeasureLoop, ClosedPortFailsTheIdentificationAndTheFirstFrame)
+{
+    MSComm1().setPortOpen(false);
+    dialogs->answer(platform::vbCancel); // the device question after the failed identification
+
+    EXPECT_EQ(Ciclo_Misura(), -1);
+
+    EXPECT_EQ(notConnected, 1);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 219));
+    EXPECT_FALSE(state::link().deviceBusy);
+}
+
 TEST_F(MeasureLoop, DeviceChangedCancelStartsWithTheStartingValues)
 {
     state::editor().Famiglia_Disp = 2;
