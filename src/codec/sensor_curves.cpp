@@ -122,16 +122,19 @@ const std::vector<Band>& Bands(int code) {
     }
 }
 
+double Evaluate(const Band& band, double t) {
+    // Each term by a general power, summed from c0 up: nested multiplication
+    // rounds differently in the last bits, and the tables must match exactly.
+    double sum = 0;
+    for (std::size_t i = 0; i < band.c.size(); ++i)
+        sum += band.c[i] * std::pow(t, static_cast<double>(i));
+    if (band.k_exponential) sum += 125 * std::exp(std::pow((t - 127) / 65, 2.0) * -0.5);
+    return band.millivolts ? sum : sum / 1000;
+}
+
 std::optional<double> Thermocouple(double t, int code) {
     for (const Band& band : Bands(code)) {
-        if (!band.Holds(t)) continue;
-        // Each term by a general power, summed from c0 up: nested multiplication
-        // rounds differently in the last bits, and the tables must match exactly.
-        double sum = 0;
-        for (std::size_t i = 0; i < band.c.size(); ++i)
-            sum += band.c[i] * std::pow(t, static_cast<double>(i));
-        if (band.k_exponential) sum += 125 * std::exp(std::pow((t - 127) / 65, 2.0) * -0.5);
-        return band.millivolts ? sum : sum / 1000;
+        if (band.Holds(t)) return Evaluate(band, t);
     }
     return std::nullopt;
 }
@@ -193,6 +196,18 @@ std::optional<double> Fattore_Temp(double t, double current) {
     const double ia = current * seg->a;
     const double ib = current * seg->b;
     return ia + (ia - ib) * (-(t - seg->t1)) / seg->dt;
+}
+
+std::optional<double> Curva_Sensore_Estesa(double t, std::int16_t code, std::int16_t Fattore_R0) {
+    if (code >= 1 && code <= 8 && !Thermocouple(t, code)) {
+        // Outside every band: only below the first band's low end or above the last one's
+        // high end, since the bands of a type join without gaps.
+        const std::vector<Band>& bands = Bands(code);
+        const Band& first = bands.front();
+        const bool below = first.low_kind != Bound::None && t < first.low;
+        return Evaluate(below ? first : bands.back(), t);
+    }
+    return Curva_Sensore(t, code, Fattore_R0);
 }
 
 }  // namespace codec

@@ -1,0 +1,409 @@
+#include "codec/programming_plan.h"
+
+#include <cmath>
+#include <limits>
+
+#include "codec/input_config.h"
+#include "codec/memory_map.h"
+
+namespace codec {
+
+namespace {
+
+namespace ic = input_code;
+
+bool Is_Potentiometer(std::int16_t code) { return code >= ic::Pot1 && code <= ic::Pot3; }
+
+// Whole numbers go to the nearest integer, halves to even.
+double Round_Even(double x) { return std::nearbyint(x); }
+
+// Gain code of the converter byte and whether the electrical span chose it (only then may the
+// span be too small for the noise).
+struct Gain {
+    int code = 32;
+    bool fromSpan = false;
+    double span = 0;
+    int multiplier = 1;
+};
+
+Gain Choose_Gain(const ProgrammingRequest& rq, std::int16_t codiceSensore, const Tables& t) {
+    const DeviceIdentity& id = rq.id;
+    Gain g;
+    if ((id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2) && id.Variante_Disp <= 3 &&
+        id.Modello_Disp != 12)
+        return g;  // these front ends have one gain
+    if (Is_Potentiometer(rq.Codice_Ingresso)) {
+        g.code = 34;
+        return g;
+    }
+    double span = static_cast<double>(t.Tab_Elettrico[static_cast<std::size_t>(t.U + 1)]) -
+                  t.Tab_Elettrico[1];
+    g.multiplier = Moltiplicatore_Gamma(codiceSensore);
+    const int low4 = codiceSensore & 15;
+    if (low4 == 8 || low4 == 9) span /= 20;
+    g.span = span;
+    if (id.Modello_Disp == 13) {
+        if (rq.Codice_Ingresso == ic::Voltage)
+            g.code = (span >= 2 && span <= 4) ? 34 : 32;
+        else
+            g.code = 34;
+        return g;
+    }
+    g.fromSpan = true;
+    const double m = g.multiplier;
+    if (span >= 0 && span < 4.545 * m)
+        g.code = 46;
+    else if (span >= 4.545 * m && span < 6.06 * m)
+        g.code = 40;
+    else if (span >= 6.06 * m && span < 9.09 * m)
+        g.code = 38;
+    else if (span >= 9.09 * m && span < 18.181 * m)
+        g.code = 36;
+    else if (span >= 18.181 * m && span < 36.363 * m)
+        g.code = 34;
+    else
+        g.code = 32;
+    return g;
+}
+
+// The sensor-break bit means "alarm low" on some front ends and "alarm high" on others.
+bool Break_Bit(const ProgrammingRequest& rq) {
+    switch (rq.id.Famiglia_Disp) {
+        case 1:
+        case 2: return rq.BreakDown;
+        case 3: return !rq.BreakDown;
+        case 4: return rq.outType == 0 ? rq.BreakDown : !rq.BreakDown;
+        default: return false;
+    }
+}
+
+// Builds the buffer and remembers the first value that cannot be sent.
+class Builder {
+public:
+    explicit Builder(ProgrammingPlan& plan) : plan_(plan) {}
+
+    bool failed() const { return plan_.error.has_value(); }
+
+    void fail(PlanFault fault, int index, double value, std::string name, int point = 0) {
+        if (failed()) return;
+        PlanError e;
+        e.fault = fault;
+        e.index = index;
+        e.point = point;
+        e.value = value;
+        e.name = std::move(name);
+        plan_.error = std::move(e);
+    }
+
+    // Queues (address, value) when value is a byte; otherwise records the fault.
+    void queue(int address, double value, PlanFault fault, int index, const char* name) {
+        if (!(value >= 0 && value <= 255) || value != std::floor(value)) {
+            fail(fault, index, value, name);
+            return;
+        }
+        plan_.buffer.push_back(
+            {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(value)});
+    }
+
+    void queue(int address, int value) {
+        queue(address, value, PlanFault::TableValue, 0, "byte");
+    }
+
+    // Three pairs of one table value at address, address + 1, address + 2.
+    void queue_float(int address, double value, PlanTable table, int point, const char* name) {
+        const std::optional<Float24> f = Codifica_Float(value);
+        if (!f) {
+            fail(PlanFault::TableValue, static_cast<int>(table), value, name, point);
+            return;
+        }
+        const auto b = f->bytes();
+        for (int i = 0; i < 3; ++i)
+            plan_.buffer.push_back({static_cast<std::uint8_t>(address + i), b[static_cast<std::size_t>(i)]});
+    }
+
+    // A trip word: low byte at address, high byte at address + 1.
+    void queue_word(int address, std::int16_t raw, int index) {
+        if (raw < 0) {
+            fail(PlanFault::TripPoint, index, raw, Trip_Name(index));
+            return;
+        }
+        const int hi = raw / 256;
+        queue(address, raw - 256 * hi);
+        queue(address + 1, hi);
+    }
+
+    static const char* Trip_Name(int index) {
+        static const char* names[] = {"", "Soglia_Raw1", "Soglia_Raw2", "Soglia_Raw3", "Soglia_Raw4"};
+        return names[index];
+    }
+
+private:
+    ProgrammingPlan& plan_;
+};
+
+}  // namespace
+
+float Fahr_Cent_F(float value) {
+    float r = value - 32.0f;
+    r = r * 5.0f;
+    r = r / 9.0f;
+    return r;
+}
+
+std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
+    std::string f = "$W";
+    f.push_back(static_cast<char>(address));
+    f.push_back(static_cast<char>(address));
+    f.push_back(static_cast<char>(data));
+    f.push_back('\r');
+    return f;
+}
+
+ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
+    ProgrammingPlan plan;
+    Builder q(plan);
+    const DeviceIdentity& id = rq.id;
+    const std::int16_t code = rq.Codice_Ingresso;
+    const bool custom = rq.Ingresso_Custom;
+
+    // Range in the transmitter's units: a fraction for a potentiometer, degrees C.
+    float upper = rq.Ingr_Max_Pgm;
+    float lower = rq.Ingr_Min_Pgm;
+    if (Is_Potentiometer(code) && !custom) {
+        upper = upper / 100;
+        lower = lower / 100;
+    }
+    if (rq.Flag_Pgm & kFlagFahrenheit) {
+        upper = Fahr_Cent_F(upper);
+        lower = Fahr_Cent_F(lower);
+    }
+    std::int16_t flags = rq.Flag_Pgm;
+
+    if (code < 0 || code > 255) q.fail(PlanFault::InputCode, 0, code, "Codice_Ingresso");
+
+    const std::optional<RangeCode> range = Codifica_Range(upper, lower);
+    if (!range) {
+        q.fail(PlanFault::InputRange, 0, std::fabs(upper) >= std::fabs(lower) ? upper : lower,
+               "Ingr_Max_Pgm");
+    } else {
+        plan.rangeCode = *range;
+        q.queue(kAddrRangeMaxHigh, (*range)[0]);
+        q.queue(kAddrRangeMaxLow, (*range)[1]);
+        q.queue(kAddrRangeMinHigh, (*range)[2]);
+        q.queue(kAddrRangeMinLow, (*range)[3]);
+    }
+    // The output map uses the span as entered, whatever the configuration does to the ends.
+    const float span = upper - lower;
+    plan.span = span;
+
+    // Custom tables must fit the transmitter's table area.
+    if (custom) {
+        const int U = rq.Ultimo_Punto;
+        if (U < 2 || U % 2 != 0 || U > Max_Custom_Points(id) - 1)
+            q.fail(PlanFault::PointCount, 0, U, "Ultimo_Punto");
+        const int G = rq.Ultimo_Punto_Giunto;
+        if ((flags & kFlagCjcInterno) && (G < 1 || G > kMaxSegmentiGiunto))
+            q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
+    }
+    if (q.failed()) return plan;
+
+    InputConfig config;
+    if (custom)
+        config = Conf_Ingresso_Custom(code, flags, rq.Punti_Ingresso[0],
+                                      rq.Punti_Ingresso[static_cast<std::size_t>(rq.Ultimo_Punto)]);
+    else if (id.Classe_Disp == 10 && id.Variante_Disp == 5)
+        config = Conf_Ingresso_Var5(code, flags, upper, lower);
+    else
+        config = Conf_Ingresso(code, flags, upper, lower, id);
+    plan.Codice_Sensore = config.Codice_Sensore;
+    plan.Cjc_Interno = config.Cjc_Interno.value_or(0) != 0;
+    plan.Fattore_R0 = config.Fattore_R0.value_or(rq.Fattore_R0);
+    if (config.range) {
+        upper = config.range->maximum;
+        lower = config.range->minimum;
+    }
+    q.queue(kAddrCodiceSensore, config.Codice_Sensore);
+    flags = static_cast<std::int16_t>(flags & ~kFlagPuntoAggiunto);
+
+    plan.model = Converter_Model(rq.Taratura_Uscita, rq.calibration, config.Codice_Sensore);
+    plan.ends = Output_Ends(plan.model, rq.outUpper, rq.outLower, rq.Adj_Max_Pgm, rq.Adj_Min_Pgm);
+
+    double offset = 0;
+    if (plan.Cjc_Interno) {
+        if (!rq.valore_offset_cjc || !std::isfinite(*rq.valore_offset_cjc))
+            q.fail(PlanFault::CjcOffset, 0, std::numeric_limits<double>::quiet_NaN(),
+                   "valore_offset_cjc");
+        else
+            offset = *rq.valore_offset_cjc;
+    }
+
+    TableInput in;
+    in.code = code;
+    in.Codice_Sensore = config.Codice_Sensore;
+    in.Flag_Pgm = flags;
+    in.id = id;
+    in.custom = custom;
+    in.linearVisible = rq.linearVisible;
+    in.linearOn = rq.linearOn;
+    in.upper = upper;
+    in.lower = lower;
+    in.span = span;
+    in.Fattore_R0 = plan.Fattore_R0;
+    in.Cjc_Interno = plan.Cjc_Interno;
+    in.offset_cjc = offset;
+    in.mA4_20 = rq.mA4_20;
+    in.ends = plan.ends;
+    in.Ultimo_Punto = rq.Ultimo_Punto;
+    in.Ultimo_Punto_Giunto = rq.Ultimo_Punto_Giunto;
+    in.Punto_Aggiunto = rq.Punto_Aggiunto;
+    in.Punti_Fisico = rq.Punti_Fisico;
+    in.Punti_Ingresso = rq.Punti_Ingresso;
+    in.In_fisicoG = rq.In_fisicoG;
+    in.In_VoltG = rq.In_VoltG;
+    plan.tables = Build_Tables(in, plan.model);
+    const Tables& t = plan.tables;
+    if (t.appended) flags = static_cast<std::int16_t>(flags | kFlagPuntoAggiunto);
+    upper = t.upper;
+    lower = t.lower;
+
+    plan.Flag_Pgm = flags;
+    plan.Ingr_Max_Pgm = upper;
+    plan.Ingr_Min_Pgm = lower;
+    plan.Ultimo_Punto = static_cast<std::int16_t>(t.U);
+    plan.Ultimo_Punto_Giunto = static_cast<std::int16_t>(t.G);
+
+    // Converter byte: gain, filter, sensor-break bit.
+    const Gain gain = Choose_Gain(rq, config.Codice_Sensore, t);
+    int confAdc = rq.SmChk ? kConfAdcFilterOn : gain.code;
+    if (Break_Bit(rq)) confAdc += kConfAdcBreakBit;
+    plan.Conf_Adc = static_cast<std::uint8_t>(confAdc);
+
+    plan.Conf_Uscita = static_cast<std::int16_t>((rq.Conf_Uscita & 252) + (rq.Codice_Uscita & kOutputCodeMask));
+    plan.outputByte = static_cast<std::uint8_t>(plan.Conf_Uscita);
+
+    q.queue(kAddrCodiceIngresso, code);
+    q.queue(kAddrFlags, flags & 0xFF);
+    q.queue(kAddrTabellaDiodo, t.layout.D);
+    q.queue(kAddrTabellaIngressoOdd, t.layout.O);
+    q.queue(kAddrTabellaUscita, t.layout.T);
+    q.queue(kAddrTabellaGiunto, t.layout.J);
+    q.queue(kAddrOutputByte, plan.outputByte);
+    q.queue(kAddrConfAdc, plan.Conf_Adc);
+    plan.queuedBeforeWarning = plan.buffer.size();
+
+    // The noise question; the factor 20 of the attenuated kinds is kept as the transmitter's
+    // programs have always had it.
+    plan.noise.electricalSpan = gain.span;
+    plan.noise.multiplier = gain.multiplier;
+    plan.noise.threshold = 2.6 * gain.multiplier;
+    plan.noise.ask = id.Modello_Disp != 13 && gain.fromSpan && gain.span < plan.noise.threshold;
+
+    if (plan.Cjc_Interno) {
+        for (int j = 1; j <= t.G + 1; ++j)
+            q.queue_float(t.layout.D + 3 * j - 3, t.diode[static_cast<std::size_t>(j)], PlanTable::Diodo, j,
+                          "Tabella_Diodo");
+        for (int j = 1; j <= t.G + 1; ++j)
+            q.queue_float(t.layout.J + 3 * j - 3, t.emf[static_cast<std::size_t>(j)], PlanTable::Giunto, j,
+                          "Tabella_Giunto");
+    }
+
+    // Trips: only when all four switching points lie within the range.
+    plan.Modo_Soglie = rq.trips.Modo_Soglie;
+    plan.Soglia_Raw = rq.Soglia_Raw;
+    const bool class10 = id.Classe_Disp == 10;
+    if (class10) {
+        const std::array<float, 4> points = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa,
+                                             rq.trips.Soglia2_Alta, rq.trips.Soglia2_Bassa};
+        bool inside = true;
+        for (float s : points)
+            if (s > upper || s < lower) inside = false;
+        if (inside) {
+            const double dOut = plan.ends.Dhi - plan.ends.Dlo;
+            for (std::size_t i = 0; i < 4; ++i) {
+                const double offsetIn = rq.mA4_20 ? static_cast<double>(points[i]) - lower
+                                                  : static_cast<double>(upper) - points[i];
+                const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / span);
+                if (!(raw >= 0 && raw <= 32767)) {
+                    q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw,
+                           Builder::Trip_Name(static_cast<int>(i + 1)));
+                    continue;
+                }
+                plan.Soglia_Raw[i] = static_cast<std::int16_t>(raw);
+            }
+            plan.Modo_Soglie = static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & 3)
+                                                                   : (plan.Modo_Soglie | kModoSoglieReverse));
+            q.queue(kAddrModoSoglie, plan.Modo_Soglie);
+        }
+    }
+
+    // Tables: even input points from 16, odd ones from O, then the output counts.
+    for (int i = 2; i <= t.U; i += 2)
+        q.queue_float(kAddrTablesStart + 3 * (i / 2 - 1), t.Tab_Convertitore[static_cast<std::size_t>(i)],
+                      PlanTable::Convertitore, i, "Tabella_Ingresso");
+    for (int i = 1; i <= t.U + 1; i += 2)
+        q.queue_float(t.layout.O + 3 * ((i - 1) / 2), t.Tab_Convertitore[static_cast<std::size_t>(i)],
+                      PlanTable::Convertitore, i, "Tabella_Ingresso");
+    for (int i = 1; i <= t.U + 1; ++i)
+        q.queue_float(t.layout.T + 3 * (i - 1), t.Tab_Uscita[static_cast<std::size_t>(i)], PlanTable::Uscita,
+                      i, "Tabella_Uscita");
+
+    if (code == ic::TempDifference)
+        q.queue_float(t.layout.D + 21, plan.ends.Dlo, PlanTable::Dlo, 0, "Dlo");
+
+    if (class10) {
+        q.queue_word(kAddrTrip1Upper, plan.Soglia_Raw[0], 1);
+        q.queue_word(kAddrTrip1Lower, plan.Soglia_Raw[1], 2);
+        q.queue_word(kAddrTrip2Upper, plan.Soglia_Raw[2], 3);
+        q.queue_word(kAddrTrip2Lower, plan.Soglia_Raw[3], 4);
+        q.queue(kAddrTripDelay, Round_Even(rq.trips.Ritardo_Soglie), PlanFault::TripDelay, 0,
+                "Ritardo_Soglie");
+        q.queue(kAddrZeroRegulator, rq.Slider3 + kRegulatorBias, PlanFault::Regulator, 3, "Slider3");
+        q.queue(kAddrSpanRegulator, rq.Slider4 + kRegulatorBias, PlanFault::Regulator, 4, "Slider4");
+    }
+
+    plan.Livello_Brk = rq.Livello_Brk;
+    const bool model12 = id.Modello_Disp == 12;
+    const bool model13 = id.Modello_Disp == 13;
+    if (model13) {
+        plan.Livello_Brk = rq.lev_brk_856 == 0 ? kLivelloBrkNone
+                                               : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
+        q.queue(kAddrLivelloBrk, plan.Livello_Brk);
+    }
+    if (model12 || model13) {
+        const std::optional<double> seconds = rq.valore_damp;
+        if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
+            q.fail(PlanFault::Damping, 0, seconds ? *seconds : std::numeric_limits<double>::quiet_NaN(),
+                   "valore_damp");
+        } else {
+            const double n = model13 ? *seconds / 0.1 : *seconds / 0.3;
+            plan.Damping_Letto = n;
+            if (n < (model13 ? 255 : 101)) {
+                if (model13)
+                    q.queue(kAddrDamping, Round_Even(n), PlanFault::Damping, 0, "valore_damp");
+                else
+                    plan.dampingFrame = static_cast<std::uint8_t>(Round_Even(n));
+            } else {
+                plan.dampingLimitMessage = true;
+            }
+        }
+    }
+
+    if (q.failed()) {
+        plan.buffer.clear();
+        plan.queuedBeforeWarning = 0;
+        plan.dampingFrame.reset();
+        plan.dampingLimitMessage = false;
+        plan.noise.ask = false;
+        return plan;
+    }
+
+    // Families 1 and 2 have no output byte: its entry is queued but not sent.
+    const bool noOutputByte = id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2;
+    for (std::size_t k = 0; k < plan.buffer.size(); ++k) {
+        if (noOutputByte && k + 1 == 12) continue;
+        plan.writes.push_back(plan.buffer[k]);
+    }
+    return plan;
+}
+
+}  // namespace codec
