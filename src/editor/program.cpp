@@ -23,8 +23,6 @@ using state::resText;
 namespace {
 
 constexpr unsigned red = 0xFF0000;
-constexpr unsigned yellow = 0xFFFF00;
-constexpr unsigned cyan = 0x00FFFF;
 constexpr unsigned lightGrey = 0xE0E0E0;
 
 // Frames hold their own caption label, so their group titles stay empty.
@@ -46,15 +44,6 @@ platform::CommandButton *squareButton(QWidget *parent)
     auto *b = new platform::CommandButton(QString(), parent);
     b->setFixedSize(18, 18);
     return b;
-}
-
-// Command buttons have no back colour of their own; a style sheet paints it and the
-// property keeps the value readable.
-void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
-{
-    button->setProperty("backColor", rgb);
-    button->setStyleSheet(QStringLiteral("background-color: #%1;")
-                              .arg(rgb, 6, 16, QLatin1Char('0')));
 }
 
 } // namespace
@@ -446,6 +435,7 @@ void Program::registerControls()
     w.Allarme1 = Allarme1;
     w.Allarme2 = Allarme2;
     w.Conf_Err_Comm = [this] { return Conf_Err_Comm(); };
+    registerJobHost();
     registered_ = true;
 }
 
@@ -456,6 +446,7 @@ void Program::clearRegistration()
     if (!registered_ || w.Command1 != Command1)
         return;
     w = state::ProgramControls{};
+    clearJobHost();
     registered_ = false;
 }
 
@@ -693,43 +684,10 @@ QString Program::Conf_Err_Comm()
 // The configuration read comes with the read-back; until then the load goes on without it.
 bool Program::Leggi_Pgm() { return false; }
 
-// ---- mode ----
-
-void Program::Modo_Click(int index)
-{
-    platform::Toolbar *bar = state::mainWindow().Toolbar1;
-    QAction *stopButton = bar ? bar->Button(QStringLiteral("stop")) : nullptr;
-    if (index == 0) {
-        setButtonBackColor(Command1, yellow);
-        setButtonBackColor(Command3, yellow);
-        Command3->show();
-        if (stopButton)
-            stopButton->setVisible(true);
-        Command1->setToolTip(resText(103));
-        Frame13->show();
-        Ingr->hide();
-        frm_disp->show();
-    } else if (index == 1) {
-        setButtonBackColor(Command1, cyan);
-        setButtonBackColor(Command3, cyan);
-        Frame13->hide();
-        Command3->hide();
-        if (stopButton)
-            stopButton->setVisible(false);
-        Command1->setToolTip(resText(104));
-        frm_disp->hide();
-        Ingr->show();
-    }
-}
-
-void Program::Command3_Click() { state::editor().Misura_In_Corso = false; }
-
 // ---- operations that later work fills in ----
 
-void Program::Command1_Click() {}
 void Program::display_Change() {}
 void Program::display_Click() {}
-void Program::par_pgm() {}
 void Program::cmd_serial_Click() {}
 
 void Program::Custom_Click()

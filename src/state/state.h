@@ -41,6 +41,14 @@ struct CodecState {
     double Fattore_R0 = 1;
     double Scala_Punti = 1;
     bool Punti_Interi = false;
+    // The rest of the last read.
+    float Uscita_P = 0, Uscita_Q = 0;  // output end points as read
+    int16_t Conf_Uscita = 0;       // output byte, address 7
+    uint8_t Indice_Cal_Uscita = 0; // output code: address 7 And 3
+    int16_t Livello_Brk = 0;       // model 13: address 12
+    double Damping_Letto = 0;      // models 12 and 13, seconds
+    std::array<int16_t, 5> Soglia_Raw{}; // 1..4: trip words in output counts
+    double Ipt100 = 0;             // excitation current of the 100-ohm sensors, mA
 };
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.
