@@ -213,6 +213,12 @@ void Video::runProgramming()
     ProgrammingWindowInputs window = call<ProgrammingWindowInputs>(host.programmingInputs);
     window.Adj_Max_Pgm = Adj_Max_Pgm;
     window.Adj_Min_Pgm = Adj_Min_Pgm;
+    JobOutcome &outcome = lastJobOutcome();
+    outcome.Ingr_Max_Pgm = Ingr_Max_Pgm;
+    outcome.Ingr_Min_Pgm = Ingr_Min_Pgm;
+    outcome.Adj_Max_Pgm = Adj_Max_Pgm;
+    outcome.Adj_Min_Pgm = Adj_Min_Pgm;
+    outcome.Codice_Uscita = Codice_Uscita;
     const int16_t result = Programma_Dispositivo(ed.Codice_Ingresso, ed.Flag_Pgm, Ingr_Max_Pgm, Ingr_Min_Pgm,
                                                  outUpper, outLower, Codice_Uscita, outType, window);
     lastJobOutcome().ran = true;

@@ -39,6 +39,10 @@ struct JobOutcome {
     bool ran = false;
     int16_t result = 0;   // Ciclo_Misura's or Programma_Dispositivo's result
     bool readBack = false;
+    // What a programming job handed to the run, before the run prepared it.
+    float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
+    float Adj_Max_Pgm = 0, Adj_Min_Pgm = 0;
+    uint8_t Codice_Uscita = 0;
 };
 JobOutcome &lastJobOutcome();
 
