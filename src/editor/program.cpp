@@ -681,14 +681,11 @@ QString Program::Conf_Err_Comm()
     return QStringLiteral("Ok");
 }
 
-// The configuration read comes with the read-back; until then the load goes on without it.
-bool Program::Leggi_Pgm() { return false; }
 
 // ---- operations that later work fills in ----
 
 void Program::display_Change() {}
 void Program::display_Click() {}
-void Program::cmd_serial_Click() {}
 
 void Program::Custom_Click()
 {

@@ -20,6 +20,8 @@ struct LinkState {
     // Input range ends as the transmitter stores them (the range read).
     double Campo_Alto = 0;
     double Campo_Basso = 0;
+    // Serial number, elements 1..4: customer id, year code, order number, progressive number.
+    std::array<int16_t, 5> Numero_Serie{};
     // A device job (a read, a programming run, a measurement, a serial-number read) is
     // exchanging frames; commands that would start another exchange do nothing meanwhile, so
     // the frames of two jobs never interleave.
@@ -34,7 +36,8 @@ struct CodecState {
     double Range_Letto1 = 0;       // input range lower end
     float Uscita_Q_Corr = 0;       // output end points, regulators' shift removed
     float Uscita_P_Corr = 0;
-    std::array<double, 4> Valori_Soglie{}; // trip values in input units
+    // Trip values: 1..4 the switching points in input units, 5 the delay count (0, 6 unused).
+    std::array<double, 7> Valori_Soglie{};
     uint8_t Byte_Conf_Letto = 0;   // configuration byte of address 6 (for the language switch)
     // Values the input configuration byte sets for the tables.
     bool Cjc_Interno = false;

@@ -5,6 +5,7 @@
 #include "link/programming_run.h"
 #include "link/video.h"
 #include "platform/dialogs.h"
+#include "platform/numtext.h"
 
 using platform::vbOK;
 
@@ -346,6 +347,11 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     p->CtlRangeIn->setTextMinP(QStringLiteral("-100"));
     // Typed but not confirmed: Start confirms it.
     p->AdjMax->setText(QStringLiteral("2.5"));
+    auto &ed = state::editor();
+    ed.Soglia1_Alta = 300;
+    ed.Soglia1_Bassa = 290;
+    ed.Soglia2_Alta = 10;
+    ed.Soglia2_Bassa = 0;
     p->Passo_Guida = 4;
     struct During {
         bool contTot, stoppa, lingua, wiz;
@@ -392,6 +398,16 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     EXPECT_EQ(transmitter.byte(14), plan.rangeCode[1]);
     EXPECT_EQ(transmitter.byte(9), plan.rangeCode[2]);
     EXPECT_EQ(transmitter.byte(8), plan.rangeCode[3]);
+    // The read-back that follows shows what the transmitter now holds.
+    EXPECT_DOUBLE_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 400);
+    EXPECT_DOUBLE_EQ(platform::CDbl(p->CtlRangeIn->TextMinP()), -100);
+    EXPECT_EQ(p->Strumento->ListIndex(), 0);
+    EXPECT_EQ(p->Tipo->ListIndex(), 0);
+    EXPECT_EQ(p->Slider3->Value(), 25);
+    EXPECT_EQ(p->Slider4->Value(), 0);
+    // Trips come back through the output counts, so within their resolution.
+    EXPECT_NEAR(state::editor().Soglia1_Alta, 300, 0.25);
+    EXPECT_NEAR(state::editor().Soglia2_Bassa, 0, 0.25);
     for (const auto &e : plan.buffer) {
         bool later = false;
         for (auto it = plan.buffer.rbegin(); it != plan.buffer.rend() && &*it != &e; ++it)
