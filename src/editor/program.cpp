@@ -434,6 +434,7 @@ void Program::registerControls()
     w.Spia = Spia;
     w.Allarme1 = Allarme1;
     w.Allarme2 = Allarme2;
+    w.Label5 = Label5;
     w.Conf_Err_Comm = [this] { return Conf_Err_Comm(); };
     registerJobHost();
     registered_ = true;
@@ -680,12 +681,6 @@ QString Program::Conf_Err_Comm()
         main.Timer1->setEnabled(false);
     return QStringLiteral("Ok");
 }
-
-
-// ---- operations that later work fills in ----
-
-void Program::display_Change() {}
-void Program::display_Click() {}
 
 void Program::Custom_Click()
 {

@@ -1,5 +1,6 @@
 #include "link/video.h"
 
+#include "link/measurement.h"
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -41,7 +42,7 @@ JobOutcome &lastJobOutcome()
 
 std::function<int()> &measurementJob()
 {
-    static std::function<int()> job = [] { return -1; };
+    static std::function<int()> job = [] { return Ciclo_Misura(); };
     return job;
 }
 
@@ -130,6 +131,13 @@ void Video::Form_Load()
     Timer2->setInterval(100);
     Timer2->setEnabled(true);
     Fase_Anim = 1;
+    // The first measured value hides this window so the user can reach Stop; the job goes on.
+    state::jobWindow().hideVideo = [this] { Hide(); };
+}
+
+void Video::Form_Unload()
+{
+    state::jobWindow().hideVideo = nullptr;
 }
 
 void Video::Timer1_Timer()

@@ -52,6 +52,7 @@ public:
     explicit Video(QWidget *parent = nullptr);
 
     void Form_Load() override;
+    void Form_Unload() override;
     // The job ends by itself; the close box does not cut it short.
     bool Form_QueryUnload() override { return !running_; }
 
@@ -92,6 +93,6 @@ inline constexpr int videoPictureB = 1021;
 // The window's implicit global instance.
 platform::FormInstance<Video> &VideoForm();
 
-// The measurement the job window runs in measure mode; returns 1 stopped by the user, 0 or -1
-// otherwise. Tests and the measurement replace it; the default reports a failure at once.
+// The measurement the job window runs in measure mode (Ciclo_Misura); returns 1 stopped by the
+// user, 0 or -1 otherwise. Tests put in their own.
 std::function<int()> &measurementJob();

@@ -3,6 +3,7 @@
 #include "program_fixture.h"
 
 #include "link/programming_run.h"
+#include "link/measurement.h"
 #include "link/video.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -35,7 +36,7 @@ protected:
     void TearDown() override
     {
         VideoForm().unload();
-        measurementJob() = [] { return -1; };
+        measurementJob() = [] { return Ciclo_Misura(); };
         platform::Form::onModalShown = previousHook;
         state::mainWindow().lingua = nullptr;
         LoadedProgramFixture::TearDown();

@@ -2,6 +2,7 @@
 // branches of its job, the device-busy flag and the animation.
 #include "link_fixture.h"
 
+#include "link/measurement.h"
 #include "link/video.h"
 #include "platform/resources.h"
 #include "platform/toolbar.h"
@@ -104,7 +105,7 @@ protected:
         VideoForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         host() = JobWindowHost{};
-        measurementJob() = [] { return -1; };
+        measurementJob() = [] { return Ciclo_Misura(); };
         state::programWindow() = state::ProgramControls{};
         state::mainWindow() = state::MainWindowControls{};
         LinkTest::TearDown();
