@@ -8,6 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 
+#include <QTimer>
+
 using platform::vbOK;
 
 namespace {
@@ -416,6 +418,90 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
         if (!later)
             EXPECT_EQ(transmitter.byte(e.address), e.data) << int(e.address);
     }
+}
+
+} // namespace
+
+namespace {
+
+struct RoundTrip {
+    const char *name;
+    int kind;          // Strumento entry
+    int type;          // pt entry for an RTD
+    int wires;         // fili entry, -1 leave
+    const char *max, *min;
+};
+
+class ProgramRoundTrip : public ProgramStart, public ::testing::WithParamInterface<RoundTrip> {};
+
+// Edit the window, Start, and the read-back that follows shows the same choices again.
+TEST_P(ProgramRoundTrip, TheReadBackShowsWhatWasProgrammed)
+{
+    const RoundTrip &c = GetParam();
+    programMode();
+    p->Strumento->setListIndex(c.kind);
+    if (c.kind == 1)
+        p->pt->setListIndex(c.type);
+    if (c.wires >= 0)
+        p->fili->setListIndex(c.wires);
+    p->CtlRangeIn->setTextMaxP(QString::fromUtf8(c.max));
+    p->CtlRangeIn->setTextMinP(QString::fromUtf8(c.min));
+    auto &ed = state::editor();
+    ed.Soglia1_Alta = ed.Soglia1_Bassa = ed.Soglia2_Alta = ed.Soglia2_Bassa = platform::CSng(QString::fromUtf8(c.min));
+    const int16_t code = [&] {
+        p->par_pgm();
+        return ed.Codice_Ingresso;
+    }();
+
+    p->Command1_Click();
+
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_EQ(transmitter.byte(10), code);
+    EXPECT_EQ(p->Strumento->ListIndex(), c.kind);
+    if (c.kind == 1)
+        EXPECT_EQ(p->pt->ListIndex(), c.type);
+    if (c.wires >= 0)
+        EXPECT_EQ(p->fili->ListIndex(), c.wires);
+    EXPECT_NEAR(platform::CDbl(p->CtlRangeIn->TextMaxP()), platform::CDbl(QString::fromUtf8(c.max)), 0.01);
+    EXPECT_NEAR(platform::CDbl(p->CtlRangeIn->TextMinP()), platform::CDbl(QString::fromUtf8(c.min)), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProgramRoundTrip,
+                         ::testing::Values(RoundTrip{"Pt100FourWires", 1, 0, 2, "250", "-50"},
+                                           RoundTrip{"Voltage", 3, 0, -1, "50", "0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Start in measure mode with the transmitter: the first value hides the communication window,
+// Stop ends the measurement, and only then does Start finish.
+TEST_F(ProgramStart, MeasurementRunsUntilStop)
+{
+    p->Modo->at(0)->setValue(true);
+    bool hiddenAtFirstValue = false;
+    bool stopEnabled = false;
+    p->display->Change = [this, &hiddenAtFirstValue, &stopEnabled] {
+        p->display_Change();
+        if (p->display->Caption().isEmpty() || hiddenAtFirstValue)
+            return;
+        Video *v = VideoForm().peek();
+        hiddenAtFirstValue = v && v->isHidden();
+        stopEnabled = p->Command3->isEnabled();
+        // The user presses Stop a little later.
+        QTimer::singleShot(300, p, [this] { p->Command3->press(); });
+    };
+
+    p->Command1_Click();
+
+    EXPECT_TRUE(hiddenAtFirstValue);
+    EXPECT_TRUE(stopEnabled);
+    EXPECT_EQ(lastJobOutcome().result, 1);
+    EXPECT_FALSE(VideoForm().loaded());
+    EXPECT_TRUE(p->Command1->isEnabled());
+    EXPECT_TRUE(p->display->Caption().isEmpty());
+    EXPECT_TRUE(p->Modo->at(0)->Value());
+    EXPECT_EQ(p->Spia->FillColor(), red);
+    EXPECT_FALSE(state::link().deviceBusy);
+    EXPECT_TRUE(transmitter.commands().back().bytes == frames::SM);
 }
 
 } // namespace
