@@ -197,14 +197,15 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     cs.Cjc_Interno = plan.Cjc_Interno;
     cs.Fattore_R0 = plan.Fattore_R0;
 
-    // A value that cannot become a byte stops the run before anything is sent.
+    // A value that cannot become a byte stops the run before anything is sent. It ends as a
+    // declined run does: no read-back replaces the edits the user now has to correct.
     if (plan.error) {
         const codec::PlanError &e = *plan.error;
         QString text = resText(msgValueNotProgrammable) + QString::fromStdString(e.name);
         if (!std::isnan(e.value))
             text += QStringLiteral(" = ") + platform::CStr(e.value);
         platform::MsgBox(text, platform::vbExclamation | platform::vbOKOnly);
-        return runDone;
+        return runDeclined;
     }
 
     if (plan.noise.ask) {

@@ -52,7 +52,9 @@ void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes,
 // before planning), for whoever wants to look at what was sent.
 const std::optional<codec::ProgrammingPlan> &lastProgrammingPlan();
 
-// Results of the run.
+// Results of the run: done (written, or stopped by a failed calibration read; the read-back
+// follows), or declined with nothing sent (the noise warning answered No, the identity check
+// cancelled, or a value that cannot become a byte; the window keeps its edits).
 inline constexpr int16_t runDone = 0;
 inline constexpr int16_t runDeclined = 3;
 

@@ -321,7 +321,7 @@ TEST_P(PlanRefusal, NamesTheValueAndSendsNothing)
     w.dampingText = QString::fromUtf8(c.damping);
     dialogs->answer(platform::vbOK);
     Args a;
-    EXPECT_EQ(run(a, w), runDone);
+    EXPECT_EQ(run(a, w), runDeclined);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(en(288)));
     EXPECT_TRUE(dialogs->boxes()[0].text.contains(QString::fromUtf8(c.named))) << dialogs->boxes()[0].text.toStdString();
