@@ -141,14 +141,18 @@ private:
     ProgrammingPlan& plan_;
 };
 
-}  // namespace
-
-float Fahr_Cent_F(float value) {
-    float r = value - 32.0f;
-    r = r * 5.0f;
-    r = r / 9.0f;
-    return r;
+// A plan with an error sends nothing and asks nothing.
+ProgrammingPlan Without_Sending(ProgrammingPlan plan) {
+    plan.buffer.clear();
+    plan.writes.clear();
+    plan.queuedBeforeWarning = 0;
+    plan.dampingFrame.reset();
+    plan.dampingLimitMessage = false;
+    plan.noise.ask = false;
+    return plan;
 }
+
+}  // namespace
 
 std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
     std::string f = "$W";
@@ -161,6 +165,18 @@ std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
 
 ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
     ProgrammingPlan plan;
+    // What is handed back starts as the caller's own, so that a plan that stops early hands
+    // back nothing it did not compute.
+    plan.Flag_Pgm = rq.Flag_Pgm;
+    plan.Ingr_Max_Pgm = rq.Ingr_Max_Pgm;
+    plan.Ingr_Min_Pgm = rq.Ingr_Min_Pgm;
+    plan.Ultimo_Punto = rq.Ultimo_Punto;
+    plan.Ultimo_Punto_Giunto = rq.Ultimo_Punto_Giunto;
+    plan.Conf_Uscita = rq.Conf_Uscita;
+    plan.Fattore_R0 = rq.Fattore_R0;
+    plan.Modo_Soglie = rq.trips.Modo_Soglie;
+    plan.Soglia_Raw = rq.Soglia_Raw;
+    plan.Livello_Brk = rq.Livello_Brk;
     Builder q(plan);
     const DeviceIdentity& id = rq.id;
     const std::int16_t code = rq.Codice_Ingresso;
@@ -173,7 +189,9 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
         upper = upper / 100;
         lower = lower / 100;
     }
-    if (rq.Flag_Pgm & kFlagFahrenheit) {
+    // The window sets the unit bit for a potentiometer too, but a percentage is no
+    // temperature: converting it would wreck the range.
+    if ((rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(code)) {
         upper = Fahr_Cent_F(upper);
         lower = Fahr_Cent_F(lower);
     }
@@ -201,11 +219,15 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
         const int U = rq.Ultimo_Punto;
         if (U < 2 || U % 2 != 0 || U > Max_Custom_Points(id) - 1)
             q.fail(PlanFault::PointCount, 0, U, "Ultimo_Punto");
+        // The junction count shapes the layout whenever flags bit 0 is set (for a resistive
+        // input that bit is a wire bit); a thermocouple's internal junction needs two points.
         const int G = rq.Ultimo_Punto_Giunto;
-        if ((flags & kFlagCjcInterno) && (G < 1 || G > kMaxSegmentiGiunto))
+        const bool thermocouple = code >= ic::TcK && code <= ic::TcN;
+        if ((flags & kFlagCjcInterno) &&
+            (G < (thermocouple ? 1 : 0) || G > kMaxSegmentiGiunto))
             q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
     }
-    if (q.failed()) return plan;
+    if (q.failed()) return Without_Sending(std::move(plan));
 
     InputConfig config;
     if (custom)
@@ -265,6 +287,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
     if (t.appended) flags = static_cast<std::int16_t>(flags | kFlagPuntoAggiunto);
     upper = t.upper;
     lower = t.lower;
+    plan.span = t.span;
 
     plan.Flag_Pgm = flags;
     plan.Ingr_Max_Pgm = upper;
@@ -322,7 +345,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
             for (std::size_t i = 0; i < 4; ++i) {
                 const double offsetIn = rq.mA4_20 ? static_cast<double>(points[i]) - lower
                                                   : static_cast<double>(upper) - points[i];
-                const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / span);
+                const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / t.span);
                 if (!(raw >= 0 && raw <= 32767)) {
                     q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw,
                            Builder::Trip_Name(static_cast<int>(i + 1)));
@@ -388,14 +411,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
         }
     }
 
-    if (q.failed()) {
-        plan.buffer.clear();
-        plan.queuedBeforeWarning = 0;
-        plan.dampingFrame.reset();
-        plan.dampingLimitMessage = false;
-        plan.noise.ask = false;
-        return plan;
-    }
+    if (q.failed()) return Without_Sending(std::move(plan));
 
     // Families 1 and 2 have no output byte: its entry is queued but not sent.
     const bool noOutputByte = id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2;

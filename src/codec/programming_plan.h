@@ -136,7 +136,8 @@ struct ProgrammingPlan {
     float span = 0;                   // input span used by the output map
     Tables tables;
 
-    // Handed back to the caller. These hold also when the noise question is declined.
+    // Handed back to the caller. These hold also when the noise question is declined; a plan
+    // with an error hands back the request's own values where it did not get to compute them.
     std::int16_t Flag_Pgm = 0;        // bit 4 as the breakpoint choice left it
     float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;   // range ends as prepared (degrees C, fraction ...)
     std::int16_t Ultimo_Punto = 0, Ultimo_Punto_Giunto = 0;
@@ -155,8 +156,5 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& request);
 
 // The frame that writes one byte: "$W", the address twice, the byte, CR.
 std::string Write_Frame(std::uint8_t address, std::uint8_t data);
-
-// Degrees F to degrees C in single precision, step by step as the window converts.
-float Fahr_Cent_F(float value);
 
 }  // namespace codec

@@ -65,6 +65,13 @@ constexpr double kEmfB[] = {0.00025, 0.0005, 0.001, 0.002, 0.003, 0.0039, 0.0049
 
 }  // namespace
 
+float Fahr_Cent_F(float value) {
+    float r = value - 32.0f;
+    r = r * 5.0f;
+    r = r / 9.0f;
+    return r;
+}
+
 double Converter_Volts(double count) { return 1.1 * count / 4096 - 0.1; }
 
 ConverterModel Converter_Model(const OutputCalibration& taratura, const FactoryCalibration& cal,
@@ -227,6 +234,7 @@ Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
     auto& te = t.Tab_Elettrico;
     t.upper = in.upper;
     t.lower = in.lower;
+    t.span = in.span;
 
     if (in.custom) {
         t.U = in.Ultimo_Punto;
@@ -253,6 +261,10 @@ Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
             t.appended = true;
         }
         t.lower = tf[1];
+        // The points are in the window's unit, which may be degrees F while the span handed
+        // in is in degrees C; the output map must measure both in the points' unit. In degrees
+        // C this is the span handed in.
+        t.span = t.upper - t.lower;
     } else {
         t.G = (in.linearVisible && in.linearOn) ? kMaxSegmentiGiunto : 2;
         const Breakpoints b = Choose_Breakpoints(code, in.id, in.lower, in.upper, in.span,
@@ -298,7 +310,9 @@ Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
             const auto at = static_cast<std::size_t>(i);
             double tj;
             if (in.custom) {
+                // The points window holds junction temperatures in the window's unit.
                 tj = in.In_fisicoG[at - 1];
+                if (in.Flag_Pgm & kFlagFahrenheit) tj = static_cast<float>((tj - 32) * 5 / 9);
                 t.emf[at] = in.In_VoltG[at - 1] * dv / 20;
             } else {
                 tj = kJunctionLow + (i - 1) * (kJunctionHigh - kJunctionLow) / t.G;
@@ -335,7 +349,7 @@ Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
 
         const double offset = in.mA4_20 ? static_cast<double>(tf[at]) - t.lower
                                         : static_cast<double>(t.upper) - tf[at];
-        t.Tab_Uscita[at] = in.ends.Dlo + offset * dOut / in.span;
+        t.Tab_Uscita[at] = in.ends.Dlo + offset * dOut / t.span;
     }
     return t;
 }

@@ -15,6 +15,9 @@
 
 namespace codec {
 
+// Degrees F to degrees C in single precision, step by step as the window converts.
+float Fahr_Cent_F(float value);
+
 // ---- Factory calibration ---------------------------------------------------------
 
 // The converter calibration bytes the run reads before it computes anything (EERAM 233..247).
@@ -118,6 +121,7 @@ struct Tables {
     int U = 2, G = 2;                 // Ultimo_Punto, Ultimo_Punto_Giunto
     bool appended = false;            // flags bit 4
     float upper = 0, lower = 0;       // range ends; a custom table replaces them
+    float span = 0;                   // input span of the output map and the trips
     TableLayout layout{};
     std::array<float, kTableSlots> Tab_Fisico{}, Tab_Elettrico{};
     std::array<double, kTableSlots> Tab_Convertitore{}, Tab_Uscita{};
