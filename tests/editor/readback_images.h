@@ -55,7 +55,8 @@ inline void putRange(sim::Memory &m, double maximum, double minimum)
 }
 
 // A transmitter's output calibration, by family and output code: the converter counts C0, C1
-// at the two calibration points and the output values C3, C2 there.
+// at the two calibration points and the output values C3, C2 there (each a 12-bit number of
+// thousandths with the set's offset, so within 4.095 above the offset).
 struct OutputCal {
     double C0, C1, C2, C3;
 };
@@ -77,9 +78,9 @@ inline OutputCal putOutputCalibration(sim::Memory &m, int family, int outputCode
     if (family == 3 && outputCode == 1)
         s = {253, 252, 249, 0, 16000, 3412, 1044, 4.004, 19.990};
     else if (family == 3 && outputCode == 2)
-        s = {230, 229, 228, -7000, 3000, 2848, 1280, -0.010, 9.995};
+        s = {230, 229, 228, -7000, 3000, 2848, 1280, -5.002, 4.998};
     else if (family == 3 && outputCode == 0)
-        s = {248, 232, 231, -12000, 8000, 2800, 1316, -20.020, 19.980};
+        s = {248, 232, 231, -12000, 8000, 2800, 1316, -10.004, 9.996};
     else if (family == 4 && outputCode == 2)
         s = {253, 252, 249, 0, 16000, 808, 3392, 4.012, 19.987};
     else if (family == 4 && outputCode == 1)
