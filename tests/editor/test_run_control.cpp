@@ -415,8 +415,9 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
         bool later = false;
         for (auto it = plan.buffer.rbegin(); it != plan.buffer.rend() && &*it != &e; ++it)
             later = later || it->address == e.address;
-        if (!later)
+        if (!later) {
             EXPECT_EQ(transmitter.byte(e.address), e.data) << int(e.address);
+        }
     }
 }
 
@@ -459,10 +460,12 @@ TEST_P(ProgramRoundTrip, TheReadBackShowsWhatWasProgrammed)
     EXPECT_EQ(lastJobOutcome().result, runDone);
     EXPECT_EQ(transmitter.byte(10), code);
     EXPECT_EQ(p->Strumento->ListIndex(), c.kind);
-    if (c.kind == 1)
+    if (c.kind == 1) {
         EXPECT_EQ(p->pt->ListIndex(), c.type);
-    if (c.wires >= 0)
+    }
+    if (c.wires >= 0) {
         EXPECT_EQ(p->fili->ListIndex(), c.wires);
+    }
     EXPECT_NEAR(platform::CDbl(p->CtlRangeIn->TextMaxP()), platform::CDbl(QString::fromUtf8(c.max)), 0.01);
     EXPECT_NEAR(platform::CDbl(p->CtlRangeIn->TextMinP()), platform::CDbl(QString::fromUtf8(c.min)), 0.01);
 }
