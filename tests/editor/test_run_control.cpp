@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 
+#include <QTest>
 #include <QTimer>
 
 using platform::vbOK;
@@ -505,6 +506,24 @@ TEST_F(ProgramStart, MeasurementRunsUntilStop)
     EXPECT_EQ(p->Spia->FillColor(), red);
     EXPECT_FALSE(state::link().deviceBusy);
     EXPECT_TRUE(transmitter.commands().back().bytes == frames::SM);
+}
+
+} // namespace
+
+namespace {
+
+// A hand-over the window refuses reaches the transmitter not at all.
+TEST_F(ProgramStart, RefusedHandOverSendsNothing)
+{
+    programMode();
+    p->AdjMin->setText(QStringLiteral("1,2,3"));
+    dialogs->answer(vbOK);
+    p->Command1_Click();
+    EXPECT_EQ(videosShown, 0);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(153));
+    QTest::qWait(200);
+    EXPECT_TRUE(transmitter.frames().empty());
 }
 
 } // namespace
