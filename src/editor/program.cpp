@@ -24,8 +24,6 @@ using state::resText;
 namespace {
 
 constexpr unsigned red = 0xFF0000;
-constexpr unsigned yellow = 0xFFFF00;
-constexpr unsigned cyan = 0x00FFFF;
 constexpr unsigned lightGrey = 0xE0E0E0;
 
 // Frames hold their own caption label, so their group titles stay empty.
@@ -47,15 +45,6 @@ platform::CommandButton *squareButton(QWidget *parent)
     auto *b = new platform::CommandButton(QString(), parent);
     b->setFixedSize(18, 18);
     return b;
-}
-
-// Command buttons have no back colour of their own; a style sheet paints it and the
-// property keeps the value readable.
-void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
-{
-    button->setProperty("backColor", rgb);
-    button->setStyleSheet(QStringLiteral("background-color: #%1;")
-                              .arg(rgb, 6, 16, QLatin1Char('0')));
 }
 
 } // namespace
@@ -471,6 +460,7 @@ void Program::registerControls()
     w.Allarme2 = Allarme2;
     w.Label5 = Label5;
     w.Conf_Err_Comm = [this] { return Conf_Err_Comm(); };
+    registerJobHost();
     registered_ = true;
 }
 
@@ -481,6 +471,7 @@ void Program::clearRegistration()
     if (!registered_ || w.Command1 != Command1)
         return;
     w = state::ProgramControls{};
+    clearJobHost();
     registered_ = false;
 }
 
@@ -714,42 +705,6 @@ QString Program::Conf_Err_Comm()
         main.Timer1->setEnabled(false);
     return QStringLiteral("Ok");
 }
-
-// ---- mode ----
-
-void Program::Modo_Click(int index)
-{
-    platform::Toolbar *bar = state::mainWindow().Toolbar1;
-    QAction *stopButton = bar ? bar->Button(QStringLiteral("stop")) : nullptr;
-    if (index == 0) {
-        setButtonBackColor(Command1, yellow);
-        setButtonBackColor(Command3, yellow);
-        Command3->show();
-        if (stopButton)
-            stopButton->setVisible(true);
-        Command1->setToolTip(resText(103));
-        Frame13->show();
-        Ingr->hide();
-        frm_disp->show();
-    } else if (index == 1) {
-        setButtonBackColor(Command1, cyan);
-        setButtonBackColor(Command3, cyan);
-        Frame13->hide();
-        Command3->hide();
-        if (stopButton)
-            stopButton->setVisible(false);
-        Command1->setToolTip(resText(104));
-        frm_disp->hide();
-        Ingr->show();
-    }
-}
-
-void Program::Command3_Click() { state::editor().Misura_In_Corso = false; }
-
-// ---- operations that later work fills in ----
-
-void Program::Command1_Click() {}
-void Program::par_pgm() {}
 
 void Program::Custom_Click()
 {

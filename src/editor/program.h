@@ -192,6 +192,11 @@ private:
     void connectHandlers();
     void registerControls();
     void clearRegistration();
+    // What the communication window reads from this window (run_control.cpp).
+    void registerJobHost();
+    void clearJobHost();
+    // Start's checks in program mode: false when a box or a table refuses the run.
+    bool programmingInputsValid();
 
     // The limits text handed to CtlRangeIn: "min/max/span", a blank before a limit >= 0.
     QString limitsText() const;

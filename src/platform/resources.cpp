@@ -366,6 +366,39 @@ void drawSplashEmblem(QPainter &p, int)
     label(p, QStringLiteral("Tv"), QRectF(0, 0, 96, 96), QColor(0xFF, 0xFF, 0x00), 36);
 }
 
+// The communication window's animation (bitmaps 1020 and 1021): a computer and a transmitter
+// joined by a cable, the data packets on it half a step further in the second picture.
+void drawLinkFrame(QPainter &p, int id)
+{
+    p.fillRect(QRectF(0, 0, 96, 48), QColor(0xF0, 0xF0, 0xF0));
+    // Computer.
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.0));
+    p.setBrush(QColor(0xC8, 0xC8, 0xC8));
+    p.drawRect(QRectF(3.5, 8.5, 24, 18));
+    p.setBrush(QColor(0x00, 0x40, 0x90));
+    p.drawRect(QRectF(6.5, 11.5, 18, 12));
+    p.setBrush(QColor(0xA0, 0xA0, 0xA0));
+    p.drawRect(QRectF(9.5, 29.5, 12, 4));
+    // Transmitter module.
+    p.setBrush(QColor(0xD8, 0xD8, 0xD0));
+    p.drawRoundedRect(QRectF(70.5, 6.5, 22, 32), 3, 3);
+    p.setBrush(QColor(0x20, 0xC0, 0x40));
+    p.drawEllipse(QPointF(81.5, 14), 2.5, 2.5);
+    // Cable.
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2.0));
+    p.drawLine(QPointF(27.5, 20), QPointF(70.5, 20));
+    // Packets: odd positions in one picture, even in the other.
+    const bool second = id == 1021;
+    p.setPen(Qt::NoPen);
+    for (int k = 0; k < 4; ++k) {
+        const double x = 31 + 10 * k + (second ? 5 : 0);
+        p.setBrush(k % 2 == 0 ? QColor(0xFF, 0xC0, 0x00) : QColor(0x00, 0xA0, 0xE0));
+        p.drawRect(QRectF(x, 17, 4, 6));
+    }
+    label(p, second ? QStringLiteral("RX") : QStringLiteral("TX"), QRectF(30, 30, 36, 14),
+          QColor(0x30, 0x30, 0x30), 9);
+}
+
 // A number the program does not know: a plain tile with the number, so it still shows.
 void drawUnknown(QPainter &p, int id)
 {
@@ -394,6 +427,7 @@ Drawing drawingFor(int id)
     case 4: return {QSize(64, 48), drawTransmitter};
     case 1014: return {QSize(320, 180), drawSplashPicture};
     case 1007: return {QSize(96, 96), drawSplashEmblem};
+    case 1020: case 1021: return {QSize(96, 48), drawLinkFrame}; // communication window
     default: return {icon, drawUnknown};
     }
 }

@@ -1,0 +1,316 @@
+// Run control of the programming window: the programming parameters, Start, Stop and the mode
+// buttons, and what the communication window reads from this window for its job.
+#include "editor/program.h"
+
+#include "link/video.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+using state::resText;
+
+namespace {
+
+constexpr unsigned red = 0xFF0000;
+constexpr unsigned yellow = 0xFFFF00;
+constexpr unsigned cyan = 0x00FFFF;
+
+// Message naming the trips that lie outside the input range.
+constexpr int msgTripsOutside = 287;
+
+// Command buttons have no back colour of their own; a style sheet paints it and the
+// property keeps the value readable.
+void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
+{
+    button->setProperty("backColor", rgb);
+    button->setStyleSheet(QStringLiteral("background-color: #%1;")
+                              .arg(rgb, 6, 16, QLatin1Char('0')));
+}
+
+bool readSingle(const QString &text, float &value)
+{
+    try {
+        value = platform::CSng(text);
+        return true;
+    } catch (const platform::VbError &) {
+        return false;
+    }
+}
+
+// Custom tables hold at most 29 points, 27 on class-10 transmitters.
+int maxCustomPoints() { return state::editor().Classe_Disp == 10 ? 27 : 29; }
+
+} // namespace
+
+// ---- programming parameters ----
+
+void Program::par_pgm()
+{
+    auto &ed = state::editor();
+    int flags = 0;
+    int16_t code = 0;
+    ed.Ingresso_Custom = false;
+
+    if (Custom->Value() == 1) {
+        ed.Ingresso_Custom = true;
+        flags += 0x20;
+    }
+
+    // The kind is found by the list's text, entry by entry; an empty list matches nothing.
+    int kind = -1;
+    for (int i = 0; i < 6 && i < Strumento->ListCount(); ++i) {
+        if (Strumento->Text() == Strumento->List(i)) {
+            kind = i;
+            break;
+        }
+    }
+    bool unitBit = false;
+    switch (kind) {
+    case 0: // thermocouple
+        code = int16_t(Tipo->ListIndex() + 1);
+        if (Giunto[0]->Value() == 1)
+            flags |= 0x01;
+        if (Linear->Value() == 1)
+            flags |= 0x02;
+        unitBit = true;
+        break;
+    case 1: // RTD
+        code = int16_t(pt->ListIndex() + 21);
+        flags = (flags & 0xF8) | (fili->ListIndex() & 0xFF);
+        if (Linear->Value() == 1)
+            flags |= 0x04;
+        unitBit = true;
+        break;
+    case 2: // potentiometer
+        code = int16_t(TypePot->ListIndex() + 31);
+        unitBit = true;
+        break;
+    case 3:
+        code = 36;
+        break;
+    case 4:
+        flags = (flags & 0xF8) | (fili->ListIndex() & 0xFF);
+        code = 51;
+        break;
+    case 5:
+        code = 46;
+        break;
+    default:
+        break;
+    }
+    if (unitBit && !Centigradi)
+        flags |= 0x08;
+    if (!mA4_20)
+        flags += 0x40;
+    if ((mA4_20 && !BreakDown()) || (!mA4_20 && BreakDown()))
+        flags += 0x80;
+
+    ed.Codice_Ingresso = code;
+    ed.Flag_Pgm = int16_t(flags);
+}
+
+// ---- mode ----
+
+void Program::Modo_Click(int index)
+{
+    platform::Toolbar *bar = state::mainWindow().Toolbar1;
+    QAction *stopButton = bar ? bar->Button(QStringLiteral("stop")) : nullptr;
+    if (index == 0) {
+        setButtonBackColor(Command1, yellow);
+        setButtonBackColor(Command3, yellow);
+        Command3->show();
+        if (stopButton)
+            stopButton->setVisible(true);
+        Command1->setToolTip(resText(103));
+        Frame13->show();
+        Ingr->hide();
+        frm_disp->show();
+    } else if (index == 1) {
+        setButtonBackColor(Command1, cyan);
+        setButtonBackColor(Command3, cyan);
+        Frame13->hide();
+        Command3->hide();
+        if (stopButton)
+            stopButton->setVisible(false);
+        Command1->setToolTip(resText(104));
+        frm_disp->hide();
+        Ingr->show();
+    }
+}
+
+// ---- Start and Stop ----
+
+void Program::Command3_Click() { state::editor().Misura_In_Corso = false; }
+
+void Program::Command1_Click()
+{
+    // One job at a time: a Start that arrives while frames are exchanged does nothing.
+    if (state::link().deviceBusy)
+        return;
+    auto &main = state::mainWindow();
+
+    // 1. A running guided procedure ends here.
+    OperGuid->hide();
+    Passo_Guida = 0;
+    // 2
+    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), false);
+
+    // 3. Measure.
+    if (Modo->at(0)->Value()) {
+        umis->setEnabled(false);
+        Command1->setEnabled(false);
+        Command3->setEnabled(false);
+        state::setMenuEnabled(main.start, false);
+        state::setMenuEnabled(main.stoppa, false);
+        state::setToolbarEnabled(false);
+        state::setToolbarButtonEnabled(QStringLiteral("txrx"), true);
+        Modo->at(1)->setEnabled(false);
+
+        VideoForm().get().ShowModal();
+
+        state::setToolbarEnabled(true);
+        umis->setEnabled(true);
+        Modo->at(1)->setEnabled(true);
+        Modo->at(0)->setValue(true);
+        display->setCaption(QString());
+        Label2->setCaption(QString());
+        Spia->setFillColor(red);
+    }
+
+    // 4. Program (never right after a measurement: that leaves measure mode selected).
+    if (Modo->at(1)->Value()) {
+        par_pgm();
+        if (programmingInputsValid()) {
+            cont_tot->setEnabled(false);
+            state::setMenuEnabled(main.stoppa, false);
+            state::setMenuEnabled(main.lingua, false);
+
+            VideoForm().get().ShowModal();
+
+            state::setMenuEnabled(main.lingua, true);
+            cont_tot->setEnabled(true);
+            state::setMenuEnabled(main.stoppa, true);
+            state::setMenuEnabled(main.start, true);
+            Spia->setFillColor(red);
+        }
+    }
+
+    // 5
+    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+}
+
+// The communication window reads the boxes as numbers; a box that holds none, a custom table
+// too short to program, or trips the run would leave out stop the run here, before anything
+// is disabled or sent.
+bool Program::programmingInputsValid()
+{
+    auto &ed = state::editor();
+    float value = 0;
+
+    auto refuseRange = [&](CtlRange *range, platform::TextBox *box) {
+        const bool italian = range->Language() == 0;
+        platform::MsgBoxEmptyTitle(italian ? QStringLiteral("Formato non valido") : QStringLiteral("Invalid Format"),
+                                   platform::vbOKOnly);
+        box->selectAllAndFocus();
+        return false;
+    };
+    if (!readSingle(CtlRangeOut->TextMaxP(), value))
+        return refuseRange(CtlRangeOut, CtlRangeOut->TextMax);
+    if (!readSingle(CtlRangeOut->TextMinP(), value))
+        return refuseRange(CtlRangeOut, CtlRangeOut->TextMin);
+    if (!ed.Ingresso_Custom) {
+        if (!readSingle(CtlRangeIn->TextMaxP(), value))
+            return refuseRange(CtlRangeIn, CtlRangeIn->TextMax);
+        if (!readSingle(CtlRangeIn->TextMinP(), value))
+            return refuseRange(CtlRangeIn, CtlRangeIn->TextMin);
+    }
+
+    // A regulator entry still being typed counts as confirmed, as Enter would confirm it.
+    for (auto [box, slider] : {std::pair{AdjMax, Slider3}, std::pair{AdjMin, Slider4}}) {
+        bool valid = true;
+        if (!box->Text().isEmpty()) {
+            try {
+                platform::CLng(platform::CDbl(box->Text()) * 10);
+            } catch (const platform::VbError &) {
+                valid = false;
+            }
+        }
+        if (!valid) {
+            platform::MsgBox(resText(153), platform::vbExclamation | platform::vbOKOnly);
+            box->selectAllAndFocus();
+            return false;
+        }
+        confirmRegulator(box, slider, true);
+    }
+
+    if (ed.Ingresso_Custom && ed.Num_Punti < 2) {
+        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(maxCustomPoints()),
+                                   platform::vbExclamation | platform::vbOKOnly);
+        return false;
+    }
+
+    // Trips lie in the unit the input range shows; a trip outside it cannot be programmed.
+    if (ed.Classe_Disp == 10) {
+        float upper = 0, lower = 0;
+        if (ed.Ingresso_Custom) {
+            Campo_Custom(upper, lower);
+        } else {
+            lower = platform::CSng(CtlRangeIn->TextMinP());
+            upper = float(platform::CDbl(CtlRangeIn->TextMaxP()) - platform::CDbl(CtlRangeIn->TextMinP()) +
+                          double(lower));
+        }
+        auto outside = [&](float s) { return s > upper || s < lower; };
+        QStringList names;
+        if (outside(ed.Soglia1_Alta) || outside(ed.Soglia1_Bassa))
+            names << resText(223) + QStringLiteral(" 1");
+        if (outside(ed.Soglia2_Alta) || outside(ed.Soglia2_Bassa))
+            names << resText(223) + QStringLiteral(" 2");
+        if (!names.isEmpty()) {
+            platform::MsgBox(resText(msgTripsOutside) + names.join(QStringLiteral(", ")),
+                             platform::vbExclamation | platform::vbOKOnly);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- what the communication window reads ----
+
+void Program::registerJobHost()
+{
+    JobWindowHost &h = jobWindowHost();
+    h.Modo = [this](int index) { return index >= 0 && index < Modo->size() && Modo->at(index)->Value(); };
+    h.outMaxText = [this] { return CtlRangeOut->TextMaxP(); };
+    h.outMinText = [this] { return CtlRangeOut->TextMinP(); };
+    h.Vuscite = [this] { return Vuscite->ListIndex(); };
+    h.AdjMaxText = [this] { return AdjMax->Text(); };
+    h.AdjMinText = [this] { return AdjMin->Text(); };
+    h.inMaxText = [this] { return CtlRangeIn->TextMaxP(); };
+    h.inMinText = [this] { return CtlRangeIn->TextMinP(); };
+    h.programmingInputs = [this] {
+        ProgrammingWindowInputs in;
+        in.filter = SmChk->Value() == 1;
+        in.BreakDown = BreakDown();
+        in.mA4_20 = mA4_20;
+        in.offsetCjcText = valore_offset_cjc->Text();
+        in.dampingText = valore_damp->Text();
+        in.breakLevelIndex = lev_brk_856->ListIndex();
+        in.Slider3 = int16_t(Slider3->Value());
+        in.Slider4 = int16_t(Slider4->Value());
+        in.linearVisible = !Linear->isHidden();
+        in.linearOn = Linear->Value() == 1;
+        // The junction rows as the points window's OK stored them.
+        const auto &ed = state::editor();
+        for (size_t i = 0; i < 6; ++i) {
+            in.In_fisicoG[i] = ed.Giunto_Fisico[i];
+            in.In_VoltG[i] = ed.Giunto_Ingresso[i];
+        }
+        return in;
+    };
+    h.Leggi_Pgm = [this] { return Leggi_Pgm(); };
+}
+
+void Program::clearJobHost() { jobWindowHost() = JobWindowHost{}; }

@@ -1,0 +1,228 @@
+#include "link/programming_run.h"
+
+#include "link/calibration_reads.h"
+#include "link/device_reads.h"
+#include "link/serial_link.h"
+#include "platform/attendi.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+
+#include <cmath>
+
+using state::resText;
+
+namespace {
+
+// Message naming a value of the plan that cannot become a byte.
+constexpr int msgValueNotProgrammable = 288;
+
+std::optional<codec::ProgrammingPlan> &planStore()
+{
+    static std::optional<codec::ProgrammingPlan> plan;
+    return plan;
+}
+
+// A window text as a number; empty when it is none.
+std::optional<double> number(const QString &text)
+{
+    double value = 0;
+    if (platform::tryCDbl(text, value))
+        return value;
+    return std::nullopt;
+}
+
+// One pass of the check's comparison: true when the user asks to read again.
+enum class Pass { Equal, Again, Cancelled };
+Pass compare(int16_t held, int read)
+{
+    if (held == read)
+        return Pass::Equal;
+    const int answer = platform::MsgBox(resText(219), platform::vbOKCancel);
+    return answer == platform::vbOK ? Pass::Again : Pass::Cancelled;
+}
+
+} // namespace
+
+const std::optional<codec::ProgrammingPlan> &lastProgrammingPlan() { return planStore(); }
+
+bool Verifica_Identita()
+{
+    auto &ed = state::editor();
+    const int16_t savedFamily = ed.Famiglia_Disp;
+    const int16_t savedClass = ed.Classe_Disp;
+    bool again = false;
+    do {
+        Id_Dispositivo id{};
+        try {
+            id = Leggi_Versione();
+        } catch (const platform::VbError &) {
+            // A port that fails here counts as a failed read.
+            id = Id_Dispositivo{};
+            id[0] = 1;
+        }
+        const bool failed = id[0] != 0;
+        if (failed)
+            ed.Famiglia_Disp = 1;
+        Pass pass = compare(ed.Famiglia_Disp, id[1]);
+        if (pass != Pass::Cancelled) {
+            again = pass == Pass::Again;
+            if (failed)
+                ed.Classe_Disp = 10;
+            // The class decides whether the pass is repeated.
+            pass = compare(ed.Classe_Disp, id[2]);
+            if (pass != Pass::Cancelled)
+                again = pass == Pass::Again;
+        }
+        if (pass == Pass::Cancelled) {
+            // What a failed read put in place of the identity would only mislead later jobs.
+            ed.Famiglia_Disp = savedFamily;
+            ed.Classe_Disp = savedClass;
+            return false;
+        }
+    } while (again);
+    return true;
+}
+
+CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode)
+{
+    CalibrazioneLetta read;
+    read.Taratura = Leggi_Taratura(outCode);
+    if (state::link().Errore_Taratura)
+        return read;
+    const Risultato_Lettura r = Leggi_EERAM(233, 15);
+    if (r[0] != 0)
+        return read;
+    for (size_t i = 0; i < read.bytes233.size(); ++i)
+        read.bytes233[i] = r[i + 1];
+    read.ok = true;
+    return read;
+}
+
+void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame)
+{
+    platform::CommPort &port = MSComm1();
+    port.Output(frames::PR);
+    platform::Attendi(0.1);
+    for (const codec::BufferEntry &e : writes) {
+        port.Output(frames::W(e.address, e.data));
+        platform::Attendi(0.04);
+    }
+    if (dampingFrame)
+        port.Output(frames::W(226, *dampingFrame));
+    port.Output(frames::FP);
+    platform::Attendi(0.1);
+    port.Output(frames::FP);
+    platform::Attendi(0.1);
+}
+
+int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower, float &outUpper,
+                              float &outLower, uint8_t &outCode, int16_t &outType,
+                              const ProgrammingWindowInputs &window)
+{
+    auto &ed = state::editor();
+    auto &cs = state::codec();
+    planStore().reset();
+
+    // The built-in calibration defaults leave most converter values unset, so a run whose
+    // identity check was cancelled would write a useless image: it sends nothing instead.
+    if (!Verifica_Identita())
+        return runDeclined;
+
+    const CalibrazioneLetta cal = Leggi_Calibrazione(outCode);
+    if (!cal.ok)
+        return runDone;
+
+    codec::ProgrammingRequest rq;
+    rq.Codice_Ingresso = code;
+    rq.Flag_Pgm = flags;
+    rq.Ingresso_Custom = ed.Ingresso_Custom;
+    rq.Ingr_Max_Pgm = upper;
+    rq.Ingr_Min_Pgm = lower;
+    rq.outUpper = outUpper;
+    rq.outLower = outLower;
+    rq.Codice_Uscita = outCode;
+    rq.outType = outType;
+    rq.Adj_Max_Pgm = window.Adj_Max_Pgm;
+    rq.Adj_Min_Pgm = window.Adj_Min_Pgm;
+    rq.Slider3 = window.Slider3;
+    rq.Slider4 = window.Slider4;
+    rq.trips.Soglia1_Alta = ed.Soglia1_Alta;
+    rq.trips.Soglia1_Bassa = ed.Soglia1_Bassa;
+    rq.trips.Soglia2_Alta = ed.Soglia2_Alta;
+    rq.trips.Soglia2_Bassa = ed.Soglia2_Bassa;
+    rq.trips.Ritardo_Soglie = ed.Ritardo_Soglie;
+    rq.trips.Modo_Soglie = ed.Modo_Soglie;
+    rq.linearVisible = window.linearVisible;
+    rq.linearOn = window.linearOn;
+    rq.Ultimo_Punto = ed.Ultimo_Punto;
+    rq.Ultimo_Punto_Giunto = ed.Ultimo_Punto_Giunto;
+    rq.Punto_Aggiunto = ed.Punto_Aggiunto;
+    for (size_t i = 0; i < rq.Punti_Fisico.size() && i < ed.Punti_Fisico.size(); ++i) {
+        rq.Punti_Fisico[i] = ed.Punti_Fisico[i];
+        rq.Punti_Ingresso[i] = ed.Punti_Ingresso[i];
+    }
+    for (size_t i = 0; i < rq.In_fisicoG.size() && i < window.In_fisicoG.size(); ++i) {
+        rq.In_fisicoG[i] = window.In_fisicoG[i];
+        rq.In_VoltG[i] = window.In_VoltG[i];
+    }
+    rq.valore_offset_cjc = number(window.offsetCjcText);
+    rq.valore_damp = number(window.dampingText);
+    rq.lev_brk_856 = int16_t(window.breakLevelIndex);
+    rq.BreakDown = window.BreakDown;
+    rq.mA4_20 = window.mA4_20;
+    rq.SmChk = window.filter;
+    rq.id = {ed.Famiglia_Disp, ed.Classe_Disp, ed.Variante_Disp, ed.Modello_Disp};
+    rq.Taratura_Uscita = cal.Taratura;
+    rq.calibration.bytes = cal.bytes233;
+    rq.Conf_Uscita = cs.Conf_Uscita;
+    for (size_t i = 0; i < rq.Soglia_Raw.size(); ++i)
+        rq.Soglia_Raw[i] = cs.Soglia_Raw[i + 1];
+    rq.Livello_Brk = cs.Livello_Brk;
+    rq.Fattore_R0 = int16_t(std::lround(cs.Fattore_R0));
+
+    planStore() = codec::Plan_Programming(rq);
+    const codec::ProgrammingPlan &plan = *planStore();
+
+    // What the run hands back holds also when it goes no further.
+    flags = plan.Flag_Pgm;
+    ed.Flag_Pgm = plan.Flag_Pgm;
+    upper = plan.Ingr_Max_Pgm;
+    lower = plan.Ingr_Min_Pgm;
+    ed.Ultimo_Punto = plan.Ultimo_Punto;
+    ed.Ultimo_Punto_Giunto = plan.Ultimo_Punto_Giunto;
+    cs.Conf_Uscita = plan.Conf_Uscita;
+    cs.Cjc_Interno = plan.Cjc_Interno;
+    cs.Fattore_R0 = plan.Fattore_R0;
+
+    // A value that cannot become a byte stops the run before anything is sent. It ends as a
+    // declined run does: no read-back replaces the edits the user now has to correct.
+    if (plan.error) {
+        const codec::PlanError &e = *plan.error;
+        QString text = resText(msgValueNotProgrammable) + QString::fromStdString(e.name);
+        if (!std::isnan(e.value))
+            text += QStringLiteral(" = ") + platform::CStr(e.value);
+        platform::MsgBox(text, platform::vbExclamation | platform::vbOKOnly);
+        return runDeclined;
+    }
+
+    if (plan.noise.ask) {
+        const int answer = platform::MsgBoxEmptyTitle(resText(codec::NoiseWarning::kTextId),
+                                                      platform::vbYesNo | platform::vbQuestion);
+        if (answer != platform::vbYes)
+            return runDeclined;
+    }
+
+    ed.Modo_Soglie = plan.Modo_Soglie;
+    for (size_t i = 0; i < plan.Soglia_Raw.size(); ++i)
+        cs.Soglia_Raw[i + 1] = plan.Soglia_Raw[i];
+    cs.Livello_Brk = plan.Livello_Brk;
+
+    if (plan.dampingLimitMessage)
+        platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::vbOKOnly);
+
+    Invia_Programmazione(plan.writes, plan.dampingFrame);
+    return runDone;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The programming run on the link: checks that the same transmitter is connected, reads its
+// factory calibration, has the whole memory image planned, and writes it.
+#include "codec/programming_plan.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What the run reads of the programming window besides its arguments, collected by the job
+// window before the run starts.
+struct ProgrammingWindowInputs {
+    bool filter = false;          // SmChk ticked
+    bool BreakDown = false;       // true: break alarm low
+    bool mA4_20 = true;           // true: direct output
+    QString offsetCjcText;        // valore_offset_cjc
+    QString dampingText;          // valore_damp
+    int breakLevelIndex = 0;      // lev_brk_856 entry
+    int16_t Slider3 = 0;          // regulator sliders, tenths of a percent
+    int16_t Slider4 = 0;
+    float Adj_Max_Pgm = 0;        // regulator percentages as the job window read them
+    float Adj_Min_Pgm = 0;
+    bool linearVisible = false;   // Linear offered and ticked
+    bool linearOn = false;
+    // Junction rows 0..5 of the points window (degrees C, mV); NaN where a row holds no number.
+    std::array<double, 7> In_fisicoG{}, In_VoltG{};
+};
+
+// The identity check: reads the identification until family and class match the ones the
+// window was loaded with, asking the user each time they differ. False when the user
+// cancelled; Famiglia_Disp and Classe_Disp then hold what they held before the check.
+bool Verifica_Identita();
+
+// What the calibration read brings: the output calibration record and the converter
+// calibration bytes of addresses 233..247.
+struct CalibrazioneLetta {
+    bool ok = false;
+    std::array<float, 6> Taratura{};
+    std::array<uint8_t, 15> bytes233{};
+};
+CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode);
+
+// "PR", one "$W" frame per write with 40 ms after each, the model-12 damping frame (no wait),
+// "$FPxx" twice with 0.1 s after each. Nothing is read back.
+void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes,
+                          std::optional<uint8_t> dampingFrame);
+
+// The last plan the run computed (empty before the first run, and after one that stopped
+// before planning), for whoever wants to look at what was sent.
+const std::optional<codec::ProgrammingPlan> &lastProgrammingPlan();
+
+// Results of the run: done (written, or stopped by a failed calibration read; the read-back
+// follows), or declined with nothing sent (the noise warning answered No, the identity check
+// cancelled, or a value that cannot become a byte; the window keeps its edits).
+inline constexpr int16_t runDone = 0;
+inline constexpr int16_t runDeclined = 3;
+
+// The run. Changes flags (bit 4 handed back), upper and lower as the run prepares them.
+int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower,
+                              float &outUpper, float &outLower, uint8_t &outCode,
+                              int16_t &outType, const ProgrammingWindowInputs &window);

@@ -1,0 +1,242 @@
+#include "link/video.h"
+
+#include "link/measurement.h"
+#include "platform/attendi.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/resources.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+
+using state::resText;
+
+namespace {
+
+constexpr unsigned lightGreen = 0x80FF80;
+
+template <class R, class F>
+R call(const F &f, R fallback = R{})
+{
+    return f ? f() : fallback;
+}
+
+} // namespace
+
+JobWindowHost &jobWindowHost()
+{
+    static JobWindowHost host;
+    return host;
+}
+
+JobOutcome &lastJobOutcome()
+{
+    static JobOutcome outcome;
+    return outcome;
+}
+
+std::function<int()> &measurementJob()
+{
+    static std::function<int()> job = [] { return Ciclo_Misura(); };
+    return job;
+}
+
+uint8_t Codice_Uscita_Per(int16_t family, int outputType, float outLower)
+{
+    uint8_t code = 0;
+    if (family == 1 || family == 2)
+        return 2;
+    if (family == 3) {
+        if (outputType == 0)
+            code = outLower >= 0 ? 1 : 0;
+        else if (outputType == 1)
+            code = 2;
+    } else if (family == 4) {
+        if (outputType == 0)
+            code = 2;
+        else if (outputType == 1)
+            code = 1;
+    }
+    return code;
+}
+
+void Campo_Custom(float &upper, float &lower)
+{
+    const auto &ed = state::editor();
+    const int last = ed.Punto_Aggiunto ? ed.Ultimo_Punto - 1 : ed.Ultimo_Punto;
+    const int n = int(ed.Punti_Fisico.size());
+    upper = last >= 0 && last < n ? ed.Punti_Fisico[size_t(last)] : 0.0f;
+    lower = ed.Punti_Fisico[0];
+}
+
+Video::Video(QWidget *parent) : platform::Form(parent, Qt::Dialog)
+{
+    setWindowTitle(platform::appTitle());
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 12, 16, 12);
+
+    // Fixed decoration: a band on the left with the port, a frame around the picture.
+    Picture1 = new QLabel(this);
+    Picture1->setFixedSize(8, 64);
+    Picture1->setStyleSheet(QStringLiteral("background-color: #000080;"));
+    Picture3 = new QLabel(this);
+    Picture3->setFixedSize(8, 64);
+    Picture3->setStyleSheet(QStringLiteral("background-color: #000080;"));
+    Shape1 = new platform::Shape(platform::Shape::Rectangle, this);
+    Shape1->setFillColor(0xC0C0C0);
+    Shape1->setFixedSize(4, 64);
+
+    Picture2 = new QLabel(this);
+    Picture4 = new QLabel(this);
+    Picture4->setFixedSize(96, 48);
+    Label1 = new platform::Label(QString(), this);
+    Label2 = new platform::Label(QString(), this);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+
+    grid->addWidget(Picture1, 0, 0, 2, 1);
+    grid->addWidget(Picture2, 0, 1, 2, 1, Qt::AlignCenter);
+    grid->addWidget(Picture4, 0, 2, 2, 1, Qt::AlignCenter);
+    grid->addWidget(Shape1, 0, 3, 2, 1);
+    grid->addWidget(Picture3, 0, 4, 2, 1);
+    grid->addWidget(Label1, 0, 5);
+    grid->addWidget(Label2, 1, 5);
+
+    Timer1 = new platform::Timer(this);
+    Timer2 = new platform::Timer(this);
+    Timer1->Tick = [this] { Timer1_Timer(); };
+    Timer2->Tick = [this] { Timer2_Timer(); };
+}
+
+platform::FormInstance<Video> &VideoForm()
+{
+    static platform::FormInstance<Video> instance;
+    return instance;
+}
+
+void Video::Form_Load()
+{
+    Picture2->setPixmap(platform::resourceIcon(1006).pixmap(32, 32));
+    Label1->setCaption(resText(146));
+    Label2->setCaption(resText(147));
+    QCoreApplication::processEvents();
+    Timer1->setInterval(300);
+    Timer1->setEnabled(true);
+    Timer2->setInterval(100);
+    Timer2->setEnabled(true);
+    Fase_Anim = 1;
+    // The first measured value hides this window so the user can reach Stop; the job goes on.
+    state::jobWindow().hideVideo = [this] { Hide(); };
+}
+
+void Video::Form_Unload()
+{
+    state::jobWindow().hideVideo = nullptr;
+}
+
+void Video::Timer1_Timer()
+{
+    QCoreApplication::processEvents();
+    const int picture = Fase_Anim == 1 ? videoPictureA : videoPictureB;
+    Fase_Anim = int16_t(-Fase_Anim);
+    Timer1->setInterval(200);
+    shownPicture_ = picture;
+    Picture4->setPixmap(platform::resourceBitmap(picture));
+}
+
+void Video::Timer2_Timer()
+{
+    Timer2->setEnabled(false);
+    running_ = true;
+    // No other exchange may start while this job owns the link.
+    state::link().deviceBusy = true;
+    lastJobOutcome() = JobOutcome{};
+    const JobWindowHost &host = jobWindowHost();
+    try {
+        if (host.Modo && host.Modo(0))
+            runMeasurement();
+        else if (host.Modo && host.Modo(1))
+            runProgramming();
+    } catch (const platform::VbError &) {
+        // A port that fails outside a transaction ends the job; the window still closes.
+    }
+    state::link().deviceBusy = false;
+    running_ = false;
+    Timer1->setEnabled(false);
+    unloadNow();
+}
+
+void Video::runMeasurement()
+{
+    auto &main = state::mainWindow();
+    if (auto *spia = state::programWindow().Spia)
+        spia->setFillColor(lightGreen);
+    const int result = measurementJob() ? measurementJob()() : -1;
+    lastJobOutcome().ran = true;
+    lastJobOutcome().result = int16_t(result);
+    if (result > 0) {
+        state::setButtonEnabled(state::programWindow().Command1, true);
+        state::setMenuEnabled(main.start, true);
+        state::setToolbarButtonEnabled(QStringLiteral("start"), true);
+    }
+    state::setToolbarEnabled(true);
+}
+
+void Video::runProgramming()
+{
+    const JobWindowHost &host = jobWindowHost();
+    auto &ed = state::editor();
+
+    // 1-2. Output range and code.
+    float outUpper = platform::CSng(call<QString>(host.outMaxText));
+    float outLower = platform::CSng(call<QString>(host.outMinText));
+    int16_t outType = int16_t(call<int>(host.Vuscite));
+    Codice_Uscita = Codice_Uscita_Per(ed.Famiglia_Disp, outType, outLower);
+
+    // 3. Regulators.
+    Adj_Max_Pgm = platform::CSng(call<QString>(host.AdjMaxText));
+    Adj_Min_Pgm = platform::CSng(call<QString>(host.AdjMinText));
+
+    // 4. Input range.
+    if (ed.Ingresso_Custom) {
+        Campo_Custom(Ingr_Max_Pgm, Ingr_Min_Pgm);
+    } else {
+        const QString maxText = call<QString>(host.inMaxText);
+        const QString minText = call<QString>(host.inMinText);
+        Ingr_Min_Pgm = platform::CSng(minText);
+        Ingr_Max_Pgm = float(platform::CDbl(maxText) - platform::CDbl(minText) + double(Ingr_Min_Pgm));
+    }
+
+    // 5
+    if (auto *spia = state::programWindow().Spia)
+        spia->setFillColor(lightGreen);
+
+    // 6
+    ProgrammingWindowInputs window = call<ProgrammingWindowInputs>(host.programmingInputs);
+    window.Adj_Max_Pgm = Adj_Max_Pgm;
+    window.Adj_Min_Pgm = Adj_Min_Pgm;
+    JobOutcome &outcome = lastJobOutcome();
+    outcome.Ingr_Max_Pgm = Ingr_Max_Pgm;
+    outcome.Ingr_Min_Pgm = Ingr_Min_Pgm;
+    outcome.Adj_Max_Pgm = Adj_Max_Pgm;
+    outcome.Adj_Min_Pgm = Adj_Min_Pgm;
+    outcome.Codice_Uscita = Codice_Uscita;
+    const int16_t result = Programma_Dispositivo(ed.Codice_Ingresso, ed.Flag_Pgm, Ingr_Max_Pgm, Ingr_Min_Pgm,
+                                                 outUpper, outLower, Codice_Uscita, outType, window);
+    lastJobOutcome().ran = true;
+    lastJobOutcome().result = result;
+
+    // 7-8. A declined run has sent nothing and leaves the window as it is.
+    if (result == runDeclined)
+        return;
+    platform::Attendi(2);
+    lastJobOutcome().readBack = true;
+    if (host.Leggi_Pgm)
+        host.Leggi_Pgm();
+}

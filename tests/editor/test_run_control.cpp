@@ -1,0 +1,529 @@
+// Run control of the programming window: the programming parameters, the mode buttons, Stop,
+// and Start in both modes with its checks before a programming run.
+#include "program_fixture.h"
+
+#include "link/programming_run.h"
+#include "link/measurement.h"
+#include "link/video.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+
+#include <QTest>
+#include <QTimer>
+
+using platform::vbOK;
+
+namespace {
+
+constexpr unsigned red = 0xFF0000;
+constexpr unsigned yellow = 0xFFFF00;
+constexpr unsigned cyan = 0x00FFFF;
+
+unsigned backColor(const QWidget *w) { return w->property("backColor").toUInt(); }
+
+class RunControl : public LoadedProgramFixture {
+protected:
+    void SetUp() override
+    {
+        LoadedProgramFixture::SetUp();
+        state::mainWindow().lingua = &lingua;
+        previousHook = platform::Form::onModalShown;
+        platform::Form::onModalShown = [this](platform::Form &form) {
+            if (qobject_cast<Video *>(&form)) {
+                ++videosShown;
+                if (duringJob)
+                    duringJob();
+            }
+        };
+    }
+    void TearDown() override
+    {
+        VideoForm().unload();
+        measurementJob() = [] { return Ciclo_Misura(); };
+        platform::Form::onModalShown = previousHook;
+        state::mainWindow().lingua = nullptr;
+        LoadedProgramFixture::TearDown();
+    }
+
+    // The job window's own refusal of a second job is what keeps a busy Start out; tests of the
+    // window below never let a job start when a box refuses.
+    void programMode() { p->Modo->at(1)->setValue(true); }
+
+    platform::MenuItem lingua{QStringLiteral("Lingua")};
+    std::function<void(platform::Form &)> previousHook;
+    std::function<void()> duringJob;
+    int videosShown = 0;
+};
+
+// ---- programming parameters ----
+
+struct FlagCase {
+    const char *name;
+    int kind;          // Strumento entry
+    int type;          // Tipo, pt or TypePot entry
+    int wires;         // fili entry, -1 leave
+    bool junction, linear, custom;
+    bool celsius, direct, breakDown;
+    int16_t code;
+    int flags;
+};
+
+class ProgrammingParameters : public RunControl, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(ProgrammingParameters, CodeAndFlags)
+{
+    const FlagCase &c = GetParam();
+    p->Strumento->setListIndex(c.kind);
+    if (c.kind == 0)
+        p->Tipo->setListIndex(c.type);
+    if (c.kind == 1)
+        p->pt->setListIndex(c.type);
+    if (c.kind == 2)
+        p->TypePot->setListIndex(c.type);
+    if (c.wires >= 0)
+        p->fili->setListIndex(c.wires);
+    p->Giunto[0]->setValue(c.junction ? 1 : 0);
+    p->Linear->setValue(c.linear ? 1 : 0);
+    p->Custom->setValue(c.custom ? 1 : 0);
+    p->Centigradi = c.celsius;
+    p->mA4_20 = c.direct;
+    p->setBreakDown(c.breakDown);
+
+    p->par_pgm();
+    auto &ed = state::editor();
+    EXPECT_EQ(ed.Codice_Ingresso, c.code);
+    EXPECT_EQ(ed.Flag_Pgm, c.flags);
+    EXPECT_EQ(ed.Ingresso_Custom, c.custom);
+    // Each call starts from zero.
+    p->par_pgm();
+    EXPECT_EQ(ed.Flag_Pgm, c.flags);
+    EXPECT_EQ(ed.Codice_Ingresso, c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgrammingParameters,
+    ::testing::Values(
+        FlagCase{"CustomTypeK", 0, 0, -1, true, true, true, true, true, false, 1, 0xA3},
+        FlagCase{"Pt1000FourWiresF", 1, 1, 2, false, true, false, false, false, true, 22, 0xCE},
+        FlagCase{"VoltageNoUnitBit", 3, 0, -1, false, false, false, false, true, true, 36, 0x00},
+        FlagCase{"ThirdPotentiometerF", 2, 2, -1, false, false, false, false, true, false, 33, 0x88},
+        FlagCase{"ResistanceThreeWires", 4, 0, 1, false, false, false, true, true, false, 51, 0x81},
+        FlagCase{"ThermocoupleReverse", 0, 0, -1, false, false, false, true, false, false, 1, 0x40}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- mode and Stop ----
+
+TEST_F(RunControl, ModeButtonsSwapPanelsColoursAndTips)
+{
+    QAction *stop = main.Toolbar1.Button(QStringLiteral("stop"));
+    p->Modo_Click(1);
+    EXPECT_EQ(backColor(p->Command1), cyan);
+    EXPECT_EQ(backColor(p->Command3), cyan);
+    EXPECT_TRUE(p->Frame13->isHidden());
+    EXPECT_TRUE(p->Command3->isHidden());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_EQ(p->Command1->toolTip(), en(104));
+    EXPECT_TRUE(p->frm_disp->isHidden());
+    EXPECT_FALSE(p->Ingr->isHidden());
+
+    p->Modo_Click(0);
+    EXPECT_EQ(backColor(p->Command1), yellow);
+    EXPECT_EQ(backColor(p->Command3), yellow);
+    EXPECT_FALSE(p->Command3->isHidden());
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_EQ(p->Command1->toolTip(), en(103));
+    EXPECT_FALSE(p->Frame13->isHidden());
+    EXPECT_TRUE(p->Ingr->isHidden());
+    EXPECT_FALSE(p->frm_disp->isHidden());
+
+    // Any other index changes nothing.
+    p->Modo_Click(2);
+    EXPECT_EQ(backColor(p->Command1), yellow);
+    EXPECT_TRUE(p->Ingr->isHidden());
+}
+
+TEST_F(RunControl, StopOnlyClearsTheRunningFlag)
+{
+    state::editor().Misura_In_Corso = true;
+    const bool startEnabled = p->Command1->isEnabled();
+    p->Command3_Click();
+    EXPECT_FALSE(state::editor().Misura_In_Corso);
+    EXPECT_EQ(p->Command1->isEnabled(), startEnabled);
+    EXPECT_EQ(videosShown, 0);
+}
+
+TEST_F(RunControl, StartDoesNothingWhileADeviceJobRuns)
+{
+    state::link().deviceBusy = true;
+    p->Passo_Guida = 3;
+    p->Command1_Click();
+    EXPECT_EQ(videosShown, 0);
+    EXPECT_EQ(p->Passo_Guida, 3);
+    programMode();
+    p->Command1_Click();
+    EXPECT_EQ(videosShown, 0);
+    EXPECT_TRUE(p->cont_tot->isEnabled());
+    state::link().deviceBusy = false;
+}
+
+// ---- Start in measure mode ----
+
+TEST_F(RunControl, MeasureStartDisablesTheCommandsAndRestoresThemAfterwards)
+{
+    p->Command1->setEnabled(true);
+    p->Passo_Guida = 2;
+    p->OperGuid->show();
+    struct During {
+        bool start, stop, umis, program, toolbar, txrx, wiz, busy;
+    } during{};
+    measurementJob() = [&] {
+        during = {p->Command1->isEnabled(), p->Command3->isEnabled(), p->umis->isEnabled(),
+                  p->Modo->at(1)->isEnabled(), main.Toolbar1.isEnabled(),
+                  main.Toolbar1.buttonEnabled(QStringLiteral("txrx")),
+                  main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")), state::link().deviceBusy};
+        p->display->setCaption(QStringLiteral("12.5"));
+        p->Label2->setCaption(QStringLiteral("5.6"));
+        return 1;
+    };
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 1);
+    EXPECT_FALSE(during.start);
+    EXPECT_FALSE(during.stop);
+    EXPECT_FALSE(during.umis);
+    EXPECT_FALSE(during.program);
+    EXPECT_FALSE(during.toolbar);
+    EXPECT_TRUE(during.txrx);
+    EXPECT_FALSE(during.wiz);
+    EXPECT_TRUE(during.busy);
+    EXPECT_TRUE(p->OperGuid->isHidden());
+    EXPECT_EQ(p->Passo_Guida, 0);
+
+    EXPECT_TRUE(p->Command1->isEnabled()); // stopped by the user
+    EXPECT_TRUE(p->umis->isEnabled());
+    EXPECT_TRUE(p->Modo->at(1)->isEnabled());
+    EXPECT_TRUE(p->Modo->at(0)->Value());
+    EXPECT_TRUE(main.Toolbar1.isEnabled());
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")));
+    EXPECT_TRUE(p->display->Caption().isEmpty());
+    EXPECT_TRUE(p->Label2->Caption().isEmpty());
+    EXPECT_EQ(p->Spia->FillColor(), red);
+    EXPECT_FALSE(state::link().deviceBusy);
+}
+
+TEST_F(RunControl, MeasurementEndedByAFailureLeavesStartDisabled)
+{
+    p->Command1->setEnabled(true);
+    measurementJob() = [] { return -1; };
+    p->Command1_Click();
+    EXPECT_FALSE(p->Command1->isEnabled());
+    EXPECT_TRUE(main.Toolbar1.isEnabled());
+    EXPECT_TRUE(p->Modo->at(0)->Value());
+}
+
+// ---- Start in program mode: what it refuses ----
+
+struct Refusal {
+    const char *name;
+    std::function<void(Program &)> edit;
+    std::function<QString()> text;
+    std::function<QWidget *(Program &)> selected; // the box left selected, or null
+};
+
+class StartRefuses : public RunControl, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(StartRefuses, WithAMessageAndNoRun)
+{
+    const Refusal &c = GetParam();
+    programMode();
+    state::editor().Classe_Disp = 10;
+    c.edit(*p);
+    dialogs->answer(vbOK);
+
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 0);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, c.text());
+    if (QWidget *box = c.selected(*p)) {
+        auto *edit = qobject_cast<QLineEdit *>(box);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->selectedText(), edit->text());
+        EXPECT_FALSE(edit->text().isEmpty());
+    }
+    EXPECT_TRUE(p->cont_tot->isEnabled());
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")));
+    EXPECT_FALSE(state::link().deviceBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartRefuses,
+    ::testing::Values(
+        Refusal{"OutputUpperNoNumber", [](Program &p) { p.CtlRangeOut->setTextMaxP(QStringLiteral("2x")); },
+                [] { return QStringLiteral("Invalid Format"); },
+                [](Program &p) -> QWidget * { return p.CtlRangeOut->TextMax; }},
+        Refusal{"OutputLowerEmpty", [](Program &p) { p.CtlRangeOut->setTextMinP(QString()); },
+                [] { return QStringLiteral("Invalid Format"); }, [](Program &) -> QWidget * { return nullptr; }},
+        Refusal{"InputLowerNoNumber", [](Program &p) { p.CtlRangeIn->setTextMinP(QStringLiteral("abc")); },
+                [] { return QStringLiteral("Invalid Format"); },
+                [](Program &p) -> QWidget * { return p.CtlRangeIn->TextMin; }},
+        Refusal{"ZeroRegulatorNoNumber", [](Program &p) { p.AdjMax->setText(QStringLiteral("1-2")); },
+                [] { return en(153); }, [](Program &p) -> QWidget * { return p.AdjMax; }},
+        Refusal{"SpanRegulatorNoNumber", [](Program &p) { p.AdjMin->setText(QStringLiteral("..")); },
+                [] { return en(153); }, [](Program &p) -> QWidget * { return p.AdjMin; }},
+        Refusal{"CustomWithOnePoint",
+                [](Program &p) {
+                    p.Custom->setValue(1);
+                    state::editor().Num_Punti = 1;
+                },
+                [] { return en(170) + QStringLiteral(" 27"); }, [](Program &) -> QWidget * { return nullptr; }},
+        Refusal{"TripOneOutsideTheRange",
+                [](Program &p) {
+                    p.CtlRangeIn->setTextMaxP(QStringLiteral("200"));
+                    p.CtlRangeIn->setTextMinP(QStringLiteral("0"));
+                    auto &ed = state::editor();
+                    ed.Soglia1_Alta = 250;
+                    ed.Soglia1_Bassa = 240;
+                    ed.Soglia2_Alta = 100;
+                    ed.Soglia2_Bassa = 90;
+                },
+                [] { return en(287) + en(223) + QStringLiteral(" 1"); },
+                [](Program &) -> QWidget * { return nullptr; }},
+        Refusal{"BothTripsOutside",
+                [](Program &p) {
+                    p.CtlRangeIn->setTextMaxP(QStringLiteral("200"));
+                    p.CtlRangeIn->setTextMinP(QStringLiteral("0"));
+                    auto &ed = state::editor();
+                    ed.Soglia1_Alta = 100;
+                    ed.Soglia1_Bassa = -1;
+                    ed.Soglia2_Alta = 200.5;
+                    ed.Soglia2_Bassa = 190;
+                },
+                [] { return en(287) + en(223) + QStringLiteral(" 1, ") + en(223) + QStringLiteral(" 2"); },
+                [](Program &) -> QWidget * { return nullptr; }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Trips at the range's ends lie inside it.
+TEST_F(RunControl, TripsAtTheRangeEndsAreAccepted)
+{
+    programMode();
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("200"));
+    p->CtlRangeIn->setTextMinP(QStringLiteral("0"));
+    auto &ed = state::editor();
+    ed.Soglia1_Alta = 200;
+    ed.Soglia1_Bassa = 0;
+    // Not connected: the identity check cannot read and the user cancels it.
+    ed.Famiglia_Disp = 4;
+    dialogs->onUnanswered = nullptr;
+    p->Command1_Click();
+    EXPECT_EQ(videosShown, 1);
+}
+
+// ---- Start in program mode against the transmitter ----
+
+class ProgramStart : public RunControl {
+protected:
+    void SetUp() override
+    {
+        // A window loaded with the transmitter connected.
+        ProgramFixture::SetUp();
+        plugTransmitter({4, 10, 0, 0});
+        p = &load();
+        state::editor().Dati_Modificati = false;
+        state::mainWindow().lingua = &lingua;
+        previousHook = platform::Form::onModalShown;
+        platform::Form::onModalShown = [this](platform::Form &form) {
+            if (qobject_cast<Video *>(&form)) {
+                ++videosShown;
+                if (duringJob)
+                    duringJob();
+            }
+        };
+        transmitter.clearFrames();
+    }
+};
+
+TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
+{
+    ASSERT_TRUE(state::link().Connesso);
+    programMode();
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("400"));
+    p->CtlRangeIn->setTextMinP(QStringLiteral("-100"));
+    // Typed but not confirmed: Start confirms it.
+    p->AdjMax->setText(QStringLiteral("2.5"));
+    auto &ed = state::editor();
+    ed.Soglia1_Alta = 300;
+    ed.Soglia1_Bassa = 290;
+    ed.Soglia2_Alta = 10;
+    ed.Soglia2_Bassa = 0;
+    p->Passo_Guida = 4;
+    struct During {
+        bool contTot, stoppa, lingua, wiz;
+    } during{true, true, true, true};
+    duringJob = [&] {
+        during = {p->cont_tot->isEnabled(), main.stoppa.isEnabled(), lingua.isEnabled(),
+                  main.Toolbar1.buttonEnabled(QStringLiteral("Wiz"))};
+    };
+
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 1);
+    EXPECT_EQ(p->Passo_Guida, 0);
+    EXPECT_FALSE(during.contTot);
+    EXPECT_FALSE(during.stoppa);
+    EXPECT_FALSE(during.lingua);
+    EXPECT_FALSE(during.wiz);
+    EXPECT_TRUE(p->cont_tot->isEnabled());
+    EXPECT_TRUE(main.stoppa.isEnabled());
+    EXPECT_TRUE(main.start.isEnabled());
+    EXPECT_TRUE(lingua.isEnabled());
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")));
+    EXPECT_EQ(p->Spia->FillColor(), red);
+    EXPECT_TRUE(p->Modo->at(1)->Value());
+    EXPECT_FALSE(state::link().deviceBusy);
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    EXPECT_EQ(p->Slider3->Value(), 25);
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(lastJobOutcome().readBack);
+    EXPECT_FLOAT_EQ(lastJobOutcome().Ingr_Max_Pgm, 400);
+    EXPECT_FLOAT_EQ(lastJobOutcome().Ingr_Min_Pgm, -100);
+    EXPECT_FLOAT_EQ(lastJobOutcome().Adj_Max_Pgm, 2.5);
+
+    // The transmitter holds the planned image: input code, flags, the regulators, the range.
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    const auto &plan = *lastProgrammingPlan();
+    ASSERT_FALSE(plan.error.has_value());
+    EXPECT_EQ(transmitter.byte(10), 1);
+    EXPECT_EQ(transmitter.byte(11), plan.Flag_Pgm & 0xFF);
+    EXPECT_EQ(transmitter.byte(217), 25 + 127);
+    EXPECT_EQ(transmitter.byte(218), 127);
+    EXPECT_EQ(transmitter.byte(15), plan.rangeCode[0]);
+    EXPECT_EQ(transmitter.byte(14), plan.rangeCode[1]);
+    EXPECT_EQ(transmitter.byte(9), plan.rangeCode[2]);
+    EXPECT_EQ(transmitter.byte(8), plan.rangeCode[3]);
+    // The read-back that follows shows what the transmitter now holds.
+    EXPECT_DOUBLE_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 400);
+    EXPECT_DOUBLE_EQ(platform::CDbl(p->CtlRangeIn->TextMinP()), -100);
+    EXPECT_EQ(p->Strumento->ListIndex(), 0);
+    EXPECT_EQ(p->Tipo->ListIndex(), 0);
+    EXPECT_EQ(p->Slider3->Value(), 25);
+    EXPECT_EQ(p->Slider4->Value(), 0);
+    // Trips come back through the output counts, so within their resolution.
+    EXPECT_NEAR(state::editor().Soglia1_Alta, 300, 0.25);
+    EXPECT_NEAR(state::editor().Soglia2_Bassa, 0, 0.25);
+    for (const auto &e : plan.buffer) {
+        bool later = false;
+        for (auto it = plan.buffer.rbegin(); it != plan.buffer.rend() && &*it != &e; ++it)
+            later = later || it->address == e.address;
+        if (!later) {
+            EXPECT_EQ(transmitter.byte(e.address), e.data) << int(e.address);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct RoundTrip {
+    const char *name;
+    int kind;          // Strumento entry
+    int type;          // pt entry for an RTD
+    int wires;         // fili entry, -1 leave
+    const char *max, *min;
+};
+
+class ProgramRoundTrip : public ProgramStart, public ::testing::WithParamInterface<RoundTrip> {};
+
+// Edit the window, Start, and the read-back that follows shows the same choices again.
+TEST_P(ProgramRoundTrip, TheReadBackShowsWhatWasProgrammed)
+{
+    const RoundTrip &c = GetParam();
+    programMode();
+    p->Strumento->setListIndex(c.kind);
+    if (c.kind == 1)
+        p->pt->setListIndex(c.type);
+    if (c.wires >= 0)
+        p->fili->setListIndex(c.wires);
+    p->CtlRangeIn->setTextMaxP(QString::fromUtf8(c.max));
+    p->CtlRangeIn->setTextMinP(QString::fromUtf8(c.min));
+    auto &ed = state::editor();
+    ed.Soglia1_Alta = ed.Soglia1_Bassa = ed.Soglia2_Alta = ed.Soglia2_Bassa = platform::CSng(QString::fromUtf8(c.min));
+    const int16_t code = [&] {
+        p->par_pgm();
+        return ed.Codice_Ingresso;
+    }();
+
+    p->Command1_Click();
+
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_EQ(transmitter.byte(10), code);
+    EXPECT_EQ(p->Strumento->ListIndex(), c.kind);
+    if (c.kind == 1) {
+        EXPECT_EQ(p->pt->ListIndex(), c.type);
+    }
+    if (c.wires >= 0) {
+        EXPECT_EQ(p->fili->ListIndex(), c.wires);
+    }
+    EXPECT_NEAR(platform::CDbl(p->CtlRangeIn->TextMaxP()), platform::CDbl(QString::fromUtf8(c.max)), 0.01);
+    EXPECT_NEAR(platform::CDbl(p->CtlRangeIn->TextMinP()), platform::CDbl(QString::fromUtf8(c.min)), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProgramRoundTrip,
+                         ::testing::Values(RoundTrip{"Pt100FourWires", 1, 0, 2, "250", "-50"},
+                                           RoundTrip{"Voltage", 3, 0, -1, "50", "0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Start in measure mode with the transmitter: the first value hides the communication window,
+// Stop ends the measurement, and only then does Start finish.
+TEST_F(ProgramStart, MeasurementRunsUntilStop)
+{
+    p->Modo->at(0)->setValue(true);
+    bool hiddenAtFirstValue = false;
+    bool stopEnabled = false;
+    p->display->Change = [this, &hiddenAtFirstValue, &stopEnabled] {
+        p->display_Change();
+        if (p->display->Caption().isEmpty() || hiddenAtFirstValue)
+            return;
+        Video *v = VideoForm().peek();
+        hiddenAtFirstValue = v && v->isHidden();
+        stopEnabled = p->Command3->isEnabled();
+        // The user presses Stop a little later.
+        QTimer::singleShot(300, p, [this] { p->Command3->press(); });
+    };
+
+    p->Command1_Click();
+
+    EXPECT_TRUE(hiddenAtFirstValue);
+    EXPECT_TRUE(stopEnabled);
+    EXPECT_EQ(lastJobOutcome().result, 1);
+    EXPECT_FALSE(VideoForm().loaded());
+    EXPECT_TRUE(p->Command1->isEnabled());
+    EXPECT_TRUE(p->display->Caption().isEmpty());
+    EXPECT_TRUE(p->Modo->at(0)->Value());
+    EXPECT_EQ(p->Spia->FillColor(), red);
+    EXPECT_FALSE(state::link().deviceBusy);
+    EXPECT_TRUE(transmitter.commands().back().bytes == frames::SM);
+}
+
+} // namespace
+
+namespace {
+
+// A hand-over the window refuses reaches the transmitter not at all.
+TEST_F(ProgramStart, RefusedHandOverSendsNothing)
+{
+    programMode();
+    p->AdjMin->setText(QStringLiteral("1,2,3"));
+    dialogs->answer(vbOK);
+    p->Command1_Click();
+    EXPECT_EQ(videosShown, 0);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(153));
+    QTest::qWait(200);
+    EXPECT_TRUE(transmitter.frames().empty());
+}
+
+} // namespace

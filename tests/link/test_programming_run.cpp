@@ -1,0 +1,382 @@
+// The programming run on the link: identity check, calibration read, the plan checked before
+// anything is sent, the noise question, and the frames as the simulated transmitter logs them.
+#include "link_fixture.h"
+
+#include "link/programming_run.h"
+#include "platform/resources.h"
+#include "state/texts.h"
+
+#include <QElapsedTimer>
+
+using platform::ScriptedDialogs;
+
+namespace {
+
+QString en(int id) { return platform::LoadResString(300 + id); }
+
+// The log from the last "PR" on: what the write sequence sent.
+std::vector<sim::Frame> fromLastPR(const std::vector<sim::Frame> &log)
+{
+    size_t start = log.size();
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].bytes == frames::PR)
+            start = i;
+    return {log.begin() + long(start), log.end()};
+}
+
+int count(const std::vector<sim::Frame> &log, const QByteArray &prefix)
+{
+    int n = 0;
+    for (const auto &f : log)
+        n += f.bytes.startsWith(prefix);
+    return n;
+}
+
+} // namespace
+
+class ProgrammingRun : public LinkTest {
+protected:
+    // The transmitter's factory configuration, as the window would hand it over: type K,
+    // internal junction, linearised, 0..1200 degrees C, 4..20 mA direct.
+    struct Args {
+        int16_t code = 1;
+        int16_t flags = 0x83;
+        float upper = 1200, lower = 0;
+        float outUpper = 20, outLower = 4;
+        uint8_t outCode = 2;
+        int16_t outType = 0;
+    };
+
+    int16_t run(Args &a, const ProgrammingWindowInputs &window = {})
+    {
+        return Programma_Dispositivo(a.code, a.flags, a.upper, a.lower, a.outUpper, a.outLower, a.outCode,
+                                     a.outType, window);
+    }
+
+    ProgrammingWindowInputs window()
+    {
+        ProgrammingWindowInputs w;
+        w.offsetCjcText = QStringLiteral("0");
+        w.dampingText = QStringLiteral("0");
+        w.linearVisible = true;
+        w.linearOn = true;
+        return w;
+    }
+
+    // The calibration read's "$R" frames are the last the transmitter saw: no "PR", no "$W",
+    // no "$FPxx" after them.
+    void expectNothingAfterTheReads()
+    {
+        const auto log = transmitter.frames();
+        size_t lastRead = log.size();
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].bytes.startsWith("$R"))
+                lastRead = i;
+        ASSERT_LT(lastRead, log.size()) << "no calibration read";
+        EXPECT_EQ(log.size(), lastRead + 1) << "sent after the reads: " << log.back().bytes.toStdString();
+        EXPECT_EQ(count(log, "$W"), 0);
+    }
+
+    void identity(int16_t family, int16_t klass, int16_t variant = 0, int16_t model = 0)
+    {
+        auto &ed = state::editor();
+        ed.Famiglia_Disp = family;
+        ed.Classe_Disp = klass;
+        ed.Variante_Disp = variant;
+        ed.Modello_Disp = model;
+        transmitter.setIdentity({uint8_t(family), uint8_t(klass), uint8_t(variant), uint8_t(model)});
+    }
+};
+
+// ---- identity check ----
+
+struct IdentityCase {
+    const char *name;
+    sim::Identity device;          // what the transmitter answers first
+    int16_t family, klass;         // what the window was loaded with
+    std::vector<int> answers;      // to the "device changed" boxes
+    int matchAfterBox;             // the transmitter answers like the window after this box (0 never)
+    bool finished;                 // the check ends with a finished pass
+    int boxes;
+    int reads;
+};
+
+class IdentityCheck : public ProgrammingRun, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(IdentityCheck, Passes)
+{
+    const IdentityCase &c = GetParam();
+    state::editor().Famiglia_Disp = c.family;
+    state::editor().Classe_Disp = c.klass;
+    transmitter.setIdentity(c.device);
+    dialogs->onUnanswered = nullptr;
+    for (int a : c.answers)
+        dialogs->answer(a);
+    dialogs->onBox = [&](const ScriptedDialogs::Box &) {
+        if (int(dialogs->boxes().size()) == c.matchAfterBox)
+            transmitter.setIdentity({uint8_t(c.family), uint8_t(c.klass), 0, 0});
+    };
+
+    EXPECT_EQ(Verifica_Identita(), c.finished);
+
+    ASSERT_EQ(int(dialogs->boxes().size()), c.boxes);
+    for (const auto &box : dialogs->boxes()) {
+        EXPECT_EQ(box.text, en(219));
+        EXPECT_EQ(box.style, platform::vbOKCancel);
+        EXPECT_EQ(box.title, platform::appTitle());
+    }
+    EXPECT_EQ(count(transmitter.commands(), "$V"), c.reads);
+    if (!c.finished) {
+        EXPECT_EQ(state::editor().Famiglia_Disp, c.family);
+        EXPECT_EQ(state::editor().Classe_Disp, c.klass);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdentityCheck,
+    ::testing::Values(
+        IdentityCase{"Equal", {4, 10, 0, 0}, 4, 10, {}, 0, true, 0, 1},
+        // The class test sets the pass's mark: a differing family answered OK ends the check.
+        IdentityCase{"FamilyDiffersOk", {3, 10, 0, 0}, 4, 10, {platform::vbOK}, 0, true, 1, 1},
+        // The box comes back for as long as the class differs.
+        IdentityCase{"ClassDiffersOkTwice", {4, 9, 0, 0}, 4, 10, {platform::vbOK, platform::vbOK}, 2, true, 2, 3},
+        IdentityCase{"FamilyDiffersCancel", {3, 10, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1},
+        IdentityCase{"ClassDiffersCancel", {4, 9, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsNothing)
+{
+    identity(3, 9);
+    transmitter.setSilent(true);
+    // Cancel the communication box, then the "device changed" box of the failed read.
+    dialogs->answers({platform::vbCancel, platform::vbCancel});
+    Args a;
+    const int16_t result = run(a, window());
+
+    EXPECT_EQ(result, runDeclined);
+    ASSERT_EQ(dialogs->boxes().size(), 2u);
+    EXPECT_EQ(dialogs->boxes()[1].text, en(219));
+    EXPECT_EQ(state::editor().Famiglia_Disp, 3);
+    EXPECT_EQ(state::editor().Classe_Disp, 9);
+    EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
+    EXPECT_EQ(count(transmitter.commands(), "$R"), 0);
+    EXPECT_FALSE(lastProgrammingPlan().has_value());
+}
+
+TEST_F(ProgrammingRun, IdentityCancelledEndsDeclinedWithNothingSent)
+{
+    identity(4, 10);
+    state::editor().Famiglia_Disp = 3;
+    dialogs->answer(platform::vbCancel);
+    Args a;
+    EXPECT_EQ(run(a, window()), runDeclined);
+    EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
+    EXPECT_EQ(count(transmitter.commands(), "$R"), 0);
+    EXPECT_EQ(state::editor().Famiglia_Disp, 3);
+}
+
+// ---- the write sequence ----
+
+TEST_F(ProgrammingRun, SenderWritesPRThenEachByte40msApartThenFPTwice)
+{
+    const std::vector<codec::BufferEntry> writes{{15, 0x12}, {14, 0x34}, {13, 0x0D}, {5, 0x0A}, {200, 0xFF}};
+    Invia_Programmazione(writes, uint8_t(77));
+    ASSERT_TRUE(transmitter.waitForFrames(writes.size() + 4, 2000));
+
+    const auto log = transmitter.frames();
+    ASSERT_EQ(log.size(), writes.size() + 4);
+    EXPECT_EQ(log[0].bytes, frames::PR);
+    for (size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(log[1 + i].bytes, frames::W(writes[i].address, writes[i].data));
+        // The first "$W" waits for "PR" to take (0.1 s), each one after waits 40 ms.
+        const auto gap = msBetween(log[i].at, log[1 + i].at);
+        EXPECT_GE(gap, (i == 0 ? 100 : 40) - jitter.count()) << "frame " << i + 1;
+    }
+    const size_t d = 1 + writes.size();
+    EXPECT_EQ(log[d].bytes, frames::W(226, 77));
+    EXPECT_GE(msBetween(log[d - 1].at, log[d].at), 40 - jitter.count());
+    EXPECT_EQ(log[d + 1].bytes, frames::FP);
+    EXPECT_EQ(log[d + 2].bytes, frames::FP);
+    EXPECT_GE(msBetween(log[d + 1].at, log[d + 2].at), 100 - jitter.count());
+    for (const auto &w : writes)
+        EXPECT_EQ(transmitter.byte(w.address), w.data) << int(w.address);
+    EXPECT_EQ(transmitter.byte(226), 77);
+    EXPECT_FALSE(transmitter.memoryMode());
+}
+
+// A whole run on the factory configuration: after the reads only "PR", the planned "$W"
+// frames in order, and "$FPxx" twice; the memory ends as the plan's buffer says.
+TEST_F(ProgrammingRun, WholeRunSendsThePlanAfterTheReads)
+{
+    identity(4, 10);
+    const sim::Memory before = transmitter.memory();
+    state::codec().Conf_Uscita = before[7];
+    Args a;
+    QElapsedTimer clock;
+    clock.start();
+    const int16_t result = run(a, window());
+    EXPECT_EQ(result, runDone);
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    const codec::ProgrammingPlan &plan = *lastProgrammingPlan();
+    ASSERT_FALSE(plan.error.has_value()) << plan.error->name;
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    const auto log = transmitter.frames();
+    const auto sent = fromLastPR(log);
+    ASSERT_EQ(sent.size(), plan.writes.size() + 3);
+    // Before "PR": the identification and the calibration reads only.
+    for (size_t i = 0; i + sent.size() < log.size(); ++i)
+        EXPECT_FALSE(log[i].bytes.startsWith("$W")) << i;
+    EXPECT_GE(count(log, "$R"), 15);
+    for (size_t i = 0; i < plan.writes.size(); ++i) {
+        EXPECT_EQ(sent[1 + i].bytes, frames::W(plan.writes[i].address, plan.writes[i].data)) << i;
+        EXPECT_GE(msBetween(sent[i].at, sent[1 + i].at), (i == 0 ? 100 : 40) - jitter.count()) << i;
+    }
+    EXPECT_EQ(sent[sent.size() - 2].bytes, frames::FP);
+    EXPECT_EQ(sent.back().bytes, frames::FP);
+    EXPECT_GE(clock.elapsed(), 100 + 40 * qint64(plan.writes.size()) + 200 - 10);
+
+    // Family 4 sends every entry; the last write to an address wins.
+    EXPECT_EQ(plan.writes.size(), plan.buffer.size());
+    sim::Memory expected = before;
+    for (const auto &e : plan.buffer)
+        expected[e.address] = e.data;
+    EXPECT_EQ(transmitter.memory(), expected);
+
+    // Handed back: the flags with the appended-point bit as planned, the range as prepared.
+    EXPECT_EQ(a.flags, plan.Flag_Pgm);
+    EXPECT_EQ(state::editor().Flag_Pgm, plan.Flag_Pgm);
+    EXPECT_FLOAT_EQ(a.upper, 1200);
+    EXPECT_FLOAT_EQ(a.lower, 0);
+}
+
+TEST_F(ProgrammingRun, FamilyTwoNeverSendsTheOutputByte)
+{
+    identity(2, 9, 4, 0);
+    Args a;
+    const sim::Memory before = transmitter.memory();
+    EXPECT_EQ(run(a, window()), runDone);
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    const auto &plan = *lastProgrammingPlan();
+    ASSERT_FALSE(plan.error.has_value());
+    ASSERT_GE(plan.buffer.size(), 12u);
+    EXPECT_EQ(plan.buffer[11].address, 7);
+    const auto sent = fromLastPR(transmitter.frames());
+    EXPECT_EQ(int(sent.size()), int(plan.buffer.size()) - 1 + 3);
+    for (const auto &f : sent)
+        EXPECT_FALSE(f.bytes.startsWith(frames::W(7, 0).left(4))) << "output byte sent";
+    EXPECT_EQ(transmitter.byte(7), before[7]);
+}
+
+TEST_F(ProgrammingRun, DeclinedNoiseWarningSendsNothing)
+{
+    // Voltage 0..2 mV on a family-3 transmitter of model 0: span 2 < 2.6.
+    identity(3, 10);
+    dialogs->answer(platform::vbNo);
+    Args a;
+    a.code = 36;
+    a.flags = 0x80;
+    a.upper = 2;
+    a.lower = 0;
+    a.outCode = 1;
+    EXPECT_EQ(run(a, window()), runDeclined);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(156));
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbYesNo | platform::vbQuestion);
+    expectNothingAfterTheReads();
+}
+
+TEST_F(ProgrammingRun, AcceptedNoiseWarningWrites)
+{
+    identity(3, 10);
+    dialogs->answer(platform::vbYes);
+    Args a;
+    a.code = 36;
+    a.flags = 0x80;
+    a.upper = 2;
+    a.lower = 0;
+    a.outCode = 1;
+    EXPECT_EQ(run(a, window()), runDone);
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    EXPECT_EQ(count(transmitter.commands(), "$W"), int(lastProgrammingPlan()->writes.size()));
+}
+
+struct RefusedValue {
+    const char *name;
+    float delay;
+    const char *damping;
+    int16_t model;
+    const char *named;
+};
+
+class PlanRefusal : public ProgrammingRun, public ::testing::WithParamInterface<RefusedValue> {};
+
+// A value that cannot become a byte stops the run with a message that names it; no "PR".
+TEST_P(PlanRefusal, NamesTheValueAndSendsNothing)
+{
+    const RefusedValue &c = GetParam();
+    identity(4, 10, 0, c.model);
+    state::editor().Ritardo_Soglie = c.delay;
+    auto w = window();
+    w.dampingText = QString::fromUtf8(c.damping);
+    dialogs->answer(platform::vbOK);
+    Args a;
+    EXPECT_EQ(run(a, w), runDeclined);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(en(288)));
+    EXPECT_TRUE(dialogs->boxes()[0].text.contains(QString::fromUtf8(c.named))) << dialogs->boxes()[0].text.toStdString();
+    expectNothingAfterTheReads();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanRefusal,
+                         ::testing::Values(RefusedValue{"TripDelay", 300, "0", 0, "Ritardo_Soglie"},
+                                           RefusedValue{"NegativeDamping", 0, "-1", 13, "valore_damp"},
+                                           RefusedValue{"DampingNoNumber", 0, "abc", 12, "valore_damp"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProgrammingRun, FailedCalibrationReadEndsDoneWithNothingWritten)
+{
+    identity(4, 10);
+    // The identification answers; the first calibration read gets no reply and is cancelled.
+    transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::silence()});
+    dialogs->answer(platform::vbCancel);
+    Args a;
+    EXPECT_EQ(run(a, window()), runDone);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_TRUE(state::link().Errore_Taratura);
+    EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
+    EXPECT_FALSE(lastProgrammingPlan().has_value());
+}
+
+TEST_F(ProgrammingRun, DampingOutOfItsLimitsIsReportedAndTheRunGoesOn)
+{
+    identity(4, 10, 0, 12);
+    auto w = window();
+    w.dampingText = QStringLiteral("31");
+    dialogs->answer(platform::vbOK);
+    Args a;
+    EXPECT_EQ(run(a, w), runDone);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("0 < damping < 30 s"));
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbOKOnly);
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    EXPECT_GT(count(transmitter.commands(), "$W"), 0);
+}
+
+TEST_F(ProgrammingRun, ModelTwelveDampingGoesInAFrameAfterTheBuffer)
+{
+    identity(4, 10, 0, 12);
+    auto w = window();
+    w.dampingText = QStringLiteral("30");
+    Args a;
+    EXPECT_EQ(run(a, w), runDone);
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    const auto &plan = *lastProgrammingPlan();
+    ASSERT_TRUE(plan.dampingFrame.has_value());
+    EXPECT_EQ(*plan.dampingFrame, 100);
+    const auto sent = fromLastPR(transmitter.frames());
+    ASSERT_EQ(sent.size(), plan.writes.size() + 4);
+    EXPECT_EQ(sent[plan.writes.size() + 1].bytes, frames::W(226, 100));
+    EXPECT_EQ(transmitter.byte(226), 100);
+}
