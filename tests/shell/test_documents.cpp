@@ -34,6 +34,9 @@ protected:
         ASSERT_TRUE(docs.isValid());
         state::shell().Estensione_File = QStringLiteral("Q58");
         state::shell().File_Corrente = QStringLiteral("DfLt0000.Q58");
+        // Ticking the custom box opens the points dialog modally: close whatever opens, so a
+        // test never waits on it.
+        platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
     }
 
     QString doc(const QString &name) const { return docs.filePath(name); }
