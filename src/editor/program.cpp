@@ -690,9 +690,6 @@ QString Program::Conf_Err_Comm()
     return QStringLiteral("Ok");
 }
 
-// The configuration read comes with the read-back; until then the load goes on without it.
-bool Program::Leggi_Pgm() { return false; }
-
 // ---- mode ----
 
 void Program::Modo_Click(int index)
@@ -730,7 +727,6 @@ void Program::Command1_Click() {}
 void Program::display_Change() {}
 void Program::display_Click() {}
 void Program::par_pgm() {}
-void Program::cmd_serial_Click() {}
 
 void Program::Custom_Click()
 {

@@ -2,6 +2,7 @@
 // The programming window: the editor's main window and, while the program runs, the only store
 // of the configuration being edited. Its controls carry the names the rest of the program uses
 // to reach them; its handlers run when the user acts and when code sets the controls.
+#include "codec/configuration.h"
 #include "editor/ctlrange.h"
 #include "editor/device_lists.h"
 #include "platform/controls.h"
@@ -10,6 +11,11 @@
 #include <QLabel>
 #include <QString>
 #include <array>
+#include <optional>
+
+namespace codec {
+struct DecodeResult;
+}
 
 class Program : public platform::Form {
     Q_OBJECT
@@ -32,6 +38,14 @@ public:
     void umis_Click();
     void cmd_serial_Click();
     void par_pgm();
+    // Decodes the last read configuration (state::codec()) and applies it to the window, the
+    // summary into RichTextBox1. Conf_Adc empty and the regulators from the sliders when the
+    // language changes. False when it could not be decoded: a message said so and the summary
+    // box kept its text. Modo_Interattivo is true afterwards in every case.
+    bool Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
+                        std::optional<double> regSpan);
+    // The window's choices as they stand.
+    codec::Configuration windowConfiguration() const;
 
     // Run control.
     void Command1_Click();
@@ -189,6 +203,7 @@ private:
     editor::ListeProgramma listeProgramma() const;
     static void selectFirst(platform::ComboList *list, int index);
     void showKindControls(int kind);
+    void applyDecoded(const codec::DecodeResult &result);
 
     bool breakDown_ = false;
     bool registered_ = false;

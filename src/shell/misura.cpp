@@ -350,7 +350,7 @@ void Misura::save_name_Click() {}
 void Misura::outofball_Click() {}
 void Misura::porte_Click() {}
 void Misura::lingua_Click() { showLanguageWindow(); }
-void Misura::mnu_serial_Click() {}
+void Misura::mnu_serial_Click() { ProgramForm()->cmd_serial_Click(); }
 void Misura::start_Click() {}
 void Misura::stoppa_Click() {}
 void Misura::fullscreen_Click() {}

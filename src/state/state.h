@@ -17,6 +17,11 @@ struct LinkState {
     // Output calibration record C0..C5 and its read error flag.
     std::array<float, 6> Taratura_Uscita{};
     bool Errore_Taratura = false;
+    // Input range ends as the transmitter stores them (the range read).
+    double Campo_Alto = 0;
+    double Campo_Basso = 0;
+    // Serial number, elements 1..4: customer id, year code, order number, progressive number.
+    std::array<int16_t, 5> Numero_Serie{};
     // A device job (a read, a programming run, a measurement, a serial-number read) is
     // exchanging frames; commands that would start another exchange do nothing meanwhile, so
     // the frames of two jobs never interleave.
@@ -31,13 +36,22 @@ struct CodecState {
     double Range_Letto1 = 0;       // input range lower end
     float Uscita_Q_Corr = 0;       // output end points, regulators' shift removed
     float Uscita_P_Corr = 0;
-    std::array<double, 4> Valori_Soglie{}; // trip values in input units
+    // Trip values: 1..4 the switching points in input units, 5 the delay count (0, 6 unused).
+    std::array<double, 7> Valori_Soglie{};
     uint8_t Byte_Conf_Letto = 0;   // configuration byte of address 6 (for the language switch)
     // Values the input configuration byte sets for the tables.
     bool Cjc_Interno = false;
     double Fattore_R0 = 1;
     double Scala_Punti = 1;
     bool Punti_Interi = false;
+    // The rest of the last read.
+    float Uscita_P = 0, Uscita_Q = 0;  // output end points as read
+    int16_t Conf_Uscita = 0;       // output byte, address 7
+    uint8_t Indice_Cal_Uscita = 0; // output code: address 7 And 3
+    int16_t Livello_Brk = 0;       // model 13: address 12
+    double Damping_Letto = 0;      // models 12 and 13, seconds
+    std::array<int16_t, 5> Soglia_Raw{}; // 1..4: trip words in output counts
+    double Ipt100 = 0;             // excitation current of the 100-ohm sensors, mA
 };
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.

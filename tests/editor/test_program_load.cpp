@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 
 using namespace std::chrono_literals;
 using platform::vbCancel;
@@ -162,7 +163,15 @@ TEST_F(ProgramLoad, Family4Class10IsIdentifiedAndItsListsFilled)
     EXPECT_FALSE(p.Soglie->isHidden());
     EXPECT_FALSE(p.Frame7->isHidden());
     EXPECT_EQ(p.Soglie->Caption(), en(221));
-    expectDefaults(p);
+    // The read replaced the load's defaults with the simulator's type K, 0 to 1200 °C.
+    const QString sep = QLocale().decimalPoint();
+    EXPECT_EQ(p.Strumento->ListIndex(), 0);
+    EXPECT_EQ(p.Tipo->ListIndex(), 0);
+    EXPECT_EQ(p.CtlRangeIn->TextMaxP(), QStringLiteral("1200") + sep);
+    EXPECT_EQ(p.CtlRangeIn->TextMinP(), QStringLiteral("0") + sep);
+    EXPECT_EQ(p.CtlRangeOut->TextMaxP(), QStringLiteral("20") + sep);
+    EXPECT_EQ(p.CtlRangeOut->TextMinP(), QStringLiteral("4") + sep);
+    EXPECT_TRUE(p.RichTextBox1->Text().startsWith(en(31) + QStringLiteral(" ") + en(36) + QStringLiteral("\r\n")));
     EXPECT_TRUE(p.Command1->isEnabled());
     EXPECT_TRUE(p.Command3->isEnabled());
     EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("connect")));
@@ -246,9 +255,10 @@ TEST_F(ProgramLoad, UnknownFamilyIsReportedAndGetsFamily4Lists)
     EXPECT_EQ(entries(p.Vuscite).size(), 2);
     EXPECT_EQ(p.Strumento->ListIndex(), 0);
     EXPECT_EQ(p.Vuscite->ListIndex(), 0);
-    // The output range is family 4's as well.
+    // The output range is family 4's as well (the read then shows the ends it could form:
+    // none, without a calibration set for the family).
     EXPECT_EQ(p.CtlRangeOut->SpanMin(), QStringLiteral("0/20/4"));
-    EXPECT_EQ(p.CtlRangeOut->TextMaxP(), QStringLiteral("20"));
+    EXPECT_EQ(p.CtlRangeOut->TextMaxP(), QStringLiteral("0") + QLocale().decimalPoint());
 }
 
 TEST_F(ProgramLoad, ModelDecidesTheBreakLevelAndTheFilter)
@@ -265,8 +275,9 @@ TEST_F(ProgramLoad, ModelDecidesTheBreakLevelAndTheFilter)
         EXPECT_EQ(!p.lev_brk_856->isHidden(), c.breakLevel);
         EXPECT_EQ(!p.Label24->isHidden(), c.breakLevel);
         EXPECT_EQ(!p.SmChk->isHidden(), !c.breakLevel);
-        // The load's own limits replace type K's model-13 span.
-        EXPECT_EQ(p.CtlRangeIn->SpanMin(), QStringLiteral("-200/ 1370/ 100"));
+        // The read's type K keeps the load's limits; model 13 has a span of its own.
+        EXPECT_EQ(p.CtlRangeIn->SpanMin(),
+                  c.model == 13 ? QStringLiteral("-200/ 1370/ 50") : QStringLiteral("-200/ 1370/ 100"));
         ProgramForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MSComm1().setPortOpen(false);

@@ -1,0 +1,40 @@
+#pragma once
+// Number text for the codec, standard library only: the same rules as the window's number
+// texts (platform/numtext.h), so that what the decoder prints and reads back matches what the
+// window shows.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace codec {
+
+// A value that no text can show (not finite). The decoder turns it into a decode failure.
+struct NumberTextError : std::domain_error {
+    using std::domain_error::domain_error;
+};
+
+// Digit pattern such as "####0.###" or "#0.#": "0" is a digit always printed, "#" one printed
+// only when needed; decimals are rounded to the pattern's places, halves away from zero (from
+// the value as it shows to 15 significant digits); `separator` is printed for the pattern's
+// point even when no decimal digit follows; "%" multiplies by 100; every other character is
+// printed unchanged. A negative value keeps its "-", also one that rounds to zero.
+// Throws NumberTextError for a value that is not finite.
+std::string Format_Pattern(double value, std::string_view pattern, std::string_view separator);
+
+// Plain text with a leading blank for values >= 0 ("-" otherwise), a point as separator, no
+// zero before the point below 1, at most 15 significant digits, no trailing zeros; exponent
+// form ("1E+15", "1.5E-05") from 1E+15 up and below 1E-04. 20 * 0.05 gives " 1", 3 * 0.05
+// gives " .15". Throws NumberTextError for a value that is not finite.
+std::string Str_Plain(double value);
+
+// A number printed by Format_Pattern (or typed the same way) read back with the same
+// separator; blanks around it are skipped. Empty when the text is not a number.
+std::optional<double> Parse_Number(std::string_view text, std::string_view separator);
+
+// The value as it comes back after printing it with `pattern` and reading the text again:
+// the rounding the decoder applies to values that the window holds as text.
+double Round_Through(double value, std::string_view pattern);
+
+}  // namespace codec

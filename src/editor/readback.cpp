@@ -1,0 +1,498 @@
+// Reading the transmitter's configuration back into the programming window: the memory reads,
+// the values derived from them, and the window side of the decoder, which applies a decoded
+// configuration through the controls so that their handlers run as for the user.
+#include "editor/program.h"
+
+#include "codec/decoder.h"
+#include "codec/device_numbers.h"
+#include "codec/memory_map.h"
+#include "link/calibration_reads.h"
+#include "link/device_reads.h"
+#include "link/serial_link.h"
+#include "link/serial_window.h"
+#include "platform/attendi.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using state::resText;
+
+namespace {
+
+constexpr unsigned spiaRed = 0xFF0000;
+// Messages of the window side of the decoder.
+constexpr int textNotDecodable = 290;
+constexpr int textTablesRefused = 291;
+
+// Marks a device job for as long as it runs; a job started from inside another (the read
+// after a programming run) leaves the flag as it found it.
+class DeviceBusy {
+public:
+    DeviceBusy() : was_(state::link().deviceBusy) { state::link().deviceBusy = true; }
+    ~DeviceBusy() { state::link().deviceBusy = was_; }
+    DeviceBusy(const DeviceBusy &) = delete;
+    DeviceBusy &operator=(const DeviceBusy &) = delete;
+
+private:
+    bool was_;
+};
+
+// A value that a 32-bit float holds; anything else counts as a faulting assignment.
+bool fitsSingle(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
+double number(const QString &text)
+{
+    double v = 0;
+    return platform::tryCDbl(text, v) ? v : 0;
+}
+
+std::vector<std::string> entries(const platform::ComboList *list)
+{
+    std::vector<std::string> e;
+    for (int i = 0; i < list->ListCount(); ++i)
+        e.push_back(list->List(i).toStdString());
+    return e;
+}
+
+// Selects the entry by its text, as the old lists were set: an entry number beyond the list
+// gives an empty text, which selects none.
+void setEntry(platform::ComboList *list, int index)
+{
+    list->setText(index >= 0 && index < list->ListCount() ? list->List(index) : QString());
+}
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+// The custom path runs for an input code in a kind row with the custom bit or the editor's
+// own custom choice.
+bool customPathFor(int16_t code, int16_t flags, bool ingressoCustom)
+{
+    if (code == codec::input_code::NotConfigured)
+        code = codec::input_code::Pt100;
+    const bool kindMatched = code >= 1 && code <= 60;
+    return kindMatched && ((flags & codec::kFlagCustom) != 0 || ingressoCustom);
+}
+
+void putRun(codec::MemorySnapshot &memory, int start, const Risultato_Lettura &r, int count)
+{
+    for (int k = 0; k < count; ++k)
+        memory.put(start + k, r[size_t(k + 1)]);
+}
+
+} // namespace
+
+// ---- the read ----
+
+bool Program::Leggi_Pgm()
+{
+    DeviceBusy busy;
+    auto &ed = state::editor();
+    auto &cs = state::codec();
+    auto &ln = state::link();
+    const bool class10 = ed.Classe_Disp == 10;
+    const bool model12or13 = ed.Modello_Disp == 12 || ed.Modello_Disp == 13;
+
+    std::optional<double> Z, W;
+    uint8_t confAdc = 0;
+    float P = 0, Q = 0;
+    try {
+        if (!Leggi_Seriale()) {
+            Conf_Err_Comm();
+            return false;
+        }
+        // Read as the transmitter expects it; the bytes are not used here.
+        Leggi_EERAM(codec::kAddrTabellaDiodo, 2);
+
+        Risultato_Lettura r = Leggi_EERAM(codec::kAddrConfAdc, 10);
+        if (r[0] != 0) {
+            Conf_Err_Comm();
+            return false;
+        }
+        auto at = [&r](int address) { return r[size_t(address - codec::kAddrConfAdc + 1)]; };
+        confAdc = at(codec::kAddrConfAdc);
+        cs.Byte_Conf_Letto = confAdc;
+        cs.Conf_Uscita = at(codec::kAddrOutputByte);
+        cs.Indice_Cal_Uscita = uint8_t(cs.Conf_Uscita & codec::kOutputCodeMask);
+        const uint8_t minLow = at(codec::kAddrRangeMinLow), minHigh = at(codec::kAddrRangeMinHigh);
+        cs.Cod_Ingr_Letto = at(codec::kAddrCodiceIngresso);
+        cs.Flag_Letto = at(codec::kAddrFlags);
+        ed.Modo_Soglie = at(codec::kAddrModoSoglie);
+        if (ed.Modello_Disp == 13)
+            cs.Livello_Brk = at(codec::kAddrLivelloBrk);
+        const uint8_t maxLow = at(codec::kAddrRangeMaxLow), maxHigh = at(codec::kAddrRangeMaxHigh);
+
+        if (model12or13) {
+            r = Leggi_EERAM(codec::kAddrDamping, 1);
+            if (r[0] != 0) {
+                Conf_Err_Comm();
+                return false;
+            }
+            cs.Damping_Letto = r[1] * (ed.Modello_Disp == 13 ? 0.1 : 0.3);
+            valore_damp->setText(platform::CStr(cs.Damping_Letto));
+        }
+
+        if (class10) {
+            r = Leggi_EERAM(codec::kAddrTrip2Upper, 9);
+            if (r[0] != 0) {
+                Conf_Err_Comm();
+                return false;
+            }
+            auto byteAt = [&r](int address) { return int(r[size_t(address - codec::kAddrTrip2Upper + 1)]); };
+            // Signed words: one with a high byte of 128 or more is no output count, and the
+            // words after it and the delay keep what they held.
+            const int lows[4] = {codec::kAddrTrip1Upper, codec::kAddrTrip1Lower, codec::kAddrTrip2Upper,
+                                 codec::kAddrTrip2Lower};
+            bool whole = true;
+            for (int i = 0; i < 4 && whole; ++i) {
+                const int high = byteAt(lows[i] + 1);
+                if (high >= 128)
+                    whole = false;
+                else
+                    cs.Soglia_Raw[size_t(i + 1)] = int16_t(byteAt(lows[i]) + 256 * high);
+            }
+            if (whole)
+                ed.Ritardo_Soglie = float(byteAt(codec::kAddrTripDelay));
+
+            r = Leggi_EERAM(codec::kAddrZeroRegulator, 2);
+            if (r[0] != 0) {
+                Conf_Err_Comm();
+                return false;
+            }
+            Z = (r[1] - codec::kRegulatorBias) / 10.0;
+            W = (r[2] - codec::kRegulatorBias) / 10.0;
+            // The sliders reach -50..50; the correction below takes the bytes as they are.
+            Slider3->setValue(std::clamp(r[1] - codec::kRegulatorBias, Slider3->Min(), Slider3->Max()));
+            Slider4->setValue(std::clamp(r[2] - codec::kRegulatorBias, Slider4->Min(), Slider4->Max()));
+        }
+
+        const std::array<double, 2> range = codec::Decodifica_Range(maxHigh, maxLow, minHigh, minLow);
+        cs.Range_Letto0 = range[0];
+        cs.Range_Letto1 = range[1];
+
+        Leggi_Taratura(cs.Indice_Cal_Uscita);
+        if (ln.Errore_Taratura) {
+            Conf_Err_Comm();
+            return false;
+        }
+        Leggi_Campo(P, Q);
+        if (ln.Errore_Taratura) {
+            Conf_Err_Comm();
+            return false;
+        }
+    } catch (const platform::VbError &) {
+        // A port that went away or a value out of range ends the read like a failed exchange.
+        Conf_Err_Comm();
+        return false;
+    }
+
+    // From here each value is formed on its own: one that cannot be formed keeps what it held.
+    const std::array<float, 6> &C = ln.Taratura_Uscita;
+    const float K = (C[1] - C[0]) / (C[2] - C[3]);
+    if (C[2] != C[3] && K != 0 && std::isfinite(K)) {
+        const double p = double(C[3]) + double(float((P - C[0]) / K));
+        const double qv = double(C[2]) + double(float((Q - C[1]) / K));
+        if (fitsSingle(p))
+            cs.Uscita_P = float(p);
+        if (fitsSingle(qv))
+            cs.Uscita_Q = float(qv);
+    }
+    const double z = Z.value_or(0), w = W.value_or(0);
+    double S = 0;
+    if (100 + w - z != 0)
+        S = (double(cs.Uscita_Q) - double(cs.Uscita_P)) / (100 + w - z) * 100;
+    const double pCorr = cs.Uscita_P - z * S / 100;
+    const double qCorr = cs.Uscita_Q - w * S / 100;
+    if (fitsSingle(pCorr))
+        cs.Uscita_P_Corr = float(pCorr);
+    if (fitsSingle(qCorr))
+        cs.Uscita_Q_Corr = float(qCorr);
+
+    if (class10) {
+        if (Q != P) {
+            for (int i = 1; i <= 4; ++i) {
+                const float ratio = (float(cs.Soglia_Raw[size_t(i)]) - P) / (Q - P);
+                const double v = cs.Range_Letto1 + double(ratio) * (cs.Range_Letto0 - cs.Range_Letto1);
+                if (std::isfinite(v))
+                    cs.Valori_Soglie[size_t(i)] = v;
+            }
+        }
+        cs.Valori_Soglie[5] = ed.Ritardo_Soglie;
+    }
+
+    Decodifica_Pgm(confAdc, Z, W);
+
+    try {
+        MSComm1().Output(frames::FP);
+    } catch (const platform::VbError &) {
+        // The port went away after the reads: nothing more to release.
+    }
+    platform::Attendi(0.1);
+    Spia->setFillColor(spiaRed);
+    return false;
+}
+
+// ---- the window side of the decoder ----
+
+codec::Configuration Program::windowConfiguration() const
+{
+    const auto &ed = state::editor();
+    codec::Configuration c;
+    c.kind = codec::InputKind(Strumento->ListIndex() < 0 ? -1 : Strumento->ListIndex());
+    c.Tipo = int16_t(Tipo->ListIndex());
+    c.pt = int16_t(pt->ListIndex());
+    c.fili = int16_t(fili->ListIndex());
+    c.TypePot = int16_t(TypePot->ListIndex());
+    c.giuntoInterno = Giunto[0]->Value() == 1;
+    c.Linear = Linear->Value() == 1;
+    // The unit as the unit caption tells it.
+    c.Centigradi = Label5->Caption() != resText(109);
+    c.inMax = number(CtlRangeIn->TextMaxP());
+    c.inMin = number(CtlRangeIn->TextMinP());
+    c.Custom = Custom->Value() == 1;
+    for (int i = 0; i < codec::kMaxSensorPoints; ++i) {
+        c.points.fisico[size_t(i)] = ed.Punti_Fisico[size_t(i)];
+        c.points.ingresso[size_t(i)] = ed.Punti_Ingresso[size_t(i)];
+    }
+    c.points.count = ed.Num_Punti;
+    c.points.appended = ed.Punto_Aggiunto;
+    for (int i = 0; i < codec::kMaxJunctionPoints; ++i) {
+        c.points.giuntoFisico[size_t(i)] = ed.Giunto_Fisico[size_t(i)];
+        c.points.giuntoIngresso[size_t(i)] = ed.Giunto_Ingresso[size_t(i)];
+    }
+    c.points.giuntoCount = ed.Num_Punti_Giunto;
+    c.Vuscite = int16_t(Vuscite->ListIndex());
+    c.outMax = number(CtlRangeOut->TextMaxP());
+    c.outMin = number(CtlRangeOut->TextMinP());
+    c.mA4_20 = mA4_20;
+    c.AdjMax = number(AdjMax->Text());
+    c.AdjMin = number(AdjMin->Text());
+    c.Slider3 = int16_t(Slider3->Value());
+    c.Slider4 = int16_t(Slider4->Value());
+    c.BreakDown = BreakDown();
+    c.breakLevel = int16_t(lev_brk_856->ListIndex());
+    c.filter = SmChk->Value() == 1;
+    c.damping = number(valore_damp->Text());
+    c.trips.Soglia1_Alta = ed.Soglia1_Alta;
+    c.trips.Soglia1_Bassa = ed.Soglia1_Bassa;
+    c.trips.Soglia2_Alta = ed.Soglia2_Alta;
+    c.trips.Soglia2_Bassa = ed.Soglia2_Bassa;
+    c.trips.Ritardo_Soglie = ed.Ritardo_Soglie;
+    c.trips.Modo_Soglie = ed.Modo_Soglie;
+    return c;
+}
+
+bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
+                             std::optional<double> regSpan)
+{
+    auto &ed = state::editor();
+    auto &cs = state::codec();
+    // Whatever ends the call, ticking the custom box opens the points window again afterwards.
+    struct InteractiveAgain {
+        ~InteractiveAgain() { state::editor().Modo_Interattivo = true; }
+    } interactiveAgain;
+
+    auto notDecodable = [] {
+        platform::MsgBox(resText(textNotDecodable), platform::vbExclamation | platform::vbOKOnly);
+        return false;
+    };
+
+    codec::DecodeResult result;
+    try {
+        editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
+
+        codec::DecoderInput in;
+        in.Cod_Ingr_Letto = cs.Cod_Ingr_Letto;
+        in.Flag_Letto = cs.Flag_Letto;
+        in.Conf_Adc = Conf_Adc;
+        in.Range_Letto0 = cs.Range_Letto0;
+        in.Range_Letto1 = cs.Range_Letto1;
+        in.Uscita_Q_Corr = cs.Uscita_Q_Corr;
+        in.Uscita_P_Corr = cs.Uscita_P_Corr;
+        in.Valori_Soglie = cs.Valori_Soglie;
+        in.Modo_Soglie = ed.Modo_Soglie;
+        in.regZero = regZero;
+        in.regSpan = regSpan;
+        in.id = codec::DeviceIdentity{ed.Famiglia_Disp, ed.Classe_Disp, ed.Variante_Disp, ed.Modello_Disp};
+        in.Indice_Cal_Uscita = cs.Indice_Cal_Uscita;
+        in.Livello_Brk = cs.Livello_Brk;
+        in.Ingresso_Custom = ed.Ingresso_Custom;
+        in.current = windowConfiguration();
+        in.Unita_Display = ed.Unita_Display.toStdString();
+        in.lists.Strumento = entries(Strumento);
+        in.lists.Tipo = entries(Tipo);
+        in.lists.pt = entries(pt);
+        in.lists.fili = entries(fili);
+        in.lists.TypePot = entries(TypePot);
+        in.lists.strumentoText = Strumento->Text().toStdString();
+        in.decimalSeparator = QLocale().decimalPoint().toStdString();
+        in.text = [](int id) { return resText(id).toStdString(); };
+
+        // The point tables come from the transmitter again, read in the order the transmitter
+        // has always been asked for them.
+        if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
+            DeviceBusy busy;
+            in.memory.put(codec::kAddrConfAdc, Conf_Adc.value_or(0));
+            in.memory.put(codec::kAddrOutputByte, uint8_t(cs.Conf_Uscita));
+            const Risultato_Lettura addresses = Leggi_EERAM(codec::kAddrTabellaDiodo, 4);
+            putRun(in.memory, codec::kAddrTabellaDiodo, addresses, 4);
+            const codec::CustomTableReads plan = codec::Custom_Table_Reads(
+                in.id, cs.Cod_Ingr_Letto, addresses[1], addresses[2], addresses[3], addresses[4],
+                uint8_t(cs.Conf_Uscita));
+            for (size_t i = 0; i < plan.reads.size(); ++i) {
+                const codec::ByteRun &run = plan.reads[i];
+                if (i == 0 && run == codec::ByteRun{codec::kAddrTabellaDiodo, 4})
+                    continue; // read above
+                const Risultato_Lettura r = Leggi_EERAM(run.start, run.count);
+                putRun(in.memory, run.start, r, run.count);
+            }
+        }
+        result = codec::Decodifica_Pgm(in);
+    } catch (const platform::VbError &) {
+        return notDecodable();
+    }
+    if (!result.ok)
+        return notDecodable();
+
+    try {
+        applyDecoded(result);
+    } catch (const platform::VbError &) {
+        return notDecodable();
+    }
+    cs.Cod_Ingr_Letto = result.inputCode;
+    if (result.customPath && !result.customTablesRead)
+        platform::MsgBox(resText(textTablesRefused), platform::vbExclamation | platform::vbOKOnly);
+    RichTextBox1->setText(q(result.summary));
+    return true;
+}
+
+void Program::applyDecoded(const codec::DecodeResult &r)
+{
+    auto &ed = state::editor();
+    const codec::Configuration &c = r.config;
+
+    if (r.notConfigured) {
+        RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
+        Vuscite->setListIndex(0);
+    }
+
+    // Input: the kind first, its handler puts in the defaults that the read values replace.
+    if (r.kindMatched) {
+        Strumento->setText(q(r.kindText));
+        bool unit = false;
+        switch (c.kind) {
+        case codec::InputKind::Thermocouple:
+            if (r.setTipo)
+                setEntry(Tipo, c.Tipo);
+            Giunto[0]->setValue(c.giuntoInterno ? 1 : 0);
+            Linear->setValue(c.Linear ? 1 : 0);
+            unit = true;
+            break;
+        case codec::InputKind::Rtd:
+            setEntry(pt, c.pt);
+            setEntry(fili, c.fili);
+            Linear->setValue(c.Linear ? 1 : 0);
+            unit = true;
+            break;
+        case codec::InputKind::Potentiometer:
+            setEntry(TypePot, c.TypePot);
+            break;
+        case codec::InputKind::Resistance:
+            setEntry(fili, c.fili);
+            break;
+        case codec::InputKind::TempDifference:
+            unit = true;
+            break;
+        default:
+            break;
+        }
+        if (unit && r.umisClick)
+            umis_Click();
+        valore_offset_cjc->setVisible(r.cjcVisible);
+        Label22->setVisible(r.cjcVisible);
+    }
+    ed.Unita_Display = q(r.unitaDisplay);
+    CtlRangeIn->setTextMinP(q(r.inTextMin));
+    CtlRangeIn->setTextMaxP(q(r.inTextMax));
+
+    // Output: the type before its range boxes, the regulator boxes before their sliders.
+    Vuscite->setListIndex(c.Vuscite);
+    CtlRangeOut->setTextMaxP(q(r.outTextMax));
+    CtlRangeOut->setTextMinP(q(r.outTextMin));
+    AdjMax->setText(q(r.adjMaxText));
+    AdjMin->setText(q(r.adjMinText));
+    Slider4->setValue(c.Slider4);
+    Slider3->setValue(c.Slider3);
+    if (r.exitVersClick)
+        ExitVers_Click();
+
+    setBreakDown(c.BreakDown);
+    if (r.breakLevelList) {
+        lev_brk_856->Clear();
+        for (const std::string &e : r.breakLevelEntries)
+            lev_brk_856->AddItem(q(e));
+        if (c.breakLevel == 0 || c.breakLevel == 1)
+            lev_brk_856->setListIndex(c.breakLevel);
+    }
+    Label9->setCaption(q(r.label9Caption));
+    if (r.hideBreakControls) {
+        BrkOnOff->hide();
+        Label9->hide();
+    }
+
+    SmChk->setValue(c.filter ? 1 : 0);
+    if (r.tripsSet) {
+        ed.Soglia1_Alta = c.trips.Soglia1_Alta;
+        ed.Soglia1_Bassa = c.trips.Soglia1_Bassa;
+        ed.Soglia2_Alta = c.trips.Soglia2_Alta;
+        ed.Soglia2_Bassa = c.trips.Soglia2_Bassa;
+    }
+
+    if (!r.customPath) {
+        Custom->setValue(0);
+        Custom_Click();
+        return;
+    }
+    const codec::PointTables &t = c.points;
+    for (int i = 0; i < codec::kMaxSensorPoints; ++i) {
+        ed.Punti_Fisico[size_t(i)] = float(t.fisico[size_t(i)]);
+        ed.Punti_Ingresso[size_t(i)] = float(t.ingresso[size_t(i)]);
+    }
+    for (int i = 0; i < codec::kMaxJunctionPoints; ++i) {
+        ed.Giunto_Fisico[size_t(i)] = float(t.giuntoFisico[size_t(i)]);
+        ed.Giunto_Ingresso[size_t(i)] = float(t.giuntoIngresso[size_t(i)]);
+    }
+    ed.Num_Punti = t.count;
+    ed.Num_Punti_Giunto = t.giuntoCount;
+    ed.Punto_Aggiunto = false;
+    if (r.ipt100)
+        state::codec().Ipt100 = *r.ipt100;
+    // Ticking the box prepares the points window without opening it.
+    ed.Modo_Interattivo = false;
+    Custom->setValue(1);
+    Strumento->setEnabled(false);
+    Tipo->setEnabled(false);
+    pt->setEnabled(false);
+    fili->setEnabled(true);
+    Custom_Click();
+}
+
+// ---- the serial number ----
+
+void Program::cmd_serial_Click()
+{
+    serial &window = serialForm().get();
+    for (platform::TextBox *box : {window.id_Cliente, window.anno, window.ordine, window.progressivo})
+        box->setLocked(true);
+    window.ShowModal();
+}

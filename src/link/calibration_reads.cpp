@@ -1,0 +1,194 @@
+#include "link/calibration_reads.h"
+
+#include "codec/device_numbers.h"
+#include "codec/memory_map.h"
+#include "link/device_reads.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// One output calibration set of families 3 and 4: the addresses of the two 12-bit output
+// values that share byte G, their offsets, and the converter counts they belong with.
+struct OutputCalSet {
+    int H = 0, G = 0, B = 0;
+    int offsetC3 = 0, offsetC2 = 0;
+    double C0 = 0, C1 = 0;
+};
+
+OutputCalSet calibrationSet(int family, int index)
+{
+    if (family == 3) {
+        switch (index) {
+        case 1: return {253, 252, 249, 0, 16000, 3412, 1044};
+        case 2: return {230, 229, 228, -7000, 3000, 2848, 1280};
+        case 0: return {248, 232, 231, -12000, 8000, 2800, 1316};
+        default: break;
+        }
+    } else if (family == 4) {
+        switch (index) {
+        case 2: return {253, 252, 249, 0, 16000, 808, 3392};
+        case 1: return {230, 229, 228, 0, 6000, 3148, 944};
+        default: break;
+        }
+    }
+    // No set: every address and value 0, so the three reads all go to address 0.
+    return {};
+}
+
+int word(const Risultato_Lettura &r)
+{
+    return codec::Word_Le(r[1], r[2]);
+}
+
+} // namespace
+
+double Decodifica_Valore(int J, int E, bool limitExponent)
+{
+    const double m = J < 32768 ? 1.0 + J / 32768.0 : -(1.0 + (65536 - J) / 32768.0);
+    int e = E - 127;
+    if (limitExponent && e > 127)
+        e = 127;
+    return std::ldexp(m, e);
+}
+
+std::array<float, 6> Leggi_Taratura(int index)
+{
+    state::LinkState &link = state::link();
+    link.Errore_Taratura = false;
+    const std::array<float, 6> zeros{};
+    std::array<double, 6> c{};
+
+    // A failed read leaves an all-zero record, whatever was read before it.
+    auto failed = [&](const Risultato_Lettura &r) {
+        if (r[0] == 0)
+            return false;
+        link.Errore_Taratura = true;
+        link.Taratura_Uscita = zeros;
+        return true;
+    };
+
+    Risultato_Lettura r = Leggi_EERAM(codec::kAddrN0, 2);
+    if (failed(r))
+        return zeros;
+    c[5] = word(r) / 16.0;
+    r = Leggi_EERAM(codec::kAddrN20, 2);
+    if (failed(r))
+        return zeros;
+    c[4] = word(r) / 16.0;
+
+    const int family = state::editor().Famiglia_Disp;
+    if (family == 3 || family == 4) {
+        const OutputCalSet set = calibrationSet(family, index);
+        r = Leggi_EERAM(set.H, 1);
+        if (failed(r))
+            return zeros;
+        const int h = r[1];
+        r = Leggi_EERAM(set.G, 1);
+        if (failed(r))
+            return zeros;
+        const int g = r[1];
+        r = Leggi_EERAM(set.B, 1);
+        if (failed(r))
+            return zeros;
+        const int b = r[1];
+        c[3] = (256.0 * (g / 16) + h + set.offsetC3) / 1000.0;
+        c[2] = (256.0 * (g % 16) + b + set.offsetC2) / 1000.0;
+        c[0] = set.C0;
+        c[1] = set.C1;
+    } else if (family == 1 || family == 2) {
+        r = Leggi_EERAM(252, 2);
+        if (failed(r))
+            return zeros;
+        c[3] = word(r) / 1000.0;
+        r = Leggi_EERAM(248, 2);
+        if (failed(r))
+            return zeros;
+        c[2] = word(r) / 1000.0;
+        c[0] = c[5];
+        c[1] = c[4];
+    }
+
+    std::array<float, 6> record{};
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = float(c[i]);
+    link.Taratura_Uscita = record;
+    return record;
+}
+
+namespace {
+
+// A range point as the range read hands it back: single precision, which a magnitude of
+// 2^128 does not fit.
+float rangePoint(const Risultato_Lettura &r)
+{
+    const double value = Decodifica_Valore(r[2] * 256 + r[1], r[3], true);
+    if (std::fabs(value) > double(std::numeric_limits<float>::max()))
+        throw platform::VbError(platform::errOverflow);
+    return float(value);
+}
+
+} // namespace
+
+void Leggi_Campo(float &P, float &Q)
+{
+    state::LinkState &link = state::link();
+    link.Errore_Taratura = false;
+
+    Risultato_Lettura r = Leggi_EERAM(codec::kAddrTabellaUscita, 2);
+    if (r[0] != 0) {
+        link.Errore_Taratura = true;
+        return;
+    }
+    const int a = r[1]; // start of the output table
+    const int c = r[2]; // start of the junction table, one past the output table
+    // The output table must lie inside the table area, whole values only; anything else is an
+    // unconfigured or damaged memory, and reading there would decode unrelated bytes.
+    if (a < codec::kAddrTablesStart || c > codec::kAddrClass10Start || c - a < codec::kFloat24Size
+        || (c - a) % codec::kFloat24Size != 0) {
+        link.Errore_Taratura = true;
+        return;
+    }
+
+    r = Leggi_EERAM(a, 3);
+    if (r[0] != 0) {
+        link.Errore_Taratura = true;
+        return;
+    }
+    P = rangePoint(r);
+
+    // No failure test of its own: a failed read leaves 0, so bit 4 counts as clear.
+    r = Leggi_EERAM(codec::kAddrFlags, 1);
+    const int q = codec::Last_Output_Point_Address(c, r[1]);
+    if (q < a) {
+        link.Errore_Taratura = true;
+        return;
+    }
+
+    r = Leggi_EERAM(q, 3);
+    if (r[0] != 0) {
+        link.Errore_Taratura = true;
+        return;
+    }
+    Q = rangePoint(r);
+
+    r = Leggi_EERAM(codec::kAddrConfAdc, 6);
+    if (r[0] != 0) {
+        link.Errore_Taratura = true;
+        return;
+    }
+    const uint8_t minLow = r[1 + codec::kAddrRangeMinLow - codec::kAddrConfAdc];
+    const uint8_t minHigh = r[1 + codec::kAddrRangeMinHigh - codec::kAddrConfAdc];
+
+    r = Leggi_EERAM(codec::kAddrRangeMaxLow, 2);
+    if (r[0] != 0) {
+        link.Errore_Taratura = true;
+        return;
+    }
+    const std::array<double, 2> ends = codec::Decodifica_Range(r[2], r[1], minHigh, minLow);
+    link.Campo_Alto = ends[0];
+    link.Campo_Basso = ends[1];
+}

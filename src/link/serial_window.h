@@ -1,0 +1,44 @@
+#pragma once
+// The serial number the transmitter carries, its read and the window that shows it.
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+#include <array>
+
+// Reads addresses 0, 13, 226 and 227 and unpacks them into state::link().Numero_Serie; shows
+// the main window's "Serial Number" item unless the customer id is 255. False when a read
+// failed (the fields unpacked before it keep their new values). Nothing is sent at the end.
+bool Leggi_Seriale();
+
+// The serial-number window: READ reads the number again; the boxes only show it.
+class serial : public platform::Form {
+    Q_OBJECT
+public:
+    explicit serial(QWidget *parent = nullptr);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    void cmd_leggiserial_Click();
+    void anno_LostFocus();
+    void progressivo_LostFocus();
+
+    platform::CommandButton *cmd_leggiserial = nullptr;
+    platform::TextBox *id_Cliente = nullptr;
+    platform::TextBox *ordine = nullptr;
+    platform::TextBox *anno = nullptr;
+    platform::TextBox *progressivo = nullptr;
+    std::array<platform::Label *, 4> captions{};
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The four boxes from Numero_Serie.
+    void fill();
+    void fillYear();
+    void fillProgressive();
+};
+
+// The window's implicit global instance.
+platform::FormInstance<serial> &serialForm();

@@ -1,0 +1,105 @@
+#pragma once
+// Memory images of configured transmitters for the read-back tests, written from the memory
+// layout with encoders of their own (the program's codec is what is under test).
+#include "sim/transmitter_sim.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace images {
+
+// Three-byte float: sign in bit 15 of the word, 15 fraction bits truncated, exponent bias 127;
+// stored word low, word high, exponent.
+inline void putFloat24(sim::Memory &m, int a, double x)
+{
+    if (x == 0)
+        x = 1e-8;
+    const int sign = x < 0 ? 1 : 0;
+    x = std::fabs(x);
+    int e = 0;
+    while (x >= 2) {
+        x /= 2;
+        ++e;
+    }
+    while (x < 1) {
+        x *= 2;
+        --e;
+    }
+    const int word = int(std::floor((x - 1) * 32768)) + 32768 * sign;
+    m[size_t(a)] = uint8_t(word & 0xFF);
+    m[size_t(a + 1)] = uint8_t(word >> 8);
+    m[size_t(a + 2)] = uint8_t(e + 127);
+}
+
+inline void putWord(sim::Memory &m, int a, long v)
+{
+    m[size_t(a)] = uint8_t(v & 0xFF);
+    m[size_t(a + 1)] = uint8_t((v >> 8) & 0xFF);
+}
+
+// Range code of ends that lie on its grid: 13-bit magnitudes M with value M * 2^(1-k), sign in
+// bit 5 of the high byte, k bits 3-2 in the maximum's high byte and 1-0 in the minimum's.
+inline void putRange(sim::Memory &m, double maximum, double minimum)
+{
+    int k = 15;
+    while (k > 0 && std::max(std::fabs(maximum), std::fabs(minimum)) * std::ldexp(1.0, k - 1) >= 8192)
+        --k;
+    auto end = [k](double v, int scaleBits, uint8_t &high, uint8_t &low) {
+        const int M = int(std::floor(std::fabs(v) * std::ldexp(1.0, k - 1)));
+        high = uint8_t((M >> 8) | (v < 0 ? 32 : 0) | (scaleBits << 6));
+        low = uint8_t(M & 0xFF);
+    };
+    end(maximum, (k >> 2) & 3, m[15], m[14]);
+    end(minimum, k & 3, m[9], m[8]);
+}
+
+// A transmitter's output calibration, by family and output code: the converter counts C0, C1
+// at the two calibration points and the output values C3, C2 there (each a 12-bit number of
+// thousandths with the set's offset, so within 4.095 above the offset).
+struct OutputCal {
+    double C0, C1, C2, C3;
+};
+
+inline OutputCal putOutputCalibration(sim::Memory &m, int family, int outputCode)
+{
+    if (family == 1 || family == 2) {
+        // C0 and C1 are the converter's own zero and 20 mV counts.
+        const double n0 = m[254] / 16.0 + m[255] * 16.0, n20 = m[250] / 16.0 + m[251] * 16.0;
+        putWord(m, 248, 20010);
+        putWord(m, 252, 3995);
+        return {n0, n20, 20.010, 3.995};
+    }
+    struct Set {
+        int H, G, B, offC3, offC2;
+        double C0, C1, C3, C2;
+    };
+    Set s{};
+    if (family == 3 && outputCode == 1)
+        s = {253, 252, 249, 0, 16000, 3412, 1044, 4.004, 19.990};
+    else if (family == 3 && outputCode == 2)
+        s = {230, 229, 228, -7000, 3000, 2848, 1280, -5.002, 4.998};
+    else if (family == 3 && outputCode == 0)
+        s = {248, 232, 231, -12000, 8000, 2800, 1316, -10.004, 9.996};
+    else if (family == 4 && outputCode == 2)
+        s = {253, 252, 249, 0, 16000, 808, 3392, 4.012, 19.987};
+    else if (family == 4 && outputCode == 1)
+        s = {230, 229, 228, 0, 6000, 3148, 944, 0.012, 9.991};
+    else
+        return {0, 0, 0, 0};
+    const int first = int(std::lround(s.C3 * 1000)) - s.offC3;
+    const int second = int(std::lround(s.C2 * 1000)) - s.offC2;
+    m[size_t(s.H)] = uint8_t(first & 0xFF);
+    m[size_t(s.B)] = uint8_t(second & 0xFF);
+    m[size_t(s.G)] = uint8_t(((first >> 8) << 4) | (second >> 8));
+    return {s.C0, s.C1, s.C2, s.C3};
+}
+
+// The converter count that gives `output` (mA or V) through the calibration.
+inline double outputCount(const OutputCal &c, double output)
+{
+    const double k = (c.C1 - c.C0) / (c.C2 - c.C3);
+    return c.C0 + (output - c.C3) * k;
+}
+
+} // namespace images
