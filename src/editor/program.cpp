@@ -445,6 +445,7 @@ void Program::registerControls()
     w.Spia = Spia;
     w.Allarme1 = Allarme1;
     w.Allarme2 = Allarme2;
+    w.Label5 = Label5;
     w.Conf_Err_Comm = [this] { return Conf_Err_Comm(); };
     registered_ = true;
 }
@@ -724,8 +725,6 @@ void Program::Command3_Click() { state::editor().Misura_In_Corso = false; }
 // ---- operations that later work fills in ----
 
 void Program::Command1_Click() {}
-void Program::display_Change() {}
-void Program::display_Click() {}
 void Program::par_pgm() {}
 
 void Program::Custom_Click()

@@ -130,6 +130,7 @@ void Misura::registerControls()
     registry.mnu_serial = mnu_serial;
     registry.porte = porte;
     registry.lingua = lingua;
+    registry.fullscreen = fullscreen;
     // The memory reads advance this bar.
     setProgressBar(ProgressBar1);
 }

@@ -14,6 +14,12 @@ ProgramControls &programWindow()
     return controls;
 }
 
+JobWindowControls &jobWindow()
+{
+    static JobWindowControls controls;
+    return controls;
+}
+
 void setToolbarButtonEnabled(const QString &key, bool enabled)
 {
     if (auto *bar = mainWindow().Toolbar1)

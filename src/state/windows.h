@@ -22,6 +22,7 @@ struct MainWindowControls {
     platform::MenuItem *mnu_serial = nullptr;
     platform::MenuItem *porte = nullptr;
     platform::MenuItem *lingua = nullptr;
+    platform::MenuItem *fullscreen = nullptr;
 };
 
 struct ProgramControls {
@@ -37,12 +38,20 @@ struct ProgramControls {
     platform::Shape *Spia = nullptr;
     platform::Shape *Allarme1 = nullptr;
     platform::Shape *Allarme2 = nullptr;
+    platform::Label *Label5 = nullptr;            // temperature unit caption
     // The programming window's public operations that lower layers call.
     std::function<QString()> Conf_Err_Comm;
 };
 
+// The device job window while it is loaded: it registers how it hides itself, so that the first
+// measured value can uncover the programming window while the job goes on.
+struct JobWindowControls {
+    std::function<void()> hideVideo;
+};
+
 MainWindowControls &mainWindow();
 ProgramControls &programWindow();
+JobWindowControls &jobWindow();
 
 // Null-safe setters for the commonest cases.
 void setToolbarButtonEnabled(const QString &key, bool enabled);

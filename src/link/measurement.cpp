@@ -1,0 +1,335 @@
+#include "link/measurement.h"
+
+#include "link/calibration_reads.h"
+#include "link/measure_pipeline.h"
+#include "link/only_display.h"
+#include "link/serial_link.h"
+#include "platform/attendi.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/vberror.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <chrono>
+
+using state::resText;
+
+namespace {
+
+MeasureClock &clockStore()
+{
+    static MeasureClock clock;
+    return clock;
+}
+
+int64_t nowMs()
+{
+    if (const MeasureClock &clock = clockStore())
+        return clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr int64_t logIntervalMs = 5000;
+constexpr int16_t frameLimitSeconds = 5;
+
+// The loop traps run-time faults step by step: a step that fails is skipped and the run goes
+// on with the next one.
+template <class Step>
+void trapped(Step step)
+{
+    try {
+        step();
+    } catch (const platform::VbError &) {
+    }
+}
+
+// A command frame followed by its 0.1 s pause.
+void send(const QByteArray &frame)
+{
+    trapped([&] { MSComm1().Output(frame); });
+    platform::Attendi(0.1);
+}
+
+void confErrComm()
+{
+    if (const auto &notConnected = state::programWindow().Conf_Err_Comm)
+        notConnected();
+}
+
+void setFill(platform::Shape *shape, unsigned rgb)
+{
+    if (shape)
+        shape->setFillColor(rgb);
+}
+
+void setBack(platform::Label *label, unsigned rgb)
+{
+    if (label)
+        label->setBackColor(rgb);
+}
+
+void setCaption(platform::Label *label, const QString &text)
+{
+    if (label)
+        label->setCaption(text);
+}
+
+void setBar(platform::ProgressBar *bar, float value)
+{
+    // The bar refuses a value outside its range; it then keeps the one it has.
+    if (bar)
+        trapped([&] { bar->setValue(value); });
+}
+
+QString caption(const platform::Label *label) { return label ? label->Caption() : QString(); }
+
+// Keeps the device marked busy for the run and gives back what it found.
+class BusyScope {
+public:
+    BusyScope() : previous_(state::link().deviceBusy) { state::link().deviceBusy = true; }
+    ~BusyScope() { state::link().deviceBusy = previous_; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    bool previous_;
+};
+
+// The log: created anew at the start, one line every more than 5 s, closed at every end. A log
+// that cannot be created or written is reported once; the measurement goes on without it.
+class MeasureLog {
+public:
+    void create()
+    {
+        file_.setFileName(platform::inCurrentFolder(QString::fromLatin1(measureLogName)));
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            platform::MsgBox(resText(292) + QStringLiteral("\n") + file_.fileName(),
+                             platform::vbExclamation);
+    }
+
+    void writeLine(const QString &display, const QString &output)
+    {
+        if (!file_.isOpen())
+            return;
+        // One byte per character, as the file has always been written.
+        const QByteArray line = (display + QChar(9) + output).toLatin1() + "\r\n";
+        // Flushed at once: the program may end from inside a handler, without unwinding.
+        if (file_.write(line) != line.size() || !file_.flush()) {
+            file_.close();
+            platform::MsgBox(resText(293) + QStringLiteral("\n") + file_.fileName(),
+                             platform::vbExclamation);
+        }
+    }
+
+    void close()
+    {
+        if (file_.isOpen())
+            file_.close();
+    }
+
+private:
+    QFile file_;
+};
+
+measure::Setup currentSetup()
+{
+    const state::EditorState &ed = state::editor();
+    measure::Setup s;
+    s.famiglia = ed.Famiglia_Disp;
+    s.classe = ed.Classe_Disp;
+    s.modello = ed.Modello_Disp;
+    s.flagLetto = state::codec().Flag_Letto;
+    s.indiceCalUscita = state::codec().Indice_Cal_Uscita;
+    s.unitaDisplay = ed.Unita_Display;
+    return s;
+}
+
+// The device check: the identification is read again and compared with the one the window
+// holds. Returns false when the user cancelled the "device changed" question.
+bool deviceCheck()
+{
+    state::EditorState &ed = state::editor();
+    const auto changed = [] {
+        return platform::MsgBox(resText(219), platform::vbOKCancel) == platform::vbOK;
+    };
+    for (;;) {
+        Id_Dispositivo id{};
+        try {
+            id = Leggi_Versione();
+        } catch (const platform::VbError &) {
+            id = {};
+            id[0] = 1;
+        }
+        const bool failed = id[0] == 1;
+        bool repeat = false;
+        if (failed)
+            ed.Famiglia_Disp = 4;
+        if (ed.Famiglia_Disp != id[1]) {
+            if (!changed())
+                return false;
+            repeat = true;
+        }
+        if (failed)
+            ed.Classe_Disp = 10;
+        // The class test sets the pass's final mark.
+        if (ed.Classe_Disp != id[2]) {
+            if (!changed())
+                return false;
+            repeat = true;
+        } else {
+            repeat = false;
+        }
+        if (!repeat)
+            return true;
+    }
+}
+
+} // namespace
+
+void setMeasureClock(MeasureClock clock) { clockStore() = std::move(clock); }
+
+Risultato_Lettura Leggi_Dato_Misura()
+{
+    Risultato_Lettura result{};
+    for (;;) {
+        const QByteArray frame = Invia_Ricevi(QByteArray(), frames::replyA, frameLimitSeconds, true);
+        if (frame == outcomeRetry) {
+            try {
+                MSComm1().Output(frames::SM);
+                platform::Attendi(0.1);
+                MSComm1().Output(frames::MI);
+                platform::Attendi(0.1);
+            } catch (const platform::VbError &) {
+                // The port itself failed: as the transaction does, that is a failed read.
+                result[0] = 1;
+                return result;
+            }
+            continue;
+        }
+        if (frame == outcomeError) {
+            result[0] = 1;
+            return result;
+        }
+        for (int i = 1; i <= 5; ++i)
+            result[i] = uint8_t(frame[i]);
+        return result;
+    }
+}
+
+int Ciclo_Misura()
+{
+    BusyScope busy;
+    state::EditorState &ed = state::editor();
+    state::LinkState &link = state::link();
+    const state::ProgramControls &w = state::programWindow();
+
+    measure::Scale scale; // outP 0, outQ 20, D unknown
+    ed.Misura_In_Corso = true;
+    QCoreApplication::processEvents();
+
+    // Cancel in the device check starts the stream with the starting values.
+    if (deviceCheck()) {
+        uint8_t outputByte = 0;
+        trapped([&] {
+            const Risultato_Lettura r = Leggi_EERAM(7, 1);
+            if (r[0] == 0)
+                outputByte = r[1];
+        });
+
+        std::array<float, 6> calibration{};
+        try {
+            calibration = Leggi_Taratura(outputByte & 3);
+        } catch (const platform::VbError &) {
+            link.Errore_Taratura = true;
+        }
+        if (link.Errore_Taratura) {
+            confErrComm();
+            return 0;
+        }
+        float P = 0, Q = 0;
+        try {
+            Leggi_Campo(P, Q);
+        } catch (const platform::VbError &) {
+            link.Errore_Taratura = true;
+        }
+        if (link.Errore_Taratura) {
+            confErrComm();
+            return 0;
+        }
+        send(frames::FP);
+        measure::setEndPoints(scale, calibration, P, Q);
+    }
+
+    send(frames::SM);
+    scale.campoBasso = link.Campo_Basso;
+    scale.span = link.Campo_Alto - link.Campo_Basso;
+    if (w.ProgressBar1) {
+        w.ProgressBar1->setMin(measure::barMinimum);
+        w.ProgressBar1->setMax(measure::barMaximum(scale));
+    }
+    send(frames::MI);
+
+    MeasureLog log;
+    log.create();
+    int64_t lastLog = nowMs();
+
+    measure::RunState run;
+    for (;;) {
+        // The line carries the texts that the previous pass showed.
+        const int64_t now = nowMs();
+        if (now - lastLog > logIntervalMs) {
+            log.writeLine(caption(w.display), caption(w.Label2));
+            lastLog = now;
+        }
+
+        if (const auto colour = measure::activityLight(run))
+            setFill(w.Spia, *colour);
+
+        const Risultato_Lettura r = Leggi_Dato_Misura();
+        if (r[0] != 0) {
+            confErrComm();
+            log.close();
+            return -1;
+        }
+        const measure::FrameBytes frame{r[1], r[2], r[3], r[4], r[5]};
+        const measure::Setup setup = currentSetup();
+        const measure::Converted converted = measure::convertFrame(run, setup, scale, frame);
+        if (converted.lamps) {
+            setFill(w.Allarme2, converted.lamps->Allarme2);
+            setFill(w.Allarme1, converted.lamps->Allarme1);
+        }
+
+        // Stop: this pass's frame has been read and converted but is not shown.
+        if (!ed.Misura_In_Corso) {
+            send(frames::SM);
+            setBar(w.ProgressBar1, measure::barMinimum);
+            setBack(w.Label19, measure::grey);
+            setBack(w.Label20, measure::grey);
+            log.close();
+            return 1;
+        }
+
+        const measure::Shown shown = measure::showPass(run, setup, scale);
+        if (shown.label2)
+            setCaption(w.Label2, *shown.label2);
+        if (shown.fahrenheitCaption)
+            setCaption(w.Label5, resText(109));
+        if (shown.bar)
+            setBar(w.ProgressBar1, *shown.bar);
+        if (shown.label19)
+            setBack(w.Label19, *shown.label19);
+        if (shown.label20)
+            setBack(w.Label20, *shown.label20);
+        if (shown.display) {
+            setCaption(w.display, *shown.display);
+            // Looked up after display's own handlers ran: they may have opened it.
+            if (platform::Label *big = visibleOnlyDisplayLabel())
+                big->setCaption(*shown.display);
+        }
+    }
+}
