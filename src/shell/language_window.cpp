@@ -1,6 +1,8 @@
 #include "shell/language_window.h"
 
+#include "codec/memory_map.h"
 #include "editor/program.h"
+#include "link/only_display.h"
 #include "platform/resources.h"
 #include "shell/misura.h"
 #include "state/state.h"
@@ -92,6 +94,17 @@ void recaptionProgram(Program &p)
     p.CtlRangeOut->setLanguage(state::shell().Offset_Lingua);
 }
 
+// The last read configuration has a points table, so applying it again reads the tables from
+// the transmitter (the same test as the read-back's).
+bool lastReadHasCustomTables()
+{
+    int16_t code = state::codec().Cod_Ingr_Letto;
+    if (code == codec::input_code::NotConfigured)
+        code = codec::input_code::Pt100;
+    const bool kindCode = code >= 1 && code <= 60;
+    return kindCode && ((state::codec().Flag_Letto & codec::kFlagCustom) != 0 || state::editor().Ingresso_Custom);
+}
+
 } // namespace
 
 Language::Language(QWidget *parent) : platform::Form(parent)
@@ -179,8 +192,22 @@ void Imposta_Lingua()
     language.setCaption(resText(73));
     language.Command5->setCaption(resText(63));
 
-    if (state::link().Connesso)
+    // Loads the large display, hidden, when it is not there yet.
+    only_display &display = only_displayForm().get();
+    display.Command1->setCaption(resText(63));
+    display.Label2->setCaption(resText(103));
+
+    if (state::link().Connesso) {
+        // While another job talks to the transmitter its tables are not read in between: the
+        // window keeps the configuration and the summary it has.
+        if (state::link().deviceBusy && lastReadHasCustomTables())
+            return;
+        // The lists, the choices and the summary again, in the new language; the regulators
+        // as the sliders stand.
+        program.Decodifica_Pgm(state::codec().Byte_Conf_Letto, program.Slider3->Value() / 10.0,
+                               program.Slider4->Value() / 10.0);
         return;
+    }
     program.txtMod->setText(resText(84));
     program.RichTextBox1->setText(resText(115));
 }

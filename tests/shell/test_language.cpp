@@ -1,5 +1,6 @@
 // The language window and the switch: which windows take the new texts at once, which ones at
 // their next load, and the window's turning icon.
+#include "link/only_display.h"
 #include "shell/language_window.h"
 #include "shell/logo.h"
 #include "shell_fixture.h"
@@ -28,7 +29,11 @@ protected:
         program = &ProgramForm().get();
         language = &LanguageForm().get();
     }
-    ~LanguageSwitch() override { LanguageForm().unload(); }
+    ~LanguageSwitch() override
+    {
+        LanguageForm().unload();
+        only_displayForm().unload();
+    }
 
     void expectCaptions(int16_t offset)
     {
@@ -81,6 +86,13 @@ protected:
         EXPECT_EQ(language->Command5->Caption(), t(63));
         EXPECT_EQ(language->Label1->Caption(), QStringLiteral("Italiano"));
         EXPECT_EQ(language->Label2->Caption(), QStringLiteral("English"));
+
+        // The large display, loaded for it when it was not there, and left hidden.
+        ASSERT_TRUE(only_displayForm().loaded());
+        only_display &display = only_displayForm().get();
+        EXPECT_FALSE(display.isVisible());
+        EXPECT_EQ(display.Command1->Caption(), t(63));
+        EXPECT_EQ(display.Label2->Caption(), t(103));
     }
 
     Misura *main = nullptr;
@@ -106,6 +118,7 @@ TEST_F(LanguageSwitch, ButtonsRecaptionEveryWindowThatStaysLoaded)
     for (const Tip &tip : tips)
         descriptions << main->Toolbar1->Button(QString::fromLatin1(tip.key))->text();
     EXPECT_EQ(language->Caption(), QStringLiteral("Lingua"));
+    ASSERT_FALSE(only_displayForm().loaded());
 
     struct Step {
         const char *name;
