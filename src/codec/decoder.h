@@ -5,6 +5,12 @@
 // programming window applies the result through its controls so that their handlers run as
 // they would for the user.
 //
+// Calling it: the read-back passes the eleven values it keeps (Conf_Adc as read, the regulator
+// percentages on class 10); the language switch passes the same kept values with Conf_Adc
+// empty and the slider positions / 10. For a custom configuration (flags bit 5, or
+// Ingresso_Custom) the caller first asks Custom_Table_Reads which bytes to read, reads them
+// (when the addresses pass) and puts them, with bytes 1 to 7, into DecoderInput::memory.
+//
 // How the window applies a DecodeResult (the order is binding: the handlers of the lists, the
 // unit button and the sliders put in defaults, so each value goes in after the control whose
 // handler would overwrite it). Modo_Interattivo is false only where step 11 says so, and the
@@ -142,7 +148,10 @@ struct DecoderInput {
     bool Ingresso_Custom = false;             // the editor's own custom choice
     MemorySnapshot memory;                    // bytes read for the custom tables (and 1..7)
 
-    // The window as it is before the call: what a step leaves alone stays as it is.
+    // The window as it is before the call: what a step leaves alone stays as it is. Read
+    // from it: Centigradi (Label5 shows the degrees F caption when false), mA4_20, BreakDown,
+    // breakLevel, the trips and the point tables; every other field only passes through to
+    // DecodeResult::config where the call does not set it.
     Configuration current;
     std::string Unita_Display;                // the display unit text before the call
     ListTexts lists;

@@ -111,7 +111,7 @@ bool Program::Leggi_Pgm()
             Conf_Err_Comm();
             return false;
         }
-        // Read as the transmitter expects it; the bytes are not used here.
+        // Bytes 1 and 2 are read but not used; a failure here shows at the next read.
         Leggi_EERAM(codec::kAddrTabellaDiodo, 2);
 
         Risultato_Lettura r = Leggi_EERAM(codec::kAddrConfAdc, 10);
@@ -309,9 +309,12 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
 
     codec::DecodeResult result;
     try {
+        codec::DecoderInput in;
+        // What a step leaves alone stays as the window had it before the lists were refilled.
+        in.current = windowConfiguration();
+        in.lists.strumentoText = Strumento->Text().toStdString();
         editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
 
-        codec::DecoderInput in;
         in.Cod_Ingr_Letto = cs.Cod_Ingr_Letto;
         in.Flag_Letto = cs.Flag_Letto;
         in.Conf_Adc = Conf_Adc;
@@ -327,14 +330,12 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
         in.Indice_Cal_Uscita = cs.Indice_Cal_Uscita;
         in.Livello_Brk = cs.Livello_Brk;
         in.Ingresso_Custom = ed.Ingresso_Custom;
-        in.current = windowConfiguration();
         in.Unita_Display = ed.Unita_Display.toStdString();
         in.lists.Strumento = entries(Strumento);
         in.lists.Tipo = entries(Tipo);
         in.lists.pt = entries(pt);
         in.lists.fili = entries(fili);
         in.lists.TypePot = entries(TypePot);
-        in.lists.strumentoText = Strumento->Text().toStdString();
         in.decimalSeparator = QLocale().decimalPoint().toStdString();
         in.text = [](int id) { return resText(id).toStdString(); };
 

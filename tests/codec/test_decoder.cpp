@@ -328,7 +328,7 @@ TEST(DecoderInput, KindLinesForEveryKind) {
         {input_code::TempDifference, 0, false, {"Sub. of Temp."}, "  °C"},
         {input_code::TempDifference, kFlagCustom, true, {"Sub. of Temp. (Custom) "}, "  °C"},
         {input_code::TcN, 0, false, {"Thermocouple Type N", "CJC : External", "Linearization OFF"}, "  °C"},
-        {20, 0, false, {"Thermocouple ", "CJC : External"}, "  °C"},  // no such list entry
+        {20, 0, false, {"Thermocouple ", "CJC : External", "Linearization OFF"}, "  °C"},  // no such entry
     };
     for (const auto& c : cases) {
         DecoderInput in = Input(1);
@@ -342,9 +342,10 @@ TEST(DecoderInput, KindLinesForEveryKind) {
         ASSERT_GE(r.lines.size(), c.firstLines.size() + 1);
         for (std::size_t i = 0; i < c.firstLines.size(); ++i)
             EXPECT_EQ(r.lines[i], c.firstLines[i]) << c.code;
-        const std::string& range = r.lines[c.firstLines.size() + (c.code == 20 ? 1 : 0)];
-        if (c.code != 20)
-            EXPECT_EQ(range.substr(range.size() - std::string(c.unit).size()), c.unit) << c.code;
+        const std::string& range = r.lines[c.firstLines.size()];
+        EXPECT_EQ(range.rfind("Input Range: ", 0), 0u) << c.code;
+        EXPECT_EQ(range.substr(range.size() - std::string(c.unit).size()), c.unit) << c.code;
+        EXPECT_EQ(r.cjcVisible, c.code <= 20) << c.code;
         EXPECT_EQ(r.unitaDisplay, c.unit);
         EXPECT_EQ(r.customPath, c.custom);
     }

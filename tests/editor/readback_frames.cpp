@@ -25,9 +25,15 @@ TEST_F(ProgramFixture, LoadReadsTheConfigurationWithItsPanel)
     main.Picture1.hide();
     bool panelShown = false;
     main.ProgressBar1.setValue(0);
-    // The panel shows while the memory is read.
-    QTimer::singleShot(2500, [&] { panelShown = main.Picture1.isVisible() && main.Label1.Caption() == en(218); });
+    // The panel shows while the memory is read (the reads pump events in their pauses).
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (main.Picture1.isVisible() && main.Label1.Caption() == en(218) && countCommands("$R") > 0)
+            panelShown = true;
+    });
+    watch.start(50);
     Program &p = load();
+    watch.stop();
     EXPECT_TRUE(panelShown);
     EXPECT_TRUE(main.Picture1.isHidden());
     const QString sep = QLocale().decimalPoint();
@@ -235,4 +241,50 @@ TEST_F(ReadBackFixture, NeverConfiguredTransmitterReadsAsAnRtd)
     EXPECT_EQ(p->pt->ListIndex(), 0);
     EXPECT_EQ(p->fili->ListIndex(), 1);
     EXPECT_TRUE(p->RichTextBox1->Text().startsWith(en(32) + QStringLiteral(" ") + en(43)));
+}
+
+TEST_F(ReadBackFixture, PointTablesAtImpossibleAddressesAreNotRead)
+{
+    sim::Memory m = sim::defaultMemory();
+    m[11] |= 0x20; // custom
+    m[1] = 10;     // the junction-diode table would start inside the fixed addresses
+    connect({4, 9, 0, 0}, m);
+    auto &ed = state::editor();
+    ed.Num_Punti = 3;
+    ed.Punti_Fisico[0] = 42;
+    transmitter.clearFrames();
+    dialogs->answer(vbOK);
+    p->Leggi_Pgm();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(291));
+    EXPECT_EQ(ed.Num_Punti, 3);
+    EXPECT_FLOAT_EQ(ed.Punti_Fisico[0], 42);
+    EXPECT_TRUE(ed.Modo_Interattivo);
+    // Only the table addresses were read for the tables; then the release.
+    const std::vector<int> seq = readSequence();
+    const std::vector<int> tail(seq.end() - 5, seq.end());
+    EXPECT_EQ(tail, (std::vector<int>{1, 2, 3, 4, -1}));
+    EXPECT_TRUE(p->RichTextBox1->Text().startsWith(en(31) + QStringLiteral(" (Custom) ")));
+}
+
+TEST_F(ReadBackFixture, CustomTablesAreReadInTheirOrder)
+{
+    // The editor's own custom choice makes a configuration without the custom bit custom too.
+    const sim::Memory m = sim::defaultMemory();
+    connect({4, 9, 0, 0}, m);
+    state::editor().Ingresso_Custom = true;
+    transmitter.clearFrames();
+    p->Leggi_Pgm();
+    ASSERT_TRUE(dialogs->boxes().empty());
+    const int A1 = m[1], A2 = m[2], A3 = m[3], A4 = m[4];
+    const std::vector<int> custom = concat({addresses(1, 4), addresses(16, A1 - 1), addresses(A2, A3 - 1),
+                                            addresses(A3, A4 - 1), addresses(A1, A2 - 1),
+                                            addresses(A4, A4 + A2 - A1 - 1), {6, 7, 250, 251, 254, 255, 5},
+                                            addresses(237, 242), {252, 249, 253}, addresses(245, 247), {-1}});
+    const std::vector<int> seq = readSequence();
+    ASSERT_GE(seq.size(), custom.size());
+    EXPECT_EQ(std::vector<int>(seq.end() - long(custom.size()), seq.end()), custom);
+    EXPECT_EQ(state::editor().Num_Punti, 27);
+    EXPECT_EQ(state::editor().Num_Punti_Giunto, 6);
+    EXPECT_EQ(p->Custom->Value(), 1);
 }

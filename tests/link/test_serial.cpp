@@ -209,8 +209,9 @@ TEST_F(SerialTest, ClosingTheWindowDuringAReadDiscardsTheResult)
     QTimer::singleShot(250, &w, [&] { w.close(); });
     w.cmd_leggiserial->press();
     EXPECT_FALSE(serialForm().loaded());
-    if (box)
+    if (box) {
         EXPECT_EQ(box->Text(), QStringLiteral("0"));
+    }
     // The fields are the transmitter's all the same; a new window shows them.
     EXPECT_EQ(state::link().Numero_Serie[1], 42);
     EXPECT_FALSE(state::link().deviceBusy);

@@ -2,6 +2,7 @@
 // opens, the programming window's place, and the close box.
 #include "link/connection_test.h"
 #include "link/device_reads.h"
+#include "link/serial_window.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell/startup.h"
@@ -274,3 +275,26 @@ TEST_F(MisuraNoPortTest, NoPortOpensShowsMessage82AndEnds)
 }
 
 } // namespace
+
+TEST_F(MisuraTest, SerialNumberItemShowsTheNumberTheReadFound)
+{
+    Misura &m = load();
+    EXPECT_FALSE(m.mnu_serial->isVisible());
+    // The programming window's load reads the configuration, the serial number first.
+    ProgramForm().get();
+    EXPECT_TRUE(m.mnu_serial->isVisible());
+    const sim::Memory memory = transmitter.memory();
+    QStringList shown;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        if (auto *w = qobject_cast<serial *>(&form)) {
+            shown << w->id_Cliente->Text() << w->ordine->Text() << w->anno->Text() << w->progressivo->Text();
+            w->close();
+        }
+    };
+    m.mnu_serial->press();
+    platform::Form::onModalShown = nullptr;
+    const int order = (memory[13] & 0x0F) * 8 + (memory[226] >> 5);
+    const int progressive = (memory[226] & 0x1F) * 256 + memory[227];
+    EXPECT_EQ(shown, QStringList({QString::number(memory[0]), QString::number(order),
+                                  QString::number((memory[13] >> 4) + 5), QString::number(progressive)}));
+}
