@@ -79,9 +79,9 @@ void setEndPoints(Scale &scale, const std::array<float, 6> &c, float P, float Q)
     scale.D = double(float(double(Q) - double(P)));
 }
 
-float barMaximum(const Scale &scale)
+std::optional<float> barMaximum(const Scale &scale)
 {
-    return toSingle(std::fabs(scale.span)).value_or(FLT_MAX);
+    return toSingle(std::fabs(scale.span));
 }
 
 std::optional<unsigned> activityLight(RunState &run)

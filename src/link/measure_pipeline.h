@@ -56,8 +56,9 @@ std::optional<double> calibrationSlope(const std::array<float, 6> &calibration);
 // none leaves outP and outQ at their start values.
 void setEndPoints(Scale &scale, const std::array<float, 6> &calibration, float P, float Q);
 
-// The bar's upper end: the size of the span, single precision.
-float barMaximum(const Scale &scale);
+// The bar's upper end: the size of the span, single precision; nullopt when the span does not
+// fit a single (the bar then keeps the end it has).
+std::optional<float> barMaximum(const Scale &scale);
 
 // What the shared state says about the transmitter and the display, read at every pass.
 struct Setup {

@@ -108,7 +108,7 @@ public:
     {
         file_.setFileName(platform::inCurrentFolder(QString::fromLatin1(measureLogName)));
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            platform::MsgBox(resText(292) + QStringLiteral("\n") + file_.fileName(),
+            platform::MsgBox(resText(275) + QStringLiteral("\n") + file_.fileName(),
                              platform::vbExclamation);
     }
 
@@ -121,7 +121,7 @@ public:
         // Flushed at once: the program may end from inside a handler, without unwinding.
         if (file_.write(line) != line.size() || !file_.flush()) {
             file_.close();
-            platform::MsgBox(resText(293) + QStringLiteral("\n") + file_.fileName(),
+            platform::MsgBox(resText(276) + QStringLiteral("\n") + file_.fileName(),
                              platform::vbExclamation);
         }
     }
@@ -270,7 +270,8 @@ int Ciclo_Misura()
     scale.span = link.Campo_Alto - link.Campo_Basso;
     if (w.ProgressBar1) {
         w.ProgressBar1->setMin(measure::barMinimum);
-        w.ProgressBar1->setMax(measure::barMaximum(scale));
+        if (const auto maximum = measure::barMaximum(scale))
+            w.ProgressBar1->setMax(*maximum);
     }
     send(frames::MI);
 

@@ -12,7 +12,7 @@ class only_display : public platform::Form {
 public:
     explicit only_display(QWidget *parent = nullptr);
 
-    // Sets the captions of the button and of the caption label (also after a language change).
+    // Sets the captions of the button and of the caption label in the language in use.
     void Form_Load() override;
     void Command1_Click();
 

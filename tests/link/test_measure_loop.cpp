@@ -211,6 +211,42 @@ TEST_F(MeasureLoop, DeviceChangedFamilyOkEndsTheCheckAfterOnePass)
     EXPECT_EQ(identifications, 1);
 }
 
+TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion)
+{
+    auto &ed = state::editor();
+    ed.Famiglia_Disp = 2;
+    ed.Classe_Disp = 9;
+    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    // Cancel the communication failure; the zero bytes then differ in family and in class.
+    dialogs->answers({platform::vbCancel, platform::vbOK, platform::vbCancel});
+    stopAtPass(2);
+
+    EXPECT_EQ(Ciclo_Misura(), 1);
+
+    EXPECT_EQ(ed.Famiglia_Disp, 4);
+    EXPECT_EQ(ed.Classe_Disp, 10);
+    ASSERT_EQ(dialogs->boxes().size(), 3u);
+    EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 85));
+    EXPECT_EQ(dialogs->boxes()[1].text, platform::LoadResString(300 + 219));
+    EXPECT_EQ(dialogs->boxes()[2].text, platform::LoadResString(300 + 219));
+    for (const QByteArray &b : commandBytes())
+        EXPECT_FALSE(b.startsWith("$R"));
+    EXPECT_EQ(fromStream().front(), frames::MI);
+}
+
+TEST_F(MeasureLoop, ClosedPortFailsTheIdentificationAndTheFirstFrame)
+{
+    MSComm1().setPortOpen(false);
+    dialogs->answer(platform::vbCancel); // the device question after the failed identification
+
+    EXPECT_EQ(Ciclo_Misura(), -1);
+
+    EXPECT_EQ(notConnected, 1);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 219));
+    EXPECT_FALSE(state::link().deviceBusy);
+}
+
 TEST_F(MeasureLoop, DeviceChangedCancelStartsWithTheStartingValues)
 {
     state::editor().Famiglia_Disp = 2;
@@ -320,7 +356,7 @@ TEST_F(MeasureLoop, LogThatCannotBeCreatedIsReportedOnceAndTheRunGoesOn)
 
     EXPECT_EQ(Ciclo_Misura(), 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 292)));
+    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 275)));
     EXPECT_EQ(dialogs->boxes()[0].style, platform::vbExclamation);
     EXPECT_FALSE(display.Caption().isEmpty());
 }
@@ -336,7 +372,7 @@ TEST_F(MeasureLoop, LogWriteThatFailsIsReportedOnceAndTheLogClosed)
 
     EXPECT_EQ(Ciclo_Misura(), 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 293)));
+    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 276)));
     EXPECT_EQ(clockCalls, 6);
 }
 
