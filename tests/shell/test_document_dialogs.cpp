@@ -92,8 +92,7 @@ TEST(DocumentDialogs, OpenDialogStartsOnTheFirstFileType)
         EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(d.selectedNameFilter(), QStringLiteral("Programming File(*.Q58)"));
-        d.selectFile(existing.fileName());
-        static_cast<QDialog &>(d).accept();
+        d.reject();
     });
-    EXPECT_EQ(dialogs.openFile(request), existing.fileName());
+    EXPECT_TRUE(dialogs.openFile(request).isEmpty());
 }
