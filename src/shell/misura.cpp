@@ -4,6 +4,8 @@
 #include "link/device_reads.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
+#include "shell/documents.h"
+#include "shell/language_window.h"
 #include "shell/port_scan.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -326,8 +328,9 @@ bool Misura::Form_QueryUnload()
 
 void Misura::MDIForm_QueryUnload(bool &cancel)
 {
-    cancel = false;
-    Salva_Impostazioni();
+    cancel = Chiedi_Salvataggio() == platform::vbCancel;
+    if (!cancel)
+        Salva_Impostazioni();
 }
 
 void Misura::MDIForm_Unload()
@@ -342,12 +345,12 @@ void Misura::Timer1_Timer()
 }
 
 // Menu and toolbar commands that are not built yet: they do nothing.
-void Misura::Apri_Click() {}
+void Misura::Apri_Click() { Apri_Documento(); }
 void Misura::Salva_Click() {}
 void Misura::save_name_Click() {}
 void Misura::outofball_Click() {}
 void Misura::porte_Click() {}
-void Misura::lingua_Click() {}
+void Misura::lingua_Click() { showLanguageWindow(); }
 void Misura::mnu_serial_Click() { ProgramForm()->cmd_serial_Click(); }
 void Misura::start_Click() {}
 void Misura::stoppa_Click() {}
