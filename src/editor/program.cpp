@@ -63,6 +63,7 @@ Program::Program(QWidget *parent)
     : platform::Form(parent, parent ? Qt::Widget : Qt::Window)
 {
     buildLayout();
+    buildGuidePanel();
     connectHandlers();
     registerControls();
 }
