@@ -168,6 +168,26 @@ TEST_F(CommandsTest, DeviceJobKeepsTheLinkCommandsQuiet)
     EXPECT_FALSE(doorsForm().loaded());
 }
 
+// The guided procedure's enabling reaches the main window's own menus and bar.
+TEST_F(CommandsTest, GuideEnablingCoversTheMenusAndTheBar)
+{
+    Misura &m = connectedMain();
+    QMenu *menus[] = {m.f, m.opzioni, m.azioni, m.visual, m.help};
+    editor::Abilita_Comandi(false);
+    EXPECT_FALSE(m.Toolbar1->isEnabled());
+    for (QMenu *menu : menus)
+        EXPECT_FALSE(menu->menuAction()->isEnabled());
+    m.Toolbar1->setEnabled(true);
+    m.Toolbar1->press(QStringLiteral("Wiz"));
+    Program &p = ProgramForm().get();
+    ASSERT_FALSE(p.OperGuid->isHidden());
+    p.CmdAnnulla->press();
+    EXPECT_TRUE(m.Toolbar1->isEnabled());
+    for (QMenu *menu : menus)
+        EXPECT_TRUE(menu->menuAction()->isEnabled());
+    EXPECT_TRUE(p.OperGuid->isHidden());
+}
+
 TEST_F(CommandsTest, ExitCommandsEndWithoutWritingTheSettings)
 {
     for (const bool fromMenu : {true, false}) {
