@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using state::resText;
@@ -123,6 +124,22 @@ void doors::takePortFromText()
             return;
         }
     }
+}
+
+// OK and Annulla only hide the window, so its load runs once. Each later showing starts from
+// the port in use, so that Annulla never names a port other than the open one and OK without
+// a change never reconnects. The chosen flags of the port table keep the start-up port and
+// cannot serve for this.
+void doors::showEvent(QShowEvent *event)
+{
+    platform::Form::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (shownBefore_) {
+        Porta_Iniziale = state::shell().Porta_Com;
+        Combo1->setEditText(portEntry(Porta_Iniziale));
+    }
+    shownBefore_ = true;
 }
 
 void doors::Combo1_Change() { takePortFromText(); }

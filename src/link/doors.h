@@ -31,7 +31,11 @@ public:
     platform::Frame *Frame2 = nullptr; // link parameters
     platform::MultiText *Text1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool shownBefore_ = false;
     // The port-number rule, shared by a typed change and a pick.
     void takePortFromText();
 };

@@ -239,6 +239,46 @@ TEST_F(DoorsTest, OkWithAnotherPortReconnectsOnIt)
     EXPECT_TRUE(dialogs->boxes().empty());
 }
 
+// A later opening starts from the port in use, not from the first opening's.
+TEST_F(DoorsTest, LaterOpeningStartsFromThePortInUse)
+{
+    mainWithTwoTransmitters();
+    platform::Form::onModalShown = [](platform::Form &form) {
+        if (auto *d = qobject_cast<doors *>(&form)) {
+            d->Combo1->setListIndex(1);
+            d->Command1->press();
+        }
+    };
+    MisuraForm()->porte->press();
+    dropDeferredDeletes();
+    ASSERT_EQ(MSComm1().portNumber(), 2);
+    Program *reconnected = &ProgramForm().get();
+
+    QString shown;
+    int16_t initial = 0;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        if (auto *d = qobject_cast<doors *>(&form)) {
+            shown = d->Combo1->currentText();
+            initial = d->Porta_Iniziale;
+            d->Command2->press();
+        }
+    };
+    MisuraForm()->porte->press();
+    EXPECT_EQ(shown, QStringLiteral("COM 2"));
+    EXPECT_EQ(initial, 2);
+    EXPECT_EQ(state::shell().Porta_Com, 2); // Annulla keeps the port in use
+
+    platform::Form::onModalShown = [](platform::Form &form) {
+        if (auto *d = qobject_cast<doors *>(&form))
+            d->Command1->press();
+    };
+    MisuraForm()->porte->press();
+    dropDeferredDeletes();
+    EXPECT_EQ(&ProgramForm().get(), reconnected); // OK without a change reconnects nothing
+    EXPECT_EQ(MSComm1().portNumber(), 2);
+    EXPECT_TRUE(MSComm1().PortOpen());
+}
+
 // A port that will not open: the programming window is not connected and a message names it.
 TEST_F(DoorsTest, PortThatWillNotOpenIsNamed)
 {
