@@ -225,15 +225,12 @@ void startGuidedProcedure()
     Mostra_Passo_Guida(p.Passo_Guida);
 }
 
-void endGuidedProcedure()
+void endGuidedProcedure(Program &p)
 {
-    Program *p = ProgramForm().peek();
-    if (!p)
-        return;
-    p->OperGuid->hide();
-    hideMarker(*p, p->Passo_Guida);
-    p->WizTime->setEnabled(false);
-    p->Passo_Guida = 0;
+    p.OperGuid->hide();
+    hideMarker(p, p.Passo_Guida);
+    p.WizTime->setEnabled(false);
+    p.Passo_Guida = 0;
     Abilita_Comandi(true);
 }
 

@@ -4,6 +4,8 @@
 // nothing itself; every choice is made in the window's own controls.
 #include <cstdint>
 
+class Program;
+
 namespace editor {
 
 // Number of steps, 0 (the mode) to 13 (the Start button).
@@ -23,6 +25,6 @@ void startGuidedProcedure();
 
 // Ends a running procedure without finishing it, as the Start command does before its run:
 // panel and marker hidden, blinking stopped, Passo_Guida 0, the commands enabled again.
-void endGuidedProcedure();
+void endGuidedProcedure(Program &program);
 
 } // namespace editor

@@ -323,7 +323,7 @@ TEST_F(Guide, EndingFromStartHidesPanelAndMarker)
     while (p->Passo_Guida < 4)
         p->cmdOK_Click();
     p->Frame10->setEnabled(false);
-    editor::endGuidedProcedure();
+    editor::endGuidedProcedure(*p);
     expectIdle();
     EXPECT_TRUE(p->Frame10->isEnabled());
 }

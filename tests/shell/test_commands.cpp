@@ -92,7 +92,7 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Back to idle.
-        editor::endGuidedProcedure();
+        editor::endGuidedProcedure(ProgramForm().get());
         state::editor().Misura_In_Corso = true;
         state::shell().Salva_Con_Nome = false;
         modalsShown.clear();
