@@ -90,8 +90,15 @@ void doors::Form_Load()
 
     for (int i = 0; i < listedEntries; ++i) {
         const state::PortEntry &entry = sh.Tab_Porte[std::size_t(i)];
-        if (entry.Presente)
+        if (entry.Presente) {
+            // Adding an entry changes nothing the user sees: the first one would otherwise
+            // become the box's text, and so the port in use.
+            const QSignalBlocker quiet(Combo1);
+            const QString text = Combo1->currentText();
             Combo1->AddItem(portEntry(i + 1));
+            Combo1->setCurrentIndex(-1);
+            Combo1->setEditText(text);
+        }
         if (entry.Scelta)
             Combo1->setEditText(portEntry(i + 1));
     }

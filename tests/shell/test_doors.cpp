@@ -69,6 +69,16 @@ TEST_F(DoorsTest, ListsThePresentPortsAndPreselectsTheChosenOne)
     EXPECT_EQ(d.Porta_Iniziale, 3);
 }
 
+TEST_F(DoorsTest, NoChosenPortLeavesTheBoxEmptyAndThePortAlone)
+{
+    present({1, 5});
+    state::shell().Porta_Com = 5;
+    doors &d = doorsForm().get();
+    EXPECT_EQ(entries(d), QStringList({"COM 1", "COM 5"}));
+    EXPECT_EQ(d.Combo1->currentText(), QString());
+    EXPECT_EQ(state::shell().Porta_Com, 5);
+}
+
 TEST_F(DoorsTest, TwoDigitPortAndTheHighestChosenWins)
 {
     present({2, 5, 12});
