@@ -132,6 +132,8 @@ void Program::buildGuidePanel()
     Txtmess = new platform::MultiText(OperGuid);
     Txtmess->setReadOnly(true);
     Txtmess->setFocusPolicy(Qt::NoFocus);
+    Txtmess->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Txtmess->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cmdOK = new platform::CommandButton(QStringLiteral("Successivo>>"), OperGuid);
     CmdAnnulla = new platform::CommandButton(QStringLiteral("Annulla"), OperGuid);
     auto *buttons = new QHBoxLayout;

@@ -55,8 +55,9 @@ doors::doors(QWidget *parent)
 
     Frame2 = new platform::Frame(QString(), this);
     Text1 = new platform::MultiText(Frame2);
-    Text1->setVisibleLines(5);
-    Text1->setMinimumWidth(260);
+    Text1->setVisibleLines(6);
+    Text1->setMinimumWidth(300);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = Text1->palette();
     palette.setColor(QPalette::Base, platform::rgbColor(paramsBlue));
     Text1->setPalette(palette);
