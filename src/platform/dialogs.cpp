@@ -108,24 +108,34 @@ int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
     return choices.front().result;
 }
 
-QString WidgetDialogs::openFile(const FileDialogRequest &request)
+namespace {
+// One file dialog of Qt's with the request's title, types, first type, folder and suffix. A
+// name typed without a suffix gets the default one before the overwrite question, so the
+// question is about the file that will be written.
+QString runFileDialog(const FileDialogRequest &request, bool save)
 {
-    QString start = request.initialDir;
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+    }
+    dialog.setDefaultSuffix(request.defaultExt);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.fileName.isEmpty())
-        start = start.isEmpty() ? request.fileName : start + "/" + request.fileName;
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, start,
-                                        qtFilter(request.filter));
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
+} // namespace
 
-QString WidgetDialogs::saveFile(const FileDialogRequest &request)
-{
-    QString start = request.initialDir;
-    if (!request.fileName.isEmpty())
-        start = start.isEmpty() ? request.fileName : start + "/" + request.fileName;
-    return withDefaultExt(QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
-                                                       start, qtFilter(request.filter)),
-                          request.defaultExt);
-}
+QString WidgetDialogs::openFile(const FileDialogRequest &request) { return runFileDialog(request, false); }
+
+QString WidgetDialogs::saveFile(const FileDialogRequest &request) { return runFileDialog(request, true); }
 
 bool WidgetDialogs::openWithDefaultProgram(const QString &path)
 {

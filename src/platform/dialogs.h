@@ -38,6 +38,8 @@ struct FileDialogRequest {
     QString defaultExt;  // without the dot
     QString initialDir;
     QString fileName;    // proposed name
+    int filterIndex = 1; // the file type selected at first, 1-based
+    bool confirmOverwrite = false; // ask before an existing file is replaced (save only)
 };
 
 class Dialogs {

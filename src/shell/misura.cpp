@@ -8,6 +8,8 @@
 #include "platform/folders.h"
 #include "platform/resources.h"
 #include "shell/about_box.h"
+#include "shell/documents.h"
+#include "shell/language_window.h"
 #include "shell/port_scan.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -331,8 +333,9 @@ bool Misura::Form_QueryUnload()
 
 void Misura::MDIForm_QueryUnload(bool &cancel)
 {
-    cancel = false;
-    Salva_Impostazioni();
+    cancel = Chiedi_Salvataggio() == platform::vbCancel;
+    if (!cancel)
+        Salva_Impostazioni();
 }
 
 void Misura::MDIForm_Unload()
@@ -359,7 +362,7 @@ constexpr int stayRunning = platform::vbCancel;
 bool deviceBusy() { return state::link().deviceBusy; }
 
 // Asks whether to save a modified document before the program ends; 2 keeps it running.
-int askToSaveBeforeLeaving() { return 0; }
+int askToSaveBeforeLeaving() { return Chiedi_Salvataggio(); }
 
 // The end through the menu or the toolbar: the close handling does not run, so the settings
 // are not written.
@@ -388,11 +391,15 @@ void Misura::reloadProgram()
     reloading_ = false;
 }
 
-void Misura::Apri_Click() {}
+void Misura::Apri_Click() { Apri_Documento(); }
 
-void Misura::Salva_Click() {}
+void Misura::Salva_Click() { Salva_File(); }
 
-void Misura::save_name_Click() { state::shell().Salva_Con_Nome = true; }
+void Misura::save_name_Click()
+{
+    state::shell().Salva_Con_Nome = true;
+    Salva_File();
+}
 
 void Misura::outofball_Click() { leaveFromCommand(); }
 
@@ -403,7 +410,7 @@ void Misura::porte_Click()
     doorsForm().get().ShowModal();
 }
 
-void Misura::lingua_Click() {}
+void Misura::lingua_Click() { showLanguageWindow(); }
 
 void Misura::mnu_serial_Click()
 {
@@ -435,6 +442,7 @@ void Misura::Toolbar1_ButtonClick(const QString &key)
     if (key == QLatin1String("apri")) {
         Apri_Click();
     } else if (key == QLatin1String("salva")) {
+        Salva_File();
     } else if (key == QLatin1String("start")) {
         start_Click();
     } else if (key == QLatin1String("stop")) {

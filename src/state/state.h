@@ -104,6 +104,7 @@ struct ShellState {
     uint8_t Modo_Avvio = 0;        // 0 measure, 1 program
     bool Primo_Resize = false;     // the main window's first resize hides the programming window
     bool Salva_Con_Nome = false;   // the next save asks for a name
+    std::array<uint8_t, 671> Dati_File{}; // the document record as last opened or saved
     bool programEnded = false;     // the program was ended; nothing more may run
 };
 

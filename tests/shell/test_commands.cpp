@@ -74,7 +74,8 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
     const Case cases[] = {
         {"menu stoppa", menu(&Misura::stoppa), [](Seen &s) { s.measuring = false; }},
         {"key stop", key("stop"), [](Seen &s) { s.measuring = false; }},
-        {"menu save_name", menu(&Misura::save_name), [](Seen &s) { s.saveAsked = true; }},
+        {"menu save_name", [&] { dialogs->answerFile(QString()); m.save_name->press(); },
+         [](Seen &s) { s.saveAsked = true; }},
         {"menu porte", menu(&Misura::porte), [](Seen &s) { s.modals = {"doors"}; }},
         {"menu info", menu(&Misura::info), [](Seen &s) { s.modals = {"AboutBox"}; }},
         {"menu helpcontext", menu(&Misura::helpcontext), [&](Seen &s) { s.opened = {manual}; }},
@@ -109,7 +110,7 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
         Program &now = ProgramForm().get();
         seen.guideShown = !now.OperGuid->isHidden();
         seen.measuring = state::editor().Misura_In_Corso;
-        seen.saveAsked = state::shell().Salva_Con_Nome;
+        seen.saveAsked = !dialogs->fileAsks().empty(); // Save As asks for a name
         seen.reloaded = &now != before;
 
         Seen expected;

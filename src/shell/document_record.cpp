@@ -1,0 +1,229 @@
+#include "shell/document_record.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+
+namespace shell {
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(DocumentBytes &bytes) : bytes_(bytes) {}
+    void u8(std::size_t at, std::uint8_t v) { bytes_[at] = v; }
+    void u16(std::size_t at, std::uint16_t v)
+    {
+        bytes_[at] = std::uint8_t(v);
+        bytes_[at + 1] = std::uint8_t(v >> 8);
+    }
+    void i16(std::size_t at, std::int16_t v) { u16(at, std::uint16_t(v)); }
+    void u32(std::size_t at, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes_[at + i] = std::uint8_t(v >> (8 * i));
+    }
+    void u64(std::size_t at, std::uint64_t v)
+    {
+        for (int i = 0; i < 8; ++i)
+            bytes_[at + i] = std::uint8_t(v >> (8 * i));
+    }
+    void single(std::size_t at, float v) { u32(at, std::bit_cast<std::uint32_t>(v)); }
+    void dbl(std::size_t at, double v) { u64(at, std::bit_cast<std::uint64_t>(v)); }
+
+private:
+    DocumentBytes &bytes_;
+};
+
+class Reader {
+public:
+    explicit Reader(const DocumentBytes &bytes) : bytes_(bytes) {}
+    std::uint8_t u8(std::size_t at) const { return bytes_[at]; }
+    std::int16_t i16(std::size_t at) const
+    {
+        return std::int16_t(std::uint16_t(bytes_[at] | (bytes_[at + 1] << 8)));
+    }
+    std::uint32_t u32(std::size_t at) const
+    {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | bytes_[at + i];
+        return v;
+    }
+    std::uint64_t u64(std::size_t at) const
+    {
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = (v << 8) | bytes_[at + i];
+        return v;
+    }
+    float single(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
+    double dbl(std::size_t at) const { return std::bit_cast<double>(u64(at)); }
+
+private:
+    const DocumentBytes &bytes_;
+};
+
+constexpr std::size_t sensorTable = 42;
+constexpr std::size_t junctionTable = 522;
+constexpr std::size_t pointSize = 16;
+
+bool isBoolean(std::int16_t v) { return v == 0 || v == -1; }
+bool isBoxValue(std::int16_t v) { return v == 0 || v == 1; }
+bool isEntry(std::int16_t v, int count) { return v >= 0 && v < count; }
+bool finite(double v) { return std::isfinite(v); }
+bool fitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX); }
+
+} // namespace
+
+DocumentBytes writeDocumentRecord(const DocumentRecord &r)
+{
+    DocumentBytes bytes{};
+    Writer w(bytes);
+    w.i16(0, r.Strumento);
+    w.i16(2, r.Tipo);
+    w.i16(4, r.pt);
+    w.i16(6, r.fili);
+    w.i16(8, r.TypePot);
+    w.i16(10, r.reserved10[0]);
+    w.i16(12, r.reserved10[1]);
+    w.single(14, r.inMax);
+    w.single(18, r.inMin);
+    w.i16(22, r.Giunto);
+    w.i16(24, r.reserved24);
+    w.i16(26, r.Linear);
+    w.i16(28, r.Offset_Lingua);
+    w.i16(30, r.Centigradi);
+    w.i16(32, r.Slider3);
+    w.i16(34, r.Slider4);
+    w.i16(36, r.Custom);
+    w.i16(38, r.Num_Punti);
+    w.i16(40, r.Num_Punti_Giunto);
+    for (int i = 0; i < documentSensorSlots; ++i) {
+        w.dbl(sensorTable + i * pointSize, r.Punti[i].fisico);
+        w.dbl(sensorTable + i * pointSize + 8, r.Punti[i].ingresso);
+    }
+    for (int i = 0; i < documentJunctionSlots; ++i) {
+        w.dbl(junctionTable + i * pointSize, r.Giunto_Punti[i].fisico);
+        w.dbl(junctionTable + i * pointSize + 8, r.Giunto_Punti[i].ingresso);
+    }
+    w.i16(634, r.BreakDown);
+    w.i16(636, r.mA4_20);
+    w.single(638, r.outMax);
+    w.single(642, r.outMin);
+    w.i16(646, r.Vuscite);
+    w.i16(648, r.Filtro);
+    w.single(650, r.Soglia1_Alta);
+    w.single(654, r.Soglia1_Bassa);
+    w.single(658, r.Soglia2_Alta);
+    w.single(662, r.Soglia2_Bassa);
+    w.single(666, r.Ritardo_Soglie);
+    w.u8(670, r.Modo_Soglie);
+    return bytes;
+}
+
+DocumentRecord readDocumentRecord(const DocumentBytes &bytes)
+{
+    const Reader b(bytes);
+    DocumentRecord r;
+    r.Strumento = b.i16(0);
+    r.Tipo = b.i16(2);
+    r.pt = b.i16(4);
+    r.fili = b.i16(6);
+    r.TypePot = b.i16(8);
+    r.reserved10 = {b.i16(10), b.i16(12)};
+    r.inMax = b.single(14);
+    r.inMin = b.single(18);
+    r.Giunto = b.i16(22);
+    r.reserved24 = b.i16(24);
+    r.Linear = b.i16(26);
+    r.Offset_Lingua = b.i16(28);
+    r.Centigradi = b.i16(30);
+    r.Slider3 = b.i16(32);
+    r.Slider4 = b.i16(34);
+    r.Custom = b.i16(36);
+    r.Num_Punti = b.i16(38);
+    r.Num_Punti_Giunto = b.i16(40);
+    for (int i = 0; i < documentSensorSlots; ++i)
+        r.Punti[i] = {b.dbl(sensorTable + i * pointSize), b.dbl(sensorTable + i * pointSize + 8)};
+    for (int i = 0; i < documentJunctionSlots; ++i)
+        r.Giunto_Punti[i] = {b.dbl(junctionTable + i * pointSize),
+                             b.dbl(junctionTable + i * pointSize + 8)};
+    r.BreakDown = b.i16(634);
+    r.mA4_20 = b.i16(636);
+    r.outMax = b.single(638);
+    r.outMin = b.single(642);
+    r.Vuscite = b.i16(646);
+    r.Filtro = b.i16(648);
+    r.Soglia1_Alta = b.single(650);
+    r.Soglia1_Bassa = b.single(654);
+    r.Soglia2_Alta = b.single(658);
+    r.Soglia2_Bassa = b.single(662);
+    r.Ritardo_Soglie = b.single(666);
+    r.Modo_Soglie = b.u8(670);
+    return r;
+}
+
+std::optional<DocumentRecord> readDocumentRecord(const std::uint8_t *data, std::size_t size)
+{
+    if (size != documentRecordSize || !data)
+        return std::nullopt;
+    DocumentBytes bytes;
+    for (std::size_t i = 0; i < documentRecordSize; ++i)
+        bytes[i] = data[i];
+    return readDocumentRecord(bytes);
+}
+
+bool documentRecordFits(const DocumentRecord &r, const DocumentLimits &limits)
+{
+    // The entries that the open selects, by the kind it selects first.
+    if (!isEntry(r.Strumento, limits.kinds))
+        return false;
+    if (r.Strumento == 0 && !isEntry(r.Tipo, limits.thermocouples))
+        return false;
+    if (r.Strumento == 1 && (!isEntry(r.pt, limits.rtds) || !isEntry(r.fili, limits.wires)))
+        return false;
+    if (r.Strumento == 2 && !isEntry(r.TypePot, limits.potRanges))
+        return false;
+    if (!isEntry(r.Vuscite == -1 ? 1 : 0, limits.outputs))
+        return false;
+
+    for (const std::int16_t flag : {r.Centigradi, r.Custom, r.BreakDown, r.mA4_20, r.Vuscite, r.Filtro})
+        if (!isBoolean(flag))
+            return false;
+    if (!isBoxValue(r.Giunto) || !isBoxValue(r.Linear))
+        return false;
+    for (const std::int16_t position : {r.Slider3, r.Slider4})
+        if (position < limits.sliderMin || position > limits.sliderMax)
+            return false;
+
+    for (const float v : {r.inMax, r.inMin, r.outMax, r.outMin, r.Soglia1_Alta, r.Soglia1_Bassa,
+                          r.Soglia2_Alta, r.Soglia2_Bassa})
+        if (!finite(v))
+            return false;
+    // The delay goes to the transmitter as one byte.
+    if (!finite(r.Ritardo_Soglie) || r.Ritardo_Soglie < 0 || r.Ritardo_Soglie > 255)
+        return false;
+
+    if (r.Custom != 0) {
+        if (r.Num_Punti < documentMinSensorPoints || r.Num_Punti > documentMaxSensorPoints)
+            return false;
+        // The junction table belongs to a thermocouple with internal compensation; any other
+        // custom input may carry none.
+        const bool junctionTable = r.Strumento == 0 && r.Giunto == 1;
+        const bool junctionCountFits = r.Num_Punti_Giunto >= documentMinJunctionPoints &&
+                                       r.Num_Punti_Giunto <= documentMaxJunctionPoints;
+        if (!junctionCountFits && (junctionTable || r.Num_Punti_Giunto != 0))
+            return false;
+        // The tables are singles in memory: a value beyond what a single holds is no point.
+        for (int i = 0; i < r.Num_Punti; ++i)
+            if (!fitsSingle(r.Punti[i].fisico) || !fitsSingle(r.Punti[i].ingresso))
+                return false;
+        for (int i = 0; i < r.Num_Punti_Giunto; ++i)
+            if (!fitsSingle(r.Giunto_Punti[i].fisico) || !fitsSingle(r.Giunto_Punti[i].ingresso))
+                return false;
+    }
+    return true;
+}
+
+} // namespace shell

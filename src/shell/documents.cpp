@@ -1,0 +1,343 @@
+#include "shell/documents.h"
+
+#include "editor/program.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/numtext.h"
+#include "platform/vberror.h"
+#include "shell/misura.h"
+#include "state/state.h"
+#include "state/texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+using state::resText;
+
+namespace shell {
+
+namespace {
+
+// Reading the window never runs a handler, so the order here only decides which range box
+// a conversion error is found in first.
+float rangeValue(const QString &text) { return platform::CSng(text); }
+
+void applyUnit(Program &p, const DocumentRecord &r)
+{
+    if (p.Centigradi != platform::fromVbBool(r.Centigradi))
+        p.umis_Click();
+}
+
+// Written next to the target and renamed over it, so a failed save leaves the previous
+// document as it was.
+bool writeDocumentFile(const QString &path, const DocumentBytes &bytes)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        ok = file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
+             qint64(bytes.size());
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
+    }
+    if (!ok)
+        platform::MsgBox(path + QStringLiteral("\n") + file.errorString(), platform::vbExclamation,
+                         platform::appTitle());
+    return ok;
+}
+
+// The file's content when it is exactly one record.
+std::optional<DocumentRecord> readDocumentFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.read(qint64(documentRecordSize) + 1);
+    file.close();
+    return readDocumentRecord(reinterpret_cast<const std::uint8_t *>(data.constData()),
+                              std::size_t(data.size()));
+}
+
+void showInvalidFormat()
+{
+    platform::MsgBox(resText(174), platform::vbExclamation, platform::appTitle());
+}
+
+QString dialogFilter(const QString &beforeParenthesis)
+{
+    const QString ext = state::shell().Estensione_File;
+    return resText(110) + beforeParenthesis + QStringLiteral("(*.") + ext + QStringLiteral(")|*.") +
+           ext + QStringLiteral("| ") + resText(111) + QStringLiteral(" (*.*)|*.*|");
+}
+
+} // namespace
+
+QString saveDialogFilter() { return dialogFilter(QStringLiteral(" ")); }
+QString openDialogFilter() { return dialogFilter(QString()); }
+
+QString documentCaption()
+{
+    return resText(180) + QStringLiteral("  ( ") + Nome_File(state::shell().File_Corrente) +
+           QStringLiteral(" )");
+}
+
+void setDocumentCaption()
+{
+    if (Misura *main = MisuraForm().peek())
+        main->setCaption(documentCaption());
+}
+
+bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentRecord &r)
+{
+    const auto &ed = state::editor();
+    r = DocumentRecord{};
+    r.reserved10 = previous.reserved10;
+    r.reserved24 = previous.reserved24;
+
+    r.Strumento = int16_t(p.Strumento->ListIndex());
+    r.fili = int16_t(p.fili->ListIndex());
+    r.pt = int16_t(p.pt->ListIndex());
+    r.Tipo = int16_t(p.Tipo->ListIndex());
+    r.TypePot = int16_t(p.TypePot->ListIndex());
+    try {
+        r.inMax = rangeValue(p.CtlRangeIn->TextMaxP());
+        r.inMin = rangeValue(p.CtlRangeIn->TextMinP());
+        r.outMax = rangeValue(p.CtlRangeOut->TextMaxP());
+        r.outMin = rangeValue(p.CtlRangeOut->TextMinP());
+    } catch (const platform::VbError &) {
+        return false;
+    }
+    r.Vuscite = p.Vuscite->ListIndex() == 1 ? int16_t(-1) : int16_t(0);
+    r.Giunto = int16_t(p.Giunto[0]->Value());
+    r.Linear = int16_t(p.Linear->Value());
+    r.Slider3 = int16_t(p.Slider3->Value());
+    r.Slider4 = int16_t(p.Slider4->Value());
+    r.Offset_Lingua = state::shell().Offset_Lingua;
+    r.Centigradi = platform::toVbBool(p.Centigradi);
+    r.BreakDown = platform::toVbBool(p.BreakDown());
+    r.mA4_20 = platform::toVbBool(p.mA4_20);
+    r.Filtro = platform::toVbBool(ed.Filtro_Attivo);
+
+    if (ed.Ingresso_Custom) {
+        r.Custom = -1;
+        // The user's count: the stored table minus its extrapolated point.
+        const int n = std::clamp(ed.Num_Punti - (ed.Punto_Aggiunto ? 1 : 0), 0, documentSensorSlots);
+        const int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
+        r.Num_Punti = int16_t(n);
+        r.Num_Punti_Giunto = int16_t(m);
+        for (int i = 0; i < n; ++i)
+            r.Punti[i] = {ed.Punti_Fisico[i], ed.Punti_Ingresso[i]};
+        for (int i = 0; i < m; ++i)
+            r.Giunto_Punti[i] = {ed.Giunto_Fisico[i], ed.Giunto_Ingresso[i]};
+    }
+    if (ed.Classe_Disp == 10) {
+        r.Soglia1_Alta = ed.Soglia1_Alta;
+        r.Soglia1_Bassa = ed.Soglia1_Bassa;
+        r.Soglia2_Alta = ed.Soglia2_Alta;
+        r.Soglia2_Bassa = ed.Soglia2_Bassa;
+        r.Ritardo_Soglie = ed.Ritardo_Soglie;
+        r.Modo_Soglie = ed.Modo_Soglie;
+    }
+    return true;
+}
+
+DocumentLimits documentLimits(const Program &p)
+{
+    DocumentLimits l;
+    l.kinds = p.Strumento->ListCount();
+    l.thermocouples = p.Tipo->ListCount();
+    l.rtds = p.pt->ListCount();
+    l.wires = p.fili->ListCount();
+    l.potRanges = p.TypePot->ListCount();
+    l.outputs = p.Vuscite->ListCount();
+    l.sliderMin = p.Slider3->Min();
+    l.sliderMax = p.Slider3->Max();
+    return l;
+}
+
+void applyDocument(Program &p, const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    // Each selection runs its handler, whose defaults the later steps overwrite.
+    p.Strumento->setListIndex(r.Strumento);
+    switch (r.Strumento) {
+    case 0:
+        p.Tipo->setListIndex(r.Tipo);
+        p.Giunto[0]->setValue(r.Giunto);
+        p.Linear->setValue(r.Linear);
+        applyUnit(p, r);
+        break;
+    case 1:
+        p.pt->setListIndex(r.pt);
+        p.fili->setListIndex(r.fili);
+        p.Linear->setValue(r.Linear);
+        applyUnit(p, r);
+        break;
+    case 2:
+        p.TypePot->setListIndex(r.TypePot);
+        break;
+    default:
+        break;
+    }
+    p.Slider3->setValue(r.Slider3);
+    p.Slider4->setValue(r.Slider4);
+    p.CtlRangeIn->setTextMaxP(r.inMax);
+    p.CtlRangeIn->setTextMinP(r.inMin);
+    p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
+    p.CtlRangeOut->setTextMaxP(r.outMax);
+    p.CtlRangeOut->setTextMinP(r.outMin);
+    p.setBreakDown(platform::fromVbBool(r.BreakDown));
+    p.Label9->setCaption(resText(p.BreakDown() ? 175 : 176));
+    p.mA4_20 = platform::fromVbBool(r.mA4_20);
+    p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
+    p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
+    if (ed.Classe_Disp == 10) {
+        ed.Soglia1_Alta = r.Soglia1_Alta;
+        ed.Soglia1_Bassa = r.Soglia1_Bassa;
+        ed.Soglia2_Alta = r.Soglia2_Alta;
+        ed.Soglia2_Bassa = r.Soglia2_Bassa;
+        ed.Ritardo_Soglie = r.Ritardo_Soglie;
+        ed.Modo_Soglie = r.Modo_Soglie;
+    }
+
+    if (r.Custom == 0) {
+        // A document without points leaves no points table of an earlier one in use.
+        ed.Ingresso_Custom = false;
+        p.Custom->setValue(0);
+        return;
+    }
+    ed.Ingresso_Custom = true;
+    const int n = r.Num_Punti;
+    const int m = r.Num_Punti_Giunto;
+    for (int i = 0; i < n; ++i) {
+        ed.Punti_Fisico[i] = float(r.Punti[i].fisico);
+        ed.Punti_Ingresso[i] = float(r.Punti[i].ingresso);
+    }
+    for (int i = 0; i < m; ++i) {
+        ed.Giunto_Fisico[i] = float(r.Giunto_Punti[i].fisico);
+        ed.Giunto_Ingresso[i] = float(r.Giunto_Punti[i].ingresso);
+    }
+    // An even count gets its extrapolated point, as the points dialog's OK would give it, so
+    // the table handed to programming is complete without opening the dialog.
+    ed.Punto_Aggiunto = n % 2 == 0;
+    ed.Num_Punti = int16_t(n + (ed.Punto_Aggiunto ? 1 : 0));
+    if (ed.Punto_Aggiunto) {
+        const auto extrapolate = [n](const std::array<float, 30> &column) {
+            const double last = column[n - 1];
+            return float(last + (last - double(column[0])) / 40);
+        };
+        ed.Punti_Fisico[n] = extrapolate(ed.Punti_Fisico);
+        ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
+    }
+    ed.Num_Punti_Giunto = int16_t(m);
+    ed.Ultimo_Punto = int16_t(ed.Num_Punti - 1);
+    if (m > 0)
+        ed.Ultimo_Punto_Giunto = int16_t(m - 1);
+    p.Custom->setValue(1);
+}
+
+} // namespace shell
+
+QString Nome_File(const QString &path)
+{
+    qsizetype position = path.size(); // 1-based, as the scan counts
+    while (position > 1 && path.at(position - 1) != QLatin1Char('/'))
+        --position;
+    if (position <= 1)
+        return path;
+    return path.mid(position);
+}
+
+bool Salva_File()
+{
+    auto &sh = state::shell();
+    Program &program = ProgramForm().get();
+
+    shell::DocumentRecord record;
+    if (!shell::documentFromWindow(program, shell::readDocumentRecord(sh.Dati_File), record)) {
+        platform::MsgBox(resText(153), platform::vbExclamation);
+        return false;
+    }
+    sh.Dati_File = shell::writeDocumentRecord(record);
+
+    QString name = sh.File_Corrente;
+    const bool ask = sh.File_Corrente.left(4) == QLatin1String("DfLt") || sh.Salva_Con_Nome;
+    if (ask) {
+        sh.Salva_Con_Nome = false;
+        platform::FileDialogRequest request;
+        request.title = resText(112);
+        request.defaultExt = sh.Estensione_File;
+        request.filter = shell::saveDialogFilter();
+        request.confirmOverwrite = true;
+        request.initialDir = platform::currentFolder();
+        name = platform::dialogs().saveFile(request);
+    }
+    if (name.isEmpty())
+        return false;
+
+    const QString path = platform::inCurrentFolder(name);
+    if (ask)
+        platform::setCurrentFolder(QFileInfo(path).absolutePath());
+    if (!shell::writeDocumentFile(path, sh.Dati_File))
+        return false;
+    // Only a written document takes the new name, so a failed save asks again next time.
+    sh.File_Corrente = name;
+    state::editor().Dati_Modificati = false;
+    shell::setDocumentCaption();
+    return true;
+}
+
+int Chiedi_Salvataggio()
+{
+    if (!state::editor().Dati_Modificati)
+        return 0;
+    const QString text = resText(100) + Nome_File(state::shell().File_Corrente) + QStringLiteral(" ") +
+                         resText(101);
+    switch (platform::MsgBox(text, platform::vbYesNoCancel | platform::vbQuestion, resText(63))) {
+    case platform::vbYes:
+        return Salva_File() ? platform::vbYes : platform::vbCancel;
+    case platform::vbNo:
+        return platform::vbNo;
+    default:
+        return platform::vbCancel;
+    }
+}
+
+void Apri_Documento()
+{
+    auto &sh = state::shell();
+    platform::setCurrentFolder(platform::programFolder());
+
+    platform::FileDialogRequest request;
+    request.title = resText(59);
+    request.defaultExt = sh.Estensione_File;
+    request.filter = shell::openDialogFilter();
+    request.filterIndex = 1;
+    request.initialDir = platform::currentFolder();
+    const QString name = platform::dialogs().openFile(request);
+
+    if (!name.isEmpty()) {
+        const QString path = platform::inCurrentFolder(name);
+        platform::setCurrentFolder(QFileInfo(path).absolutePath());
+        // Nothing of the window changes unless the whole file is a document it can take.
+        std::optional<shell::DocumentRecord> record;
+        if (name.size() > 2)
+            record = shell::readDocumentFile(path);
+        Program &program = ProgramForm().get();
+        if (!record || !shell::documentRecordFits(*record, shell::documentLimits(program))) {
+            shell::showInvalidFormat();
+        } else {
+            shell::applyDocument(program, *record);
+            sh.Dati_File = shell::writeDocumentRecord(*record);
+            sh.File_Corrente = name;
+            state::editor().Dati_Modificati = false;
+        }
+    }
+    shell::setDocumentCaption();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Configuration documents: the programming window's choices saved to and opened from one
+// record files, the save prompt, and the main window's caption that names the document.
+#include "shell/document_record.h"
+
+#include <QString>
+
+class Program;
+
+// Saves the current document; asks for a name when it has a default name or Save As was
+// chosen. True when the document was written.
+bool Salva_File();
+
+// Asks whether to save a modified document: 0 not modified (nothing asked), 6 saved, 7 No,
+// 2 cancelled (or Yes and the save did not happen). Callers stay on 2.
+int Chiedi_Salvataggio();
+
+// The open command: asks for a document and applies it to the programming window.
+void Apri_Documento();
+
+// The file-name part of a path: what follows its last "/" (the whole path when it has none
+// after its first character).
+QString Nome_File(const QString &path);
+
+namespace shell {
+
+// "TarVion  ( name )" for the current document.
+QString documentCaption();
+// Puts that caption on the main window, when it exists.
+void setDocumentCaption();
+
+// The filter strings of the two dialogs (they differ by one blank).
+QString saveDialogFilter();
+QString openDialogFilter();
+
+// The record as the save fills it from the window (trips only for class 10, points only for a
+// custom input; every other field cleared, the reserved ones kept from `previous`). False when
+// a range box holds no number.
+bool documentFromWindow(Program &program, const DocumentRecord &previous, DocumentRecord &record);
+// What the open checks a record against.
+DocumentLimits documentLimits(const Program &program);
+// Applies a record that fits to the window, through its controls, in the document's order.
+void applyDocument(Program &program, const DocumentRecord &record);
+
+} // namespace shell

@@ -1,0 +1,257 @@
+// The document record on its own: every field at its offset, little-endian, and the checks an
+// opened record must pass.
+#include "shell/document_record.h"
+
+#include <gtest/gtest.h>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using shell::DocumentBytes;
+using shell::DocumentLimits;
+using shell::DocumentRecord;
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the hand-built record assumes a little-endian host");
+
+// The layout written out field by field, independently of the writer under test.
+class HandRecord {
+public:
+    HandRecord() { bytes.fill(0); }
+    template <class T>
+    void put(std::size_t offset, T value)
+    {
+        ASSERT_LE(offset + sizeof(T), bytes.size());
+        std::memcpy(bytes.data() + offset, &value, sizeof(T));
+    }
+    DocumentBytes bytes;
+};
+
+// A record whose every field holds its own recognisable value.
+DocumentRecord distinctRecord()
+{
+    DocumentRecord r;
+    r.Strumento = 1;
+    r.Tipo = 2;
+    r.pt = 3;
+    r.fili = 2;
+    r.TypePot = 1;
+    r.reserved10 = {0x1234, -2};
+    r.inMax = 850.5f;
+    r.inMin = -199.25f;
+    r.Giunto = 1;
+    r.reserved24 = 0x0A0B;
+    r.Linear = 1;
+    r.Offset_Lingua = 300;
+    r.Centigradi = -1;
+    r.Slider3 = -23;
+    r.Slider4 = 47;
+    r.Custom = -1;
+    r.Num_Punti = 4;
+    r.Num_Punti_Giunto = 3;
+    for (int i = 0; i < shell::documentSensorSlots; ++i)
+        r.Punti[i] = {i * 10.125, -i * 0.5};
+    for (int i = 0; i < shell::documentJunctionSlots; ++i)
+        r.Giunto_Punti[i] = {i * 5.0 - 10, i * 0.25};
+    r.BreakDown = -1;
+    r.mA4_20 = 0;
+    r.outMax = 20.0f;
+    r.outMin = 4.0f;
+    r.Vuscite = -1;
+    r.Filtro = -1;
+    r.Soglia1_Alta = 120.5f;
+    r.Soglia1_Bassa = 110.25f;
+    r.Soglia2_Alta = 50;
+    r.Soglia2_Bassa = 40;
+    r.Ritardo_Soglie = 3;
+    r.Modo_Soglie = 0x86;
+    return r;
+}
+
+HandRecord handBuilt(const DocumentRecord &r)
+{
+    HandRecord h;
+    h.put<int16_t>(0, r.Strumento);
+    h.put<int16_t>(2, r.Tipo);
+    h.put<int16_t>(4, r.pt);
+    h.put<int16_t>(6, r.fili);
+    h.put<int16_t>(8, r.TypePot);
+    h.put<int16_t>(10, r.reserved10[0]);
+    h.put<int16_t>(12, r.reserved10[1]);
+    h.put<float>(14, r.inMax);
+    h.put<float>(18, r.inMin);
+    h.put<int16_t>(22, r.Giunto);
+    h.put<int16_t>(24, r.reserved24);
+    h.put<int16_t>(26, r.Linear);
+    h.put<int16_t>(28, r.Offset_Lingua);
+    h.put<int16_t>(30, r.Centigradi);
+    h.put<int16_t>(32, r.Slider3);
+    h.put<int16_t>(34, r.Slider4);
+    h.put<int16_t>(36, r.Custom);
+    h.put<int16_t>(38, r.Num_Punti);
+    h.put<int16_t>(40, r.Num_Punti_Giunto);
+    for (int i = 0; i < 30; ++i) {
+        h.put<double>(42 + 16 * i, r.Punti[i].fisico);
+        h.put<double>(50 + 16 * i, r.Punti[i].ingresso);
+    }
+    for (int i = 0; i < 7; ++i) {
+        h.put<double>(522 + 16 * i, r.Giunto_Punti[i].fisico);
+        h.put<double>(530 + 16 * i, r.Giunto_Punti[i].ingresso);
+    }
+    h.put<int16_t>(634, r.BreakDown);
+    h.put<int16_t>(636, r.mA4_20);
+    h.put<float>(638, r.outMax);
+    h.put<float>(642, r.outMin);
+    h.put<int16_t>(646, r.Vuscite);
+    h.put<int16_t>(648, r.Filtro);
+    h.put<float>(650, r.Soglia1_Alta);
+    h.put<float>(654, r.Soglia1_Bassa);
+    h.put<float>(658, r.Soglia2_Alta);
+    h.put<float>(662, r.Soglia2_Bassa);
+    h.put<float>(666, r.Ritardo_Soglie);
+    h.put<uint8_t>(670, r.Modo_Soglie);
+    return h;
+}
+
+} // namespace
+
+TEST(DocumentRecord, WritesEveryFieldAtItsOffset)
+{
+    const DocumentRecord r = distinctRecord();
+    const DocumentBytes written = shell::writeDocumentRecord(r);
+    const DocumentBytes expected = handBuilt(r).bytes;
+    ASSERT_EQ(written.size(), 671u);
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(int(written[i]), int(expected[i])) << "byte " << i;
+
+    // A few fields spelled out in bytes: little-endian, -1 as FF FF, the last byte.
+    EXPECT_EQ(written[28], 0x2C); // 300
+    EXPECT_EQ(written[29], 0x01);
+    EXPECT_EQ(written[30], 0xFF);
+    EXPECT_EQ(written[31], 0xFF);
+    EXPECT_EQ(written[32], 0xE9); // -23
+    EXPECT_EQ(written[33], 0xFF);
+    EXPECT_EQ(written[670], 0x86);
+    // 20.0f = 0x41A00000 at 638.
+    EXPECT_EQ(written[638], 0x00);
+    EXPECT_EQ(written[639], 0x00);
+    EXPECT_EQ(written[640], 0xA0);
+    EXPECT_EQ(written[641], 0x41);
+}
+
+TEST(DocumentRecord, ReadsBackWhatItWrote)
+{
+    std::vector<DocumentRecord> records{DocumentRecord{}, distinctRecord()};
+    DocumentRecord extremes = distinctRecord();
+    extremes.inMax = std::numeric_limits<float>::max();
+    extremes.inMin = -std::numeric_limits<float>::denorm_min();
+    extremes.Punti[29] = {std::numeric_limits<double>::lowest(), 1e-300};
+    extremes.Modo_Soglie = 0xFF;
+    extremes.reserved10 = {-32768, 32767};
+    records.push_back(extremes);
+    for (const DocumentRecord &r : records) {
+        EXPECT_EQ(shell::readDocumentRecord(shell::writeDocumentRecord(r)), r);
+        EXPECT_EQ(shell::readDocumentRecord(handBuilt(r).bytes), r);
+    }
+}
+
+TEST(DocumentRecord, TakesOnlyContentOfExactlyOneRecord)
+{
+    const DocumentBytes bytes = shell::writeDocumentRecord(distinctRecord());
+    std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    EXPECT_TRUE(shell::readDocumentRecord(data.data(), data.size()).has_value());
+    EXPECT_EQ(*shell::readDocumentRecord(data.data(), data.size()), distinctRecord());
+    EXPECT_FALSE(shell::readDocumentRecord(data.data(), 670).has_value());
+    data.push_back(0);
+    EXPECT_FALSE(shell::readDocumentRecord(data.data(), data.size()).has_value());
+    EXPECT_FALSE(shell::readDocumentRecord(data.data(), 0).has_value());
+}
+
+namespace {
+
+// The lists of a family-4 window.
+DocumentLimits family4() { return DocumentLimits{6, 8, 4, 3, 3, 2, -50, 50}; }
+
+DocumentRecord fitting()
+{
+    DocumentRecord r = distinctRecord();
+    r.Strumento = 0;
+    r.Giunto = 1;
+    return r;
+}
+
+} // namespace
+
+TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
+{
+    struct Case {
+        const char *name;
+        void (*change)(DocumentRecord &);
+        bool fits;
+    };
+    const Case cases[] = {
+        {"as saved", [](DocumentRecord &) {}, true},
+        {"kind past the list", [](DocumentRecord &r) { r.Strumento = 6; }, false},
+        {"kind negative", [](DocumentRecord &r) { r.Strumento = -1; }, false},
+        {"last kind", [](DocumentRecord &r) { r.Strumento = 5; r.Custom = 0; }, true},
+        {"thermocouple type 8", [](DocumentRecord &r) { r.Tipo = 8; }, false},
+        {"thermocouple type unused by an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Tipo = 99; r.Custom = 0; }, true},
+        {"RTD type 4", [](DocumentRecord &r) { r.Strumento = 1; r.pt = 4; }, false},
+        {"wires 3", [](DocumentRecord &r) { r.Strumento = 1; r.fili = 3; }, false},
+        {"potentiometer range 3", [](DocumentRecord &r) { r.Strumento = 2; r.TypePot = 3; }, false},
+        {"potentiometer range unused by a voltage", [](DocumentRecord &r) { r.Strumento = 3; r.TypePot = 3; r.Custom = 0; }, true},
+        {"output type 1", [](DocumentRecord &r) { r.Vuscite = 1; }, false},
+        {"unit 1", [](DocumentRecord &r) { r.Centigradi = 1; }, false},
+        {"break direction 2", [](DocumentRecord &r) { r.BreakDown = 2; }, false},
+        {"output direction 1", [](DocumentRecord &r) { r.mA4_20 = 1; }, false},
+        {"filter 1", [](DocumentRecord &r) { r.Filtro = 1; }, false},
+        {"custom 1", [](DocumentRecord &r) { r.Custom = 1; }, false},
+        {"junction box -1", [](DocumentRecord &r) { r.Giunto = -1; }, false},
+        {"linearisation 2", [](DocumentRecord &r) { r.Linear = 2; }, false},
+        {"slider 51", [](DocumentRecord &r) { r.Slider3 = 51; }, false},
+        {"slider -51", [](DocumentRecord &r) { r.Slider4 = -51; }, false},
+        {"sensor count 0", [](DocumentRecord &r) { r.Num_Punti = 0; }, false},
+        {"sensor count 1", [](DocumentRecord &r) { r.Num_Punti = 1; }, false},
+        {"sensor count 2", [](DocumentRecord &r) { r.Num_Punti = 2; }, true},
+        {"sensor count 29", [](DocumentRecord &r) { r.Num_Punti = 29; }, true},
+        {"sensor count 30", [](DocumentRecord &r) { r.Num_Punti = 30; }, false},
+        {"sensor count 31", [](DocumentRecord &r) { r.Num_Punti = 31; }, false},
+        {"junction count 1", [](DocumentRecord &r) { r.Num_Punti_Giunto = 1; }, false},
+        {"junction count 6", [](DocumentRecord &r) { r.Num_Punti_Giunto = 6; }, true},
+        {"junction count 7", [](DocumentRecord &r) { r.Num_Punti_Giunto = 7; }, false},
+        {"junction count 0 with internal compensation", [](DocumentRecord &r) { r.Num_Punti_Giunto = 0; }, false},
+        {"junction count 0 for an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Num_Punti_Giunto = 0; }, true},
+        {"junction count 1 for an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Num_Punti_Giunto = 1; }, false},
+        {"counts of a document without points", [](DocumentRecord &r) { r.Custom = 0; r.Num_Punti = 31; r.Num_Punti_Giunto = -4; }, true},
+        {"NaN input range", [](DocumentRecord &r) { r.inMax = std::nanf(""); }, false},
+        {"infinite output range", [](DocumentRecord &r) { r.outMin = -std::numeric_limits<float>::infinity(); }, false},
+        {"NaN trip", [](DocumentRecord &r) { r.Soglia2_Bassa = std::nanf(""); }, false},
+        {"delay 256", [](DocumentRecord &r) { r.Ritardo_Soglie = 256; }, false},
+        {"delay -1", [](DocumentRecord &r) { r.Ritardo_Soglie = -1; }, false},
+        {"NaN sensor point within the count", [](DocumentRecord &r) { r.Punti[3].ingresso = std::nan(""); }, false},
+        {"infinite junction point within the count", [](DocumentRecord &r) { r.Giunto_Punti[2].fisico = std::numeric_limits<double>::infinity(); }, false},
+        {"point beyond a single", [](DocumentRecord &r) { r.Punti[0].fisico = 1e39; }, false},
+        {"NaN point beyond the count", [](DocumentRecord &r) { r.Punti[4].fisico = std::nan(""); r.Giunto_Punti[3].fisico = std::nan(""); }, true},
+        {"language offset not used", [](DocumentRecord &r) { r.Offset_Lingua = 12345; }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRecord r = fitting();
+        ASSERT_TRUE(shell::documentRecordFits(r, family4()));
+        c.change(r);
+        EXPECT_EQ(shell::documentRecordFits(r, family4()), c.fits);
+    }
+
+    // A family-1 window has no voltage output and a family-2 window no current input.
+    DocumentRecord voltage = fitting();
+    EXPECT_FALSE(shell::documentRecordFits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
+    voltage.Vuscite = 0;
+    EXPECT_TRUE(shell::documentRecordFits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
+    DocumentRecord current = fitting();
+    current.Strumento = 5;
+    current.Custom = 0;
+    EXPECT_FALSE(shell::documentRecordFits(current, DocumentLimits{5, 8, 4, 3, 3, 1, -50, 50}));
+}

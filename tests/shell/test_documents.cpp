@@ -1,0 +1,653 @@
+// Configuration documents against the programming window: save and open round trips, the
+// dialogs they ask, the documents an open refuses, the save prompt and the file name.
+#include "editor/program_fixture.h"
+
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "shell/document_record.h"
+#include "shell/documents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+
+using platform::vbCancel;
+using platform::vbExclamation;
+using platform::vbNo;
+using platform::vbQuestion;
+using platform::vbYes;
+using platform::vbYesNoCancel;
+
+namespace {
+
+QString num(double v) { return QString::number(v, 'g', 17); }
+
+class Documents : public LoadedProgramFixture {
+protected:
+    void SetUp() override
+    {
+        LoadedProgramFixture::SetUp();
+        ASSERT_TRUE(docs.isValid());
+        state::shell().Estensione_File = QStringLiteral("Q58");
+        state::shell().File_Corrente = QStringLiteral("DfLt0000.Q58");
+        // Ticking the custom box opens the points dialog modally: close whatever opens, so a
+        // test never waits on it.
+        platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
+    }
+
+    QString doc(const QString &name) const { return docs.filePath(name); }
+
+    // Everything of the window and the shared state that a document restores, as text.
+    QStringList snapshot() const
+    {
+        const auto &ed = state::editor();
+        QStringList s;
+        const int kind = p->Strumento->ListIndex();
+        s << "kind " + QString::number(kind);
+        if (kind == 0)
+            s << "Tipo " + QString::number(p->Tipo->ListIndex()) << "Giunto " + QString::number(p->Giunto[0]->Value());
+        if (kind == 1)
+            s << "pt " + QString::number(p->pt->ListIndex()) << "fili " + QString::number(p->fili->ListIndex());
+        if (kind == 2)
+            s << "TypePot " + QString::number(p->TypePot->ListIndex());
+        if (kind == 0 || kind == 1)
+            s << "Linear " + QString::number(p->Linear->Value());
+        s << "Centigradi " + QString::number(p->Centigradi) << "Label5 " + p->Label5->Caption();
+        s << "Slider3 " + QString::number(p->Slider3->Value()) << "Slider4 " + QString::number(p->Slider4->Value());
+        s << "AdjMax " + p->AdjMax->Text() << "AdjMin " + p->AdjMin->Text();
+        s << "in " + p->CtlRangeIn->TextMinP() + " .. " + p->CtlRangeIn->TextMaxP();
+        s << "Vuscite " + QString::number(p->Vuscite->ListIndex());
+        s << "out " + p->CtlRangeOut->TextMinP() + " .. " + p->CtlRangeOut->TextMaxP();
+        s << "BreakDown " + QString::number(p->BreakDown()) << "Label9 " + p->Label9->Caption();
+        s << "mA4_20 " + QString::number(p->mA4_20) << "Label15 " + p->Label15->Caption();
+        s << "SmChk " + QString::number(p->SmChk->Value()) << "Filtro " + QString::number(ed.Filtro_Attivo);
+        s << "trips " + num(ed.Soglia1_Alta) + " " + num(ed.Soglia1_Bassa) + " " + num(ed.Soglia2_Alta) + " " +
+                 num(ed.Soglia2_Bassa) + " " + num(ed.Ritardo_Soglie) + " " + QString::number(ed.Modo_Soglie);
+        s << "Custom " + QString::number(p->Custom->Value()) << "Ingresso_Custom " + QString::number(ed.Ingresso_Custom);
+        if (ed.Ingresso_Custom) {
+            s << "Num_Punti " + QString::number(ed.Num_Punti) << "Punto_Aggiunto " + QString::number(ed.Punto_Aggiunto)
+              << "Ultimo_Punto " + QString::number(ed.Ultimo_Punto)
+              << "Num_Punti_Giunto " + QString::number(ed.Num_Punti_Giunto);
+            for (int i = 0; i < ed.Num_Punti; ++i)
+                s << QStringLiteral("point %1: %2 %3").arg(i).arg(num(ed.Punti_Fisico[i]), num(ed.Punti_Ingresso[i]));
+            for (int i = 0; i < ed.Num_Punti_Giunto; ++i)
+                s << QStringLiteral("junction %1: %2 %3").arg(i).arg(num(ed.Giunto_Fisico[i]), num(ed.Giunto_Ingresso[i]));
+        }
+        return s;
+    }
+
+    // A fresh window, and shared values that a document must bring back.
+    void freshWindow()
+    {
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p = &load();
+        auto &ed = state::editor();
+        ed.Punti_Fisico.fill(0);
+        ed.Punti_Ingresso.fill(0);
+        ed.Giunto_Fisico.fill(0);
+        ed.Giunto_Ingresso.fill(0);
+        ed.Num_Punti = ed.Num_Punti_Giunto = ed.Ultimo_Punto = 0;
+        ed.Punto_Aggiunto = ed.Ingresso_Custom = ed.Filtro_Attivo = false;
+        ed.Soglia1_Alta = ed.Soglia1_Bassa = ed.Soglia2_Alta = ed.Soglia2_Bassa = ed.Ritardo_Soglie = 0;
+        ed.Modo_Soglie = 0;
+    }
+
+    // The tables as the points dialog's OK leaves them for n user points (and m junction
+    // points), the extrapolated point included when n is even.
+    void customTables(std::initializer_list<std::pair<float, float>> points,
+                      std::initializer_list<std::pair<float, float>> junction)
+    {
+        auto &ed = state::editor();
+        int i = 0;
+        for (const auto &[f, v] : points) {
+            ed.Punti_Fisico[i] = f;
+            ed.Punti_Ingresso[i] = v;
+            ++i;
+        }
+        const int n = i;
+        ed.Punto_Aggiunto = n % 2 == 0;
+        if (ed.Punto_Aggiunto) {
+            ed.Punti_Fisico[n] = float(ed.Punti_Fisico[n - 1] + (double(ed.Punti_Fisico[n - 1]) - ed.Punti_Fisico[0]) / 40);
+            ed.Punti_Ingresso[n] =
+                float(ed.Punti_Ingresso[n - 1] + (double(ed.Punti_Ingresso[n - 1]) - ed.Punti_Ingresso[0]) / 40);
+        }
+        ed.Num_Punti = int16_t(n + (ed.Punto_Aggiunto ? 1 : 0));
+        ed.Ultimo_Punto = int16_t(ed.Num_Punti - 1);
+        i = 0;
+        for (const auto &[f, v] : junction) {
+            ed.Giunto_Fisico[i] = f;
+            ed.Giunto_Ingresso[i] = v;
+            ++i;
+        }
+        ed.Num_Punti_Giunto = int16_t(i);
+        ed.Ultimo_Punto_Giunto = int16_t(i - 1);
+        ed.Ingresso_Custom = true;
+        p->Custom->setValue(1);
+    }
+
+    void saveAs(const QString &path)
+    {
+        state::shell().Salva_Con_Nome = true;
+        dialogs->answerFile(path);
+        ASSERT_TRUE(Salva_File());
+    }
+
+    void open(const QString &path)
+    {
+        dialogs->answerFile(path);
+        Apri_Documento();
+    }
+
+    QByteArray bytes(const QString &path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir docs;
+};
+
+int16_t i16At(const QByteArray &b, int offset)
+{
+    int16_t v;
+    std::memcpy(&v, b.constData() + offset, 2);
+    return v;
+}
+
+} // namespace
+
+TEST_F(Documents, SavedDocumentOpensToTheSameWindow)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Program &)> setUp;
+    };
+    const std::vector<Case> cases = {
+        {"thermocouple J in °F, external junction, voltage output, reverse, break low, filter",
+         [](Program &w) {
+             w.Strumento->setListIndex(0);
+             w.Tipo->setListIndex(1);
+             w.Giunto[0]->setValue(0);
+             w.Linear->setValue(1);
+             w.umis_Click();
+             w.CtlRangeIn->setTextMaxP(QStringLiteral("500"));
+             w.CtlRangeIn->setTextMinP(QStringLiteral("-10.5"));
+             w.Slider3->setValue(-23);
+             w.Slider4->setValue(17);
+             w.Vuscite->setListIndex(1);
+             w.CtlRangeOut->setTextMaxP(QStringLiteral("10"));
+             w.CtlRangeOut->setTextMinP(QStringLiteral("2"));
+             w.BrkOnOff_Click();
+             w.ExitVers_Click();
+             w.SmChk->setValue(1);
+         }},
+        {"RTD Ni100 with four wires",
+         [](Program &w) {
+             w.Strumento->setListIndex(1);
+             w.pt->setListIndex(2);
+             w.fili->setListIndex(2);
+             w.CtlRangeIn->setTextMaxP(QStringLiteral("150"));
+             w.CtlRangeIn->setTextMinP(QStringLiteral("-50"));
+         }},
+        {"RTD Pt1000 in °F with linearisation",
+         [](Program &w) {
+             w.Strumento->setListIndex(1);
+             w.pt->setListIndex(1);
+             w.fili->setListIndex(0);
+             w.Linear->setValue(1);
+             w.umis_Click();
+         }},
+        {"potentiometer, third range",
+         [](Program &w) {
+             w.Strumento->setListIndex(2);
+             w.TypePot->setListIndex(2);
+             w.CtlRangeIn->setTextMaxP(QStringLiteral("90"));
+             w.CtlRangeIn->setTextMinP(QStringLiteral("10"));
+         }},
+        {"voltage",
+         [](Program &w) {
+             w.Strumento->setListIndex(3);
+             w.CtlRangeIn->setTextMaxP(QStringLiteral("75.25"));
+             w.CtlRangeIn->setTextMinP(QStringLiteral("-5"));
+             w.Slider4->setValue(-50);
+         }},
+        {"resistance",
+         [](Program &w) {
+             w.Strumento->setListIndex(4);
+             w.CtlRangeIn->setTextMaxP(QStringLiteral("1500"));
+         }},
+        {"current with trips",
+         [](Program &w) {
+             w.Strumento->setListIndex(5);
+             auto &ed = state::editor();
+             ed.Soglia1_Alta = 15.5f;
+             ed.Soglia1_Bassa = 14.25f;
+             ed.Soglia2_Alta = 8;
+             ed.Soglia2_Bassa = 6.125f;
+             ed.Ritardo_Soglie = 40;
+             ed.Modo_Soglie = 0x06;
+         }},
+        {"custom thermocouple, four points and three junction points",
+         [this](Program &w) {
+             w.Strumento->setListIndex(0);
+             w.Tipo->setListIndex(5);
+             customTables({{0, 0}, {10, 1.5f}, {20, 3}, {100, 4}}, {{0, 0}, {25, 1}, {50, 2.5f}});
+         }},
+        {"custom RTD, five points, in °F",
+         [this](Program &w) {
+             w.Strumento->setListIndex(1);
+             w.umis_Click();
+             customTables({{-40, 80}, {0, 100}, {50, 119.4f}, {100, 138.5f}, {212, 180.25f}}, {});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindow();
+        c.setUp(*p);
+        const QStringList before = snapshot();
+        const QString path = doc(QStringLiteral("case.Q58"));
+        saveAs(path);
+        EXPECT_EQ(bytes(path).size(), 671);
+
+        freshWindow();
+        ASSERT_NE(snapshot(), before);
+        state::editor().Dati_Modificati = true;
+        open(path);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_FALSE(state::editor().Dati_Modificati);
+        EXPECT_EQ(state::shell().File_Corrente, path);
+        dialogs->clear();
+    }
+}
+
+TEST_F(Documents, OpenAddsTheExtrapolatedPointOfAnEvenCount)
+{
+    auto &ed = state::editor();
+    p->Strumento->setListIndex(3);
+    customTables({{0, 0}, {10, 1.5f}, {20, 3}, {100, 4}}, {});
+    const QString path = doc(QStringLiteral("even.Q58"));
+    saveAs(path);
+    const QByteArray saved = bytes(path);
+    EXPECT_EQ(i16At(saved, 36), -1);
+    EXPECT_EQ(i16At(saved, 38), 4); // the user's count, without the extrapolated point
+    double fifth;
+    std::memcpy(&fifth, saved.constData() + 42 + 4 * 16, 8);
+    EXPECT_EQ(fifth, 0.0); // only the user's points are written
+
+    freshWindow();
+    open(path);
+    EXPECT_TRUE(ed.Punto_Aggiunto);
+    EXPECT_EQ(ed.Num_Punti, 5);
+    EXPECT_EQ(ed.Ultimo_Punto, 4);
+    EXPECT_FLOAT_EQ(ed.Punti_Fisico[4], 102.5f);
+    EXPECT_FLOAT_EQ(ed.Punti_Ingresso[4], 4.1f);
+    EXPECT_EQ(p->Custom->Value(), 1);
+
+    // An odd count keeps its last point, whatever the flag was before.
+    freshWindow();
+    p->Strumento->setListIndex(3);
+    customTables({{0, 0}, {50, 2}, {100, 4}}, {});
+    saveAs(path);
+    freshWindow();
+    ed.Punto_Aggiunto = true;
+    open(path);
+    EXPECT_FALSE(ed.Punto_Aggiunto);
+    EXPECT_EQ(ed.Num_Punti, 3);
+    EXPECT_EQ(ed.Ultimo_Punto, 2);
+    EXPECT_FLOAT_EQ(ed.Punti_Fisico[2], 100);
+}
+
+TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
+{
+    auto &ed = state::editor();
+    const QString path = doc(QStringLiteral("cleared.Q58"));
+    p->Strumento->setListIndex(0);
+    customTables({{0, 0}, {10, 1}, {20, 2}}, {{0, 0}, {25, 1}});
+    ed.Soglia1_Alta = 99;
+    ed.Ritardo_Soglie = 7;
+    ed.Modo_Soglie = 3;
+    saveAs(path);
+    QByteArray b = bytes(path);
+    ASSERT_EQ(b.size(), 671);
+    EXPECT_NE(b.mid(36, 634 - 36), QByteArray(634 - 36, '\0'));
+    EXPECT_NE(b.mid(650, 21), QByteArray(21, '\0'));
+
+    // Not custom any more, and a class-9 transmitter: the same document now holds no counts,
+    // no points and no trips.
+    p->Custom->setValue(0);
+    ed.Ingresso_Custom = false;
+    ed.Classe_Disp = 9;
+    saveAs(path);
+    b = bytes(path);
+    ASSERT_EQ(b.size(), 671);
+    EXPECT_EQ(b.mid(36, 634 - 36), QByteArray(634 - 36, '\0'));
+    EXPECT_EQ(b.mid(650, 21), QByteArray(21, '\0'));
+
+    // Opened with a class-10 transmitter, those zeros are the trips; the custom box is cleared.
+    ed.Classe_Disp = 10;
+    p->Custom->setValue(1);
+    ed.Ingresso_Custom = true;
+    ed.Soglia1_Alta = 5;
+    open(path);
+    EXPECT_EQ(ed.Soglia1_Alta, 0);
+    EXPECT_EQ(ed.Ritardo_Soglie, 0);
+    EXPECT_EQ(ed.Modo_Soglie, 0);
+    EXPECT_EQ(p->Custom->Value(), 0);
+    EXPECT_FALSE(ed.Ingresso_Custom);
+
+    // A class-9 window leaves its trips as they are.
+    ed.Classe_Disp = 9;
+    ed.Soglia2_Bassa = 12;
+    open(path);
+    EXPECT_EQ(ed.Soglia2_Bassa, 12);
+}
+
+TEST_F(Documents, SaveKeepsTheReservedFieldsOfTheDocumentOpened)
+{
+    const QString first = doc(QStringLiteral("first.Q58"));
+    saveAs(first);
+    QByteArray b = bytes(first);
+    const char reserved[] = {0x11, 0x22, 0x33, 0x44};
+    b.replace(10, 4, reserved, 4);
+    b[24] = 0x55;
+    b[25] = 0x66;
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    open(first);
+    ASSERT_TRUE(dialogs->boxes().empty());
+
+    const QString second = doc(QStringLiteral("second.Q58"));
+    saveAs(second);
+    const QByteArray saved = bytes(second);
+    EXPECT_EQ(saved.mid(10, 4), QByteArray(reserved, 4));
+    EXPECT_EQ(saved.mid(24, 2), QByteArray("\x55\x66", 2));
+    EXPECT_EQ(i16At(saved, 28), 300); // the language offset of the save
+}
+
+TEST_F(Documents, FirstSaveAsksForANameWithTheDocumentTypes)
+{
+    auto &sh = state::shell();
+    state::editor().Dati_Modificati = true;
+    dialogs->answerFile(doc(QStringLiteral("plant")));
+    ASSERT_TRUE(Salva_File());
+
+    ASSERT_EQ(dialogs->fileAsks().size(), 1u);
+    const auto &ask = dialogs->fileAsks().front();
+    EXPECT_TRUE(ask.save);
+    EXPECT_EQ(ask.request.title, QStringLiteral("Save with Name"));
+    EXPECT_EQ(ask.request.filter, QStringLiteral("Programming File (*.Q58)|*.Q58| All files (*.*)|*.*|"));
+    EXPECT_EQ(ask.request.defaultExt, QStringLiteral("Q58"));
+    EXPECT_TRUE(ask.request.confirmOverwrite);
+    EXPECT_TRUE(ask.request.fileName.isEmpty());
+
+    // The name typed without an extension got the document's.
+    const QString written = doc(QStringLiteral("plant.Q58"));
+    EXPECT_EQ(QFileInfo(written).size(), 671);
+    EXPECT_EQ(sh.File_Corrente, written);
+    EXPECT_EQ(platform::currentFolder(), docs.path());
+    EXPECT_FALSE(state::editor().Dati_Modificati);
+    EXPECT_EQ(shell::documentCaption(), QStringLiteral("TarVion  ( plant.Q58 )"));
+    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plant.Q58")});
+
+    // A named document is saved again without a question, until Save As.
+    p->Slider3->setValue(12);
+    ASSERT_TRUE(Salva_File());
+    EXPECT_EQ(dialogs->fileAsks().size(), 1u);
+    EXPECT_EQ(i16At(bytes(written), 32), 12);
+    sh.Salva_Con_Nome = true;
+    dialogs->answerFile(QString());
+    EXPECT_FALSE(Salva_File());
+    EXPECT_EQ(dialogs->fileAsks().size(), 2u);
+    EXPECT_FALSE(sh.Salva_Con_Nome);
+    EXPECT_EQ(sh.File_Corrente, written);
+
+    // In Italian.
+    sh.Offset_Lingua = 0;
+    sh.Salva_Con_Nome = true;
+    dialogs->answerFile(QString());
+    EXPECT_FALSE(Salva_File());
+    EXPECT_EQ(dialogs->fileAsks().back().request.title, QStringLiteral("Salva con Nome..."));
+    EXPECT_EQ(dialogs->fileAsks().back().request.filter,
+              QStringLiteral("File di Programmazione (*.Q58)|*.Q58| Tutti i files (*.*)|*.*|"));
+}
+
+TEST_F(Documents, FailedSaveKeepsThePreviousDocumentAndTheName)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    const QString path = doc(QStringLiteral("kept.Q58"));
+    saveAs(path);
+    const QByteArray previous = bytes(path);
+    ed.Dati_Modificati = true;
+
+    // A range box without a number: message 153, nothing written.
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("12x"));
+    dialogs->answer(platform::vbOK);
+    EXPECT_FALSE(Salva_File());
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(153));
+    EXPECT_EQ(bytes(path), previous);
+    EXPECT_TRUE(ed.Dati_Modificati);
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("120"));
+
+    // A folder that cannot take the file: a message, False, and the name stays.
+    ASSERT_TRUE(QDir(docs.path()).mkdir(QStringLiteral("folder.Q58")));
+    for (const QString &target : {doc(QStringLiteral("missing/x.Q58")), doc(QStringLiteral("folder.Q58"))}) {
+        SCOPED_TRACE(target.toStdString());
+        dialogs->clear();
+        sh.Salva_Con_Nome = true;
+        dialogs->answerFile(target);
+        dialogs->answer(platform::vbOK);
+        EXPECT_FALSE(Salva_File());
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(target));
+        EXPECT_EQ(dialogs->boxes()[0].style & vbExclamation, vbExclamation);
+        EXPECT_EQ(sh.File_Corrente, path);
+        EXPECT_TRUE(ed.Dati_Modificati);
+    }
+    EXPECT_EQ(bytes(path), previous);
+    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.Q58")});
+    EXPECT_TRUE(QFileInfo(doc(QStringLiteral("folder.Q58"))).isDir());
+}
+
+TEST_F(Documents, OpenAsksForADocumentFromTheProgramFolder)
+{
+    const QString path = doc(QStringLiteral("one.Q58"));
+    saveAs(path);
+    platform::setCurrentFolder(QDir::tempPath());
+    dialogs->clear();
+
+    // Cancelled: nothing changes but the current folder, which is the program folder.
+    const QStringList before = snapshot();
+    state::editor().Dati_Modificati = true;
+    dialogs->answerFile(QString());
+    Apri_Documento();
+    ASSERT_EQ(dialogs->fileAsks().size(), 1u);
+    const auto &ask = dialogs->fileAsks().front();
+    EXPECT_FALSE(ask.save);
+    EXPECT_EQ(ask.request.title, QStringLiteral("Open"));
+    EXPECT_EQ(ask.request.filter, QStringLiteral("Programming File(*.Q58)|*.Q58| All files (*.*)|*.*|"));
+    EXPECT_EQ(ask.request.defaultExt, QStringLiteral("Q58"));
+    EXPECT_EQ(ask.request.filterIndex, 1);
+    EXPECT_EQ(ask.request.initialDir, folder.path());
+    EXPECT_TRUE(ask.request.fileName.isEmpty());
+    EXPECT_EQ(platform::currentFolder(), folder.path());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(state::editor().Dati_Modificati);
+    EXPECT_EQ(state::shell().File_Corrente, path);
+
+    open(path);
+    EXPECT_EQ(platform::currentFolder(), docs.path());
+    EXPECT_FALSE(state::editor().Dati_Modificati);
+}
+
+TEST_F(Documents, RefusedDocumentChangesNothing)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    // A valid custom thermocouple document (internal junction) to spoil.
+    p->Strumento->setListIndex(0);
+    p->Tipo->setListIndex(5);
+    p->umis_Click();
+    p->Slider3->setValue(30);
+    customTables({{0, 0}, {10, 1}, {20, 2}, {30, 3}}, {{0, 0}, {20, 1}, {40, 2}});
+    const QString good = doc(QStringLiteral("good.Q58"));
+    saveAs(good);
+    const QByteArray valid = bytes(good);
+    ASSERT_EQ(valid.size(), 671);
+
+    const auto with = [&valid](std::function<void(QByteArray &)> change) {
+        QByteArray b = valid;
+        change(b);
+        return b;
+    };
+    const auto put16 = [](QByteArray &b, int offset, int16_t v) { std::memcpy(b.data() + offset, &v, 2); };
+    std::mt19937 random(1405);
+    QByteArray noise(671, '\0');
+    for (char &c : noise)
+        c = char(random());
+
+    struct Case {
+        const char *name;
+        QByteArray content;
+    };
+    const std::vector<Case> cases = {
+        {"empty", QByteArray()},
+        {"short", valid.left(670)},
+        {"long", valid + '\0'},
+        {"random bytes", noise},
+        {"kind 6", with([&](QByteArray &b) { put16(b, 0, 6); })},
+        {"thermocouple type 8", with([&](QByteArray &b) { put16(b, 2, 8); })},
+        {"output type 1", with([&](QByteArray &b) { put16(b, 646, 1); })},
+        {"break direction 1", with([&](QByteArray &b) { put16(b, 634, 1); })},
+        {"sensor count 0", with([&](QByteArray &b) { put16(b, 38, 0); })},
+        {"sensor count 1", with([&](QByteArray &b) { put16(b, 38, 1); })},
+        {"sensor count 31", with([&](QByteArray &b) { put16(b, 38, 31); })},
+        {"junction count 7", with([&](QByteArray &b) { put16(b, 40, 7); })},
+        {"NaN input range", with([](QByteArray &b) { const float v = std::nanf(""); std::memcpy(b.data() + 14, &v, 4); })},
+        {"NaN trip delay", with([](QByteArray &b) { const float v = std::nanf(""); std::memcpy(b.data() + 666, &v, 4); })},
+        {"NaN point", with([](QByteArray &b) { const double v = std::nan(""); std::memcpy(b.data() + 42 + 16 + 8, &v, 8); })},
+    };
+
+    // The window as it is before each refused open: a fresh one, unlike the document.
+    freshWindow();
+    ed.Dati_Modificati = true;
+    sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
+    const QStringList before = snapshot();
+    const auto record = sh.Dati_File;
+
+    const auto expectRefused = [&](const QString &name) {
+        dialogs->clear();
+        dialogs->answer(platform::vbOK);
+        open(name);
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Invalid File Format"));
+        EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(ed.Dati_Modificati);
+        EXPECT_EQ(sh.File_Corrente, QStringLiteral("DfLt0003.Q58"));
+        EXPECT_EQ(sh.Dati_File, record);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = doc(QStringLiteral("bad.Q58"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        expectRefused(path);
+    }
+    {
+        SCOPED_TRACE("a folder of that name");
+        ASSERT_TRUE(QDir(docs.path()).mkdir(QStringLiteral("folder.Q58")));
+        expectRefused(doc(QStringLiteral("folder.Q58")));
+    }
+    {
+        SCOPED_TRACE("a file that is not there");
+        expectRefused(doc(QStringLiteral("gone.Q58")));
+    }
+    {
+        SCOPED_TRACE("a name of two characters");
+        QFile::copy(good, QDir(folder.path()).filePath(QStringLiteral("ab")));
+        expectRefused(QStringLiteral("ab"));
+    }
+
+    // The document itself opens.
+    dialogs->clear();
+    open(good);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(ed.Num_Punti, 5);
+    EXPECT_FALSE(p->Centigradi);
+}
+
+TEST_F(Documents, SavePromptAnswers)
+{
+    auto &ed = state::editor();
+    EXPECT_EQ(Chiedi_Salvataggio(), 0);
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    struct Case {
+        const char *name;
+        int answer;
+        const char *dialogAnswer; // nullptr: no dialog expected
+        int result;
+        bool stillModified;
+    };
+    const Case cases[] = {
+        {"No", vbNo, nullptr, 7, true},
+        {"Cancel", vbCancel, nullptr, 2, true},
+        {"Yes, then the dialog cancelled", vbYes, "", 2, true},
+        {"Yes, saved", vbYes, "yes.Q58", 6, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->clear();
+        ed.Dati_Modificati = true;
+        state::shell().File_Corrente = QStringLiteral("DfLt0000.Q58");
+        dialogs->answer(c.answer);
+        if (c.dialogAnswer)
+            dialogs->answerFile(*c.dialogAnswer ? doc(QString::fromLatin1(c.dialogAnswer)) : QString());
+        EXPECT_EQ(Chiedi_Salvataggio(), c.result);
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("File DfLt0000.Q58 is changed. Save the changes ?"));
+        EXPECT_EQ(dialogs->boxes()[0].style, vbYesNoCancel | vbQuestion);
+        EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Exit"));
+        EXPECT_EQ(dialogs->fileAsks().size(), c.dialogAnswer ? 1u : 0u);
+        EXPECT_EQ(ed.Dati_Modificati, c.stillModified);
+    }
+    EXPECT_EQ(QFileInfo(doc(QStringLiteral("yes.Q58"))).size(), 671);
+
+    // The question names the file, not its folder; in Italian.
+    state::shell().Offset_Lingua = 0;
+    ed.Dati_Modificati = true;
+    dialogs->clear();
+    dialogs->answer(vbNo);
+    EXPECT_EQ(Chiedi_Salvataggio(), 7);
+    EXPECT_EQ(dialogs->boxes()[0].text,
+              QStringLiteral("Le Impostazioni del file yes.Q58 sono cambiate. Salvare i nuovi cambiamenti ?"));
+    EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Esci"));
+}
+
+TEST(DocumentName, IsWhatFollowsTheLastSlash)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/home/ada/plants/boiler.Q58", "boiler.Q58"},
+        {"plants/boiler.Q58", "boiler.Q58"},
+        {"DfLt0000.Q58", "DfLt0000.Q58"},
+        {"/boiler.Q58", "/boiler.Q58"}, // its only separator is the first character
+        {"plants/", ""},
+        {"a\\b.Q58", "a\\b.Q58"},
+        {"", ""},
+    };
+    for (const auto &[path, name] : cases)
+        EXPECT_EQ(Nome_File(QString::fromUtf8(path)), QString::fromUtf8(name)) << path;
+}

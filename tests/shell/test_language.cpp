@@ -1,0 +1,243 @@
+// The language window and the switch: which windows take the new texts at once, which ones at
+// their next load, and the window's turning icon.
+#include "shell/language_window.h"
+#include "shell/logo.h"
+#include "shell_fixture.h"
+#include "state/texts.h"
+
+#include <QImage>
+
+namespace {
+
+QString text(int16_t offset, int id) { return platform::LoadResString(offset + id); }
+
+struct Tip {
+    const char *key;
+    int id;
+};
+const Tip tips[] = {{"apri", 59}, {"salva", 60}, {"start", 65}, {"stop", 66},
+                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184}, {"exit", 63}};
+
+class LanguageSwitch : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        transmitterOn(1);
+        state::shell().Connessione_Avvio = false; // the programming window stays not connected
+        main = &MisuraForm().get();
+        program = &ProgramForm().get();
+        language = &LanguageForm().get();
+    }
+    ~LanguageSwitch() override { LanguageForm().unload(); }
+
+    void expectCaptions(int16_t offset)
+    {
+        const auto t = [offset](int id) { return text(offset, id); };
+        Program &p = *program;
+        EXPECT_EQ(p.Caption(), t(143));
+        const std::pair<platform::Label *, QString> labels[] = {
+            {p.Label11, t(229)}, {p.Label13, t(207)}, {p.Label16, t(211)}, {p.Label21, t(221)},
+            {p.lbl_soglie1, t(223) + " 1"}, {p.lbl_soglie2, t(223) + " 2"}, {p.Label12, t(232)},
+            {p.Label7, t(88)}, {p.Label6, t(107)}, {p.Label4, t(159)}, {p.Label10, t(158)},
+            {p.Label14, t(105)}, {p.Label1, t(172)},
+            {p.Label5, t(p.Centigradi ? 108 : 109)}, {p.Label15, t(p.mA4_20 ? 177 : 178)},
+            {p.Label9, t(p.BreakDown() ? 175 : 176)},
+        };
+        for (const auto &[label, caption] : labels)
+            EXPECT_EQ(label->Caption(), caption) << label->objectName().toStdString() << " " << caption.toStdString();
+        EXPECT_EQ(p.CtlRangeOut->Titolo(), t(215));
+        EXPECT_EQ(p.CtlRangeIn->Titolo(), t(208));
+        EXPECT_EQ(p.CtlRangeIn->LTMaxp(), t(94));
+        EXPECT_EQ(p.CtlRangeIn->LTMinp(), t(95));
+        EXPECT_EQ(p.Giunto[0]->Caption(), t(91));
+        EXPECT_EQ(p.Linear->Caption(), t(102));
+        EXPECT_EQ(p.SmChk->Caption(), t(228));
+        EXPECT_EQ(p.Modo->at(0)->Caption(), t(103));
+        EXPECT_EQ(p.Modo->at(1)->Caption(), t(104));
+        EXPECT_EQ(p.Command1->toolTip(), t(p.Modo->at(1)->Value() ? 104 : 103));
+        EXPECT_EQ(p.Soglie->Caption(), t(221));
+        EXPECT_EQ(p.CtlRangeIn->Language(), offset);
+        EXPECT_EQ(p.CtlRangeOut->Language(), offset);
+        EXPECT_EQ(p.txtMod->Text(), t(84));
+        EXPECT_EQ(p.RichTextBox1->Text(), t(115));
+
+        Misura &m = *main;
+        for (const Tip &tip : tips)
+            EXPECT_EQ(m.Toolbar1->Button(QString::fromLatin1(tip.key))->toolTip(), t(tip.id)) << tip.key;
+        const std::pair<QString, QString> menus[] = {
+            {m.f->title(), t(58)},          {m.Apri->Caption(), t(59)},     {m.Salva->Caption(), t(60)},
+            {m.save_name->Caption(), t(61)}, {m.outofball->Caption(), t(63)}, {m.azioni->title(), t(64)},
+            {m.start->Caption(), t(65)},     {m.stoppa->Caption(), t(66)},    {m.opzioni->title(), t(67)},
+            {m.porte->Caption(), t(72)},     {m.lingua->Caption(), t(73)},    {m.visual->title(), t(76)},
+            {m.fullscreen->Caption(), t(77)}, {m.help->title(), t(79)},       {m.helpcontext->Caption(), t(81)},
+            {m.info->Caption(), t(80)},
+        };
+        for (const auto &[caption, expected] : menus)
+            EXPECT_EQ(caption, expected);
+        EXPECT_EQ(m.mnu_serial->Caption(), QStringLiteral("Serial Number"));
+        EXPECT_EQ(m.Caption(), QStringLiteral("TarVion"));
+
+        EXPECT_EQ(language->Caption(), t(73));
+        EXPECT_EQ(language->Command5->Caption(), t(63));
+        EXPECT_EQ(language->Label1->Caption(), QStringLiteral("Italiano"));
+        EXPECT_EQ(language->Label2->Caption(), QStringLiteral("English"));
+    }
+
+    Misura *main = nullptr;
+    Program *program = nullptr;
+    Language *language = nullptr;
+};
+
+} // namespace
+
+TEST_F(LanguageSwitch, ButtonsRecaptionEveryWindowThatStaysLoaded)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    Program &p = *program;
+    // Choices whose captions depend on the window's state.
+    p.Strumento->setListIndex(3); // voltage: its own range captions until the switch
+    ASSERT_NE(p.CtlRangeIn->LTMaxp(), text(300, 94));
+    p.BrkOnOff_Click();
+    p.ExitVers_Click();
+    p.Modo->at(1)->setValue(true);
+    const bool wizEnabled = main->Toolbar1->buttonEnabled(QStringLiteral("Wiz"));
+    QStringList descriptions;
+    for (const Tip &tip : tips)
+        descriptions << main->Toolbar1->Button(QString::fromLatin1(tip.key))->text();
+    EXPECT_EQ(language->Caption(), QStringLiteral("Lingua"));
+
+    struct Step {
+        const char *name;
+        platform::CommandButton *button;
+        int16_t index;
+    };
+    const Step steps[] = {{"Italian", language->Command1, 0},
+                          {"English", language->Command2, 1},
+                          {"English again", language->Command2, 1}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        ed.Dati_Modificati = false;
+        ed.In_Caricamento = true;
+        s.button->press();
+        EXPECT_EQ(sh.Indice_Lingua, s.index);
+        EXPECT_EQ(sh.Lingua_Salvata, s.index);
+        EXPECT_EQ(sh.Offset_Lingua, s.index * 300);
+        EXPECT_TRUE(ed.Dati_Modificati);
+        EXPECT_FALSE(ed.In_Caricamento);
+        expectCaptions(int16_t(s.index * 300));
+        // The buttons' descriptions and the wizard button's state stay as they were.
+        QStringList now;
+        for (const Tip &tip : tips)
+            now << main->Toolbar1->Button(QString::fromLatin1(tip.key))->text();
+        EXPECT_EQ(now, descriptions);
+        EXPECT_EQ(main->Toolbar1->buttonEnabled(QStringLiteral("Wiz")), wizEnabled);
+        // The language window stays open.
+        EXPECT_TRUE(LanguageForm().loaded());
+    }
+
+    // °C and the other directions.
+    p.umis_Click();
+    ASSERT_FALSE(p.Centigradi);
+    p.BrkOnOff_Click();
+    p.ExitVers_Click();
+    p.Modo->at(0)->setValue(true);
+    language->Command1->press();
+    expectCaptions(0);
+}
+
+TEST_F(LanguageSwitch, RangeControlsSpeakTheNewLanguage)
+{
+    Program &p = *program;
+    language->Command1->press();
+    p.CtlRangeIn->setTextMaxP(QStringLiteral("abc"));
+    dialogs->answer(platform::vbOK);
+    p.CtlRangeIn->UserControl_ExitFocus();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Formato non valido"));
+
+    language->Command2->press();
+    dialogs->clear();
+    p.CtlRangeOut->setTextMinP(QStringLiteral("x"));
+    dialogs->answer(platform::vbOK);
+    p.CtlRangeOut->UserControl_ExitFocus();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Invalid Format"));
+}
+
+TEST_F(LanguageSwitch, OtherWindowsTakeTheLanguageAtTheirNextLoad)
+{
+    language->Command1->press();
+    logo &splash = logoForm().get();
+    splash.Timer1->setEnabled(false);
+    EXPECT_EQ(splash.Label2->Caption(), QStringLiteral("Versione 3.06"));
+
+    language->Command2->press();
+    EXPECT_EQ(splash.Label2->Caption(), QStringLiteral("Versione 3.06"));
+    logoForm().unload();
+    dropDeferredDeletes();
+    logo &again = logoForm().get();
+    again.Timer1->setEnabled(false);
+    EXPECT_EQ(again.Label2->Caption(), QStringLiteral("Version 3.06"));
+    EXPECT_EQ(again.Label4->Caption(), QStringLiteral("Configuration Software"));
+}
+
+TEST_F(LanguageSwitch, TheChosenLanguageGoesIntoTheSettingsAtTheClose)
+{
+    language->Command1->press();
+    state::editor().Dati_Modificati = false;
+    main->close();
+    EXPECT_EQ(readFile(QStringLiteral("settings.tvn")), bytesOf({0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}));
+}
+
+TEST_F(LanguageSwitch, WindowTurnsItsIconWhileShown)
+{
+    Language &w = *language;
+    EXPECT_EQ(w.Fotogramma, 6);
+    EXPECT_EQ(w.Passo_Lingua, 300);
+    EXPECT_EQ(w.Command5->Caption(), QStringLiteral("Exit"));
+    EXPECT_EQ(w.Timer1->Interval(), 500);
+    EXPECT_TRUE(w.Timer1->Enabled());
+    EXPECT_FALSE(w.Command1->icon().isNull());
+    EXPECT_FALSE(w.Command2->icon().isNull());
+
+    // The Language item starts the turning and shows the window until Exit hides it.
+    std::vector<int16_t> frames;
+    bool timerRunning = false;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        if (&form != &w)
+            return;
+        timerRunning = w.Timer1->Enabled() && w.Timer1->Interval() == 500 && w.isVisible();
+        for (int i = 0; i < 7; ++i) {
+            w.Timer1_Timer();
+            frames.push_back(w.Fotogramma);
+        }
+        const QImage shown = w.windowIcon().pixmap(16, 16).toImage();
+        EXPECT_EQ(shown, platform::resourceIcon(7).pixmap(16, 16).toImage());
+        w.Command5->press();
+    };
+    w.Timer1->setEnabled(false);
+    main->lingua->press();
+    EXPECT_TRUE(timerRunning);
+    EXPECT_EQ(frames, (std::vector<int16_t>{7, 8, 9, 10, 6, 7, 8}));
+    EXPECT_TRUE(LanguageForm().loaded());
+    EXPECT_FALSE(w.isVisible());
+
+    // Hidden, the next tick stops the timer; the next opening goes on from where it stopped
+    // without loading the window again.
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.Timer1->Enabled());
+    EXPECT_EQ(w.Fotogramma, 9);
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        if (&form != &w)
+            return;
+        timerRunning = w.Timer1->Enabled();
+        w.Timer1_Timer();
+        frames.push_back(w.Fotogramma);
+        w.Command5->press();
+    };
+    main->lingua->press();
+    EXPECT_TRUE(timerRunning);
+    EXPECT_EQ(frames.back(), 10);
+    EXPECT_EQ(&LanguageForm().get(), &w);
+}
