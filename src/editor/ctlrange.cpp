@@ -347,13 +347,11 @@ void CtlRange::UserControl_ExitFocus()
         }
     }
 
-    // 3.
     if (TextMax->Text().isEmpty())
         TextMax->setText(QStringLiteral("0"));
     if (TextMin->Text().isEmpty())
         TextMin->setText(QStringLiteral("0"));
 
-    // 4-5.
     float upper = 0, lower = 0;
     if (!readSingle(TextMax->Text(), upper)) {
         Messaggio_Errore(1);
@@ -370,7 +368,6 @@ void CtlRange::UserControl_ExitFocus()
     TextMax->setText(platform::CStrSingle(upper));
     TextMin->setText(platform::CStrSingle(lower));
 
-    // 7.
     if (upper < lower) {
         Messaggio_Errore(2);
         TextMax->selectAllAndFocus();
@@ -385,7 +382,6 @@ void CtlRange::UserControl_ExitFocus()
         TextMin->selectAllAndFocus();
         return;
     }
-    // 10.
     const float span = float(double(upper) - double(lower));
     if (span < spanMinimo_) {
         Messaggio_Errore(5);

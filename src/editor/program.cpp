@@ -53,6 +53,7 @@ Program::Program(QWidget *parent)
     : platform::Form(parent, parent ? Qt::Widget : Qt::Window)
 {
     buildLayout();
+    buildGuidePanel();
     connectHandlers();
     registerControls();
 }
@@ -486,7 +487,6 @@ void Program::Form_Load()
     auto &ln = state::link();
     auto &main = state::mainWindow();
 
-    // 1-2
     cmd_serial->hide();
     Passo_Guida = 0;
     Centigradi = true;
@@ -502,7 +502,6 @@ void Program::Form_Load()
         portOpen = false;
     }
 
-    // 4
     setCaption(resText(143));
     Picture1->setPixmap(platform::resourceBitmap(4));
 
@@ -549,7 +548,6 @@ void Program::Form_Load()
             platform::MsgBox(resText(205), platform::vbCritical | platform::vbOKOnly);
     }
 
-    // 8-9
     editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
     Label1->setCaption(resText(172));
     fili->hide();
@@ -564,7 +562,6 @@ void Program::Form_Load()
     selectFirst(TypePot, 0);
     selectFirst(Vuscite, 0);
 
-    // 11-14
     Label15->setCaption(resText(178));
     if (mA4_20)
         Label15->setCaption(resText(177));
@@ -592,12 +589,10 @@ void Program::Form_Load()
     CtlRangeIn->setTextMaxP(Converti_Gradi(200));
     CtlRangeIn->setTextMinP(Converti_Gradi(0));
 
-    // 17
     applyLanguageTexts();
     CtlRangeIn->setLanguage(sh.Offset_Lingua);
     CtlRangeOut->setLanguage(sh.Offset_Lingua);
 
-    // 18-20
     ed.Misura_In_Corso = true;
     ed.In_Caricamento = false;
     for (QWidget *b : std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers,
@@ -630,7 +625,6 @@ void Program::Form_Load()
         txtMod->setText(resText(84));
     }
 
-    // 22-23
     const int mode = sh.Modo_Avvio;
     if (mode >= 0 && mode < Modo->size())
         Modo->at(mode)->setValue(true);

@@ -91,9 +91,19 @@ public:
     void setBreakDown(bool value) { breakDown_ = value; }
     int16_t Passo_Guida = 0; // step of the guided procedure, 0 when none runs
 
+    // Guided procedure (guide.cpp): the hint panel's buttons, the marker timer.
+    void cmdOK_Click();
+    void CmdAnnulla_Click();
+    void WizTime_Timer();
+
     // ---- controls ----
     QLabel *Picture1 = nullptr;
     platform::Frame *OperGuid = nullptr;   // guided procedure's hint panel
+    platform::MultiText *Txtmess = nullptr;        // the step's hint, inside OperGuid
+    platform::CommandButton *cmdOK = nullptr;      // next step
+    platform::CommandButton *CmdAnnulla = nullptr; // leaves the procedure
+    platform::Timer *WizTime = nullptr;            // blinks the current step's marker
+    std::array<platform::Shape *, 14> SelWiz{};    // step markers, one beside each step's control
     QWidget *cont_tot = nullptr;           // everything else; disabled during a programming run
 
     platform::CommandButton *Command1 = nullptr; // Start
@@ -189,6 +199,7 @@ protected:
 
 private:
     void buildLayout();
+    void buildGuidePanel();
     void connectHandlers();
     void registerControls();
     void clearRegistration();

@@ -4,6 +4,7 @@
 
 #include "link/video.h"
 #include "platform/dialogs.h"
+#include "editor/guide.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"
@@ -152,10 +153,9 @@ void Program::Command1_Click()
         return;
     auto &main = state::mainWindow();
 
-    // 1. A running guided procedure ends here.
-    OperGuid->hide();
-    Passo_Guida = 0;
-    // 2
+    // A running guided procedure ends here: its panel, marker and blinking go, and the
+    // commands it disabled come back.
+    editor::endGuidedProcedure(*this);
     state::setToolbarButtonEnabled(QStringLiteral("Wiz"), false);
 
     // 3. Measure.
@@ -198,7 +198,6 @@ void Program::Command1_Click()
         }
     }
 
-    // 5
     state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
 }
 

@@ -213,13 +213,10 @@ void soglia::Form_Load()
 {
     auto &ed = state::editor();
 
-    // 1
     Soglie_Iniziali = {ed.Soglia1_Alta, ed.Soglia1_Bassa, ed.Soglia2_Alta,
                        ed.Soglia2_Bassa, ed.Ritardo_Soglie, ed.Modo_Soglie};
-    // 2
     Titolo->setCaption(resText(222));
     lbl_input->setCaption(resText(88));
-    // 3
     const Program *program = ProgramForm().peek();
     const QString unit = program ? program->CtlRangeIn->UnitM() : QString();
     txt_tmax->setText(program ? program->CtlRangeIn->TextMaxP() : QString());
@@ -266,7 +263,6 @@ void soglia::Form_Load()
         Aggiorna_Soglia(t.n);
     }
 
-    // 8
     lbl_delay->setCaption(resText(224));
     txt_unit[6]->setText(QStringLiteral("sec."));
     txt_delay->setText(platform::CStr(double(ed.Ritardo_Soglie) * 0.05));

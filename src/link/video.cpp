@@ -213,11 +213,9 @@ void Video::runProgramming()
         Ingr_Max_Pgm = float(platform::CDbl(maxText) - platform::CDbl(minText) + double(Ingr_Min_Pgm));
     }
 
-    // 5
     if (auto *spia = state::programWindow().Spia)
         spia->setFillColor(lightGreen);
 
-    // 6
     ProgrammingWindowInputs window = call<ProgrammingWindowInputs>(host.programmingInputs);
     window.Adj_Max_Pgm = Adj_Max_Pgm;
     window.Adj_Min_Pgm = Adj_Min_Pgm;

@@ -1,9 +1,14 @@
 #include "shell/misura.h"
 
+#include "editor/guide.h"
 #include "editor/program.h"
+#include "link/doors.h"
+#include "link/only_display.h"
 #include "link/device_reads.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/resources.h"
+#include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/language_window.h"
 #include "shell/port_scan.h"
@@ -131,6 +136,8 @@ void Misura::registerControls()
     registry.porte = porte;
     registry.lingua = lingua;
     registry.fullscreen = fullscreen;
+    registry.menus = {f, opzioni, azioni, visual, help};
+    registry.reloadProgram = [this] { reloadProgram(); };
     // The memory reads advance this bar.
     setProgressBar(ProgressBar1);
 }
@@ -344,20 +351,115 @@ void Misura::Timer1_Timer()
         Timer1->setEnabled(false);
 }
 
-// Menu and toolbar commands that are not built yet: they do nothing.
+// ---- menu and toolbar commands ----
+
+namespace {
+
+// The manual of each language, opened by its bare name from the current folder.
+const char *const manuals[] = {"MT_ITA_TARVION30300.pdf", "MT_ENG_TARVION30300.pdf"};
+
+// Answer of the save prompt that keeps the program running.
+constexpr int stayRunning = platform::vbCancel;
+
+bool deviceBusy() { return state::link().deviceBusy; }
+
+// Asks whether to save a modified document before the program ends; 2 keeps it running.
+int askToSaveBeforeLeaving() { return Chiedi_Salvataggio(); }
+
+// The end through the menu or the toolbar: the close handling does not run, so the settings
+// are not written.
+void leaveFromCommand()
+{
+    if (askToSaveBeforeLeaving() == stayRunning)
+        return;
+    shell::endProgram();
+}
+
+} // namespace
+
+void Misura::reloadProgram()
+{
+    // A reconnection while one is loading would unload the window its load still works on.
+    if (reloading_)
+        return;
+    reloading_ = true;
+    ProgramForm().unload();
+    // The first reference loads the window again: port, connection test, identification
+    // and read. It stays at the corner until the next resize puts it back in its place.
+    Program &program = ProgramForm().get();
+    program.setTopTwips(0);
+    program.setLeftTwips(0);
+    program.Show();
+    reloading_ = false;
+}
+
 void Misura::Apri_Click() { Apri_Documento(); }
-void Misura::Salva_Click() {}
-void Misura::save_name_Click() {}
-void Misura::outofball_Click() {}
-void Misura::porte_Click() {}
+
+void Misura::Salva_Click() { Salva_File(); }
+
+void Misura::save_name_Click()
+{
+    state::shell().Salva_Con_Nome = true;
+    Salva_File();
+}
+
+void Misura::outofball_Click() { leaveFromCommand(); }
+
+void Misura::porte_Click()
+{
+    if (deviceBusy())
+        return;
+    doorsForm().get().ShowModal();
+}
+
 void Misura::lingua_Click() { showLanguageWindow(); }
-void Misura::mnu_serial_Click() { ProgramForm()->cmd_serial_Click(); }
-void Misura::start_Click() {}
-void Misura::stoppa_Click() {}
-void Misura::fullscreen_Click() {}
-void Misura::helpcontext_Click() {}
-void Misura::info_Click() {}
-void Misura::Toolbar1_ButtonClick(const QString &key) { Q_UNUSED(key); }
+
+void Misura::mnu_serial_Click()
+{
+    if (deviceBusy())
+        return;
+    ProgramForm().get().cmd_serial_Click();
+}
+
+void Misura::start_Click() { ProgramForm().get().Command1_Click(); }
+
+void Misura::stoppa_Click() { ProgramForm().get().Command3_Click(); }
+
+void Misura::fullscreen_Click() { only_displayForm()->Show(); }
+
+void Misura::helpcontext_Click()
+{
+    const int index = state::shell().Indice_Lingua;
+    if (index < 0 || index >= int(std::size(manuals)))
+        return;
+    // Whether a viewer opened it is not reported: a missing manual stays silent.
+    platform::dialogs().openWithDefaultProgram(
+        platform::inCurrentFolder(QString::fromLatin1(manuals[index])));
+}
+
+void Misura::info_Click() { AboutBoxForm().get().ShowModal(); }
+
+void Misura::Toolbar1_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("apri")) {
+        Apri_Click();
+    } else if (key == QLatin1String("salva")) {
+        Salva_File();
+    } else if (key == QLatin1String("start")) {
+        start_Click();
+    } else if (key == QLatin1String("stop")) {
+        stoppa_Click();
+    } else if (key == QLatin1String("txrx")) {
+        fullscreen_Click();
+    } else if (key == QLatin1String("connect")) {
+        if (!deviceBusy())
+            reloadProgram();
+    } else if (key == QLatin1String("Wiz")) {
+        editor::startGuidedProcedure();
+    } else if (key == QLatin1String("exit")) {
+        leaveFromCommand();
+    }
+}
 
 platform::FormInstance<Misura> &MisuraForm()
 {

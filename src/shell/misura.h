@@ -58,6 +58,8 @@ public:
     void info_Click();
     void Toolbar1_ButtonClick(const QString &key);
     void Timer1_Timer();
+    // Unloads the programming window and loads and shows it again ("connect", a new port).
+    void reloadProgram();
 
     // ---- controls ----
     QMenuBar *menuBar = nullptr;
@@ -107,6 +109,7 @@ private:
     QWidget *client_ = nullptr;
     QPointer<QWidget> program_;
     bool resizePending_ = false;
+    bool reloading_ = false;
 };
 
 platform::FormInstance<Misura> &MisuraForm();

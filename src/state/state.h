@@ -91,6 +91,8 @@ struct EditorState {
     int16_t Ultimo_Punto = 0;
     int16_t Ultimo_Punto_Giunto = 0;
     bool Punto_Aggiunto = false;
+
+    int16_t Fase_Lampeggio = 1;    // blink phase of the guided procedure's marker, 1 or -1
 };
 
 // One port-table entry: flags of COM n at index n - 1.

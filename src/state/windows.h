@@ -7,7 +7,10 @@
 #include "platform/controls.h"
 #include "platform/toolbar.h"
 
+#include <array>
 #include <functional>
+
+class QMenu;
 
 namespace state {
 
@@ -23,6 +26,10 @@ struct MainWindowControls {
     platform::MenuItem *porte = nullptr;
     platform::MenuItem *lingua = nullptr;
     platform::MenuItem *fullscreen = nullptr;
+    // The menus f, opzioni, azioni, visual and help, enabled and disabled as a whole.
+    std::array<QMenu *, 5> menus{};
+    // Unloads the programming window, then loads it again (its load reconnects) and shows it.
+    std::function<void()> reloadProgram;
 };
 
 struct ProgramControls {

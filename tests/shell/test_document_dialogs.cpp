@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -17,13 +18,27 @@ namespace {
 // Acts on the file dialog once it is shown, then lets the call return.
 void whenShown(std::function<void(QFileDialog &)> act)
 {
+    // The dialog is looked for among the visible windows (the offscreen platform does not always
+    // report it as the active modal one); one that never shows fails the test instead of hanging.
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, ticks] {
+        QFileDialog *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                found = d;
+        if (found) {
             timer->stop();
             timer->deleteLater();
-            act(*dialog);
+            act(*found);
+        } else if (++*ticks > 1000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the file dialog did not show";
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                    d->reject();
         }
     });
     timer->start();

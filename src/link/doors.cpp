@@ -1,0 +1,192 @@
+#include "link/doors.h"
+
+#include "link/serial_link.h"
+#include "platform/dialogs.h"
+#include "state/state.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using state::resText;
+
+namespace {
+
+// Ports 1 to 32 can be listed; the table's 33rd entry never is.
+constexpr int listedEntries = 32;
+constexpr unsigned paramsBlue = 0x8080FF;
+// The message when the chosen port would not open.
+constexpr int portNotOpenedText = 271;
+
+QString withoutBlanks(const QString &text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            out += c;
+    return out.toUpper();
+}
+
+} // namespace
+
+QString portEntry(int port) { return QStringLiteral("COM ") + QString::number(port); }
+
+doors::doors(QWidget *parent)
+    : platform::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                 | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    Frame1 = new platform::Frame(QString(), this);
+    Combo1 = new platform::ComboList(Frame1);
+    Combo1->setEditable(true);
+    // A typed text is a text of the box, never a new entry of the list.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setMinimumContentsLength(8);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), Frame1);
+    Command2 = new platform::CommandButton(QString(), Frame1);
+    auto *row = new QHBoxLayout(Frame1);
+    row->addWidget(Combo1);
+    row->addWidget(Command1);
+    row->addWidget(Command2);
+
+    Frame2 = new platform::Frame(QString(), this);
+    Text1 = new platform::MultiText(Frame2);
+    Text1->setVisibleLines(6);
+    Text1->setMinimumWidth(300);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = Text1->palette();
+    palette.setColor(QPalette::Base, platform::rgbColor(paramsBlue));
+    Text1->setPalette(palette);
+    auto *lower = new QVBoxLayout(Frame2);
+    lower->addWidget(Text1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Text1);
+    setTabOrder(Text1, Combo1);
+    Command1->setFocus(Qt::OtherFocusReason);
+
+    Combo1->Click = [this] { Combo1_Click(); };
+    connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &) { Combo1_Change(); });
+    Command1->Click = [this] { Command1_Click(); };
+    Command2->Click = [this] { Command2_Click(); };
+}
+
+void doors::Form_Load()
+{
+    auto &sh = state::shell();
+    Porta_Iniziale = sh.Porta_Com;
+
+    Command2->setCaption(resText(144));
+    setCaption(resText(57));
+    Frame1->setCaption(resText(52));
+
+    for (int i = 0; i < listedEntries; ++i) {
+        const state::PortEntry &entry = sh.Tab_Porte[std::size_t(i)];
+        if (entry.Presente) {
+            // Adding an entry changes nothing the user sees: the first one would otherwise
+            // become the box's text, and so the port in use.
+            const QSignalBlocker quiet(Combo1);
+            const QString text = Combo1->currentText();
+            Combo1->AddItem(portEntry(i + 1));
+            Combo1->setCurrentIndex(-1);
+            Combo1->setEditText(text);
+        }
+        if (entry.Scelta)
+            Combo1->setEditText(portEntry(i + 1));
+    }
+    // The entry named by the box is the one the list opens on.
+    const int shown = Combo1->findText(Combo1->currentText());
+    if (shown >= 0) {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->setCurrentIndex(shown);
+    }
+
+    const QString crlf = QStringLiteral("\r\n");
+    Text1->setText(resText(53) + crlf + resText(54) + crlf + resText(55) + crlf + resText(56) + crlf);
+
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// Only a text that names a port of the list counts: anything else (an empty box, "COM", a
+// number no scan found) leaves the port in use as it is, so it is always a port's number.
+void doors::takePortFromText()
+{
+    const QString typed = withoutBlanks(Combo1->currentText());
+    if (typed.isEmpty())
+        return;
+    for (int i = 0; i < Combo1->ListCount(); ++i) {
+        const QString entry = Combo1->List(i);
+        if (withoutBlanks(entry) == typed) {
+            state::shell().Porta_Com = int16_t(entry.right(2).trimmed().toInt());
+            return;
+        }
+    }
+}
+
+// OK and Annulla only hide the window, so its load runs once. Each later showing starts from
+// the port in use, so that Annulla never names a port other than the open one and OK without
+// a change never reconnects. The chosen flags of the port table keep the start-up port and
+// cannot serve for this.
+void doors::showEvent(QShowEvent *event)
+{
+    platform::Form::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (shownBefore_) {
+        Porta_Iniziale = state::shell().Porta_Com;
+        Combo1->setEditText(portEntry(Porta_Iniziale));
+    }
+    shownBefore_ = true;
+}
+
+void doors::Combo1_Change() { takePortFromText(); }
+
+void doors::Combo1_Click() { takePortFromText(); }
+
+void doors::Command1_Click()
+{
+    auto &sh = state::shell();
+    if (sh.Porta_Com == Porta_Iniziale) {
+        Command2_Click();
+        return;
+    }
+    MSComm1().setPortOpen(false);
+    Hide();
+    const auto reload = state::mainWindow().reloadProgram;
+    if (!reload)
+        return;
+    reload();
+    // The programming window's load shows the not-connected state when the port would not
+    // open; say which port it was.
+    if (!MSComm1().PortOpen())
+        platform::MsgBox(resText(portNotOpenedText).arg(sh.Porta_Com), platform::vbExclamation);
+}
+
+void doors::Command2_Click()
+{
+    state::shell().Porta_Com = Porta_Iniziale;
+    Hide();
+}
+
+bool doors::Form_QueryUnload()
+{
+    Command2_Click();
+    return false;
+}
+
+platform::FormInstance<doors> &doorsForm()
+{
+    static platform::FormInstance<doors> instance;
+    return instance;
+}

@@ -1,0 +1,331 @@
+// The guided procedure: the steps it shows for each mode and input kind, each step's hint,
+// place and focus, the blinking marker, Cancel, a restart, and the end Start brings.
+#include "program_fixture.h"
+
+#include "editor/guide.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+constexpr int16_t thermocouple = 0, rtd = 1, potentiometer = 2, voltage = 3, resistance = 4,
+                  current = 5;
+constexpr unsigned grey = 0xC0C0C0, blue = 0x0000FF;
+
+class Guide : public LoadedProgramFixture {
+protected:
+    void programMode(int16_t kind)
+    {
+        p->Modo->at(1)->setValue(true);
+        p->Strumento->setListIndex(kind);
+    }
+
+    std::vector<int> visibleMarkers() const
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < 14; ++i)
+            if (!p->SelWiz[std::size_t(i)]->isHidden())
+                shown.push_back(i);
+        return shown;
+    }
+
+    // Starts the procedure and presses OK until it ends; returns the steps shown.
+    std::vector<int> runThrough()
+    {
+        std::vector<int> steps;
+        editor::startGuidedProcedure();
+        while (p->OperGuid->isVisible() || !p->OperGuid->isHidden()) {
+            steps.push_back(p->Passo_Guida);
+            EXPECT_EQ(visibleMarkers(), std::vector<int>{p->Passo_Guida});
+            if (steps.size() > 20)
+                break;
+            p->cmdOK->press();
+        }
+        return steps;
+    }
+
+    void expectIdle() const
+    {
+        EXPECT_TRUE(p->OperGuid->isHidden());
+        EXPECT_FALSE(p->WizTime->Enabled());
+        EXPECT_EQ(p->Passo_Guida, 0);
+        EXPECT_TRUE(visibleMarkers().empty());
+    }
+};
+
+std::vector<int> range(int from, int to)
+{
+    std::vector<int> v;
+    for (int i = from; i <= to; ++i)
+        v.push_back(i);
+    return v;
+}
+
+std::vector<int> join(std::vector<int> a, const std::vector<int> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(Guide, StepsShownPerModeAndInputKind)
+{
+    struct Case {
+        const char *name;
+        bool measure;
+        int16_t kind;
+        std::vector<int> steps;
+    };
+    const std::vector<int> others = join({0, 1}, range(5, 13));
+    const Case cases[] = {
+        {"measure mode", true, thermocouple, {0, 13}},
+        {"thermocouple", false, thermocouple, range(0, 13)},
+        {"RTD", false, rtd, join({0, 1, 2}, range(4, 13))},
+        {"potentiometer", false, potentiometer, others},
+        {"voltage", false, voltage, others},
+        {"resistance", false, resistance, others},
+        {"current", false, current, others},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p->Strumento->setListIndex(c.kind);
+        p->Modo->at(c.measure ? 0 : 1)->setValue(true);
+        EXPECT_EQ(runThrough(), c.steps);
+        expectIdle();
+    }
+}
+
+TEST_F(Guide, EachStepShowsItsHintAtItsPlace)
+{
+    struct Step {
+        int hint; // 0: the literal "Filter"
+        int left, top;
+    };
+    const Step table[14] = {{187, 4200, 120}, {188, 2520, 1980}, {193, 4500, 3500}, {189, 4500, 3000},
+                            {191, 4500, 2500}, {190, 4500, 2000}, {0, 4500, 2000},    {196, 2500, 3500},
+                            {216, 1800, 1920}, {195, 4000, 1920}, {194, 4000, 1920},  {217, 1800, 3500},
+                            {192, 4000, 3500}, {197, 4020, 1200}};
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset);
+        state::shell().Offset_Lingua = offset;
+        const auto text = [offset](int id) { return platform::LoadResString(offset + id); };
+        programMode(thermocouple);
+        editor::startGuidedProcedure();
+        for (int step = 0; step < 14; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(p->Passo_Guida, step);
+            const Step &s = table[step];
+            EXPECT_EQ(p->Txtmess->Text(), s.hint ? text(s.hint) : QStringLiteral("Filter"));
+            EXPECT_EQ(p->OperGuid->pos(), QPoint(s.left / 15, s.top / 15));
+            EXPECT_FALSE(p->OperGuid->isHidden());
+            EXPECT_TRUE(p->Txtmess->isReadOnly());
+            EXPECT_EQ(p->OperGuid->size(), QSize(2655 / 15, 2055 / 15));
+            EXPECT_EQ(p->CmdAnnulla->Caption(), text(200));
+            EXPECT_EQ(p->cmdOK->Caption(), text(step == 13 ? 199 : 185));
+            EXPECT_TRUE(p->WizTime->Enabled());
+            EXPECT_EQ(p->WizTime->Interval(), 500);
+            p->cmdOK_Click();
+        }
+        expectIdle();
+    }
+}
+
+TEST_F(Guide, MeasureModeEndsAtStartWithItsOwnHintAndStartsNothing)
+{
+    p->Modo->at(0)->setValue(true);
+    editor::startGuidedProcedure();
+    p->cmdOK_Click();
+    EXPECT_EQ(p->Passo_Guida, 13);
+    EXPECT_EQ(p->Txtmess->Text(), en(198));
+    EXPECT_EQ(visibleMarkers(), std::vector<int>{13});
+    EXPECT_EQ(p->cmdOK->Caption(), en(199));
+    state::editor().Misura_In_Corso = false;
+    p->cmdOK_Click();
+    expectIdle();
+    EXPECT_FALSE(state::editor().Misura_In_Corso);
+    EXPECT_EQ(testsShown, 0);
+}
+
+TEST_F(Guide, EachStepFocusesItsControl)
+{
+    programMode(thermocouple);
+    const QWidget *focus[14] = {p->Modo->at(0), p->Strumento, p->umis,  p->Giunto[0], p->Linear,
+                                p->Custom,      p->SmChk,     p->CtlRangeIn->TextMax, p->Vuscite,
+                                p->ExitVers,    p->BrkOnOff,  p->CtlRangeOut->TextMax, p->AdjMax,
+                                p->Command1};
+    p->Command1->setEnabled(true);
+    editor::startGuidedProcedure();
+    for (int step = 0; step < 14; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(p->focusWidget(), focus[step]);
+        p->cmdOK_Click();
+    }
+}
+
+// A control that is hidden or disabled at its step gets no focus; the step still shows.
+TEST_F(Guide, HiddenOrDisabledControlGetsNoFocus)
+{
+    programMode(thermocouple);
+    editor::startGuidedProcedure();
+    p->Strumento->setEnabled(false); // as after custom points were stored
+    p->cmdOK_Click();
+    EXPECT_EQ(p->Passo_Guida, 1);
+    EXPECT_NE(p->focusWidget(), p->Strumento);
+    EXPECT_EQ(p->Txtmess->Text(), en(188));
+    EXPECT_EQ(visibleMarkers(), std::vector<int>{1});
+
+    p->Strumento->setEnabled(true);
+    p->SmChk->hide(); // model 13 has no filter box
+    while (p->Passo_Guida < 6)
+        p->cmdOK_Click();
+    EXPECT_NE(p->focusWidget(), p->SmChk);
+    EXPECT_EQ(p->Txtmess->Text(), QStringLiteral("Filter"));
+    EXPECT_EQ(visibleMarkers(), std::vector<int>{6});
+
+    // Not connected: Start is disabled, so the last step focuses nothing either.
+    ASSERT_FALSE(p->Command1->isEnabled());
+    while (p->Passo_Guida < 13)
+        p->cmdOK_Click();
+    EXPECT_NE(p->focusWidget(), p->Command1);
+    EXPECT_EQ(p->Txtmess->Text(), en(197));
+}
+
+TEST_F(Guide, KindChangedDuringTheProcedureCountsFromTheNextClick)
+{
+    programMode(thermocouple);
+    editor::startGuidedProcedure();
+    p->cmdOK_Click();
+    ASSERT_EQ(p->Passo_Guida, 1);
+    p->cmdOK_Click();
+    ASSERT_EQ(p->Passo_Guida, 2);
+    p->Strumento->setListIndex(rtd);
+    p->cmdOK_Click();
+    EXPECT_EQ(p->Passo_Guida, 4);
+    EXPECT_EQ(visibleMarkers(), std::vector<int>{4});
+
+    // Back at step 1 with a voltage input, the next click goes to the custom input.
+    editor::startGuidedProcedure();
+    p->cmdOK_Click();
+    p->Strumento->setListIndex(voltage);
+    p->cmdOK_Click();
+    EXPECT_EQ(p->Passo_Guida, 5);
+    EXPECT_EQ(visibleMarkers(), std::vector<int>{5});
+}
+
+TEST_F(Guide, StepsEnableWhatOtherHandlersDisabled)
+{
+    programMode(thermocouple);
+    p->Giunto[0]->setEnabled(false); // a type-B thermocouple disables it
+    p->VusciteF->setEnabled(false);
+    p->Ranges->setEnabled(false);
+    editor::startGuidedProcedure();
+    while (p->Passo_Guida < 3)
+        p->cmdOK_Click();
+    EXPECT_TRUE(p->Giunto[0]->isEnabled());
+    EXPECT_FALSE(p->VusciteF->isEnabled());
+    while (p->Passo_Guida < 8)
+        p->cmdOK_Click();
+    EXPECT_TRUE(p->VusciteF->isEnabled());
+    EXPECT_FALSE(p->Ranges->isEnabled());
+    while (p->Passo_Guida < 12)
+        p->cmdOK_Click();
+    EXPECT_TRUE(p->Ranges->isEnabled());
+}
+
+TEST_F(Guide, CancelAtTheRangeStepLeavesTheRangeAndStartsOverNextTime)
+{
+    programMode(thermocouple);
+    editor::startGuidedProcedure();
+    while (p->Passo_Guida < 7)
+        p->cmdOK_Click();
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("500"));
+    p->CtlRangeIn->setTextMinP(QStringLiteral("10"));
+    state::mainWindow().Toolbar1->setEnabled(false);
+
+    p->CmdAnnulla->press();
+    expectIdle();
+    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("500"));
+    EXPECT_EQ(p->CtlRangeIn->TextMinP(), QStringLiteral("10"));
+    EXPECT_TRUE(state::mainWindow().Toolbar1->isEnabled()); // the commands are enabled again
+
+    editor::startGuidedProcedure();
+    EXPECT_EQ(p->Passo_Guida, 0);
+    EXPECT_EQ(visibleMarkers(), std::vector<int>{0});
+}
+
+TEST_F(Guide, StartingAgainWhileRunningRestartsAtTheFirstStep)
+{
+    programMode(thermocouple);
+    editor::startGuidedProcedure();
+    while (p->Passo_Guida < 5)
+        p->cmdOK_Click();
+    editor::startGuidedProcedure();
+    EXPECT_EQ(p->Passo_Guida, 0);
+    EXPECT_EQ(visibleMarkers(), std::vector<int>{0});
+    EXPECT_EQ(p->Txtmess->Text(), en(187));
+    p->cmdOK_Click();
+    EXPECT_EQ(p->Passo_Guida, 1);
+}
+
+TEST_F(Guide, MarkerBlinksBlueFirstThenGrey)
+{
+    programMode(thermocouple);
+    editor::startGuidedProcedure();
+    p->cmdOK_Click();
+    platform::Shape *marker = p->SelWiz[1];
+    EXPECT_EQ(marker->FillColor(), grey);
+    const unsigned expected[] = {blue, grey, blue, grey};
+    for (unsigned colour : expected) {
+        p->WizTime_Timer();
+        EXPECT_EQ(marker->FillColor(), colour);
+    }
+    // A new step starts its marker blue again, whatever the phase was.
+    p->WizTime_Timer();
+    ASSERT_EQ(state::editor().Fase_Lampeggio, -1);
+    p->cmdOK_Click();
+    p->WizTime_Timer();
+    EXPECT_EQ(p->SelWiz[2]->FillColor(), blue);
+}
+
+TEST_F(Guide, TheTimerBlinksNoSoonerThanHalfASecond)
+{
+    programMode(thermocouple);
+    QElapsedTimer clock;
+    clock.start();
+    editor::startGuidedProcedure();
+    platform::Shape *marker = p->SelWiz[0];
+    while (marker->FillColor() != blue && clock.elapsed() < 5000)
+        QTest::qWait(10);
+    ASSERT_EQ(marker->FillColor(), blue);
+    EXPECT_GE(clock.elapsed(), 450); // coarse timers may fire a little early
+}
+
+TEST_F(Guide, EnablingTheCommandsCoversTheBarAndTheInputControls)
+{
+    QWidget *controls[] = {p->Frame6, p->Frame10, p->Giunto[0], p->Custom,      p->Linear,
+                           p->Ranges, p->CtlRangeIn, p->CtlRangeOut, p->VusciteF};
+    editor::Abilita_Comandi(false);
+    EXPECT_FALSE(state::mainWindow().Toolbar1->isEnabled());
+    for (QWidget *w : controls)
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    editor::Abilita_Comandi(true);
+    EXPECT_TRUE(state::mainWindow().Toolbar1->isEnabled());
+    for (QWidget *w : controls)
+        EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+}
+
+// What Start does first when a procedure runs.
+TEST_F(Guide, EndingFromStartHidesPanelAndMarker)
+{
+    programMode(thermocouple);
+    editor::startGuidedProcedure();
+    while (p->Passo_Guida < 4)
+        p->cmdOK_Click();
+    p->Frame10->setEnabled(false);
+    editor::endGuidedProcedure(*p);
+    expectIdle();
+    EXPECT_TRUE(p->Frame10->isEnabled());
+}
+
+} // namespace

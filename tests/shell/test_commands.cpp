@@ -1,0 +1,301 @@
+// The main window's commands: each menu item and toolbar key runs what it names, unknown keys
+// do nothing, the exit commands, the reconnection, the manual and the About window.
+#include "editor/guide.h"
+#include "link/connection_test.h"
+#include "link/doors.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "shell/about_box.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+#include "state/texts.h"
+#include "state/windows.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class CommandsTest : public ShellTest {
+protected:
+    ~CommandsTest() override
+    {
+        AboutBoxForm().unload();
+        doorsForm().unload();
+        dropDeferredDeletes();
+    }
+
+    // The main window on screen with the programming window connected to the simulator.
+    Misura &connectedMain()
+    {
+        transmitterOn(1);
+        Misura &m = MisuraForm().get();
+        m.Show();
+        EXPECT_TRUE(state::link().Connesso);
+        platform::Form::onModalShown = [this](platform::Form &form) {
+            modalsShown << QString::fromLatin1(form.metaObject()->className());
+            if (auto *d = qobject_cast<doors *>(&form))
+                d->Command2->press();
+            else if (auto *a = qobject_cast<AboutBox *>(&form))
+                a->cmdOK->press();
+        };
+        return m;
+    }
+
+    QStringList modalsShown;
+};
+
+// What a command leaves behind that the others do not.
+struct Seen {
+    bool ended = false;
+    QStringList modals;
+    QStringList opened;
+    bool guideShown = false;
+    bool measuring = false;
+    bool saveAsked = false;
+    bool reloaded = false;
+};
+
+TEST_F(CommandsTest, EachCommandRunsWhatItNames)
+{
+    Misura &m = connectedMain();
+    struct Case {
+        const char *name;
+        std::function<void()> trigger;
+        std::function<void(Seen &)> expect; // turns the idle observation into the expected one
+    };
+    const auto menu = [&m](platform::MenuItem *Misura::*item) {
+        return [&m, item] { (m.*item)->press(); };
+    };
+    const auto key = [&m](const char *k) { return [&m, k] { m.Toolbar1->press(QString::fromLatin1(k)); }; };
+    const QString manual = platform::inCurrentFolder(QStringLiteral("MT_ENG_TARVION30300.pdf"));
+    const Case cases[] = {
+        {"menu stoppa", menu(&Misura::stoppa), [](Seen &s) { s.measuring = false; }},
+        {"key stop", key("stop"), [](Seen &s) { s.measuring = false; }},
+        {"menu save_name", [&] { dialogs->answerFile(QString()); m.save_name->press(); },
+         [](Seen &s) { s.saveAsked = true; }},
+        {"menu porte", menu(&Misura::porte), [](Seen &s) { s.modals = {"doors"}; }},
+        {"menu info", menu(&Misura::info), [](Seen &s) { s.modals = {"AboutBox"}; }},
+        {"menu helpcontext", menu(&Misura::helpcontext), [&](Seen &s) { s.opened = {manual}; }},
+        {"key Wiz", key("Wiz"), [](Seen &s) { s.guideShown = true; }},
+        {"key connect", key("connect"), [](Seen &s) {
+             s.reloaded = true;
+             s.modals = {"TentConn"};
+         }},
+        {"key Apri (case differs)", [&m] { m.Toolbar1_ButtonClick(QStringLiteral("Apri")); }, [](Seen &) {}},
+        {"key EXIT", [&m] { m.Toolbar1_ButtonClick(QStringLiteral("EXIT")); }, [](Seen &) {}},
+        {"key wiz", [&m] { m.Toolbar1_ButtonClick(QStringLiteral("wiz")); }, [](Seen &) {}},
+        {"empty key", [&m] { m.Toolbar1_ButtonClick(QString()); }, [](Seen &) {}},
+        {"key open", [&m] { m.Toolbar1_ButtonClick(QStringLiteral("open")); }, [](Seen &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Back to idle.
+        editor::endGuidedProcedure(ProgramForm().get());
+        state::editor().Misura_In_Corso = true;
+        state::shell().Salva_Con_Nome = false;
+        modalsShown.clear();
+        dialogs->clear();
+        Program *before = &ProgramForm().get();
+
+        c.trigger();
+        dropDeferredDeletes();
+
+        Seen seen;
+        seen.ended = shell::programEnded();
+        seen.modals = modalsShown;
+        seen.opened = dialogs->opened();
+        Program &now = ProgramForm().get();
+        seen.guideShown = !now.OperGuid->isHidden();
+        seen.measuring = state::editor().Misura_In_Corso;
+        seen.saveAsked = !dialogs->fileAsks().empty(); // Save As asks for a name
+        seen.reloaded = &now != before;
+
+        Seen expected;
+        expected.measuring = true;
+        c.expect(expected);
+        EXPECT_EQ(seen.ended, expected.ended);
+        EXPECT_EQ(seen.modals, expected.modals);
+        EXPECT_EQ(seen.opened, expected.opened);
+        EXPECT_EQ(seen.guideShown, expected.guideShown);
+        EXPECT_EQ(seen.saveAsked, expected.saveAsked);
+        EXPECT_EQ(seen.reloaded, expected.reloaded);
+        if (!seen.reloaded) // a reload's load sets the flag of its own
+            EXPECT_EQ(seen.measuring, expected.measuring);
+        EXPECT_TRUE(dialogs->boxes().empty());
+    }
+}
+
+// "connect": the window is unloaded, loaded again through a new connection test, shown at the
+// corner, and put back in its place by the next resize.
+TEST_F(CommandsTest, ConnectReloadsTheProgrammingWindow)
+{
+    Misura &m = connectedMain();
+    Program *before = &ProgramForm().get();
+    before->Strumento->setListIndex(3);
+    const auto framesBefore = transmitter.commands().size();
+
+    m.Toolbar1->press(QStringLiteral("connect"));
+    dropDeferredDeletes();
+
+    Program &after = ProgramForm().get();
+    EXPECT_NE(&after, before);
+    EXPECT_EQ(modalsShown, QStringList({"TentConn"}));
+    EXPECT_EQ(after.Strumento->ListIndex(), 0); // the defaults of a fresh load
+    EXPECT_TRUE(after.isVisible());
+    EXPECT_EQ(after.pos(), QPoint(0, 0));
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_GT(transmitter.commands().size(), framesBefore);
+    EXPECT_EQ(state::programWindow().txtMod, after.txtMod);
+
+    m.resize(m.width() + 20, m.height() + 20);
+    QApplication::processEvents();
+    EXPECT_EQ(after.pos(), QPoint(40 / 15, 0));
+}
+
+TEST_F(CommandsTest, DeviceJobKeepsTheLinkCommandsQuiet)
+{
+    Misura &m = connectedMain();
+    Program *before = &ProgramForm().get();
+    state::link().deviceBusy = true;
+    m.Toolbar1->press(QStringLiteral("connect"));
+    m.porte_Click();
+    m.mnu_serial_Click();
+    dropDeferredDeletes();
+    EXPECT_EQ(&ProgramForm().get(), before);
+    EXPECT_TRUE(modalsShown.isEmpty());
+    EXPECT_FALSE(doorsForm().loaded());
+}
+
+// The guided procedure's enabling reaches the main window's own menus and bar.
+TEST_F(CommandsTest, GuideEnablingCoversTheMenusAndTheBar)
+{
+    Misura &m = connectedMain();
+    QMenu *menus[] = {m.f, m.opzioni, m.azioni, m.visual, m.help};
+    editor::Abilita_Comandi(false);
+    EXPECT_FALSE(m.Toolbar1->isEnabled());
+    for (QMenu *menu : menus)
+        EXPECT_FALSE(menu->menuAction()->isEnabled());
+    m.Toolbar1->setEnabled(true);
+    m.Toolbar1->press(QStringLiteral("Wiz"));
+    Program &p = ProgramForm().get();
+    ASSERT_FALSE(p.OperGuid->isHidden());
+    p.CmdAnnulla->press();
+    EXPECT_TRUE(m.Toolbar1->isEnabled());
+    for (QMenu *menu : menus)
+        EXPECT_TRUE(menu->menuAction()->isEnabled());
+    EXPECT_TRUE(p.OperGuid->isHidden());
+}
+
+TEST_F(CommandsTest, ExitCommandsEndWithoutWritingTheSettings)
+{
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "menu" : "toolbar");
+        QTemporaryDir dir;
+        freshStart(dir);
+        ASSERT_FALSE(HasFatalFailure());
+        QString error;
+        sim::TransmitterSim sim;
+        ASSERT_TRUE(sim.start(&error));
+        ASSERT_TRUE(sim.linkAs(dir.filePath(QStringLiteral("ports/com1")), &error));
+        Misura &m = MisuraForm().get();
+        state::editor().Dati_Modificati = false;
+        if (fromMenu)
+            m.outofball->press();
+        else
+            m.Toolbar1->press(QStringLiteral("exit"));
+        EXPECT_TRUE(shell::programEnded());
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("settings.tvn"))));
+        unloadShellWindows();
+    }
+}
+
+TEST_F(CommandsTest, ManualByLanguageFromTheCurrentFolder)
+{
+    transmitterOn(1);
+    Misura &m = MisuraForm().get();
+    QTemporaryDir elsewhere;
+    struct Case {
+        int16_t index;
+        QString folder;
+        QString name; // empty: nothing opened
+    };
+    const Case cases[] = {
+        {1, folder.path(), QStringLiteral("MT_ENG_TARVION30300.pdf")},
+        {0, folder.path(), QStringLiteral("MT_ITA_TARVION30300.pdf")},
+        {1, elsewhere.path(), QStringLiteral("MT_ENG_TARVION30300.pdf")},
+        {2, folder.path(), QString()},
+        {-1, folder.path(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        dialogs->clear();
+        state::shell().Indice_Lingua = c.index;
+        platform::setCurrentFolder(c.folder);
+        m.helpcontext->press();
+        const QStringList expected = c.name.isEmpty() ? QStringList()
+                                                      : QStringList{QDir(c.folder).filePath(c.name)};
+        EXPECT_EQ(dialogs->opened(), expected);
+        // A missing manual is no reason for a message.
+        EXPECT_TRUE(dialogs->boxes().empty());
+    }
+}
+
+TEST_F(CommandsTest, AboutBoxTextsInTheCurrentLanguage)
+{
+    for (const int16_t offset : {int16_t(300), int16_t(0)}) {
+        SCOPED_TRACE(offset);
+        state::shell().Offset_Lingua = offset;
+        AboutBox &a = AboutBoxForm().get();
+        EXPECT_EQ(a.Caption(), platform::LoadResString(offset + 179));
+        EXPECT_EQ(a.lblLabels[0]->Caption(), QStringLiteral("TarVion"));
+        EXPECT_EQ(a.lblLabels[1]->Caption(), platform::LoadResString(offset + 181));
+        EXPECT_TRUE(a.lblLabels[2]->isHidden());
+        EXPECT_EQ(a.cmdOK->Caption(), QStringLiteral("&OK"));
+        EXPECT_FALSE(a.picIcon->pixmap().isNull());
+        a.cmdOK->press();
+        EXPECT_FALSE(AboutBoxForm().loaded());
+        dropDeferredDeletes();
+    }
+    EXPECT_EQ(platform::LoadResString(479), QStringLiteral("Information About : TarVion"));
+    EXPECT_EQ(platform::LoadResString(481), QStringLiteral("Version 3.06"));
+}
+
+TEST_F(CommandsTest, AboutBoxClosesOnAnyCharacterKey)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        bool onButton;
+        bool closes;
+    };
+    const Case cases[] = {{"letter on the window", Qt::Key_A, false, true},
+                          {"Escape on the window", Qt::Key_Escape, false, true},
+                          {"Enter on the button", Qt::Key_Return, true, true},
+                          {"letter on the button", Qt::Key_Z, true, true},
+                          {"Shift alone", Qt::Key_Shift, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AboutBox &a = AboutBoxForm().get();
+        a.show();
+        QTest::keyClick(c.onButton ? static_cast<QWidget *>(a.cmdOK) : &a, c.key);
+        EXPECT_EQ(AboutBoxForm().loaded(), !c.closes);
+        AboutBoxForm().unload();
+        dropDeferredDeletes();
+    }
+
+    // Shown from the menu, a key ends the modal showing and the command returns.
+    transmitterOn(1);
+    Misura &m = MisuraForm().get();
+    platform::Form::onModalShown = [](platform::Form &form) {
+        if (qobject_cast<AboutBox *>(&form))
+            QTest::keyClick(&form, Qt::Key_Q);
+    };
+    m.info->press();
+    EXPECT_FALSE(AboutBoxForm().loaded());
+}
+
+} // namespace
