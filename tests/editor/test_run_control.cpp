@@ -84,6 +84,7 @@ TEST_P(ProgrammingParameters, CodeAndFlags)
         p->fili->setListIndex(c.wires);
     p->Giunto[0]->setValue(c.junction ? 1 : 0);
     p->Linear->setValue(c.linear ? 1 : 0);
+    state::editor().Modo_Interattivo = false; // the points dialog stays hidden
     p->Custom->setValue(c.custom ? 1 : 0);
     p->Centigradi = c.celsius;
     p->mA4_20 = c.direct;
@@ -273,6 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return en(153); }, [](Program &p) -> QWidget * { return p.AdjMin; }},
         Refusal{"CustomWithOnePoint",
                 [](Program &p) {
+                    state::editor().Modo_Interattivo = false; // the points dialog stays hidden
                     p.Custom->setValue(1);
                     state::editor().Num_Punti = 1;
                 },
