@@ -1,22 +1,15 @@
 // How a pause measures against what it was asked for, and what it costs: Attendi must sleep
 // between events, not spin, and a run of short pauses (a programming run writes one byte every
 // 0.04 s) must not gain on each.
+#include "cpu_time.h"
 #include "platform/attendi.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // `count` pauses of `seconds` each; prints wall time as a ratio to the pauses asked for.
 void measure(const char *label, double seconds, int count)

@@ -1,5 +1,6 @@
 // What the connection test's wait for a first byte costs: against a silent transmitter it waits
 // its whole 5 s, and should sleep on the port and the window events meanwhile, as a pause does.
+#include "cpu_time.h"
 #include "link/connection_test.h"
 #include "link/serial_link.h"
 #include "platform/folders.h"
@@ -12,17 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
-namespace {
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 // counted here is the program's alone. Prints the CPU time over the wall time of the run.
 //
 // bench_measure [seconds]   (default 60)
+#include "cpu_time.h"
 #include "link/measurement.h"
 #include "link/serial_link.h"
 #include "platform/controls.h"
@@ -24,17 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 //
 // The reads' share of the floor is measured by running the identity check and the calibration
 // read once on their own before the run.
+#include "cpu_time.h"
 #include "link/programming_run.h"
 #include "link/serial_link.h"
 #include "platform/dialogs.h"
@@ -20,18 +21,10 @@
 #include <QThread>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
 // The simulator is another process: this is the program alone.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 } // namespace
 
