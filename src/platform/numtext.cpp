@@ -148,7 +148,8 @@ bool tryCDbl(const QString &text, double &value)
 
 double Val(const QString &text)
 {
-    // Blanks, tabs and line feeds are skipped anywhere, as the old runtime did: " 1 2.5" is 12.5.
+    // Blanks, tabs and line feeds are skipped anywhere, also between digits: " 1 2.5" is 12.5,
+    // and Str's leading blank reads back.
     std::string s;
     for (const QChar qc : text) {
         if (qc == QLatin1Char(' ') || qc == QLatin1Char('\t') || qc == QLatin1Char('\n'))
