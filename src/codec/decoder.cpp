@@ -22,8 +22,8 @@ constexpr const char* kRangePattern = "####0.###";
 
 bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// Stores a number in a 32-bit float as the old runtime did: a value beyond the type is an
-// overflow fault, not an infinity.
+// Stores a number in a 32-bit float: a value beyond the type is an overflow fault, not an
+// infinity, so that the decode fails instead of printing a value no transmitter holds.
 float To_Single(double v) {
     if (std::isnan(v))
         throw DecodeFault("value is not a number");

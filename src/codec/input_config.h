@@ -32,8 +32,8 @@ struct InputConfig {
     std::optional<ForcedRange> range;
 };
 
-// Range class multiplier of a configuration byte: bits 7-6 = 0, 64, 128 give 1, 3,
-// 12. No rule produces 192; it is taken as the top class.
+// Range class multiplier of a configuration byte: bits 7-6 = 0, 64, 128 give 1, 3, 12.
+// No rule produces 192; it is taken as the top class.
 std::int16_t Moltiplicatore_Gamma(int codice_sensore);
 
 // Ordinary transmitters. code = Codice_Ingresso, flags = Flag_Pgm (bits 1-0 the

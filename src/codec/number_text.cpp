@@ -1,5 +1,6 @@
 #include "codec/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -177,20 +178,21 @@ std::string Format_Pattern(double value, std::string_view pattern, std::string_v
     return out;
 }
 
-std::string Str_Plain(double value) {
+std::string Plain_Text(double value, const PlainStyle& style) {
     Require_Finite(value);
     if (value == 0)
-        return " 0";
-    const std::string sign = value < 0 ? "-" : " ";
-    Digits d = Significant_Digits(std::fabs(value), 15);
+        return style.leadingBlank ? " 0" : "0";
+    const std::string sign = value < 0 ? "-" : style.leadingBlank ? " " : "";
+    Digits d = Significant_Digits(std::fabs(value), style.digits);
     d.digits.erase(d.digits.find_last_not_of('0') + 1);
     const int e = d.exponent;
+    const std::string point(style.point);
 
     std::string text;
-    if (e >= 15 || e < -4) {
+    if (e >= style.exponentFrom || e < -4) {
         text = d.digits.substr(0, 1);
         if (d.digits.size() > 1)
-            text += "." + d.digits.substr(1);
+            text += point + d.digits.substr(1);
         const int ae = std::abs(e);
         text += std::string("E") + (e < 0 ? '-' : '+') + (ae < 10 ? "0" : "") + std::to_string(ae);
     } else if (e >= 0) {
@@ -199,11 +201,16 @@ std::string Str_Plain(double value) {
         whole += std::string(wholeLen - whole.size(), '0');
         text = whole;
         if (d.digits.size() > wholeLen)
-            text += "." + d.digits.substr(wholeLen);
+            text += point + d.digits.substr(wholeLen);
     } else {
-        text = "." + std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
+        text = (style.leadingZero ? "0" : "") + point +
+               std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
     }
     return sign + text;
+}
+
+std::string Str_Plain(double value) {
+    return Plain_Text(value, PlainStyle{});
 }
 
 std::optional<double> Parse_Number(std::string_view text, std::string_view separator) {

@@ -1,7 +1,7 @@
 #pragma once
-// Number text for the codec, standard library only: the same rules as the window's number
-// texts (platform/numtext.h), so that what the decoder prints and reads back matches what the
-// window shows.
+// Number text, standard library only. The window's number texts (platform/numtext.h) are
+// built on these functions, so what the decoder prints and reads back matches what the window
+// shows: there is one copy of the rules.
 
 #include <optional>
 #include <stdexcept>
@@ -22,6 +22,20 @@ struct NumberTextError : std::domain_error {
 // printed unchanged. A negative value keeps its "-", also one that rounds to zero.
 // Throws NumberTextError for a value that is not finite.
 std::string Format_Pattern(double value, std::string_view pattern, std::string_view separator);
+
+// How a number without a pattern is printed: at most `digits` significant digits, no
+// trailing zeros, exponent form ("1E+15", "1.5E-05") from 10^exponentFrom up and below 1E-04;
+// `leadingBlank` puts a blank before a value >= 0, `leadingZero` a "0" before the point below 1.
+struct PlainStyle {
+    int digits = 15;
+    int exponentFrom = 15;
+    bool leadingBlank = true;
+    bool leadingZero = false;
+    std::string_view point = ".";
+};
+
+// A number printed in `style`. Throws NumberTextError for a value that is not finite.
+std::string Plain_Text(double value, const PlainStyle& style);
 
 // Plain text with a leading blank for values >= 0 ("-" otherwise), a point as separator, no
 // zero before the point below 1, at most 15 significant digits, no trailing zeros; exponent

@@ -322,7 +322,7 @@ void CtlRange::UserControl_ExitFocus()
         ~Done() { flag = false; }
     } done{checking_};
 
-    // 1-2. The sensor-break choice is offered unless a voltage range is too wide for it.
+    // The sensor-break choice is offered unless a voltage range is too wide for it.
     if (brkOnOff_)
         brkOnOff_->setVisible(true);
     if (brkLabel_)
@@ -364,7 +364,7 @@ void CtlRange::UserControl_ExitFocus()
         return;
     }
 
-    // 6. Blanks and leading zeros go.
+    // The boxes show the values as read: blanks and leading zeros go.
     TextMax->setText(platform::CStrSingle(upper));
     TextMin->setText(platform::CStrSingle(lower));
 
@@ -373,7 +373,7 @@ void CtlRange::UserControl_ExitFocus()
         TextMax->selectAllAndFocus();
         return;
     }
-    // 8-9. Out of the limits: the user may keep the value.
+    // Out of the limits: the user may keep the value.
     if (upper > limiteMax_ && Messaggio_Errore(3) == platform::vbCancel) {
         TextMax->selectAllAndFocus();
         return;

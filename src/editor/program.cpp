@@ -493,7 +493,7 @@ void Program::Form_Load()
     setBreakDown(false);
     mA4_20 = true;
 
-    // 3. A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
+    // A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
     // the window not connected, with "connect" enabled for a new attempt.
     bool portOpen = true;
     try {
@@ -505,7 +505,7 @@ void Program::Form_Load()
     setCaption(resText(143));
     Picture1->setPixmap(platform::resourceBitmap(4));
 
-    // 5. Connection test, shown again for as long as the user chooses Retry.
+    // Connection test, shown again for as long as the user chooses Retry.
     ln.Esito_Conn = QStringLiteral("Riprova");
     if (!portOpen) {
         Conf_Err_Comm();
@@ -518,7 +518,7 @@ void Program::Form_Load()
     }
     sh.Connessione_Avvio = true;
 
-    // 6. Identification.
+    // Identification: family, class, variant and model of the transmitter.
     Id_Dispositivo id{};
     if (ln.Esito_Conn.isEmpty()) {
         try {
@@ -539,7 +539,7 @@ void Program::Form_Load()
     ed.Modello_Disp = identified ? id[4] : 0;
     ed.Classe_Disp = identified ? id[2] : 10;
 
-    // 7. A class this version does not know, or a family outside 1 to 4, is reported once;
+    // A class this version does not know, or a family outside 1 to 4, is reported once;
     // the load goes on (the lists then are family 4's).
     if (identified) {
         const bool classKnown = ed.Classe_Disp >= 9 && ed.Classe_Disp <= 10;
@@ -553,7 +553,7 @@ void Program::Form_Load()
     fili->hide();
     pt->hide();
 
-    // 10. Default entries; the kind, RTD and potentiometer handlers stay quiet meanwhile.
+    // Default entries; the kind, RTD and potentiometer handlers stay quiet meanwhile.
     ed.In_Caricamento = true;
     selectFirst(Strumento, 0);
     selectFirst(Tipo, 0);
@@ -577,7 +577,7 @@ void Program::Form_Load()
     Label5->setCaption(resText(Centigradi ? 108 : 109));
     Label16->setCaption(resText(211));
 
-    // 15-16. The default input, a type-K thermocouple, 0 to 200 degrees.
+    // The default input, a type-K thermocouple, 0 to 200 degrees.
     ed.Unita_Ingr = QStringLiteral("°C");
     ed.Min_Ingr = Converti_Gradi(-200);
     ed.Max_Ingr = Converti_Gradi(1370);
@@ -600,7 +600,7 @@ void Program::Form_Load()
         b->setCursor(QCursor(Qt::PointingHandCursor));
     display->setToolTip(resText(162));
 
-    // 21. First read, with the main window's progress panel.
+    // First read of the parameter memory, with the main window's progress panel.
     if (ln.Esito_Conn.isEmpty()) {
         if (main.Label1)
             main.Label1->setCaption(resText(218));

@@ -158,7 +158,8 @@ void Program::Command1_Click()
     editor::endGuidedProcedure(*this);
     state::setToolbarButtonEnabled(QStringLiteral("Wiz"), false);
 
-    // 3. Measure.
+    // Measure: the unit button, Start, Stop, the toolbar and the programming mode stay off
+    // while the display is open.
     if (Modo->at(0)->Value()) {
         umis->setEnabled(false);
         Command1->setEnabled(false);
@@ -180,7 +181,7 @@ void Program::Command1_Click()
         Spia->setFillColor(red);
     }
 
-    // 4. Program (never right after a measurement: that leaves measure mode selected).
+    // Program (never right after a measurement: that leaves measure mode selected).
     if (Modo->at(1)->Value()) {
         par_pgm();
         if (programmingInputsValid()) {

@@ -14,7 +14,7 @@ namespace measure {
 
 namespace {
 
-// A result that the old runtime would have refused with an overflow or division error.
+// A result that is not finite (an overflow, a division by zero) is a faulted step: no value.
 std::optional<double> finite(double value)
 {
     if (!std::isfinite(value))
@@ -214,8 +214,8 @@ Shown showPass(RunState &run, const Setup &setup, const Scale &scale)
         out.fahrenheitCaption = true;
     }
 
-    // Three separate tests, as the old loop made them; with a negative span two may apply and
-    // the later one wins.
+    // Three separate tests, not one chain: with a negative span two may apply and the later
+    // one wins.
     if (B >= 0 && B <= scale.span) {
         out.bar = toSingle(B);
         out.label19 = grey;

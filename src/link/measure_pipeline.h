@@ -4,9 +4,9 @@
 // lamps and the activity light. The measurement loop only moves these values between the port,
 // the functions below and the controls.
 //
-// The old loop skipped any step that faulted (a division by zero, an overflow) and went on with
-// the next, the step's target keeping its previous value. The functions keep that rule: a
-// faulting step leaves its value as it was.
+// A step that faults (a division by zero, an overflow) is skipped and the next one runs, the
+// step's target keeping its previous value: one bad reading leaves the last good texts shown
+// and the measurement goes on.
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -193,17 +193,17 @@ void Video::runProgramming()
     const JobWindowHost &host = jobWindowHost();
     auto &ed = state::editor();
 
-    // 1-2. Output range and code.
+    // The output range and the output code from the window's boxes and list.
     float outUpper = platform::CSng(call<QString>(host.outMaxText));
     float outLower = platform::CSng(call<QString>(host.outMinText));
     int16_t outType = int16_t(call<int>(host.Vuscite));
     Codice_Uscita = Codice_Uscita_Per(ed.Famiglia_Disp, outType, outLower);
 
-    // 3. Regulators.
+    // The regulator end values as the window shows them.
     Adj_Max_Pgm = platform::CSng(call<QString>(host.AdjMaxText));
     Adj_Min_Pgm = platform::CSng(call<QString>(host.AdjMinText));
 
-    // 4. Input range.
+    // The input range: a custom input's from its point tables, any other from the boxes.
     if (ed.Ingresso_Custom) {
         Campo_Custom(Ingr_Max_Pgm, Ingr_Min_Pgm);
     } else {
@@ -230,7 +230,7 @@ void Video::runProgramming()
     lastJobOutcome().ran = true;
     lastJobOutcome().result = result;
 
-    // 7-8. A declined run has sent nothing and leaves the window as it is.
+    // A declined run has sent nothing and leaves the window as it is; any other is read back.
     if (result == runDeclined)
         return;
     platform::Attendi(2);

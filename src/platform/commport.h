@@ -1,5 +1,5 @@
 #pragma once
-// The serial control of the old toolkit on QSerialPort: a numbered port, a settings text such
+// The serial port as the link drives it, on QSerialPort: a numbered port, a settings text such
 // as "9600,N,8,1", buffer sizes, an open flag, and polled output and input of raw bytes.
 //
 // Always raw 8-bit, no flow control: every byte 0..255 goes out and comes back unchanged (NUL,
@@ -56,7 +56,8 @@ public:
     QByteArray Input();
     // Bytes received and waiting.
     int InBufferCount();
-    // Only 0 is meaningful: it discards the received bytes, as the old control did.
+    // Only 0 is meaningful: it discards the received bytes; any other count is refused
+    // with errInvalidProperty.
     void setInBufferCount(int count);
     void discardInput();
 

@@ -1,5 +1,6 @@
 #pragma once
-// Controls with the old toolkit's firing rules, as thin Qt widgets:
+// Controls as thin Qt widgets whose handlers fire by fixed rules, so that a value set from
+// code runs the same handler as the user's change:
 // - setting a list's index or text from code runs its Click at once, even for the same entry;
 // - setting a check box's value runs its Click when the value changes;
 // - setting an option button true runs its Click;
@@ -210,9 +211,9 @@ public:
     void setCaption(const QString &caption) { setTitle(caption); }
 };
 
-// Progress bar on 32-bit floats (as the old control kept them, so 0.00001 as double and as
-// single are one value); a value outside [Min, Max] is refused with VbError
-// errInvalidProperty and the value stays. Changing the range pulls the value inside it.
+// Progress bar holding its values as 32-bit floats, so that a double and its single copy
+// (0.00001 as double and as single) are one value; a value outside [Min, Max] is refused with
+// VbError errInvalidProperty and the value stays. Changing the range pulls the value inside it.
 class ProgressBar : public QProgressBar {
     Q_OBJECT
 public:
@@ -266,7 +267,7 @@ private:
     unsigned fill_ = 0xFFFFFF;
 };
 
-// Timer as the old toolkit had it: Interval in ms, Enabled; fires Timer every Interval
+// Timer: Interval in ms, Enabled; fires Timer every Interval
 // while enabled. A handler makes it one-shot by disabling it.
 class Timer : public QObject {
     Q_OBJECT

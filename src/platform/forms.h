@@ -1,5 +1,5 @@
 #pragma once
-// Windows with the old toolkit's life cycle: a window is created, and its Form_Load runs, at
+// Windows with a load/unload life cycle: a window is created, and its Form_Load runs, at
 // the first access; it keeps its state while hidden until it is unloaded; an unloaded window
 // is created afresh at the next access. A modal showing returns when the window is hidden or
 // unloaded.

@@ -1,6 +1,7 @@
 #pragma once
-// Number <-> text conversions with the old runtime's rules, in one place. Every number the
-// program shows or reads goes through here.
+// Number <-> text conversions, in one place: every number the program shows or reads goes
+// through here. Patterns and plain texts are printed by codec/number_text.h, so the window
+// and the decoder's summary print every number alike.
 #include <QString>
 #include <cstdint>
 
@@ -41,7 +42,7 @@ int16_t CInt(double value);
 int32_t CLng(double value);
 uint8_t CByte(double value);
 
-// Int (floor) and Fix (toward zero), as the old runtime names them.
+// Int rounds down (floor), Fix toward zero; neither returns a negative zero.
 double Int(double value);
 double Fix(double value);
 

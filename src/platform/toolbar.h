@@ -1,5 +1,5 @@
 #pragma once
-// Toolbar with buttons found by key, and menu items, as the old toolkit had them.
+// Toolbar with buttons found by key, and menu items.
 #include <QAction>
 #include <QMap>
 #include <QToolBar>

@@ -1,6 +1,6 @@
 #pragma once
-// Run-time faults of the old runtime (overflow, bad conversion, invalid value, port errors)
-// travel as exceptions to the nearest procedure that traps them.
+// Run-time faults (overflow, bad conversion, invalid value, port errors) travel as exceptions,
+// with their error numbers, to the nearest procedure that traps them.
 #include <QString>
 #include <stdexcept>
 

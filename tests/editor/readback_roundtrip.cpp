@@ -258,8 +258,9 @@ TEST_P(RoundTrip, WindowShowsWhatTheMemoryHolds)
         EXPECT_EQ(p->Label5->Caption(), tr(c.flags & 8 ? 109 : 108));
     }
     if (kind == kTc) {
-        if (!c.custom)
+        if (!c.custom) {
             EXPECT_EQ(p->Tipo->ListIndex(), c.code - 1);
+        }
         EXPECT_EQ(p->Giunto[0]->Value(), c.flags & 1);
         EXPECT_EQ(p->Linear->Value(), (c.flags & 2) ? 1 : 0);
     } else if (kind == kRtd) {

@@ -138,8 +138,9 @@ TEST_F(DecodeApply, RandomReadConfigurationsNeverEscapeTheGuard)
         const QString before = p->RichTextBox1->Text();
         const bool decoded = p->Decodifica_Pgm(conf, reg, reg);
         EXPECT_TRUE(ed.Modo_Interattivo);
-        if (!decoded)
+        if (!decoded) {
             EXPECT_EQ(p->RichTextBox1->Text(), before);
+        }
     }
 }
 

@@ -236,8 +236,9 @@ TEST_F(PointsDialog, HeadersTitleAndPagesByInput)
         EXPECT_TRUE(state::editor().Dati_Modificati);
         EXPECT_EQ(d.Titolo->Caption(), c.title);
         EXPECT_EQ(d.TabStrip1->count(), c.tabs);
-        if (c.tabs == 2)
+        if (c.tabs == 2) {
             EXPECT_EQ(d.TabStrip1->tabText(1), en(165));
+        }
         EXPECT_EQ(d.TabStrip1->tabText(0), en(164));
         EXPECT_EQ(d.Ingresso2->Caption(), QString::fromUtf8(c.electrical));
         EXPECT_EQ(d.TxtFis3->Caption(), QString::fromUtf8(c.physical));
@@ -289,8 +290,9 @@ TEST_F(PointsDialog, SensorCountsByClass)
             EXPECT_EQ(ed.Punto_Aggiunto, c.appended);
             EXPECT_EQ(shownRows(d), c.appended ? c.numPunti - 1 : c.numPunti);
         }
-        if (c.count[0] == 0)
+        if (c.count[0] == 0) {
             EXPECT_EQ(d.nPunti->Text(), QStringLiteral("0"));
+        }
         // Rows past the class's largest count never show their number.
         EXPECT_TRUE(d.N_Punti[28]->isHidden() == (c.classe == 10));
     }

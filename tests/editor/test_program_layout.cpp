@@ -55,8 +55,9 @@ protected:
     static void expectUnmoved(const QMap<QString, QRect> &before, const QMap<QString, QRect> &after)
     {
         for (auto it = after.begin(); it != after.end(); ++it) {
-            if (before.contains(it.key()))
+            if (before.contains(it.key())) {
                 EXPECT_EQ(before[it.key()], it.value()) << it.key().toStdString();
+            }
         }
     }
 };

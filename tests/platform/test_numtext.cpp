@@ -1,5 +1,7 @@
-// Number texts with the old runtime's rules: patterns, Str, 15/7-digit texts, parsing and
-// whole-number conversions, in the default (point) locale and in a comma locale.
+// The window's number texts: patterns, Str, 15/7-digit texts, parsing and whole-number
+// conversions, in the default (point) locale and in a comma locale. The pattern rules
+// themselves are tested once, with the codec that holds them (tests/codec/test_number_text.cpp);
+// here the window's texts reach them and come back whole, with the locale's point.
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 
@@ -39,69 +41,16 @@ int errorOf(const std::function<void()> &f)
     return 0;
 }
 
-struct FormatCase {
-    double value;
-    const char *pattern;
-    const char *expected;
-};
-
 } // namespace
 
-// Halves are decided on the value as shown to 15 significant digits: 2.675 is held in binary
-// as 2.67499999999999982..., shows as 2.675 and therefore rounds away from zero to 2.68, as the
-// old runtime printed it. A negative value keeps its minus sign even when it rounds to zero.
-TEST_F(NumText, FormatPatterns)
+// Characters beyond ASCII pass through the pattern unchanged; rounding and sign are the codec's.
+TEST_F(NumText, FormatKeepsThePatternsTextAndThePoint)
 {
-    const FormatCase cases[] = {
-        {1200, "####0.###", "1200."},
-        {1234.5678, "####0.###", "1234.568"},
-        {0.5, "####0.###", "0.5"},
-        {-12.5, "####0.###", "-12.5"},
-        {5, "#0.#", "5."},
-        {0.25, "#0.#", "0.3"},
-        {-0.25, "#0.#", "-0.3"},
-        {-0.04, "#0.#", "-0."},
-        {2.675, "0.00", "2.68"},
-        {-2.675, "0.00", "-2.68"},
-        {1.005, "0.00", "1.01"},
-        {0.285, "0.00", "0.29"},
-        {-0.0001, "0.00", "-0.00"},
-        {-0.0, "0.00", "0.00"},
-        {-0.4, "####0", "-0"},
-        {0.5, "0.0", "0.5"},
-        {-0.5, "0.0", "-0.5"},
-        {12, "##0.000  mA", "12.000  mA"},
-        {4.0004, "##0.000   V", "4.000   V"},
-        {123.46, "##0.0  \u00b0C", "123.5  \u00b0C"},
-        {50, "##0.00  Ohm", "50.00  Ohm"},
-        {3584.5, "##0", "3585"},
-        {100, "#.0", "100.0"},
-        {0.5, "#.0", ".5"},
-        {0, "#.0", ".0"},
-        {1.25, "#.0", "1.3"},
-        {-0.5, "#.0", "-.5"},
-        {100, "####0.0##", "100.0"},
-        {100.25, "####0.0##", "100.25"},
-        {60.0004, "####0.0##", "60.0"},
-        {5, "####0.0", "5.0"},
-        {12.5, "####0", "13"},
-        {-12.5, "####0", "-13"},
-        {0.4, "####0", "0"},
-        {5, "00", "05"},
-        {123, "00", "123"},
-        {9.9996, "0.000", "10.000"},
-        {0.0005, "0.000", "0.001"},
-        {0.00049, "0.000", "0.000"},
-        {1e20, "0", "100000000000000000000"},
-        // "%" multiplies by 100 and prints itself
-        {0.5, "##0.00 %", "50.00 %"},
-        {0.12345, "##0.00 %", "12.35 %"},
-        {-0.005, "0.0%", "-0.5%"},
-        {0.5, "%", "50%"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
-            << c.value << " with " << c.pattern;
+    EXPECT_EQ(Format(123.46, QString::fromUtf8("##0.0  \u00b0C")), QString::fromUtf8("123.5  \u00b0C"));
+    EXPECT_EQ(Format(50, QStringLiteral("##0.00  \u03a9")), QStringLiteral("50.00  \u03a9"));
+    EXPECT_EQ(Format(2.675, "0.00"), "2.68");
+    EXPECT_EQ(Format(-0.04, "#0.#"), "-0.");
+    EXPECT_EQ(Format(0.5, "#.0"), ".5");
 }
 
 TEST_F(NumText, StrHasLeadingBlankAndPoint)

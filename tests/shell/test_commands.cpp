@@ -122,8 +122,9 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
         EXPECT_EQ(seen.guideShown, expected.guideShown);
         EXPECT_EQ(seen.saveAsked, expected.saveAsked);
         EXPECT_EQ(seen.reloaded, expected.reloaded);
-        if (!seen.reloaded) // a reload's load sets the flag of its own
+        if (!seen.reloaded) { // a reload's load sets the flag of its own
             EXPECT_EQ(seen.measuring, expected.measuring);
+        }
         EXPECT_TRUE(dialogs->boxes().empty());
     }
 }
