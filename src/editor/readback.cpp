@@ -207,12 +207,19 @@ bool Program::Leggi_Pgm()
         if (fitsSingle(qv))
             cs.Uscita_Q = float(qv);
     }
+    // The zero regulator moved the lower output end and the span regulator the upper one. A
+    // reverse output has its lower end at the upper input end (Q), so there each shift comes
+    // off the other end point; taken off as for a direct output, the read-back would hand the
+    // window shifted ends and every unchanged save would shift them again.
     const double z = Z.value_or(0), w = W.value_or(0);
+    const bool reverse = (cs.Flag_Letto & codec::kFlagReverse) != 0;
+    const double lowEnd = reverse ? cs.Uscita_Q : cs.Uscita_P;
+    const double highEnd = reverse ? cs.Uscita_P : cs.Uscita_Q;
     double S = 0;
     if (100 + w - z != 0)
-        S = (double(cs.Uscita_Q) - double(cs.Uscita_P)) / (100 + w - z) * 100;
-    const double pCorr = cs.Uscita_P - z * S / 100;
-    const double qCorr = cs.Uscita_Q - w * S / 100;
+        S = (highEnd - lowEnd) / (100 + w - z) * 100;
+    const double pCorr = cs.Uscita_P - (reverse ? w : z) * S / 100;
+    const double qCorr = cs.Uscita_Q - (reverse ? z : w) * S / 100;
     if (fitsSingle(pCorr))
         cs.Uscita_P_Corr = float(pCorr);
     if (fitsSingle(qCorr))
