@@ -618,9 +618,13 @@ void Decoder::customTables() {
             ing[static_cast<std::size_t>(i - 1)] = To_Single(Round_Through(e, "####0.#"));
         }
         for (int j = 1; divisible && j <= m; ++j) {
+            // The EMF table holds each junction EMF as a converter-voltage difference, scaled
+            // without the converter's zero (as the run builds it): taking Vr0 off as for the
+            // sensor points would add about 0.006 mV and, through the rounding, raise every
+            // junction point by 0.01 mV at each unchanged save.
             const double emfJ = emf[static_cast<std::size_t>(j)];
             gIng[static_cast<std::size_t>(j - 1)] =
-                To_Single(Round_Through(To_Single(20 * (emfJ - Vr0) / (Vr1 - Vr0)), "####0.##"));
+                To_Single(Round_Through(To_Single(20 * emfJ / (Vr1 - Vr0)), "####0.##"));
             const double vd0 = 20 * (nDiodo - N0) / (N20 - N0);
             const double s = -10 / 15.6666;
             const double c = (diode[static_cast<std::size_t>(j)] + 0.1) / 1.1 * 4096;

@@ -483,6 +483,10 @@ void Program::applyDecoded(const codec::DecodeResult &r)
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;
     ed.Punto_Aggiunto = false;
+    // The last-point indexes as the points window's OK would set them for these tables: a save
+    // without opening that window must send the tables read, not a count left from before.
+    ed.Ultimo_Punto = int16_t(t.count - 1);
+    ed.Ultimo_Punto_Giunto = int16_t(t.giuntoCount - 1);
     if (r.ipt100)
         state::codec().Ipt100 = *r.ipt100;
     // Ticking the box prepares the points window without opening it.

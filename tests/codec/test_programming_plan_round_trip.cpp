@@ -487,9 +487,8 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
                 const double tj = want.points.giuntoFisico[static_cast<std::size_t>(i)];
                 EXPECT_NEAR(c.points.giuntoFisico[static_cast<std::size_t>(i)],
                             want.Centigradi ? tj : (tj - 32) * 5 / 9, 0.051) << i;
-                // The reader takes the converter's zero off the junction EMF, which the table
-                // holds as a difference: 0.0064 mV more, shown to two decimals.
-                EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)], want.points.giuntoIngresso[static_cast<std::size_t>(i)], 0.0101) << i;
+                // Shown to two decimals, as entered.
+                EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)], want.points.giuntoIngresso[static_cast<std::size_t>(i)], 1e-6) << i;
             }
         }
     }

@@ -134,7 +134,8 @@ inline void putCustomTables(sim::Memory &m, const OutputCal &cal, double inMin, 
     for (int j = 1; j <= kCustomJunction; ++j) {
         const double vd = vd0 - slope * (kCustomJunctionTemps[j - 1] - temp25);
         putFloat24(m, D + 3 * (j - 1), converterVolts(n0 + vd * (n20 - n0) / 20));
-        putFloat24(m, J + 3 * (j - 1), v0 + kCustomJunctionMillivolts[j - 1] / 20 * (v20 - v0));
+        // The EMF as a difference, without the converter's zero.
+        putFloat24(m, J + 3 * (j - 1), kCustomJunctionMillivolts[j - 1] / 20 * (v20 - v0));
     }
 }
 
