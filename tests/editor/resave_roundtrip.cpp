@@ -11,7 +11,6 @@
 #include "platform/numtext.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <set>
 
 namespace {
@@ -94,6 +93,9 @@ const Row rows[] = {
     // the nominal ends with the regulators beside them.
     {"TcK_class10_regulators", 4, 10, 1, 0x03, 32, 2, 0, 1200, 4, 20, 5, -8},
     {"TcK_class10_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 4, 20, 5, -8},
+    // Ends outside every nominal window are shown as read: only the read-back's correction
+    // brings them back.
+    {"TcK_class10_6_18mA_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 6, 18, 5, -8},
     {"Pt100_2w_class9_regulators", 4, 9, 21, 0x04, 32, 2, -50, 150, 4, 20, 5, -8},
     {"Pt100_2w_class9_regulators_reverse", 4, 9, 21, 0x44, 32, 2, -50, 150, 4, 20, 5, -8},
     // Every input kind of the reference set, direct and reverse.
@@ -153,12 +155,15 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
 
     ASSERT_NO_FATAL_FAILURE(reload());
     // The window shows the nominal output ends, the larger one as maximum, and the regulators.
-    const QString sep = QLocale().decimalPoint();
-    auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")); };
-    EXPECT_EQ(p->CtlRangeOut->TextMaxP(), shown(r.outHigh));
-    EXPECT_EQ(p->CtlRangeOut->TextMinP(), shown(r.outLow));
+    auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")).toStdString(); };
+    EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(), shown(r.outHigh));
+    EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(), shown(r.outLow));
     EXPECT_EQ(p->Slider3->Value(), r.zero);
     EXPECT_EQ(p->Slider4->Value(), r.span);
+    if (r.zero != 0 || r.span != 0) {
+        EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(r.zero / 10.0).toStdString());
+        EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(r.span / 10.0).toStdString());
+    }
     EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
 
     std::set<int> allowed;
