@@ -306,8 +306,13 @@ void Decoder::outputSection() {
     }
 
     // Nominal output range and regulator percentages: each row that fires replaces what an
-    // earlier one set.
-    const double P = in_.Uscita_P_Corr, Q = in_.Uscita_Q_Corr;
+    // earlier one set. The rows see the output's lower end as P and its upper end as Q: a
+    // reverse output has them at the other input ends, and its zero regulator (which moved the
+    // lower output end) must come back as the zero percentage, or the next run applies the
+    // read-back's swapped ends and shifts the range again.
+    const bool reverse = (flags_ & kFlagReverse) != 0;
+    const double P = reverse ? in_.Uscita_Q_Corr : in_.Uscita_P_Corr;
+    const double Q = reverse ? in_.Uscita_P_Corr : in_.Uscita_Q_Corr;
     double Lo = 0, Hi = 0;
     std::string zeroText, spanText;
     auto nominal = [&](double lo, double hi, double u) {
@@ -352,10 +357,9 @@ void Decoder::outputSection() {
         if (below(Q, 17.85) && above(P, -17.85)) asRead();
     }
 
-    // Output range boxes: the larger value is the maximum also for a reverse output.
-    const bool reverse = (flags_ & kFlagReverse) != 0;
-    r_.outTextMax = fmt(reverse ? Lo : Hi, kRangePattern);
-    r_.outTextMin = fmt(reverse ? Hi : Lo, kRangePattern);
+    // Output range boxes: the upper output end is the maximum for either direction.
+    r_.outTextMax = fmt(Hi, kRangePattern);
+    r_.outTextMin = fmt(Lo, kRangePattern);
     cfg.outMax = number(r_.outTextMax);
     cfg.outMin = number(r_.outTextMin);
 
@@ -379,8 +383,9 @@ void Decoder::outputSection() {
     cfg.Slider4 = position(cfg.AdjMin);
     cfg.Slider3 = position(cfg.AdjMax);
 
-    line(text(dt::kOutputRange) + ": " + fmt(reverse ? Q : P, kRangePattern) +
-         text(dt::kRangeSeparator) + fmt(reverse ? P : Q, kRangePattern) + r_.outputUnit);
+    // The summary gives the lower output end first in either direction.
+    line(text(dt::kOutputRange) + ": " + fmt(P, kRangePattern) + text(dt::kRangeSeparator) +
+         fmt(Q, kRangePattern) + r_.outputUnit);
     if (class10) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");
@@ -613,9 +618,13 @@ void Decoder::customTables() {
             ing[static_cast<std::size_t>(i - 1)] = To_Single(Round_Through(e, "####0.#"));
         }
         for (int j = 1; divisible && j <= m; ++j) {
+            // The EMF table holds each junction EMF as a converter-voltage difference, scaled
+            // without the converter's zero (as the run builds it): taking Vr0 off as for the
+            // sensor points would add about 0.006 mV and, through the rounding, raise every
+            // junction point by 0.01 mV at each unchanged save.
             const double emfJ = emf[static_cast<std::size_t>(j)];
             gIng[static_cast<std::size_t>(j - 1)] =
-                To_Single(Round_Through(To_Single(20 * (emfJ - Vr0) / (Vr1 - Vr0)), "####0.##"));
+                To_Single(Round_Through(To_Single(20 * emfJ / (Vr1 - Vr0)), "####0.##"));
             const double vd0 = 20 * (nDiodo - N0) / (N20 - N0);
             const double s = -10 / 15.6666;
             const double c = (diode[static_cast<std::size_t>(j)] + 0.1) / 1.1 * 4096;

@@ -207,12 +207,19 @@ bool Program::Leggi_Pgm()
         if (fitsSingle(qv))
             cs.Uscita_Q = float(qv);
     }
+    // The zero regulator moved the lower output end and the span regulator the upper one. A
+    // reverse output has its lower end at the upper input end (Q), so there each shift comes
+    // off the other end point; taken off as for a direct output, the read-back would hand the
+    // window shifted ends and every unchanged save would shift them again.
     const double z = Z.value_or(0), w = W.value_or(0);
+    const bool reverse = (cs.Flag_Letto & codec::kFlagReverse) != 0;
+    const double lowEnd = reverse ? cs.Uscita_Q : cs.Uscita_P;
+    const double highEnd = reverse ? cs.Uscita_P : cs.Uscita_Q;
     double S = 0;
     if (100 + w - z != 0)
-        S = (double(cs.Uscita_Q) - double(cs.Uscita_P)) / (100 + w - z) * 100;
-    const double pCorr = cs.Uscita_P - z * S / 100;
-    const double qCorr = cs.Uscita_Q - w * S / 100;
+        S = (highEnd - lowEnd) / (100 + w - z) * 100;
+    const double pCorr = cs.Uscita_P - (reverse ? w : z) * S / 100;
+    const double qCorr = cs.Uscita_Q - (reverse ? z : w) * S / 100;
     if (fitsSingle(pCorr))
         cs.Uscita_P_Corr = float(pCorr);
     if (fitsSingle(qCorr))
@@ -476,6 +483,10 @@ void Program::applyDecoded(const codec::DecodeResult &r)
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;
     ed.Punto_Aggiunto = false;
+    // The last-point indexes as the points window's OK would set them for these tables: a save
+    // without opening that window must send the tables read, not a count left from before.
+    ed.Ultimo_Punto = int16_t(t.count - 1);
+    ed.Ultimo_Punto_Giunto = int16_t(t.giuntoCount - 1);
     if (r.ipt100)
         state::codec().Ipt100 = *r.ipt100;
     // Ticking the box prepares the points window without opening it.

@@ -123,7 +123,8 @@ public:
         const double slope = -10 / 15.6666;
         for (int j = 0; j < jn; ++j) {
             const Point& p = s_.junction[static_cast<std::size_t>(j)];
-            put(l.J + 3 * j, vr0 + p.ingresso * (vr1 - vr0) / 20);
+            // The EMF as a difference, without the converter's zero.
+            put(l.J + 3 * j, p.ingresso * (vr1 - vr0) / 20);
             const double vd = vd0 - (p.fisico - (c.temp25Byte + 100) / 10.0) * slope;
             const double count = vd * (c.N20 - c.N0) / 20 + c.N0;
             put(l.D + 3 * j, count / 4096 * 1.1 - 0.1);

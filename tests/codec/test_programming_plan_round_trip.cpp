@@ -13,6 +13,7 @@
 #include "codec/device_numbers.h"
 #include "codec/programming_plan.h"
 #include "decoder_support.h"
+#include "sim/transmitter_sim.h"
 #include "test_programming_plan_support.h"
 
 namespace codec {
@@ -217,9 +218,11 @@ DecoderInput Read_Back(const Memory& m, const DeviceIdentity& id, bool custom) {
                 range[1] + (raw[i] - P) / static_cast<double>(Q - P) * (range[0] - range[1]);
         in.Valori_Soglie[5] = m[227];
     }
-    const double S = (static_cast<double>(uQ) - uP) / (100 + W - Z) * 100;
-    in.Uscita_P_Corr = static_cast<float>(uP - Z * S / 100);
-    in.Uscita_Q_Corr = static_cast<float>(uQ - W * S / 100);
+    // The zero regulator sits at the lower output end: for a reverse output that is Q.
+    const bool reverse = (m[kAddrFlags] & kFlagReverse) != 0;
+    const double S = (reverse ? static_cast<double>(uP) - uQ : static_cast<double>(uQ) - uP) / (100 + W - Z) * 100;
+    in.Uscita_P_Corr = static_cast<float>(uP - (reverse ? W : Z) * S / 100);
+    in.Uscita_Q_Corr = static_cast<float>(uQ - (reverse ? Z : W) * S / 100);
     in.Ingresso_Custom = custom;
     in.memory = MemorySnapshot::whole(m);
     in.current = Configuration{};
@@ -333,14 +336,21 @@ std::vector<RoundTripCase> Cases() {
     trips.Slider4 = -35;
     trips.AdjMin = -3.5;
     v.push_back({"K_trips_regulators_class10", f4c10, trips});
-    // The read-back takes the regulators off as for a direct output, so a reverse output goes
-    // round with the regulators at 0.
+    // A reverse output keeps its regulators and its nominal range.
     Configuration tripsRev = trips;
-    tripsRev.Slider3 = tripsRev.Slider4 = 0;
-    tripsRev.AdjMax = tripsRev.AdjMin = 0;
     tripsRev.mA4_20 = false;
     tripsRev.trips.Modo_Soglie = kModoSoglieTrip1Min;
     v.push_back({"K_trips_reverse_class10", f4c10, tripsRev});
+    // Class 9 keeps no regulator bytes: the shifted end points bring the regulators back.
+    Configuration reg9 = pt;
+    reg9.Slider3 = 5;
+    reg9.AdjMax = 0.5;
+    reg9.Slider4 = -8;
+    reg9.AdjMin = -0.8;
+    v.push_back({"Pt100_regulators_class9", f4, reg9});
+    Configuration reg9Rev = reg9;
+    reg9Rev.mA4_20 = false;
+    v.push_back({"Pt100_regulators_reverse_class9", f4, reg9Rev});
     Configuration m13 = Base(InputKind::Voltage, 0, 100);
     m13.breakLevel = 1;
     m13.damping = 2.5;
@@ -434,11 +444,11 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
     EXPECT_NEAR(c.inMin, want.inMin, step + 1e-3);
     EXPECT_NEAR(c.inMax, want.inMax, step + 1e-3);
 
+    EXPECT_NEAR(c.AdjMax, want.AdjMax, 1e-9);
+    EXPECT_NEAR(c.AdjMin, want.AdjMin, 1e-9);
+    EXPECT_EQ(c.Slider3, want.Slider3);
+    EXPECT_EQ(c.Slider4, want.Slider4);
     if (tc.id.Classe_Disp == 10) {
-        EXPECT_EQ(c.Slider3, want.Slider3);
-        EXPECT_EQ(c.Slider4, want.Slider4);
-        EXPECT_NEAR(c.AdjMax, want.AdjMax, 1e-9);
-        EXPECT_NEAR(c.AdjMin, want.AdjMin, 1e-9);
         // One output count is the trips' resolution.
         const double perCount = (want.inMax - want.inMin) / (plan.ends.Dhi - plan.ends.Dlo);
         EXPECT_NEAR(c.trips.Soglia1_Alta, want.trips.Soglia1_Alta, std::fabs(perCount) + 0.01);
@@ -477,9 +487,8 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
                 const double tj = want.points.giuntoFisico[static_cast<std::size_t>(i)];
                 EXPECT_NEAR(c.points.giuntoFisico[static_cast<std::size_t>(i)],
                             want.Centigradi ? tj : (tj - 32) * 5 / 9, 0.051) << i;
-                // The reader takes the converter's zero off the junction EMF, which the table
-                // holds as a difference: 0.0064 mV more, shown to two decimals.
-                EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)], want.points.giuntoIngresso[static_cast<std::size_t>(i)], 0.0101) << i;
+                // Shown to two decimals, as entered.
+                EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)], want.points.giuntoIngresso[static_cast<std::size_t>(i)], 1e-6) << i;
             }
         }
     }
@@ -487,6 +496,54 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+// Images the simulator's own encoder builds: decoded and planned again, the configuration
+// bytes come back as they were, and so do the output table's end points. (The breakpoints in
+// between are the simulator's own approximation of the curve, not the program's.)
+struct SimulatorImageCase {
+    std::string name;
+    std::vector<std::pair<int, std::uint8_t>> changes;  // on top of the simulator's image
+};
+
+class SimulatorImage : public ::testing::TestWithParam<SimulatorImageCase> {};
+
+TEST_P(SimulatorImage, DecodeThenPlanGivesTheSameImage) {
+    const sim::Memory factory = sim::defaultMemory();
+    Memory m;
+    std::copy(factory.begin(), factory.end(), m.begin());
+    for (const auto& [address, value] : GetParam().changes) m[static_cast<std::size_t>(address)] = value;
+    const DeviceIdentity id{4, 10, 0, 0};
+
+    const DecodeResult got = Decodifica_Pgm(Read_Back(m, id, false));
+    ASSERT_TRUE(got.ok) << got.error;
+    // The trip mode and delay go from the read straight into the trip settings, not through
+    // the decoder.
+    Configuration read = got.config;
+    read.trips.Modo_Soglie = m[kAddrModoSoglie];
+    read.trips.Ritardo_Soglie = m[kAddrTripDelay];
+    const ProgrammingPlan plan = Plan_Programming(Request(read, id, m));
+    ASSERT_FALSE(plan.error) << plan.error->name;
+    Memory after = m;
+    for (const BufferEntry& e : plan.writes) after[e.address] = e.data;
+
+    // Input configuration, converter, output, range, input code, flags, trip mode; the
+    // regulators, the four trip words and the delay.
+    for (int a : {5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227})
+        EXPECT_EQ(after[static_cast<std::size_t>(a)], m[static_cast<std::size_t>(a)]) << "address " << a;
+    // The output at the two range ends, each within one step of the three-byte float.
+    const int lastBefore = m[4] - 3, lastAfter = after[4] - 3;
+    EXPECT_NEAR(Valore(after, after[3]), Valore(m, m[3]), std::ldexp(Valore(m, m[3]), -15));
+    EXPECT_NEAR(Valore(after, lastAfter), Valore(m, lastBefore), std::ldexp(Valore(m, lastBefore), -15));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, SimulatorImage,
+    ::testing::Values(SimulatorImageCase{"AsBuilt", {}},
+                      SimulatorImageCase{"FilterOn", {{6, 33}}},
+                      // Break alarm low: the converter's break bit set, the flags' bit 7 clear.
+                      SimulatorImageCase{"BreakDown", {{6, 160}, {11, 0x03}}},
+                      SimulatorImageCase{"Trip1Min", {{12, 0x02}}}),
+    [](const ::testing::TestParamInfo<SimulatorImageCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace codec

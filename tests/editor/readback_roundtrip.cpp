@@ -27,12 +27,12 @@ struct Case {
 bool italianTexts = false;
 QString tr(int id) { return italianTexts ? it(id) : en(id); }
 
-// Custom tables: seven sensor points and five junction points.
-constexpr int kPoints = 7, kJunction = 5;
-constexpr double kPhysical[kPoints] = {0, 100, 200, 300, 400, 500, 600};
-constexpr double kMillivolts[kPoints] = {0, 4.1, 8.1, 12.2, 16.4, 20.6, 24.9};
-constexpr double kJunctionTemps[kJunction] = {-10, 10, 30, 50, 70};
-constexpr double kJunctionMillivolts[kJunction] = {-0.39, 0.4, 1.2, 2.02, 2.85};
+// Custom tables: the sample tables of the images.
+constexpr int kPoints = images::kCustomPoints, kJunction = images::kCustomJunction;
+constexpr const double *kPhysical = images::kCustomPhysical;
+constexpr const double *kMillivolts = images::kCustomMillivolts;
+constexpr const double *kJunctionTemps = images::kCustomJunctionTemps;
+constexpr const double *kJunctionMillivolts = images::kCustomJunctionMillivolts;
 
 int kindOf(int code)
 {
@@ -50,8 +50,6 @@ int kindOf(int code)
         return kRes;
     return kDiff;
 }
-
-double converterVolts(double counts) { return 1.1 * counts / 4096 - 0.1; }
 
 sim::Memory buildImage(const Case &c)
 {
@@ -71,27 +69,7 @@ sim::Memory buildImage(const Case &c)
         return m;
     }
 
-    // Layout for 6 segments and 4 junction segments.
-    const int U = kPoints - 1, G = kJunction - 1;
-    const int D = 16 + 3 * U / 2, O = D + 3 * (G + 1), T = O + 3 * (U / 2 + 1), J = T + 3 * (U + 1);
-    m[1] = uint8_t(D), m[2] = uint8_t(O), m[3] = uint8_t(T), m[4] = uint8_t(J);
-    const double n0 = (m[254] + 256 * m[255]) / 16.0, n20 = (m[250] + 256 * m[251]) / 16.0;
-    const double v0 = converterVolts(n0), v20 = converterVolts(n20);
-    const double L = images::outputCount(cal, c.outP), H = images::outputCount(cal, c.outQ);
-    for (int i = 1; i <= kPoints; ++i) {
-        const double adc = v0 + kMillivolts[i - 1] / 20 * (v20 - v0);
-        const int at = (i % 2 == 0) ? 16 + 3 * (i / 2 - 1) : O + 3 * ((i - 1) / 2);
-        images::putFloat24(m, at, adc);
-        const double x = kPhysical[i - 1];
-        images::putFloat24(m, T + 3 * (i - 1), L + (x - c.inMin) * (H - L) / (c.inMax - c.inMin));
-    }
-    const double nDiodo = (m[246] + 256 * m[247]) / 16.0, temp25 = (m[245] + 100) / 10.0;
-    const double vd0 = 20 * (nDiodo - n0) / (n20 - n0), slope = -10 / 15.6666;
-    for (int j = 1; j <= kJunction; ++j) {
-        const double vd = vd0 - slope * (kJunctionTemps[j - 1] - temp25);
-        images::putFloat24(m, D + 3 * (j - 1), converterVolts(n0 + vd * (n20 - n0) / 20));
-        images::putFloat24(m, J + 3 * (j - 1), v0 + kJunctionMillivolts[j - 1] / 20 * (v20 - v0));
-    }
+    images::putCustomTables(m, cal, c.inMin, c.inMax, c.outP, c.outQ);
     return m;
 }
 

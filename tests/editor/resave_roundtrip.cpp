@@ -1,0 +1,209 @@
+// An unchanged save through the whole program: the transmitter's memory is read into a freshly
+// loaded window and programmed again with Start; the configuration bytes must come back as they
+// were. An edit of one field must change only the addresses that field is stored at.
+//
+// The first image is written with the test's own encoders, so it is programmed once to get the
+// bytes the program itself writes; that image is then read into a new window and saved again.
+#include "editor/program_fixture.h"
+#include "readback_images.h"
+
+#include "link/video.h"
+#include "platform/numtext.h"
+
+#include <QCoreApplication>
+#include <set>
+
+namespace {
+
+enum class Edit { None, Filter, OutputLower, Trip1Upper };
+
+struct Row {
+    const char *name;
+    int family, klass;
+    int code, flags, confAdc, outputCode;
+    double inMin, inMax;   // as stored: degrees C, the potentiometer as a fraction
+    double outLow, outHigh; // nominal output ends, without the regulators
+    int zero = 0, span = 0; // regulator positions, tenths of a percent
+    bool custom = false;
+    Edit edit = Edit::None;
+};
+
+constexpr int kReverse = 0x40;
+
+sim::Memory buildImage(const Row &r)
+{
+    sim::Memory m = sim::defaultMemory();
+    m[6] = uint8_t(r.confAdc);
+    m[7] = uint8_t(r.outputCode);
+    m[10] = uint8_t(r.code);
+    m[11] = uint8_t(r.flags);
+    m[12] = 0;
+    images::putRange(m, r.inMax, r.inMin);
+    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    // The regulators move the ends by their percentage of the nominal span: the zero the lower
+    // output end, the span the upper one, whichever input end they sit at.
+    const double nominal = r.outHigh - r.outLow;
+    const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
+    const bool reverse = r.flags & kReverse;
+    const double outP = reverse ? high : low, outQ = reverse ? low : high;
+    if (r.custom) {
+        images::putCustomTables(m, cal, r.inMin, r.inMax, outP, outQ);
+    } else {
+        images::putFloat24(m, m[3], images::outputCount(cal, outP));
+        images::putFloat24(m, m[4] - 3, images::outputCount(cal, outQ));
+    }
+    m[217] = uint8_t(127 + r.zero);
+    m[218] = uint8_t(127 + r.span);
+    // Trips well inside the range: trip 1 at 70 % and 65 %, trip 2 at 20 % and 15 %.
+    const double countP = images::outputCount(cal, outP), countQ = images::outputCount(cal, outQ);
+    auto trip = [&](int address, double fraction) {
+        images::putWord(m, address, std::lround(countP + fraction * (countQ - countP)));
+    };
+    trip(223, 0.70);
+    trip(225, 0.65);
+    trip(219, 0.20);
+    trip(221, 0.15);
+    m[227] = 20;
+    return m;
+}
+
+// The configuration addresses: all but the factory's customer id, serial-number byte at 13
+// and calibration from 228 on (226 and 227 are configuration on the transmitters that use them).
+bool configurationAddress(int a) { return a != 0 && a != 13 && a < 228; }
+
+std::set<int> changedAddresses(const sim::Memory &before, const sim::Memory &after)
+{
+    std::set<int> changed;
+    for (int a = 0; a < 256; ++a)
+        if (configurationAddress(a) && before[size_t(a)] != after[size_t(a)])
+            changed.insert(a);
+    return changed;
+}
+
+std::string listed(const std::set<int> &addresses)
+{
+    std::string s;
+    for (int a : addresses)
+        s += std::to_string(a) + " ";
+    return s.empty() ? "none" : s;
+}
+
+const Row rows[] = {
+    // Regulators on both classes and in both directions: the shifted ends must come back as
+    // the nominal ends with the regulators beside them.
+    {"TcK_class10_regulators", 4, 10, 1, 0x03, 32, 2, 0, 1200, 4, 20, 5, -8},
+    {"TcK_class10_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 4, 20, 5, -8},
+    // Ends outside every nominal window are shown as read: only the read-back's correction
+    // brings them back.
+    {"TcK_class10_6_18mA_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 6, 18, 5, -8},
+    {"Pt100_2w_class9_regulators", 4, 9, 21, 0x04, 32, 2, -50, 150, 4, 20, 5, -8},
+    {"Pt100_2w_class9_regulators_reverse", 4, 9, 21, 0x44, 32, 2, -50, 150, 4, 20, 5, -8},
+    // Every input kind of the reference set, direct and reverse.
+    {"Pt100_3w_reverse_F", 3, 9, 21, 0x4D, 32, 1, 0, 100, 4, 20},
+    {"Pt1000_4w", 1, 9, 22, 0x06, 32, 0, 0, 400, 4, 20},
+    {"Potentiometer", 4, 9, 31, 0x00, 5, 2, 0.25, 0.75, 4, 20},
+    {"Voltage_reverse_volts_out", 4, 9, 36, 0x40, 7, 1, 0, 100, 0, 10},
+    {"Current_class10", 4, 10, 46, 0x00, 33, 2, 4, 20, 4, 20, 3, 2},
+    {"Resistance_2w_reverse", 3, 9, 51, 0x40, 3, 1, 0, 400, 4, 20},
+    {"CustomTc_internal", 4, 9, 1, 0x23, 32, 2, 0, 600, 4, 20, 0, 0, true},
+    // One edit each: only the field's addresses change.
+    {"Edit_filter", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Filter},
+    {"Edit_output_lower_end", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::OutputLower},
+    {"Edit_trip1_upper", 4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Trip1Upper},
+};
+
+class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
+protected:
+    void TearDown() override
+    {
+        VideoForm().unload();
+        ProgramFixture::TearDown();
+    }
+
+    // A new window on the transmitter: its load reads the memory into it.
+    void reload()
+    {
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p = &load();
+        ASSERT_TRUE(state::link().Connesso);
+        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    }
+
+    // Start in programming mode; the run ends with its own read-back.
+    void program()
+    {
+        p->Modo->at(1)->setValue(true);
+        transmitter.clearFrames();
+        p->Command1_Click();
+        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+        ASSERT_TRUE(lastJobOutcome().readBack);
+        ASSERT_GT(countCommands("$W"), 0);
+    }
+
+    Program *p = nullptr;
+};
+
+TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
+{
+    const Row &r = GetParam();
+    transmitter.setMemory(buildImage(r));
+    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, 0});
+    ASSERT_NO_FATAL_FAILURE(reload());
+    ASSERT_NO_FATAL_FAILURE(program());
+    const sim::Memory written = transmitter.memory();
+
+    ASSERT_NO_FATAL_FAILURE(reload());
+    // The window shows the nominal output ends, the larger one as maximum, and the regulators.
+    auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")).toStdString(); };
+    EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(), shown(r.outHigh));
+    EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(), shown(r.outLow));
+    EXPECT_EQ(p->Slider3->Value(), r.zero);
+    EXPECT_EQ(p->Slider4->Value(), r.span);
+    if (r.zero != 0 || r.span != 0) {
+        EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(r.zero / 10.0).toStdString());
+        EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(r.span / 10.0).toStdString());
+    }
+    EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
+
+    std::set<int> allowed;
+    auto &ed = state::editor();
+    switch (r.edit) {
+    case Edit::None:
+        break;
+    case Edit::Filter:
+        p->SmChk->setValue(p->SmChk->Value() == 1 ? 0 : 1);
+        allowed = {6}; // converter byte: the filter code replaces the gain code
+        break;
+    case Edit::OutputLower:
+        p->CtlRangeOut->setTextMinP(QStringLiteral("0"));
+        // Only the output table moves: from its start address (3) up to the junction table's
+        // (4). Class 9 has no trip words to follow it.
+        for (int a = written[3]; a < written[4]; ++a)
+            allowed.insert(a);
+        break;
+    case Edit::Trip1Upper:
+        ed.Soglia1_Alta = ed.Soglia1_Alta + 5;
+        allowed = {223, 224}; // trip 1 upper switching point, low byte first
+        break;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(program());
+    const std::set<int> changed = changedAddresses(written, transmitter.memory());
+    if (r.edit == Edit::None) {
+        EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
+        return;
+    }
+    EXPECT_FALSE(changed.empty());
+    for (int a : changed)
+        EXPECT_TRUE(allowed.count(a)) << "address " << a << " changed; changed: " << listed(changed);
+    if (r.edit == Edit::OutputLower) {
+        // The first output point is the lower end itself.
+        EXPECT_TRUE(changed.count(written[3]) || changed.count(written[3] + 1) || changed.count(written[3] + 2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Resave, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+} // namespace
