@@ -6,6 +6,7 @@
 #include "state/windows.h"
 
 #include <QMenu>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 
@@ -17,30 +18,25 @@ constexpr unsigned panelGrey = 0x808080;
 constexpr unsigned markerGrey = 0xC0C0C0;
 constexpr unsigned markerBlue = 0x0000FF;
 constexpr int markerSize = 8; // pixels
+constexpr int panelGap = 4;   // pixels between the hint panel and its control
 constexpr int blinkMs = 500;
 
-// One row per step: the hint (text id, or 0 for the literal) and the panel's place in twips.
-struct GuideStep {
-    int hint;
-    int left;
-    int top;
-};
-
-constexpr GuideStep guideTable[editor::guideSteps] = {
-    {187, 4200, 120},  // mode
-    {188, 2520, 1980}, // input kind
-    {193, 4500, 3500}, // temperature unit
-    {189, 4500, 3000}, // cold junction
-    {191, 4500, 2500}, // linearisation
-    {190, 4500, 2000}, // custom input
-    {0, 4500, 2000},   // filter: the same word in both languages
-    {196, 2500, 3500}, // input range
-    {216, 1800, 1920}, // output type
-    {195, 4000, 1920}, // output direction
-    {194, 4000, 1920}, // sensor-break direction
-    {217, 1800, 3500}, // output range
-    {192, 4000, 3500}, // regulators
-    {197, 4020, 1200}, // Start
+// The hint of each step: a text id, or 0 for the literal "Filter", the same in both languages.
+constexpr int guideHints[editor::guideSteps] = {
+    187, // mode
+    188, // input kind
+    193, // temperature unit
+    189, // cold junction
+    191, // linearisation
+    190, // custom input
+    0,   // filter
+    196, // input range
+    216, // output type
+    195, // output direction
+    194, // sensor-break direction
+    217, // output range
+    192, // regulators
+    197, // Start
 };
 
 // The control a step is about: its marker stands beside it and it gets the focus.
@@ -107,6 +103,41 @@ void placeMarker(Program &p, platform::Shape *marker, QWidget *control)
     const int x = std::max(0, at.x() - markerSize - 2);
     const int y = at.y() + std::max(0, (control->height() - markerSize) / 2);
     marker->move(x, y);
+}
+
+// Where the hint panel stands for a control: beside it, never over it, inside the window.
+// The panel is tried to the right of the control, then to its left (clear of the marker),
+// then below and above it, each aligned with the control's near edge and slid along that
+// side until it fits in the window. The place follows the control's live geometry, so it
+// stays right whatever layout the window has.
+QPoint panelPlace(const QRect &control, const QSize &panel, const QRect &window)
+{
+    const auto along = [](int start, int length, int low, int high) {
+        return std::max(low, std::min(start, high - length));
+    };
+    const int y = along(control.top(), panel.height(), window.top(), window.bottom() + 1);
+    const int x = along(control.left(), panel.width(), window.left(), window.right() + 1);
+    const QPoint candidates[] = {
+        {control.right() + 1 + panelGap, y},
+        {control.left() - markerSize - 2 - panelGap - panel.width(), y},
+        {x, control.bottom() + 1 + panelGap},
+        {x, control.top() - panelGap - panel.height()},
+    };
+    for (const QPoint &at : candidates) {
+        const QRect place(at, panel);
+        if (window.contains(place) && !place.intersects(control))
+            return at;
+    }
+    // A window too small for any side: the panel keeps to the window's corner.
+    return window.topLeft();
+}
+
+void placePanel(Program &p, QWidget *control)
+{
+    if (!control)
+        return;
+    const QRect rect(control->mapTo(&p, QPoint(0, 0)), control->size());
+    p.OperGuid->move(panelPlace(rect, p.OperGuid->size(), p.rect()));
 }
 
 void hideMarker(Program &p, int step)
@@ -187,13 +218,11 @@ void Mostra_Passo_Guida(int16_t &step)
         target->setEnabled(true);
     p.WizTime->setEnabled(true);
 
-    const GuideStep &row = guideTable[n];
-    QString hint = row.hint ? resText(row.hint) : QStringLiteral("Filter");
+    QString hint = guideHints[n] ? resText(guideHints[n]) : QStringLiteral("Filter");
     if (step == 13 && p.Modo->at(0)->Value())
         hint = resText(198);
     p.Txtmess->setText(hint);
-    p.OperGuid->move(p.OperGuid->x(), platform::twips(row.top));
-    p.OperGuid->move(platform::twips(row.left), p.OperGuid->y());
+    placePanel(p, control);
 
     if (step != 13 || p.Command1->isEnabled())
         giveFocus(p, control);
