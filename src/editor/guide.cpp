@@ -5,10 +5,12 @@
 #include "state/texts.h"
 #include "state/windows.h"
 
-#include <QMenu>
-#include <algorithm>
-#include <QVBoxLayout>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 using state::resText;
 
@@ -105,39 +107,89 @@ void placeMarker(Program &p, platform::Shape *marker, QWidget *control)
     marker->move(x, y);
 }
 
-// Where the hint panel stands for a control: beside it, never over it, inside the window.
-// The panel is tried to the right of the control, then to its left (clear of the marker),
-// then below and above it, each aligned with the control's near edge and slid along that
-// side until it fits in the window. The place follows the control's live geometry, so it
-// stays right whatever layout the window has.
-QPoint panelPlace(const QRect &control, const QSize &panel, const QRect &window)
+QRect placeIn(Program &p, const QWidget *w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); }
+
+// Where the hint panel stands for a step's area: beside it, never over it, inside the window.
+// The panel may stand to the right of the area, to its left (clear of the marker), below or
+// above it, aligned with the area's near edge and slid along that side until it fits in the
+// window. Of these, the one that covers least of the other steps' areas wins (the first in
+// that order on a tie), so the panel hides little of what the user works with. The place
+// follows the live geometry, so it stays right whatever layout the window has.
+QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window,
+                  const std::vector<QRect> &others)
 {
     const auto along = [](int start, int length, int low, int high) {
         return std::max(low, std::min(start, high - length));
     };
-    const int y = along(control.top(), panel.height(), window.top(), window.bottom() + 1);
-    const int x = along(control.left(), panel.width(), window.left(), window.right() + 1);
+    const int y = along(area.top(), panel.height(), window.top(), window.bottom() + 1);
+    const int x = along(area.left(), panel.width(), window.left(), window.right() + 1);
     const QPoint candidates[] = {
-        {control.right() + 1 + panelGap, y},
-        {control.left() - markerSize - 2 - panelGap - panel.width(), y},
-        {x, control.bottom() + 1 + panelGap},
-        {x, control.top() - panelGap - panel.height()},
+        {area.right() + 1 + panelGap, y},
+        {area.left() - markerSize - 2 - panelGap - panel.width(), y},
+        {x, area.bottom() + 1 + panelGap},
+        {x, area.top() - panelGap - panel.height()},
     };
+    std::optional<QPoint> best;
+    long long bestCovered = 0;
     for (const QPoint &at : candidates) {
         const QRect place(at, panel);
-        if (window.contains(place) && !place.intersects(control))
-            return at;
+        if (!window.contains(place) || place.intersects(area))
+            continue;
+        long long covered = 0;
+        for (const QRect &other : others) {
+            const QRect common = place.intersected(other);
+            covered += (long long)common.width() * common.height();
+        }
+        if (!best || covered < bestCovered) {
+            best = at;
+            bestCovered = covered;
+        }
     }
     // A window too small for any side: the panel keeps to the window's corner.
-    return window.topLeft();
+    return best.value_or(window.topLeft());
 }
 
-void placePanel(Program &p, QWidget *control)
+// The part of the window a step is about: the whole frame where the step's choice spans
+// more than its focused control (both mode options, the input kind with its type lists, the
+// output-type frame, both regulators), a square button together with the caption that
+// names its state, else the control itself.
+std::vector<QWidget *> stepArea(Program &p, int step)
 {
-    if (!control)
-        return;
-    const QRect rect(control->mapTo(&p, QPoint(0, 0)), control->size());
-    p.OperGuid->move(panelPlace(rect, p.OperGuid->size(), p.rect()));
+    switch (step) {
+    case 0: return {p.Frame6};
+    case 1: return {p.Frame10};
+    case 2: return {p.umis, p.Label5};
+    case 8: return {p.VusciteF};
+    case 9: return {p.ExitVers, p.Label15};
+    case 10: return {p.BrkOnOff, p.Label9};
+    case 12: return {p.Ranges};
+    default: return {stepControl(p, step)};
+    }
+}
+
+// The area's rectangle in the window; empty while none of it shows.
+QRect areaRect(Program &p, int step)
+{
+    QRect area;
+    for (QWidget *w : stepArea(p, step))
+        if (w && w->isVisibleTo(&p))
+            area |= placeIn(p, w);
+    return area;
+}
+
+void placePanel(Program &p, int step)
+{
+    // A step whose control does not show points at where it stands all the same.
+    QRect area = areaRect(p, step);
+    if (area.isEmpty())
+        if (QWidget *control = stepControl(p, step))
+            area = placeIn(p, control);
+    std::vector<QRect> others;
+    for (int i = 0; i < editor::guideSteps; ++i)
+        if (i != step)
+            if (const QRect other = areaRect(p, i); !other.isEmpty())
+                others.push_back(other);
+    p.OperGuid->move(panelPlace(area, p.OperGuid->size(), p.rect(), others));
 }
 
 void hideMarker(Program &p, int step)
@@ -222,7 +274,7 @@ void Mostra_Passo_Guida(int16_t &step)
     if (step == 13 && p.Modo->at(0)->Value())
         hint = resText(198);
     p.Txtmess->setText(hint);
-    placePanel(p, control);
+    placePanel(p, step);
 
     if (step != 13 || p.Command1->isEnabled())
         giveFocus(p, control);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,9 @@ int gapBetween(const QRect &a, const QRect &b)
 
 // Every step in both languages, in the window's own layout and in a larger window whose
 // layout has moved: the hint panel stands beside the step's control, never over it or its
-// marker, and inside the window.
+// marker, and inside the window. Where a step's choice spans a whole frame (both mode
+// options, the input kind with its type lists, the output type, both regulators), or a
+// square button has a caption naming its state, the panel keeps off all of it.
 TEST_F(Guide, EachStepShowsItsHintBesideItsControl)
 {
     constexpr int near = 16; // pixels
@@ -124,6 +127,17 @@ TEST_F(Guide, EachStepShowsItsHintBesideItsControl)
     const QWidget *controls[14] = {p->Modo->at(0), p->Strumento, p->umis,     p->Giunto[0], p->Linear,
                                    p->Custom,      p->SmChk,     p->CtlRangeIn, p->Vuscite, p->ExitVers,
                                    p->BrkOnOff,    p->CtlRangeOut, p->AdjMax, p->Command1};
+    const std::map<int, std::vector<const QWidget *>> areas{
+        {0, {p->Frame6}},  {1, {p->Frame10}},           {2, {p->umis, p->Label5}},
+        {8, {p->VusciteF}}, {9, {p->ExitVers, p->Label15}}, {10, {p->BrkOnOff, p->Label9}},
+        {12, {p->Ranges}}};
+    const auto areaOf = [&](int step) {
+        QRect area = placeIn(p, controls[step]);
+        if (areas.count(step))
+            for (const QWidget *w : areas.at(step))
+                area |= placeIn(p, w);
+        return area;
+    };
     p->show();
     const QSize sizes[] = {p->sizeHint(), p->sizeHint() + QSize(240, 160)};
     for (const QSize &size : sizes) {
@@ -150,11 +164,12 @@ TEST_F(Guide, EachStepShowsItsHintBesideItsControl)
                 EXPECT_EQ(p->WizTime->Interval(), 500);
 
                 const QRect panel = placeIn(p, p->OperGuid);
-                const QRect control = placeIn(p, controls[step]);
-                EXPECT_FALSE(panel.intersects(control)) << "over its control";
+                // The area holds the control, so keeping off the one keeps off the other.
+                const QRect area = areaOf(step);
+                EXPECT_FALSE(panel.intersects(area)) << "over its control";
                 EXPECT_FALSE(panel.intersects(placeIn(p, p->SelWiz[std::size_t(step)]))) << "over its marker";
                 EXPECT_TRUE(p->rect().contains(panel)) << "outside the window";
-                EXPECT_LE(gapBetween(panel, control), near) << "away from its control";
+                EXPECT_LE(gapBetween(panel, area), near) << "away from its control";
                 p->cmdOK_Click();
             }
             expectIdle();
