@@ -168,8 +168,9 @@ void PerPunti::buildLayout()
         v->addLayout(bottom);
         v->addStretch();
     }
-    pages->addWidget(Scheda[1], 0, 0, Qt::AlignTop | Qt::AlignLeft);
-    pages->addWidget(Scheda[0], 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    // Both pages fill one place, so either shows the same frame.
+    pages->addWidget(Scheda[1], 0, 0);
+    pages->addWidget(Scheda[0], 0, 0);
     // A fixed grid: hidden rows, cells and the page behind keep their place, and the dialog
     // takes exactly the size that grid needs. So the numbers stay beside their cells at any
     // count of points, and the title, the tab strip and the cells hold still on both pages.

@@ -260,12 +260,14 @@ TEST_F(PointsDialog, HeadersTitleAndPagesByInput)
 
 QRect placeIn(const QWidget *dialog, const QWidget *w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); }
 
-// Where the dialog's frame parts stand: its size, the title and the tab strip.
+// Where the dialog's frame parts stand: its size, the title, the tab strip and the page in
+// front.
 std::vector<QRect> frameOf(PerPunti &d)
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
-    return {QRect(QPoint(), d.size()), placeIn(&d, d.Titolo), placeIn(&d, d.TabStrip1)};
+    const QWidget *page = d.Scheda[0]->isHidden() ? d.Scheda[1] : d.Scheda[0];
+    return {QRect(QPoint(), d.size()), placeIn(&d, d.Titolo), placeIn(&d, d.TabStrip1), placeIn(&d, page)};
 }
 
 // A page's grid, row after row: number, physical cell, electrical cell; hidden rows included.
