@@ -5,9 +5,12 @@
 #include "state/texts.h"
 #include "state/windows.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
-#include <QHBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 using state::resText;
 
@@ -17,30 +20,25 @@ constexpr unsigned panelGrey = 0x808080;
 constexpr unsigned markerGrey = 0xC0C0C0;
 constexpr unsigned markerBlue = 0x0000FF;
 constexpr int markerSize = 8; // pixels
+constexpr int panelGap = 4;   // pixels between the hint panel and its control
 constexpr int blinkMs = 500;
 
-// One row per step: the hint (text id, or 0 for the literal) and the panel's place in twips.
-struct GuideStep {
-    int hint;
-    int left;
-    int top;
-};
-
-constexpr GuideStep guideTable[editor::guideSteps] = {
-    {187, 4200, 120},  // mode
-    {188, 2520, 1980}, // input kind
-    {193, 4500, 3500}, // temperature unit
-    {189, 4500, 3000}, // cold junction
-    {191, 4500, 2500}, // linearisation
-    {190, 4500, 2000}, // custom input
-    {0, 4500, 2000},   // filter: the same word in both languages
-    {196, 2500, 3500}, // input range
-    {216, 1800, 1920}, // output type
-    {195, 4000, 1920}, // output direction
-    {194, 4000, 1920}, // sensor-break direction
-    {217, 1800, 3500}, // output range
-    {192, 4000, 3500}, // regulators
-    {197, 4020, 1200}, // Start
+// The hint of each step: a text id, or 0 for the literal "Filter", the same in both languages.
+constexpr int guideHints[editor::guideSteps] = {
+    187, // mode
+    188, // input kind
+    193, // temperature unit
+    189, // cold junction
+    191, // linearisation
+    190, // custom input
+    0,   // filter
+    196, // input range
+    216, // output type
+    195, // output direction
+    194, // sensor-break direction
+    217, // output range
+    192, // regulators
+    197, // Start
 };
 
 // The control a step is about: its marker stands beside it and it gets the focus.
@@ -107,6 +105,91 @@ void placeMarker(Program &p, platform::Shape *marker, QWidget *control)
     const int x = std::max(0, at.x() - markerSize - 2);
     const int y = at.y() + std::max(0, (control->height() - markerSize) / 2);
     marker->move(x, y);
+}
+
+QRect placeIn(Program &p, const QWidget *w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); }
+
+// Where the hint panel stands for a step's area: beside it, never over it, inside the window.
+// The panel may stand to the right of the area, to its left (clear of the marker), below or
+// above it, aligned with the area's near edge and slid along that side until it fits in the
+// window. Of these, the one that covers least of the other steps' areas wins (the first in
+// that order on a tie), so the panel hides little of what the user works with. The place
+// follows the live geometry, so it stays right whatever layout the window has.
+QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window,
+                  const std::vector<QRect> &others)
+{
+    const auto along = [](int start, int length, int low, int high) {
+        return std::max(low, std::min(start, high - length));
+    };
+    const int y = along(area.top(), panel.height(), window.top(), window.bottom() + 1);
+    const int x = along(area.left(), panel.width(), window.left(), window.right() + 1);
+    const QPoint candidates[] = {
+        {area.right() + 1 + panelGap, y},
+        {area.left() - markerSize - 2 - panelGap - panel.width(), y},
+        {x, area.bottom() + 1 + panelGap},
+        {x, area.top() - panelGap - panel.height()},
+    };
+    std::optional<QPoint> best;
+    long long bestCovered = 0;
+    for (const QPoint &at : candidates) {
+        const QRect place(at, panel);
+        if (!window.contains(place) || place.intersects(area))
+            continue;
+        long long covered = 0;
+        for (const QRect &other : others) {
+            const QRect common = place.intersected(other);
+            covered += (long long)common.width() * common.height();
+        }
+        if (!best || covered < bestCovered) {
+            best = at;
+            bestCovered = covered;
+        }
+    }
+    // A window too small for any side: the panel keeps to the window's corner.
+    return best.value_or(window.topLeft());
+}
+
+// The part of the window a step is about: the whole frame where the step's choice spans
+// more than its focused control (both mode options, the input kind with its type lists, the
+// output-type frame, both regulators), a square button together with the caption that
+// names its state, else the control itself.
+std::vector<QWidget *> stepArea(Program &p, int step)
+{
+    switch (step) {
+    case 0: return {p.Frame6};
+    case 1: return {p.Frame10};
+    case 2: return {p.umis, p.Label5};
+    case 8: return {p.VusciteF};
+    case 9: return {p.ExitVers, p.Label15};
+    case 10: return {p.BrkOnOff, p.Label9};
+    case 12: return {p.Ranges};
+    default: return {stepControl(p, step)};
+    }
+}
+
+// The area's rectangle in the window; empty while none of it shows.
+QRect areaRect(Program &p, int step)
+{
+    QRect area;
+    for (QWidget *w : stepArea(p, step))
+        if (w && w->isVisibleTo(&p))
+            area |= placeIn(p, w);
+    return area;
+}
+
+void placePanel(Program &p, int step)
+{
+    // A step whose control does not show points at where it stands all the same.
+    QRect area = areaRect(p, step);
+    if (area.isEmpty())
+        if (QWidget *control = stepControl(p, step))
+            area = placeIn(p, control);
+    std::vector<QRect> others;
+    for (int i = 0; i < editor::guideSteps; ++i)
+        if (i != step)
+            if (const QRect other = areaRect(p, i); !other.isEmpty())
+                others.push_back(other);
+    p.OperGuid->move(panelPlace(area, p.OperGuid->size(), p.rect(), others));
 }
 
 void hideMarker(Program &p, int step)
@@ -187,13 +270,11 @@ void Mostra_Passo_Guida(int16_t &step)
         target->setEnabled(true);
     p.WizTime->setEnabled(true);
 
-    const GuideStep &row = guideTable[n];
-    QString hint = row.hint ? resText(row.hint) : QStringLiteral("Filter");
+    QString hint = guideHints[n] ? resText(guideHints[n]) : QStringLiteral("Filter");
     if (step == 13 && p.Modo->at(0)->Value())
         hint = resText(198);
     p.Txtmess->setText(hint);
-    p.OperGuid->move(p.OperGuid->x(), platform::twips(row.top));
-    p.OperGuid->move(platform::twips(row.left), p.OperGuid->y());
+    placePanel(p, step);
 
     if (step != 13 || p.Command1->isEnabled())
         giveFocus(p, control);

@@ -41,6 +41,15 @@ platform::TextBox *cellBox(QWidget *parent)
     return t;
 }
 
+// A row number of fixed width, right next to its row's cells whatever the count of points.
+platform::Label *rowNumber(QWidget *parent, int row)
+{
+    platform::Label *l = label(parent, QString::number(row + 1));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6);
+    return l;
+}
+
 } // namespace
 
 platform::FormInstance<PerPunti> &PerPuntiForm()
@@ -104,10 +113,10 @@ void PerPunti::buildLayout()
             const int first = b * 10;
             const int last = b == 2 ? 28 : first + 9;
             for (int i = first; i <= last; ++i) {
-                N_Punti[i] = label(f, QString::number(i + 1));
+                N_Punti[i] = rowNumber(f, i);
                 In_fisico[i] = cellBox(f);
                 In_Volt[i] = cellBox(f);
-                g->addWidget(N_Punti[i], i - first + 1, 0);
+                g->addWidget(N_Punti[i], i - first + 1, 0, Qt::AlignRight);
                 g->addWidget(In_fisico[i], i - first + 1, 1);
                 g->addWidget(In_Volt[i], i - first + 1, 2);
             }
@@ -141,10 +150,10 @@ void PerPunti::buildLayout()
         g->addWidget(TxtFisG, 0, 1);
         g->addWidget(IngressoG, 0, 2);
         for (int i = 0; i < pm::junctionRows; ++i) {
-            N_PuntiG[i] = label(Frame2[0], QString::number(i + 1));
+            N_PuntiG[i] = rowNumber(Frame2[0], i);
             In_fisicoG[i] = cellBox(Frame2[0]);
             In_VoltG[i] = cellBox(Frame2[0]);
-            g->addWidget(N_PuntiG[i], i + 1, 0);
+            g->addWidget(N_PuntiG[i], i + 1, 0, Qt::AlignRight);
             g->addWidget(In_fisicoG[i], i + 1, 1);
             g->addWidget(In_VoltG[i], i + 1, 2);
         }
@@ -159,8 +168,18 @@ void PerPunti::buildLayout()
         v->addLayout(bottom);
         v->addStretch();
     }
+    // Both pages fill one place, so either shows the same frame.
     pages->addWidget(Scheda[1], 0, 0);
     pages->addWidget(Scheda[0], 0, 0);
+    // A fixed grid: hidden rows, cells and the page behind keep their place, and the dialog
+    // takes exactly the size that grid needs. So the numbers stay beside their cells at any
+    // count of points, and the title, the tab strip and the cells hold still on both pages.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     Scheda[0]->hide();
 
     // Tab order: the sensor cells row after row, then the junction cells.
@@ -263,7 +282,8 @@ bool PerPunti::eventFilter(QObject *watched, QEvent *event)
 
 void PerPunti::Form_Load()
 {
-    // 1-3; 4-8 are the filling, which every opening repeats.
+    // The captions; the cells, counts and rows come from the filling, which every opening
+    // repeats.
     Max_Righe = Max_Punti = uint8_t(pm::maxPoints(state::editor().Classe_Disp));
     TabStrip1->setTabText(0, resText(164));
     for (platform::Label *l : {TxtPts1, TxtPts2, TxtPts3, TxtPtsG})

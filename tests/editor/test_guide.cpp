@@ -1,11 +1,16 @@
 // The guided procedure: the steps it shows for each mode and input kind, each step's hint,
-// place and focus, the blinking marker, Cancel, a restart, and the end Start brings.
+// its place beside its control and its focus, the blinking marker, Cancel, a restart, and the
+// end Start brings.
 #include "program_fixture.h"
 
 #include "editor/guide.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,38 +101,79 @@ TEST_F(Guide, StepsShownPerModeAndInputKind)
     }
 }
 
-TEST_F(Guide, EachStepShowsItsHintAtItsPlace)
+// Rectangle of a control in the window's own coordinates.
+QRect placeIn(const QWidget *window, const QWidget *w)
 {
-    struct Step {
-        int hint; // 0: the literal "Filter"
-        int left, top;
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// Gap between two rectangles that do not meet: the larger of the horizontal and vertical gaps.
+int gapBetween(const QRect &a, const QRect &b)
+{
+    const int dx = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
+    const int dy = std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+    return std::max(dx, dy);
+}
+
+// Every step in both languages, in the window's own layout and in a larger window whose
+// layout has moved: the hint panel stands beside the step's control, never over it or its
+// marker, and inside the window. Where a step's choice spans a whole frame (both mode
+// options, the input kind with its type lists, the output type, both regulators), or a
+// square button has a caption naming its state, the panel keeps off all of it.
+TEST_F(Guide, EachStepShowsItsHintBesideItsControl)
+{
+    constexpr int near = 16; // pixels
+    const int hints[14] = {187, 188, 193, 189, 191, 190, 0, 196, 216, 195, 194, 217, 192, 197};
+    const QWidget *controls[14] = {p->Modo->at(0), p->Strumento, p->umis,     p->Giunto[0], p->Linear,
+                                   p->Custom,      p->SmChk,     p->CtlRangeIn, p->Vuscite, p->ExitVers,
+                                   p->BrkOnOff,    p->CtlRangeOut, p->AdjMax, p->Command1};
+    const std::map<int, std::vector<const QWidget *>> areas{
+        {0, {p->Frame6}},  {1, {p->Frame10}},           {2, {p->umis, p->Label5}},
+        {8, {p->VusciteF}}, {9, {p->ExitVers, p->Label15}}, {10, {p->BrkOnOff, p->Label9}},
+        {12, {p->Ranges}}};
+    const auto areaOf = [&](int step) {
+        QRect area = placeIn(p, controls[step]);
+        if (areas.count(step))
+            for (const QWidget *w : areas.at(step))
+                area |= placeIn(p, w);
+        return area;
     };
-    const Step table[14] = {{187, 4200, 120}, {188, 2520, 1980}, {193, 4500, 3500}, {189, 4500, 3000},
-                            {191, 4500, 2500}, {190, 4500, 2000}, {0, 4500, 2000},    {196, 2500, 3500},
-                            {216, 1800, 1920}, {195, 4000, 1920}, {194, 4000, 1920},  {217, 1800, 3500},
-                            {192, 4000, 3500}, {197, 4020, 1200}};
-    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
-        SCOPED_TRACE(offset);
-        state::shell().Offset_Lingua = offset;
-        const auto text = [offset](int id) { return platform::LoadResString(offset + id); };
-        programMode(thermocouple);
-        editor::startGuidedProcedure();
-        for (int step = 0; step < 14; ++step) {
-            SCOPED_TRACE(step);
-            ASSERT_EQ(p->Passo_Guida, step);
-            const Step &s = table[step];
-            EXPECT_EQ(p->Txtmess->Text(), s.hint ? text(s.hint) : QStringLiteral("Filter"));
-            EXPECT_EQ(p->OperGuid->pos(), QPoint(s.left / 15, s.top / 15));
-            EXPECT_FALSE(p->OperGuid->isHidden());
-            EXPECT_TRUE(p->Txtmess->isReadOnly());
-            EXPECT_EQ(p->OperGuid->size(), QSize(2655 / 15, 2055 / 15));
-            EXPECT_EQ(p->CmdAnnulla->Caption(), text(200));
-            EXPECT_EQ(p->cmdOK->Caption(), text(step == 13 ? 199 : 185));
-            EXPECT_TRUE(p->WizTime->Enabled());
-            EXPECT_EQ(p->WizTime->Interval(), 500);
-            p->cmdOK_Click();
+    p->show();
+    const QSize sizes[] = {p->sizeHint(), p->sizeHint() + QSize(240, 160)};
+    for (const QSize &size : sizes) {
+        p->resize(size);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                         (offset ? " English" : " Italian"));
+            state::shell().Offset_Lingua = offset;
+            const auto text = [offset](int id) { return platform::LoadResString(offset + id); };
+            programMode(thermocouple);
+            editor::startGuidedProcedure();
+            for (int step = 0; step < 14; ++step) {
+                SCOPED_TRACE(step);
+                ASSERT_EQ(p->Passo_Guida, step);
+                EXPECT_EQ(p->Txtmess->Text(), hints[step] ? text(hints[step]) : QStringLiteral("Filter"));
+                EXPECT_FALSE(p->OperGuid->isHidden());
+                EXPECT_TRUE(p->Txtmess->isReadOnly());
+                EXPECT_EQ(p->OperGuid->size(), QSize(2655 / 15, 2055 / 15));
+                EXPECT_EQ(p->CmdAnnulla->Caption(), text(200));
+                EXPECT_EQ(p->cmdOK->Caption(), text(step == 13 ? 199 : 185));
+                EXPECT_TRUE(p->WizTime->Enabled());
+                EXPECT_EQ(p->WizTime->Interval(), 500);
+
+                const QRect panel = placeIn(p, p->OperGuid);
+                // The area holds the control, so keeping off the one keeps off the other.
+                const QRect area = areaOf(step);
+                EXPECT_FALSE(panel.intersects(area)) << "over its control";
+                EXPECT_FALSE(panel.intersects(placeIn(p, p->SelWiz[std::size_t(step)]))) << "over its marker";
+                EXPECT_TRUE(p->rect().contains(panel)) << "outside the window";
+                EXPECT_LE(gapBetween(panel, area), near) << "away from its control";
+                p->cmdOK_Click();
+            }
+            expectIdle();
         }
-        expectIdle();
     }
 }
 

@@ -7,7 +7,16 @@
 
 #include <QLocale>
 #include <QTest>
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
+
+// Rectangles in failure messages as x,y width x height.
+static void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
 
 using platform::vbExclamation;
 using platform::vbOK;
@@ -246,6 +255,86 @@ TEST_F(PointsDialog, HeadersTitleAndPagesByInput)
         EXPECT_TRUE(p->ExitVers->isEnabled());
         p->Custom->setValue(0);
     }
+}
+
+// ---- layout ----
+
+QRect placeIn(const QWidget *dialog, const QWidget *w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); }
+
+// Where the dialog's frame parts stand: its size, the title, the tab strip and the page in
+// front.
+std::vector<QRect> frameOf(PerPunti &d)
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const QWidget *page = d.Scheda[0]->isHidden() ? d.Scheda[1] : d.Scheda[0];
+    return {QRect(QPoint(), d.size()), placeIn(&d, d.Titolo), placeIn(&d, d.TabStrip1), placeIn(&d, page)};
+}
+
+// A page's grid, row after row: number, physical cell, electrical cell; hidden rows included.
+template <std::size_t N>
+std::vector<QRect> gridOf(PerPunti &d, const std::array<platform::Label *, N> &numbers,
+                          const std::array<platform::TextBox *, N> &physical,
+                          const std::array<platform::TextBox *, N> &electrical)
+{
+    std::vector<QRect> rows;
+    for (std::size_t i = 0; i < N; ++i)
+        rows.insert(rows.end(), {placeIn(&d, numbers[i]), placeIn(&d, physical[i]), placeIn(&d, electrical[i])});
+    return rows;
+}
+
+std::vector<QRect> sensorGrid(PerPunti &d) { return gridOf(d, d.N_Punti, d.In_fisico, d.In_Volt); }
+std::vector<QRect> junctionGrid(PerPunti &d) { return gridOf(d, d.N_PuntiG, d.In_fisicoG, d.In_VoltG); }
+
+// Each number stands just left of its row's physical cell, on the same line, and the
+// electrical cell follows on that line (under its header, which may be the wider).
+void expectNumbersBesideTheirCells(const std::vector<QRect> &grid)
+{
+    constexpr int near = 12; // pixels
+    for (std::size_t i = 0; i + 2 < grid.size(); i += 3) {
+        SCOPED_TRACE("row " + std::to_string(i / 3 + 1));
+        const QRect &number = grid[i], &physical = grid[i + 1], &electrical = grid[i + 2];
+        EXPECT_LE(number.right(), physical.left());
+        EXPECT_LE(physical.left() - number.right(), near);
+        EXPECT_GE(number.center().y(), physical.top());
+        EXPECT_LE(number.center().y(), physical.bottom());
+        EXPECT_EQ(electrical.top(), physical.top());
+        EXPECT_LE(physical.right(), electrical.left());
+    }
+}
+
+// The grid is fixed: changing the count or the page moves, widens or shrinks nothing, so
+// the numbers never drift away from their cells and the title and the tab strip hold still.
+TEST_F(PointsDialog, TheGridHoldsStillAtAnyCountAndOnBothPages)
+{
+    PerPunti &d = shown();
+    ASSERT_EQ(d.TabStrip1->count(), 2);
+    enterCount(d.nPunti, QStringLiteral("12"));
+    const std::vector<QRect> frame = frameOf(d);
+    const std::vector<QRect> sensor = sensorGrid(d);
+    expectNumbersBesideTheirCells(sensor);
+
+    enterCount(d.nPunti, QStringLiteral("3"));
+    ASSERT_TRUE(d.In_fisico[5]->isHidden());
+    EXPECT_EQ(frameOf(d), frame) << "3 points after 12";
+    EXPECT_EQ(sensorGrid(d), sensor) << "3 points after 12";
+
+    d.TabStrip1->setSelectedIndex(1);
+    ASSERT_FALSE(d.Scheda[0]->isHidden());
+    EXPECT_EQ(frameOf(d), frame) << "junction page";
+    const std::vector<QRect> junction = junctionGrid(d);
+    expectNumbersBesideTheirCells(junction);
+    enterCount(d.nPuntiG, QStringLiteral("4"));
+    EXPECT_EQ(frameOf(d), frame) << "four junction points";
+    EXPECT_EQ(junctionGrid(d), junction) << "four junction points";
+
+    d.TabStrip1->setSelectedIndex(0);
+    enterCount(d.nPunti, QStringLiteral("12"));
+    EXPECT_EQ(frameOf(d), frame) << "12 points again";
+    EXPECT_EQ(sensorGrid(d), sensor) << "12 points again";
+    d.TabStrip1->setSelectedIndex(1);
+    EXPECT_EQ(frameOf(d), frame) << "junction page again";
+    EXPECT_EQ(junctionGrid(d), junction) << "junction page again";
 }
 
 // ---- counts ----
