@@ -1,3 +1,4 @@
+#include "platform/controls.h"
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::setUpLook();
     // The program ends only through the main window's unload or an exit command, never
     // because some window was the last one to close (the splash closes before the main
     // window opens).

@@ -162,8 +162,13 @@ void CtlRange::reserveWidth(const QStringList &captions, const QStringList &unit
         widest = std::max(widest, LTmax->fontMetrics().horizontalAdvance(caption) + 2 * LTmax->margin());
     // A box row: the box at its smallest, the spacing, then the unit.
     const int box = TextMax->minimumSizeHint().width();
+    int widestUnit = 0;
     for (const QString &unit : units)
-        widest = std::max(widest, box + 2 + Label15->fontMetrics().horizontalAdvance(unit) + 2 * Label15->margin());
+        widestUnit = std::max(widestUnit, Label15->fontMetrics().horizontalAdvance(unit) + 2 * Label15->margin());
+    widest = std::max(widest, box + 2 + widestUnit);
+    // The unit labels hold any of the units, so the boxes keep their width as the unit changes.
+    Label15->setFixedWidth(std::max(Label15->minimumWidth(), widestUnit));
+    Label16->setFixedWidth(std::max(Label16->minimumWidth(), widestUnit));
     reservedWidth_ = std::max(reservedWidth_, widest + m.left() + m.right() + 2);
     fitFrame();
 }

@@ -1,9 +1,11 @@
 #include "editor/device_lists.h"
 
 #include "platform/numtext.h"
+#include "platform/resources.h"
 #include "state/state.h"
 #include "state/texts.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace editor {
@@ -22,21 +24,30 @@ void fill(platform::ComboList *list, std::initializer_list<int> ids)
     list->setListIndex(-1);
 }
 
+// Text ids of the lists' entries, in list order; some depend on the family.
+constexpr std::initializer_list<int> tipoIds{36, 37, 38, 39, 40, 41, 42, 183};
+constexpr std::initializer_list<int> ptIds{43, 44, 45, 46};
+constexpr std::initializer_list<int> filiIds{49, 50, 51};
+constexpr int potFamily2Id = 204;
+constexpr int potOtherId = 203;
+constexpr int currentId = 35;
+constexpr int voltageId = 34;
+
 void fillLists(const ListeProgramma &l, int16_t famiglia)
 {
     const bool family2 = famiglia == 2;
-    fill(l.Tipo, {36, 37, 38, 39, 40, 41, 42, 183});
-    fill(l.pt, {43, 44, 45, 46});
-    fill(l.fili, {49, 50, 51});
-    fill(l.TypePot, {201, 202, family2 ? 204 : 203});
+    fill(l.Tipo, tipoIds);
+    fill(l.pt, ptIds);
+    fill(l.fili, filiIds);
+    fill(l.TypePot, {201, 202, family2 ? potFamily2Id : potOtherId});
     if (famiglia == 1 || famiglia == 2)
-        fill(l.Vuscite, {35});
+        fill(l.Vuscite, {currentId});
     else
-        fill(l.Vuscite, {35, 34});
+        fill(l.Vuscite, {currentId, voltageId});
     if (family2)
-        fill(l.Strumento, {31, 32, 33, 34, 154});
+        fill(l.Strumento, {31, 32, 33, voltageId, 154});
     else
-        fill(l.Strumento, {31, 32, 33, 34, 154, 35});
+        fill(l.Strumento, {31, 32, 33, voltageId, 154, currentId});
 }
 
 void setTripsVisible(const ListeProgramma &l, bool visible)
@@ -84,6 +95,30 @@ QString identLine(int16_t famiglia, int16_t classe, int16_t variante, int16_t mo
 QString deviceText(int16_t famiglia, int16_t classe, int16_t variante, int16_t modello)
 {
     return deviceName(famiglia, classe, modello) + crlf + identLine(famiglia, classe, variante, modello);
+}
+
+QStringList everyListEntry()
+{
+    const std::initializer_list<int> lists[] = {tipoIds, ptIds, filiIds, {201, 202, potFamily2Id, potOtherId},
+                                                {31, 32, 33, voltageId, 154, currentId}};
+    QStringList entries;
+    for (const int offset : {0, 300})
+        for (const std::initializer_list<int> &ids : lists)
+            for (const int id : ids)
+                entries << platform::LoadResString(offset + id);
+    return entries;
+}
+
+int mostDeviceTextLines()
+{
+    // The name depends on the family, on family 4's class and on family 2's model 12; the
+    // identification line is one line whatever its numbers.
+    int most = 0;
+    for (const int16_t family : {1, 2, 3, 4})
+        for (const int16_t klass : {9, 10})
+            for (const int16_t model : {0, 12, 13})
+                most = std::max(most, int(deviceText(family, klass, 0, model).split(crlf).size()));
+    return most;
 }
 
 void Carica_Liste(const ListeProgramma &liste, int16_t famiglia)

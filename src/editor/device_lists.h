@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace editor {
@@ -51,5 +52,12 @@ QString deviceName(int16_t famiglia, int16_t classe, int16_t modello);
 // The text of txtMod: the device name, CR LF, "( VerSW : " family "/" class "/" variant "/"
 // model " )", each number with a leading blank when not negative.
 QString deviceText(int16_t famiglia, int16_t classe, int16_t variante, int16_t modello);
+
+// Every entry that Carica_Liste can put into any list, for any family, in both languages: the
+// window gives its lists one width that holds them all, so a refill moves nothing.
+QStringList everyListEntry();
+
+// The most lines that the device box's text takes for any transmitter of the four families.
+int mostDeviceTextLines();
 
 } // namespace editor

@@ -14,10 +14,12 @@
 #include "state/texts.h"
 #include "state/windows.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using state::resText;
 
@@ -94,7 +96,9 @@ void Program::buildLayout()
         txtMod = make<platform::MultiText>(Frame3);
         txtMod->setLocked(true);
         txtMod->setMinimumWidth(260);
-        txtMod->setVisibleLines(3);
+        // Room for the longest device name and its identification line, so no device's
+        // text scrolls and the box never resizes the frames below.
+        txtMod->setVisibleLines(editor::mostDeviceTextLines());
         l->addWidget(Label1);
         l->addWidget(txtMod);
     }
@@ -284,6 +288,21 @@ void Program::buildLayout()
         CtlRangeIn->reserveWidth(captions, units);
         CtlRangeOut->reserveWidth(captions, units);
     }
+    // The lists are refilled for each family and language and their types swap with the input
+    // kind; one width that holds every entry keeps the panel's width the same through all that.
+    {
+        auto *probe = new QComboBox(Frame10);
+        probe->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        int widest = 0;
+        for (const QString &entry : editor::everyListEntry()) {
+            probe->clear();
+            probe->addItem(entry);
+            widest = std::max(widest, probe->sizeHint().width());
+        }
+        delete probe;
+        for (platform::ComboList *list : {Strumento, Tipo, pt, TypePot, fili, Vuscite})
+            list->setFixedWidth(widest);
+    }
     ingrGrid->addWidget(Frame10, 0, 0);
     ingrGrid->addWidget(Frame1, 0, 1);
     ingrGrid->addWidget(CtlRangeIn, 0, 2, Qt::AlignTop);
@@ -332,11 +351,13 @@ void Program::buildLayout()
         Allarme2 = new platform::Shape(platform::Shape::Circle, Frame7);
         lbl_soglie1 = label(Frame7);
         lbl_soglie2 = label(Frame7);
-        g->addWidget(Label21, 0, 0, 1, 2);
+        g->addWidget(Label21, 0, 0, 1, 3);
         g->addWidget(Allarme1, 1, 0);
         g->addWidget(lbl_soglie1, 1, 1);
         g->addWidget(Allarme2, 2, 0);
         g->addWidget(lbl_soglie2, 2, 1);
+        // Each label stands beside its lamp; the frame's spare width stays on the right.
+        g->setColumnStretch(2, 1);
     }
     dispGrid->addWidget(Frame2, 0, 0, 1, 3);
     dispGrid->addWidget(Frame9, 1, 0, 1, 3);
@@ -373,6 +394,20 @@ void Program::buildLayout()
     }
     // The design shows the measurement panel; the mode's handler swaps the two.
     Ingr->hide();
+    // A hidden frame lays itself out only once it shows, so a panel's size, and with it the
+    // place the two panels share, would still grow when the panel first shows. The layouts of
+    // both panels are kept up to date while hidden (the event filter), each passing its new
+    // size up to the frame around it.
+    for (QWidget *panel : {static_cast<QWidget *>(Ingr), static_cast<QWidget *>(frm_disp)}) {
+        QList<QWidget *> frames = panel->findChildren<QWidget *>();
+        frames.prepend(panel);
+        // Innermost first, so each frame is measured with its contents already laid out.
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if (QLayout *layout = (*it)->layout()) {
+                (*it)->installEventFilter(this);
+                layout->activate();
+            }
+    }
 
     // The guided procedure's hint panel floats over the window at the places it moves to.
     OperGuid = frame(this);
@@ -434,6 +469,11 @@ void Program::connectHandlers()
 
 bool Program::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+        auto *frame = static_cast<QWidget *>(watched);
+        if (frame->layout() && !frame->isVisible())
+            frame->layout()->activate();
+    }
     // A mouse click in a regulator box selects its whole entry.
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == AdjMax)

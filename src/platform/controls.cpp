@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 #include "platform/vberror.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,17 @@
 namespace platform {
 
 QColor rgbColor(unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+void setUpLook()
+{
+    // The windows are painted in fixed mid greys (the main window's C0C0C0, the frames a shade
+    // darker); the style's own disabled grey nearly vanishes on them. This one keeps a disabled
+    // caption readable there and on the lighter dialogs, and still plainly greyed.
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, rgbColor(disabledTextRgb));
+    QApplication::setPalette(palette);
+}
 
 // ---- ComboList ----
 
@@ -286,6 +298,10 @@ void TextBox::focusOutEvent(QFocusEvent *event)
 MultiText::MultiText(QWidget *parent) : QPlainTextEdit(parent)
 {
     setReadOnly(false);
+    // Tab and Shift+Tab move the focus on, as in any multi-line box of a dialog; a tab
+    // character has no place in these texts, and a trapped focus would leave the window
+    // unusable from the keyboard.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!setting_)
             text_ = toPlainText(); // typed by the user

@@ -37,6 +37,13 @@ inline int twips(int value) { return value / twipsPerPixel; }
 // Old colour values are 0x00BBGGRR; we keep plain RGB (0xRRGGBB) everywhere.
 QColor rgbColor(unsigned rgb);
 
+// Captions of disabled controls, everywhere in the program.
+constexpr unsigned disabledTextRgb = 0x595959;
+
+// The program's look, set once the application exists and before any window: disabled texts
+// in disabledTextRgb, in every window.
+void setUpLook();
+
 // A drop-down list (combo box of the list style).
 class ComboList : public QComboBox {
     Q_OBJECT

@@ -1,103 +1,229 @@
-// The programming window's layout holds still: hiding and showing controls as the mode, the
-// input kind and the output type change moves nothing that stays visible.
+// The programming window's layout holds still: as the main window hosts it (a child window
+// refitted to its size hint whenever its layout changes, loaded hidden and shown later),
+// switching the mode, the input kind, the output type or the language moves and resizes no
+// control that stays visible; the device box shows every transmitter's text whole; the trip
+// lamps' labels stand beside their lamps.
 #include "program_fixture.h"
 
 #include <QApplication>
 #include <QMap>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
-class ProgramLayout : public LoadedProgramFixture {
+// Stands in for the main window: the programming window is its child and follows its own
+// size hint, as the main window refits it on every layout request.
+class Host : public QWidget {
+public:
+    Host() { resize(1200, 1000); }
+    void adopt(Program *p)
+    {
+        program = p;
+        p->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == program && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+            program->adjustSize();
+        return QWidget::eventFilter(watched, event);
+    }
+    QPointer<Program> program;
+};
+
+class ProgramLayout : public ProgramFixture {
 protected:
     void SetUp() override
     {
-        LoadedProgramFixture::SetUp();
-        p->resize(p->sizeHint());
-        p->show();
+        ProgramFixture::SetUp();
+        platform::setUpLook();
+        host.show();
+        // As the main window does: the refit starts with the window, so it also runs while the
+        // load waits on the transmitter, before the lists are filled.
+        ProgramForm().create = [this] {
+            auto *program = new Program(&host);
+            host.adopt(program);
+            return program;
+        };
+    }
+    void TearDown() override
+    {
+        ProgramFixture::TearDown();
+        ProgramForm().create = [] { return new Program(); };
+    }
+
+    // Loads the window as start-up does: hidden first, shown once loaded.
+    Program &loadHosted(int16_t language)
+    {
+        state::shell().Offset_Lingua = language;
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Program &p = load();
+        p.hide();
         settle();
+        p.show();
+        settle();
+        return p;
     }
 
     static void settle()
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QApplication::processEvents();
     }
 
-    // Where each control that shows now stands, relative to the window.
-    QMap<QString, QRect> visibleGeometry() const
+    // Where each visible control of the window stands, relative to the window.
+    static QMap<QWidget *, QRect> visibleGeometry(Program &p)
     {
-        QMap<QString, QRect> places;
-        const std::initializer_list<std::pair<const char *, QWidget *>> controls = {
-            {"Frame3", p->Frame3},   {"Frame6", p->Frame6},     {"Command1", p->Command1},
-            {"Frame8", p->Frame8},   {"RichTextBox1", p->RichTextBox1},
-            {"Strumento", p->Strumento}, {"Frame1", p->Frame1}, {"CtlRangeIn", p->CtlRangeIn},
-            {"Vuscite", p->Vuscite}, {"CtlRangeOut", p->CtlRangeOut}, {"Ranges", p->Ranges},
-            {"Label5", p->Label5},   {"SmChk", p->SmChk},       {"Unitadimisura", p->Unitadimisura},
-            {"display", p->display}, {"ProgressBar1", p->ProgressBar1},
-        };
-        for (const auto &[name, w] : controls)
-            if (w->isVisible())
-                places.insert(QString::fromLatin1(name), QRect(w->mapTo(p, QPoint(0, 0)), w->size()));
+        QMap<QWidget *, QRect> places;
+        for (QWidget *w : p.findChildren<QWidget *>())
+            if (w->isVisible() && !w->isWindow())
+                places.insert(w, QRect(w->mapTo(&p, QPoint(0, 0)), w->size()));
         return places;
+    }
+
+    static std::string text(const QRect &r)
+    {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+               + std::to_string(r.height());
+    }
+
+    static std::string describe(QWidget *w)
+    {
+        const QWidget *parent = w->parentWidget();
+        return std::string(w->metaObject()->className()) + " in "
+               + (parent ? parent->metaObject()->className() : "nothing") + " at "
+               + std::to_string(w->mapTo(w->window(), QPoint()).x()) + ","
+               + std::to_string(w->mapTo(w->window(), QPoint()).y());
+    }
+
+    // Every control visible now stands where it first stood when it was visible.
+    static void expectWhereFirstSeen(QMap<QWidget *, QRect> &seen, const QMap<QWidget *, QRect> &now)
+    {
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            if (!seen.contains(it.key()))
+                seen.insert(it.key(), it.value());
+            else
+                EXPECT_EQ(seen[it.key()], it.value()) << describe(it.key()) << ", first " << text(seen[it.key()])
+                                                      << ", now " << text(it.value());
+        }
     }
 
     // With TARVION_SCREENSHOTS set to a folder, each state checked is also saved there as a
     // picture, for a look by eye (under Xvfb, say).
-    void shoot(const QString &name) const
+    static void shoot(Program &p, const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVION_SCREENSHOTS");
         if (!folder.isEmpty())
-            p->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+            p.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    // The controls visible both before and after stand where they stood.
-    static void expectUnmoved(const QMap<QString, QRect> &before, const QMap<QString, QRect> &after)
-    {
-        for (auto it = after.begin(); it != after.end(); ++it) {
-            if (before.contains(it.key())) {
-                EXPECT_EQ(before[it.key()], it.value()) << it.key().toStdString();
-            }
-        }
-    }
+    Host host;
 };
 
-TEST_F(ProgramLayout, SwitchingModeKindAndOutputMovesNothingVisible)
+struct Language {
+    int16_t offset;
+    const char *name;
+};
+
+class ProgramLayoutByLanguage : public ProgramLayout, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(ProgramLayoutByLanguage, NoVisibleControlMovesThroughModesKindsAndOutputs)
 {
-    p->Modo->at(1)->setValue(true);
-    settle();
-    const QMap<QString, QRect> programMode = visibleGeometry();
-    ASSERT_TRUE(programMode.contains(QStringLiteral("Strumento")));
+    plugTransmitter(); // read as at start-up: family 4, class 10
+    Program &p = loadHosted(GetParam().offset);
+    ASSERT_TRUE(state::link().Connesso);
+    const QString language = QString::fromLatin1(GetParam().name);
+    QMap<QWidget *, QRect> seen;
+    expectWhereFirstSeen(seen, visibleGeometry(p));
+    shoot(p, language + QStringLiteral("-measure-start"));
+    ASSERT_TRUE(p.display->isVisible());
 
-    for (int kind = 0; kind < p->Strumento->ListCount(); ++kind) {
+    for (int kind = 0; kind < p.Strumento->ListCount(); ++kind) {
         SCOPED_TRACE(kind);
-        p->Strumento->setListIndex(kind);
+        p.Modo->at(1)->setValue(true);
         settle();
-        shoot(QStringLiteral("program-kind%1").arg(kind));
-        expectUnmoved(programMode, visibleGeometry());
-        for (int output = 0; output < p->Vuscite->ListCount(); ++output) {
-            p->Vuscite->setListIndex(output);
+        p.Strumento->setListIndex(kind);
+        settle();
+        ASSERT_TRUE(p.Strumento->isVisible());
+        expectWhereFirstSeen(seen, visibleGeometry(p));
+        shoot(p, language + QStringLiteral("-program-kind%1").arg(kind));
+        for (int output = 0; output < p.Vuscite->ListCount(); ++output) {
+            p.Vuscite->setListIndex(output);
             settle();
-            expectUnmoved(programMode, visibleGeometry());
+            expectWhereFirstSeen(seen, visibleGeometry(p));
         }
+        p.Modo->at(0)->setValue(true);
+        settle();
+        expectWhereFirstSeen(seen, visibleGeometry(p));
+        shoot(p, language + QStringLiteral("-measure-kind%1").arg(kind));
     }
-
-    p->Modo->at(0)->setValue(true);
-    settle();
-    const QMap<QString, QRect> measureMode = visibleGeometry();
-    shoot(QStringLiteral("measure"));
-    ASSERT_TRUE(measureMode.contains(QStringLiteral("display")));
-    expectUnmoved(programMode, measureMode);
-    p->Modo->at(1)->setValue(true);
-    settle();
-    expectUnmoved(measureMode, visibleGeometry());
 }
 
-TEST_F(ProgramLayout, TheDeviceBoxShowsItsThreeLinesWithoutAScrollBar)
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ProgramLayoutByLanguage,
+                         ::testing::Values(Language{0, "it"}, Language{300, "en"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The device box holds each transmitter's name and identification line without scrolling.
+TEST_F(ProgramLayout, TheDeviceBoxShowsEveryDeviceTextWhole)
 {
-    p->txtMod->setText(QStringLiteral("line one\r\nline two\r\nline three"));
+    Program &p = loadHosted(300);
+    struct Device {
+        int16_t family, klass, model;
+    };
+    for (const Device d : {Device{1, 10, 0}, Device{2, 10, 12}, Device{2, 10, 0}, Device{3, 10, 0},
+                           Device{4, 9, 0}, Device{4, 10, 0}, Device{4, 10, 13}}) {
+        SCOPED_TRACE(testing::Message() << d.family << "/" << d.klass << "/" << d.model);
+        state::editor().Classe_Disp = d.klass;
+        asTransmitter(p, d.family, d.model);
+        settle();
+        EXPECT_TRUE(p.txtMod->Text().endsWith(QStringLiteral(" )")));
+        EXPECT_EQ(p.txtMod->verticalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(p.txtMod->verticalScrollBar()->isVisible());
+        // No line is wrapped either: each shows on one line of the box.
+        EXPECT_EQ(p.txtMod->document()->lineCount(), p.txtMod->Text().count(QStringLiteral("\r\n")) + 1);
+    }
+}
+
+// Each trip lamp's label stands just right of its lamp, on its line.
+TEST_F(ProgramLayout, TripLabelsStandBesideTheirLamps)
+{
+    plugTransmitter();
+    Program &p = loadHosted(300);
+    ASSERT_TRUE(p.Frame7->isVisible());
+    for (const auto &[lamp, label] : {std::pair{p.Allarme1, p.lbl_soglie1}, std::pair{p.Allarme2, p.lbl_soglie2}}) {
+        const QRect lampAt(lamp->mapTo(&p, QPoint()), lamp->size());
+        const QRect labelAt(label->mapTo(&p, QPoint()), label->size());
+        const int gap = labelAt.left() - lampAt.right();
+        EXPECT_GT(gap, 0);
+        EXPECT_LE(gap, 16);
+        EXPECT_LE(std::abs(labelAt.center().y() - lampAt.center().y()), 2);
+    }
+}
+
+// Tab leaves each multi-line box of the window for the next control, and Shift+Tab for the
+// previous one; nothing is typed into the box.
+TEST_F(ProgramLayout, TabLeavesEveryMultiLineBox)
+{
+    Program &p = loadHosted(300);
+    p.Modo->at(1)->setValue(true);
+    p.OperGuid->show(); // the guided procedure's hint panel, shown while the procedure runs
     settle();
-    EXPECT_FALSE(p->txtMod->verticalScrollBar()->isVisible());
+    QApplication::setActiveWindow(&host);
+    for (platform::MultiText *box : {p.txtMod, p.RichTextBox1, p.Txtmess}) {
+        SCOPED_TRACE(describe(box));
+        const QString text = box->Text();
+        box->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus());
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->Text(), text);
+        EXPECT_FALSE(box->toPlainText().contains(QLatin1Char('\t')));
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -318,4 +320,103 @@ TEST(ComboList, ATypedTextThatIsNoEntrySelectsNone)
     EXPECT_EQ(list.ListIndex(), -1);
     list.setEditText("Max");
     EXPECT_EQ(list.ListIndex(), 1);
+}
+
+// Tab and Shift+Tab leave a multi-line box for the controls around it, editable or locked, and
+// type nothing into it.
+class MultiTextTab : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MultiTextTab, MovesTheFocusAndLeavesTheTextAsItWas)
+{
+    QWidget window;
+    auto *before = new CommandButton(QStringLiteral("OK"), &window);
+    auto *box = new MultiText(&window);
+    auto *after = new ComboList(&window);
+    before->move(0, 0);
+    box->move(0, 30);
+    after->move(0, 130);
+    box->setLocked(GetParam());
+    box->setText(QStringLiteral("Speed 9600\r\nBits 8"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+
+    EXPECT_EQ(box->Text(), QStringLiteral("Speed 9600\r\nBits 8"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Speed 9600\nBits 8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditableAndLocked, MultiTextTab, ::testing::Values(false, true));
+
+namespace {
+
+// Relative luminance and contrast ratio of sRGB colours, as the accessibility guidelines
+// define them.
+double luminance(QColor c)
+{
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(Look, ContrastFormulaMatchesTheGuidelinesExtremes)
+{
+    EXPECT_NEAR(contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrast(QColor(119, 119, 119), Qt::white), 4.48, 0.01);
+}
+
+// A disabled caption drawn on the program's greys (the main window's C0C0C0, a frame on it)
+// stands out from its background by at least 3:1, and is still lighter than an enabled one.
+TEST(Look, DisabledCaptionsStayReadableOnTheWindowGrey)
+{
+    setUpLook();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        SCOPED_TRACE(int(role));
+        const QColor disabled = QApplication::palette().color(QPalette::Disabled, role);
+        EXPECT_GE(contrast(disabled, rgbColor(0xC0C0C0)), 3.0);
+        EXPECT_GE(contrast(disabled, QApplication::palette().color(QPalette::Active, QPalette::Window)), 3.0);
+        EXPECT_GT(luminance(disabled), luminance(QApplication::palette().color(QPalette::Active, role)));
+    }
+
+    // As drawn: a disabled option button in a frame on a window painted C0C0C0, the way the
+    // programming window sits in the main window.
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette grey = window.palette();
+    grey.setColor(QPalette::Window, rgbColor(0xC0C0C0));
+    window.setPalette(grey);
+    auto *frame = new Frame(QString(), &window);
+    frame->setGeometry(0, 0, 240, 60);
+    auto *option = new OptionButton(QStringLiteral("Programming"), frame);
+    option->setGeometry(10, 15, 200, 30);
+    option->setEnabled(false);
+    window.resize(240, 60);
+    window.show();
+    const QImage image = option->grab().toImage();
+    const QColor background = image.pixelColor(image.width() - 2, image.height() / 2);
+    // The caption's darkest pixels, right of the indicator.
+    QColor darkest = background;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 4; x < image.width(); ++x)
+            if (luminance(image.pixelColor(x, y)) < luminance(darkest))
+                darkest = image.pixelColor(x, y);
+    EXPECT_GE(contrast(darkest, background), 3.0)
+        << darkest.name().toStdString() << " on " << background.name().toStdString();
 }

@@ -128,6 +128,29 @@ TEST_F(DoorsTest, CaptionsAndLinkParametersInTheCurrentLanguage)
     EXPECT_EQ(platform::LoadResString(357), QStringLiteral("Serial Port"));
 }
 
+// From the keyboard: OK has the focus at the first showing, and Tab goes on to Annulla, the
+// link-parameters box and the port list, leaving the box's text as it was; Shift+Tab goes back.
+TEST_F(DoorsTest, TabWalksOkAnnullaParametersAndPortList)
+{
+    present({1});
+    doors &d = doorsForm().get();
+    d.Show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(d.Command1->hasFocus());
+    const QString parameters = d.Text1->Text();
+    const std::vector<QWidget *> order{d.Command2, d.Text1, d.Combo1};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->metaObject()->className();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.Text1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.Command2);
+    EXPECT_EQ(d.Text1->Text(), parameters);
+    d.Hide();
+}
+
 // Only a text naming a listed port changes the port in use.
 TEST_F(DoorsTest, TypedTexts)
 {
