@@ -91,6 +91,18 @@ void putRun(codec::MemorySnapshot &memory, int start, const Risultato_Lettura &r
         memory.put(start + k, r[size_t(k + 1)]);
 }
 
+// The end of a read: the transmitter leaves its memory-access mode, the light turns red.
+void releaseMemoryAccess(Program &p)
+{
+    try {
+        MSComm1().Output(frames::FP);
+    } catch (const platform::VbError &) {
+        // The port went away after the reads: nothing more to release.
+    }
+    platform::Attendi(0.1);
+    p.Spia->setFillColor(spiaRed);
+}
+
 // What the window held before a read, for a memory that turns out to hold nothing.
 struct BeforeRead {
     state::CodecState codec;
@@ -113,13 +125,7 @@ void showNotConfigured(Program &p, const BeforeRead &before)
     p.Slider4->setValue(before.Slider4);
     p.valore_damp->setText(before.damping);
     p.RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
-    try {
-        MSComm1().Output(frames::FP);
-    } catch (const platform::VbError &) {
-        // The port went away after the reads: nothing more to release.
-    }
-    platform::Attendi(0.1);
-    p.Spia->setFillColor(spiaRed);
+    releaseMemoryAccess(p);
     platform::MsgBox(resText(textNotConfigured), platform::vbExclamation | platform::vbOKOnly);
 }
 
@@ -269,14 +275,7 @@ bool Program::Leggi_Pgm()
     }
 
     Decodifica_Pgm(confAdc, Z, W);
-
-    try {
-        MSComm1().Output(frames::FP);
-    } catch (const platform::VbError &) {
-        // The port went away after the reads: nothing more to release.
-    }
-    platform::Attendi(0.1);
-    Spia->setFillColor(spiaRed);
+    releaseMemoryAccess(*this);
     return false;
 }
 

@@ -11,8 +11,6 @@
 
 #include <QTest>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 using platform::vbOK;
@@ -28,48 +26,39 @@ int countPrefix(const std::vector<sim::Frame> &log, const QByteArray &prefix)
 }
 
 // Closes the transmitter's end of the pseudo-terminal as soon as `when` holds for a frame it
-// logged. The simulator cannot stop itself on its own thread, so a thread of ours does it.
+// logged. The program's thread is busy in the run meanwhile, so a thread of ours watches the
+// log and pulls the plug.
 class UnplugWhen {
 public:
     UnplugWhen(sim::TransmitterSim &transmitter, std::function<bool(const sim::Frame &)> when)
         : transmitter_(transmitter)
     {
-        transmitter.onFrame = [this, when = std::move(when)](const sim::Frame &f) {
-            if (fired_ || !when(f))
-                return;
-            std::lock_guard lock(mutex_);
-            fired_ = true;
-            wake_.notify_all();
-        };
-        thread_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return fired_ || done_; });
-            if (!fired_)
-                return;
-            lock.unlock();
-            transmitter_.unplug();
+        thread_ = std::thread([this, when = std::move(when)] {
+            size_t seen = 0;
+            while (!done_) {
+                transmitter_.waitForFrames(seen + 1, 5);
+                const auto log = transmitter_.frames();
+                for (; seen < log.size(); ++seen) {
+                    if (when(log[seen])) {
+                        transmitter_.unplug();
+                        fired_ = true;
+                        return;
+                    }
+                }
+            }
         });
     }
     ~UnplugWhen()
     {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-            wake_.notify_all();
-        }
+        done_ = true;
         thread_.join();
-        // Still running when the moment never came: stopped before the callback goes.
-        transmitter_.stop();
-        transmitter_.onFrame = nullptr;
     }
     bool fired() const { return fired_; }
 
 private:
     sim::TransmitterSim &transmitter_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
     std::atomic<bool> fired_{false};
-    bool done_ = false;
+    std::atomic<bool> done_{false};
     std::thread thread_;
 };
 
@@ -168,6 +157,8 @@ TEST_P(PortLostDuringTheRun, EndsAsACommunicationFailure)
     const auto log = transmitter.frames();
     const int writes = countPrefix(log, "$W");
     const int planned = int(lastProgrammingPlan()->writes.size());
+    RecordProperty("writes_seen", writes);
+    RecordProperty("writes_planned", planned);
     if (GetParam().allWrites) {
         EXPECT_EQ(writes, planned);
     } else {
