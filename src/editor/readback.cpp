@@ -31,6 +31,7 @@ constexpr unsigned spiaRed = 0xFF0000;
 // Messages of the window side of the decoder.
 constexpr int textNotDecodable = 290;
 constexpr int textTablesRefused = 291;
+constexpr int textNotConfigured = 292;
 
 // Marks a device job for as long as it runs; a job started from inside another (the read
 // after a programming run) leaves the flag as it found it.
@@ -90,6 +91,44 @@ void putRun(codec::MemorySnapshot &memory, int start, const Risultato_Lettura &r
         memory.put(start + k, r[size_t(k + 1)]);
 }
 
+// The end of a read: the transmitter leaves its memory-access mode, the light turns red.
+void releaseMemoryAccess(Program &p)
+{
+    try {
+        MSComm1().Output(frames::FP);
+    } catch (const platform::VbError &) {
+        // The port went away after the reads: nothing more to release.
+    }
+    platform::Attendi(0.1);
+    p.Spia->setFillColor(spiaRed);
+}
+
+// What the window held before a read, for a memory that turns out to hold nothing.
+struct BeforeRead {
+    state::CodecState codec;
+    uint8_t Modo_Soglie;
+    float Ritardo_Soglie;
+    int Slider3, Slider4;
+    QString damping;
+};
+
+// A transmitter that answers but whose memory holds no output table (never configured) stays
+// connected with the window's defaults, so that it can be programmed; one message says why.
+void showNotConfigured(Program &p, const BeforeRead &before)
+{
+    auto &ed = state::editor();
+    // Nothing read from such a memory may reach the next programming run.
+    state::codec() = before.codec;
+    ed.Modo_Soglie = before.Modo_Soglie;
+    ed.Ritardo_Soglie = before.Ritardo_Soglie;
+    p.Slider3->setValue(before.Slider3);
+    p.Slider4->setValue(before.Slider4);
+    p.valore_damp->setText(before.damping);
+    p.RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
+    releaseMemoryAccess(p);
+    platform::MsgBox(resText(textNotConfigured), platform::vbExclamation | platform::vbOKOnly);
+}
+
 } // namespace
 
 // ---- the read ----
@@ -106,6 +145,8 @@ bool Program::Leggi_Pgm()
     std::optional<double> Z, W;
     uint8_t confAdc = 0;
     float P = 0, Q = 0;
+    const BeforeRead before{cs, ed.Modo_Soglie, ed.Ritardo_Soglie, Slider3->Value(), Slider4->Value(),
+                            valore_damp->Text()};
     try {
         if (!Leggi_Seriale()) {
             Conf_Err_Comm();
@@ -185,7 +226,10 @@ bool Program::Leggi_Pgm()
             Conf_Err_Comm();
             return false;
         }
-        Leggi_Campo(P, Q);
+        if (Leggi_Campo(P, Q) == EsitoCampo::NonConfigurato) {
+            showNotConfigured(*this, before);
+            return false;
+        }
         if (ln.Errore_Taratura) {
             Conf_Err_Comm();
             return false;
@@ -238,14 +282,7 @@ bool Program::Leggi_Pgm()
     }
 
     Decodifica_Pgm(confAdc, Z, W);
-
-    try {
-        MSComm1().Output(frames::FP);
-    } catch (const platform::VbError &) {
-        // The port went away after the reads: nothing more to release.
-    }
-    platform::Attendi(0.1);
-    Spia->setFillColor(spiaRed);
+    releaseMemoryAccess(*this);
     return false;
 }
 

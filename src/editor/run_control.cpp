@@ -193,8 +193,12 @@ void Program::Command1_Click()
 
             state::setMenuEnabled(main.lingua, true);
             cont_tot->setEnabled(true);
-            state::setMenuEnabled(main.stoppa, true);
-            state::setMenuEnabled(main.start, true);
+            // A run that lost the port has left the window not connected: Start stays off
+            // until "connect" succeeds.
+            if (!lastJobOutcome().portLost) {
+                state::setMenuEnabled(main.stoppa, true);
+                state::setMenuEnabled(main.start, true);
+            }
             Spia->setFillColor(red);
         }
     }

@@ -133,7 +133,7 @@ float rangePoint(const Risultato_Lettura &r)
 
 } // namespace
 
-void Leggi_Campo(float &P, float &Q)
+EsitoCampo Leggi_Campo(float &P, float &Q)
 {
     state::LinkState &link = state::link();
     link.Errore_Taratura = false;
@@ -141,7 +141,7 @@ void Leggi_Campo(float &P, float &Q)
     Risultato_Lettura r = Leggi_EERAM(codec::kAddrTabellaUscita, 2);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return;
+        return EsitoCampo::Errore;
     }
     const int a = r[1]; // start of the output table
     const int c = r[2]; // start of the junction table, one past the output table
@@ -150,13 +150,13 @@ void Leggi_Campo(float &P, float &Q)
     if (a < codec::kAddrTablesStart || c > codec::kAddrClass10Start || c - a < codec::kFloat24Size
         || (c - a) % codec::kFloat24Size != 0) {
         link.Errore_Taratura = true;
-        return;
+        return EsitoCampo::NonConfigurato;
     }
 
     r = Leggi_EERAM(a, 3);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return;
+        return EsitoCampo::Errore;
     }
     P = rangePoint(r);
 
@@ -165,20 +165,20 @@ void Leggi_Campo(float &P, float &Q)
     const int q = codec::Last_Output_Point_Address(c, r[1]);
     if (q < a) {
         link.Errore_Taratura = true;
-        return;
+        return EsitoCampo::Errore;
     }
 
     r = Leggi_EERAM(q, 3);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return;
+        return EsitoCampo::Errore;
     }
     Q = rangePoint(r);
 
     r = Leggi_EERAM(codec::kAddrConfAdc, 6);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return;
+        return EsitoCampo::Errore;
     }
     const uint8_t minLow = r[1 + codec::kAddrRangeMinLow - codec::kAddrConfAdc];
     const uint8_t minHigh = r[1 + codec::kAddrRangeMinHigh - codec::kAddrConfAdc];
@@ -186,9 +186,10 @@ void Leggi_Campo(float &P, float &Q)
     r = Leggi_EERAM(codec::kAddrRangeMaxLow, 2);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return;
+        return EsitoCampo::Errore;
     }
     const std::array<double, 2> ends = codec::Decodifica_Range(r[2], r[1], minHigh, minLow);
     link.Campo_Alto = ends[0];
     link.Campo_Basso = ends[1];
+    return EsitoCampo::Letto;
 }

@@ -37,6 +37,12 @@ void Avanza_Barra(double step)
         theBar->setValue(next);
 }
 
+std::function<void(int, uint8_t)> &memoryReadWatcher()
+{
+    static std::function<void(int, uint8_t)> watcher;
+    return watcher;
+}
+
 Risultato_Lettura Leggi_EERAM(int start, int count)
 {
     Risultato_Lettura result{};
@@ -68,6 +74,8 @@ Risultato_Lettura Leggi_EERAM(int start, int count)
             }
             result[0] = 0;
             result[element] = uint8_t(reply[3]);
+            if (const auto &watcher = memoryReadWatcher())
+                watcher(address, result[element]);
             Avanza_Barra(1);
         }
         // A Retry reads again from the first address; the bytes read so far and the bar stay.

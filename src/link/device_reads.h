@@ -2,6 +2,7 @@
 // The byte-wise read of the transmitter's parameter memory and the identification read.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class ProgressBar;
@@ -19,6 +20,10 @@ using Id_Dispositivo = std::array<uint8_t, 256>;
 // transaction, and an address range beyond one byte or beyond the result, go to the caller
 // as VbError.
 Risultato_Lettura Leggi_EERAM(int start, int count);
+
+// Sees every byte a memory read brings, with its address, as it arrives; empty: nobody looks.
+// The programming run uses it to compare its read-back with what it wrote.
+std::function<void(int address, uint8_t value)> &memoryReadWatcher();
 
 // The "$V" identification. Left in memory-access mode like the memory read.
 Id_Dispositivo Leggi_Versione();

@@ -1,5 +1,6 @@
 #include "link/programming_run.h"
 
+#include "codec/memory_map.h"
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
@@ -18,6 +19,55 @@ namespace {
 
 // Message naming a value of the plan that cannot become a byte.
 constexpr int msgValueNotProgrammable = 288;
+// The transmitter cannot be reached, and the box's title.
+constexpr int textNoCommunication = 85;
+constexpr int textCommunicationError = 145;
+
+// The user's name of the setting a memory byte belongs to: the window's caption for it.
+int settingTextAt(int address, const codec::TableLayout &layout, int16_t model)
+{
+    constexpr int inputType = 88, linearisation = 102, outputRegulators = 159, junction = 165,
+                  inputRange = 208, outputType = 211, outputRange = 215, trips = 221, filter = 228,
+                  outputOptions = 229;
+    using namespace codec;
+    switch (address) {
+    case kAddrTabellaDiodo:
+    case kAddrTabellaIngressoOdd:
+    case kAddrTabellaUscita:
+    case kAddrTabellaGiunto:
+        return linearisation;
+    case kAddrCodiceSensore:
+    case kAddrCodiceIngresso:
+    case kAddrFlags:
+        return inputType;
+    case kAddrConfAdc:
+    case kAddrRangeMinLow:
+    case kAddrRangeMinHigh:
+    case kAddrRangeMaxLow:
+    case kAddrRangeMaxHigh:
+        return inputRange;
+    case kAddrOutputByte:
+        return outputType;
+    case kAddrModoSoglie:
+        return model == 13 ? outputOptions : trips;
+    case kAddrZeroRegulator:
+    case kAddrSpanRegulator:
+        return outputRegulators;
+    case kAddrDamping:
+        if (model == 12 || model == 13)
+            return filter;
+        return trips;
+    default:
+        break;
+    }
+    if (address >= kAddrTrip2Upper && address <= kAddrTripDelay)
+        return trips;
+    if (address >= layout.T && address < layout.J)
+        return outputRange;
+    if ((address >= layout.D && address < layout.O) || (address >= layout.J && address <= layout.last))
+        return junction;
+    return linearisation;
+}
 
 std::optional<codec::ProgrammingPlan> &planStore()
 {
@@ -58,10 +108,15 @@ bool Verifica_Identita()
         Id_Dispositivo id{};
         try {
             id = Leggi_Versione();
+            // A transaction whose port failed reads as failed too, and closes the port.
+            if (id[0] != 0 && !MSComm1().PortOpen())
+                throw platform::VbError(platform::errPortNotOpen);
         } catch (const platform::VbError &) {
-            // A port that fails here counts as a failed read.
-            id = Id_Dispositivo{};
-            id[0] = 1;
+            // Asking whether the transmitter changed would repeat for ever on a port that
+            // stays closed: the caller reports the port instead.
+            ed.Famiglia_Disp = savedFamily;
+            ed.Classe_Disp = savedClass;
+            throw;
         }
         const bool failed = id[0] != 0;
         if (failed)
@@ -128,12 +183,16 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
 
     // The built-in calibration defaults leave most converter values unset, so a run whose
     // identity check was cancelled would write a useless image: it sends nothing instead.
-    if (!Verifica_Identita())
-        return runDeclined;
-
-    const CalibrazioneLetta cal = Leggi_Calibrazione(outCode);
+    CalibrazioneLetta cal;
+    try {
+        if (!Verifica_Identita())
+            return runDeclined;
+        cal = Leggi_Calibrazione(outCode);
+    } catch (const platform::VbError &) {
+        return runPortLost;
+    }
     if (!cal.ok)
-        return runDone;
+        return MSComm1().PortOpen() ? runDone : runPortLost;
 
     codec::ProgrammingRequest rq;
     rq.Codice_Ingresso = code;
@@ -223,6 +282,41 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     if (plan.dampingLimitMessage)
         platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::vbOKOnly);
 
-    Invia_Programmazione(plan.writes, plan.dampingFrame);
+    try {
+        Invia_Programmazione(plan.writes, plan.dampingFrame);
+    } catch (const platform::VbError &) {
+        return runPortLost;
+    }
     return runDone;
+}
+
+void Avviso_Comunicazione_Persa()
+{
+    platform::MsgBox(resText(textNoCommunication), platform::vbCritical | platform::vbOKOnly,
+                     resText(textCommunicationError));
+}
+
+QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack)
+{
+    QStringList names;
+    const std::optional<codec::ProgrammingPlan> &plan = planStore();
+    if (!plan || plan->error)
+        return names;
+    // The last byte written to each address is what it should hold.
+    std::map<int, uint8_t> written;
+    for (const codec::BufferEntry &e : plan->writes)
+        written[e.address] = e.data;
+    if (plan->dampingFrame)
+        written[codec::kAddrDamping] = *plan->dampingFrame;
+    const auto &ed = state::editor();
+    const codec::TableLayout layout = codec::Table_Layout(plan->Ultimo_Punto, plan->Ultimo_Punto_Giunto);
+    for (const auto &[address, value] : readBack) {
+        const auto w = written.find(address);
+        if (w == written.end() || w->second == value)
+            continue;
+        const QString name = resText(settingTextAt(address, layout, ed.Modello_Disp));
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
 }

@@ -4,6 +4,8 @@
 #include "codec/programming_plan.h"
 
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -31,7 +33,9 @@ struct ProgrammingWindowInputs {
 
 // The identity check: reads the identification until family and class match the ones the
 // window was loaded with, asking the user each time they differ. False when the user
-// cancelled; Famiglia_Disp and Classe_Disp then hold what they held before the check.
+// cancelled; Famiglia_Disp and Classe_Disp then hold what they held before the check. A port
+// that cannot be used (closed, or gone during the read) is no other transmitter: the check
+// ends with VbError, the identity untouched, and asks nothing.
 bool Verifica_Identita();
 
 // What the calibration read brings: the output calibration record and the converter
@@ -44,7 +48,8 @@ struct CalibrazioneLetta {
 CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode);
 
 // "PR", one "$W" frame per write with 40 ms after each, the model-12 damping frame (no wait),
-// "$FPxx" twice with 0.1 s after each. Nothing is read back.
+// "$FPxx" twice with 0.1 s after each. Nothing is read back. A port failure stops the sequence
+// at once and goes to the caller as VbError.
 void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes,
                           std::optional<uint8_t> dampingFrame);
 
@@ -57,6 +62,17 @@ const std::optional<codec::ProgrammingPlan> &lastProgrammingPlan();
 // cancelled, or a value that cannot become a byte; the window keeps its edits).
 inline constexpr int16_t runDone = 0;
 inline constexpr int16_t runDeclined = 3;
+// The port failed during the run (before, during or after the writes): the transmitter holds
+// an unknown mix, and no read-back may pass for what it holds.
+inline constexpr int16_t runPortLost = 2;
+
+// The message that the transmitter cannot be reached, shown when a port failure ends a job.
+void Avviso_Comunicazione_Persa();
+
+// After a run: the settings whose bytes, as `readBack` (address -> byte) found them, differ
+// from the last byte the last plan wrote to that address, in the user's words, each once, in
+// memory order. Empty when every byte read matches, or no plan was written.
+QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack);
 
 // The run. Changes flags (bit 4 handed back), upper and lower as the run prepares them.
 int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower,

@@ -1,5 +1,6 @@
 #include "link/video.h"
 
+#include "link/device_reads.h"
 #include "link/measurement.h"
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
@@ -13,12 +14,15 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <map>
 
 using state::resText;
 
 namespace {
 
 constexpr unsigned lightGreen = 0x80FF80;
+// The read-back found bytes other than the run wrote; the settings concerned follow.
+constexpr int textNotWritten = 293;
 
 template <class R, class F>
 R call(const F &f, R fallback = R{})
@@ -233,8 +237,29 @@ void Video::runProgramming()
     // A declined run has sent nothing and leaves the window as it is; any other is read back.
     if (result == runDeclined)
         return;
+    // A lost port leaves the transmitter holding an unknown mix; nothing read before the run
+    // may stand for it, so the window goes not connected, as after a failed exchange.
+    if (result == runPortLost) {
+        lastJobOutcome().portLost = true;
+        Avviso_Comunicazione_Persa();
+        if (const auto &notConnected = state::programWindow().Conf_Err_Comm)
+            notConnected();
+        return;
+    }
     platform::Attendi(2);
     lastJobOutcome().readBack = true;
-    if (host.Leggi_Pgm)
-        host.Leggi_Pgm();
+    if (!host.Leggi_Pgm)
+        return;
+    // Writes are not acknowledged: the read-back is where a lost one shows.
+    std::map<int, uint8_t> readBack;
+    memoryReadWatcher() = [&readBack](int address, uint8_t value) { readBack[address] = value; };
+    struct StopWatching {
+        ~StopWatching() { memoryReadWatcher() = nullptr; }
+    } stopWatching;
+    host.Leggi_Pgm();
+    const QStringList lost = Impostazioni_Non_Scritte(readBack);
+    lastJobOutcome().notWritten = lost;
+    if (!lost.isEmpty())
+        platform::MsgBox(resText(textNotWritten) + lost.join(QStringLiteral(", ")),
+                         platform::vbExclamation | platform::vbOKOnly);
 }

@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -39,6 +40,8 @@ struct JobOutcome {
     bool ran = false;
     int16_t result = 0;   // Ciclo_Misura's or Programma_Dispositivo's result
     bool readBack = false;
+    bool portLost = false;      // the run ended on a port failure: not connected, no read-back
+    QStringList notWritten;     // settings the read-back found other than written
     // What a programming job handed to the run, before the run prepared it.
     float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
     float Adj_Max_Pgm = 0, Adj_Min_Pgm = 0;

@@ -31,22 +31,27 @@ void applyUnit(Program &p, const DocumentRecord &r)
 }
 
 // Written next to the target and renamed over it, so a failed save leaves the previous
-// document as it was.
+// document as it was. Every step is checked before the rename: the commit alone may report
+// success for data that never reached the disk (a full disk shows only when the buffer is
+// flushed), and renaming then would put an empty file in place of the document.
 bool writeDocumentFile(const QString &path, const DocumentBytes &bytes)
 {
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        ok = file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
-             qint64(bytes.size());
-        if (ok)
-            ok = file.commit();
-        else
-            file.cancelWriting();
+    const qint64 size = qint64(bytes.size());
+    bool ok = file.open(QIODevice::WriteOnly) &&
+              file.write(reinterpret_cast<const char *>(bytes.data()), size) == size && file.flush() &&
+              file.error() == QFileDevice::NoError;
+    QString reason;
+    if (!ok) {
+        reason = file.errorString();
+        file.cancelWriting();
+    } else {
+        ok = file.commit();
+        if (!ok)
+            reason = file.errorString();
     }
     if (!ok)
-        platform::MsgBox(path + QStringLiteral("\n") + file.errorString(), platform::vbExclamation,
-                         platform::appTitle());
+        platform::MsgBox(path + QStringLiteral("\n") + reason, platform::vbExclamation, platform::appTitle());
     return ok;
 }
 

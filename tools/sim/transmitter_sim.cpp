@@ -345,6 +345,12 @@ void TransmitterSim::dropWrites(int count)
     dropWrites_ = std::max(0, count);
 }
 
+void TransmitterSim::dropWritesTo(int address)
+{
+    std::lock_guard lock(mutex_);
+    dropAddresses_.insert(uint8_t(address));
+}
+
 void TransmitterSim::send(const QByteArray &bytes, int delayMs)
 {
     {
@@ -507,6 +513,8 @@ void TransmitterSim::handle(Frame &frame)
     } else if (f[1] == 'W') {
         if (dropWrites_ > 0) {
             --dropWrites_;
+            frame.acted = false;
+        } else if (dropAddresses_.count(uint8_t(f[2])) != 0) {
             frame.acted = false;
         } else {
             memory_[uint8_t(f[2])] = uint8_t(f[4]);

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -150,6 +151,7 @@ public:
     void setSilent(bool silent);                          // no replies, no stream
     void queueReplyFaults(const std::vector<ReplyFault> &faults); // for the next replies, in order
     void dropWrites(int count);                           // the next `count` "$W" are lost
+    void dropWritesTo(int address);                       // every "$W" to `address` is lost
     void send(const QByteArray &bytes, int delayMs = 0);  // raw bytes to the program
     void unplug();                                        // the device goes away
 
@@ -209,6 +211,7 @@ private:
     bool silent_ = false;
     std::deque<ReplyFault> faults_;
     int dropWrites_ = 0;
+    std::set<uint8_t> dropAddresses_;
 
     QByteArray input_;
     std::vector<Output> outputs_;

@@ -1,0 +1,329 @@
+// Start in program mode when things go wrong on the transmitter's side: the port lost during
+// the run or before it, a write the transmitter drops, and a memory that was never configured.
+// The programming window runs against the simulated transmitter on its pseudo-terminal.
+#include "program_fixture.h"
+
+#include "codec/memory_map.h"
+#include "link/programming_run.h"
+#include "link/video.h"
+#include "platform/dialogs.h"
+#include "platform/numtext.h"
+
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+using platform::vbOK;
+
+namespace {
+
+int countPrefix(const std::vector<sim::Frame> &log, const QByteArray &prefix)
+{
+    int n = 0;
+    for (const sim::Frame &f : log)
+        n += f.bytes.startsWith(prefix);
+    return n;
+}
+
+// Closes the transmitter's end of the pseudo-terminal as soon as `when` holds for a frame it
+// logged. The program's thread is busy in the run meanwhile, so a thread of ours watches the
+// log and pulls the plug.
+class UnplugWhen {
+public:
+    UnplugWhen(sim::TransmitterSim &transmitter, std::function<bool(const sim::Frame &)> when)
+        : transmitter_(transmitter)
+    {
+        thread_ = std::thread([this, when = std::move(when)] {
+            size_t seen = 0;
+            while (!done_) {
+                transmitter_.waitForFrames(seen + 1, 5);
+                const auto log = transmitter_.frames();
+                for (; seen < log.size(); ++seen) {
+                    if (when(log[seen])) {
+                        transmitter_.unplug();
+                        fired_ = true;
+                        return;
+                    }
+                }
+            }
+        });
+    }
+    ~UnplugWhen()
+    {
+        done_ = true;
+        thread_.join();
+    }
+    bool fired() const { return fired_; }
+
+private:
+    sim::TransmitterSim &transmitter_;
+    std::atomic<bool> fired_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+class RunFailures : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        state::mainWindow().lingua = &lingua;
+    }
+    void TearDown() override
+    {
+        VideoForm().unload();
+        state::mainWindow().lingua = nullptr;
+        ProgramFixture::TearDown();
+    }
+
+    void connect(const sim::Memory &memory = sim::defaultMemory())
+    {
+        transmitter.setMemory(memory);
+        plugTransmitter({4, 10, 0, 0});
+        p = &load();
+        state::editor().Dati_Modificati = false;
+        transmitter.clearFrames();
+    }
+
+    void programMode() { p->Modo->at(1)->setValue(true); }
+
+    // A voltage input, 0..50 mV, trips at its lower end: a code the factory image does not hold.
+    void editVoltage()
+    {
+        programMode();
+        p->Strumento->setListIndex(3);
+        p->CtlRangeIn->setTextMaxP(QStringLiteral("50"));
+        p->CtlRangeIn->setTextMinP(QStringLiteral("0"));
+        auto &ed = state::editor();
+        ed.Soglia1_Alta = ed.Soglia1_Bassa = ed.Soglia2_Alta = ed.Soglia2_Bassa = 0;
+    }
+
+    // What the window shows after a failed exchange.
+    void expectNotConnected()
+    {
+        EXPECT_FALSE(state::link().Connesso);
+        EXPECT_EQ(p->txtMod->Text(), en(84));
+        EXPECT_EQ(p->RichTextBox1->Text(), en(115));
+        EXPECT_FALSE(p->Command1->isEnabled());
+        EXPECT_FALSE(main.start.isEnabled());
+        EXPECT_FALSE(main.Toolbar1.buttonEnabled(QStringLiteral("start")));
+        EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("connect")));
+        EXPECT_FALSE(state::link().deviceBusy);
+    }
+
+    // Exactly one box: the transmitter does not answer.
+    void expectCommunicationFailureBox()
+    {
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+        EXPECT_EQ(dialogs->boxes()[0].style & platform::vbCritical, platform::vbCritical);
+    }
+
+    Program *p = nullptr;
+    platform::MenuItem lingua{QStringLiteral("Lingua")};
+};
+
+// ---- the port lost during the run ----
+
+struct LossPoint {
+    const char *name;
+    // Given each frame the transmitter logs, true at the frame after which it goes away.
+    std::function<std::function<bool(const sim::Frame &)>()> trigger;
+    bool allWrites; // every "$W" of the plan had arrived
+};
+
+class PortLostDuringTheRun : public RunFailures, public ::testing::WithParamInterface<LossPoint> {};
+
+TEST_P(PortLostDuringTheRun, EndsAsACommunicationFailure)
+{
+    connect();
+    programMode();
+    const QString summaryBefore = p->RichTextBox1->Text();
+    ASSERT_NE(summaryBefore, en(115));
+    dialogs->answer(vbOK);
+    {
+        UnplugWhen unplug(transmitter, GetParam().trigger());
+        p->Command1_Click();
+        EXPECT_TRUE(unplug.fired());
+    }
+
+    expectCommunicationFailureBox();
+    expectNotConnected();
+    EXPECT_EQ(lastJobOutcome().result, runPortLost);
+    EXPECT_TRUE(lastJobOutcome().portLost);
+    EXPECT_FALSE(lastJobOutcome().readBack);
+
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    const auto log = transmitter.frames();
+    const int writes = countPrefix(log, "$W");
+    const int planned = int(lastProgrammingPlan()->writes.size());
+    RecordProperty("writes_seen", writes);
+    RecordProperty("writes_planned", planned);
+    if (GetParam().allWrites) {
+        EXPECT_EQ(writes, planned);
+    } else {
+        EXPECT_LT(writes, planned);
+        EXPECT_EQ(countPrefix(log, "$FP"), 0);
+    }
+    // No read-back followed: nothing was read after the writes began.
+    bool writing = false;
+    for (const sim::Frame &f : log) {
+        writing = writing || f.bytes.startsWith("$W");
+        if (writing) {
+            EXPECT_FALSE(f.bytes.startsWith("$R")) << "read after the writes";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PortLostDuringTheRun,
+    ::testing::Values(
+        // The write sequence's "PR" comes straight after the calibration reads, the reads'
+        // own "PR" after an "SM".
+        LossPoint{"RightAfterPR",
+                  [] {
+                      return [previous = QByteArray()](const sim::Frame &f) mutable {
+                          const bool hit = f.bytes == frames::PR && previous != frames::SM;
+                          previous = f.bytes;
+                          return hit;
+                      };
+                  },
+                  false},
+        LossPoint{"AfterAHundredWrites",
+                  [] {
+                      return [n = 0](const sim::Frame &f) mutable {
+                          n += f.bytes.startsWith("$W");
+                          return n == 100;
+                      };
+                  },
+                  false},
+        LossPoint{"AtTheFirstClosingFrame",
+                  [] { return [](const sim::Frame &f) { return f.bytes == frames::FP; }; }, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Start with the port already gone ----
+
+TEST_F(RunFailures, StartWithThePortGoneSaysSoAndConnectReconnects)
+{
+    connect();
+    programMode();
+    transmitter.unplug();
+    QTest::qWait(100);
+    dialogs->answer(vbOK);
+
+    p->Command1_Click();
+
+    // No "Device changed" box, asked again and again on a port that stays closed.
+    expectCommunicationFailureBox();
+    for (const auto &box : dialogs->boxes())
+        EXPECT_NE(box.text, en(219));
+    expectNotConnected();
+    EXPECT_TRUE(lastJobOutcome().portLost);
+    EXPECT_FALSE(lastJobOutcome().readBack);
+    EXPECT_TRUE(transmitter.frames().empty());
+
+    // The transmitter is back; "connect" loads the window again and finds it.
+    dialogs->clear();
+    ProgramForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    plugTransmitter({4, 10, 0, 0});
+    p = &load();
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_TRUE(p->Command1->isEnabled());
+    EXPECT_NE(p->txtMod->Text(), en(84));
+    EXPECT_TRUE(dialogs->boxes().empty());
+}
+
+// ---- a write the transmitter drops ----
+
+struct DropCase {
+    const char *name;
+    int droppedAddress; // -1: none
+    int settingText;    // the setting the message names; 0: no message
+};
+
+class DroppedWrite : public RunFailures, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DroppedWrite, TheReadBackNamesTheSettingsThatDiffer)
+{
+    const DropCase &c = GetParam();
+    connect();
+    editVoltage();
+    if (c.droppedAddress >= 0)
+        transmitter.dropWritesTo(c.droppedAddress);
+    dialogs->answer(vbOK);
+
+    p->Command1_Click();
+
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(lastJobOutcome().readBack);
+    ASSERT_TRUE(lastProgrammingPlan().has_value());
+    const auto log = transmitter.frames();
+    // Nothing sent again: the plan's writes once each, and no write after the closing frames.
+    EXPECT_EQ(countPrefix(log, "$W"), int(lastProgrammingPlan()->writes.size()));
+    bool closed = false;
+    for (const sim::Frame &f : log) {
+        closed = closed || f.bytes == frames::FP;
+        if (closed) {
+            EXPECT_FALSE(f.bytes.startsWith("$W"));
+        }
+    }
+    EXPECT_TRUE(state::link().Connesso);
+    if (c.settingText == 0) {
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
+        EXPECT_EQ(p->Strumento->ListIndex(), 3);
+        return;
+    }
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(293) + en(c.settingText));
+    // The read-back is shown as read: the transmitter kept its thermocouple code.
+    EXPECT_EQ(transmitter.byte(c.droppedAddress), sim::defaultMemory()[size_t(c.droppedAddress)]);
+    EXPECT_EQ(p->Strumento->ListIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DroppedWrite,
+                         ::testing::Values(DropCase{"Clean", -1, 0}, DropCase{"InputCode", 10, 88}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a memory never configured ----
+
+class NeverConfigured : public RunFailures, public ::testing::WithParamInterface<int> {};
+
+// The configuration area holds one value throughout (the factory calibration stays): the
+// transmitter answers, so it is shown connected with the window's defaults and can be
+// programmed.
+TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
+{
+    sim::Memory memory = sim::defaultMemory();
+    for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
+        memory[size_t(a)] = uint8_t(GetParam());
+    dialogs->answer(vbOK);
+    connect(memory);
+
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(292));
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_NE(p->txtMod->Text(), en(84));
+    EXPECT_EQ(p->RichTextBox1->Text(), QStringLiteral("Dispositivo non configurato"));
+    EXPECT_TRUE(p->Command1->isEnabled());
+    // The window's defaults: type K, 0..200, regulators at zero.
+    EXPECT_EQ(p->Strumento->ListIndex(), 0);
+    EXPECT_EQ(p->Slider3->Value(), 0);
+    EXPECT_EQ(p->Slider4->Value(), 0);
+    EXPECT_DOUBLE_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 200);
+
+    dialogs->clear();
+    editVoltage();
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_EQ(transmitter.byte(codec::kAddrCodiceIngresso), codec::input_code::Voltage);
+    EXPECT_EQ(p->Strumento->ListIndex(), 3);
+    EXPECT_NE(p->RichTextBox1->Text(), QStringLiteral("Dispositivo non configurato"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fill, NeverConfigured, ::testing::Values(0xFF, 0x00),
+                         [](const auto &info) { return info.param == 0xFF ? "AllFF" : "AllZero"; });
+
+} // namespace
