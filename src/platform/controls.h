@@ -33,6 +33,9 @@ using Handler = std::function<void()>;
 constexpr int twipsPerPixel = 15;
 inline int twips(int value) { return value / twipsPerPixel; }
 
+// Setters from code repaint only when what they set changes; the handlers still fire by the
+// rules above, also for a value that is already set.
+
 // Old colour values are 0x00BBGGRR; we keep plain RGB (0xRRGGBB) everywhere.
 QColor rgbColor(unsigned rgb);
 
@@ -85,7 +88,7 @@ public:
     int Value() const { return isChecked() ? 1 : 0; }
     void setValue(int value);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
     Handler Click;
 };
 
@@ -98,7 +101,7 @@ public:
     // Setting true selects it (clearing the others of its group) and runs Click.
     void setValue(bool value);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
     Handler Click;
 };
 
@@ -122,7 +125,7 @@ class CommandButton : public QPushButton {
 public:
     explicit CommandButton(const QString &caption = QString(), QWidget *parent = nullptr);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
     // Runs Click as a press would, when enabled.
     void press();
     Handler Click;
@@ -207,7 +210,7 @@ class Frame : public QGroupBox {
 public:
     explicit Frame(const QString &caption = QString(), QWidget *parent = nullptr);
     QString Caption() const { return title(); }
-    void setCaption(const QString &caption) { setTitle(caption); }
+    void setCaption(const QString &caption) { if (caption != title()) setTitle(caption); }
 };
 
 // Progress bar on 32-bit floats (as the old control kept them, so 0.00001 as double and as
@@ -226,7 +229,11 @@ public:
 
 private:
     void redraw();
+    void paintStep();
     float min_ = 0, max_ = 100, value_ = 0;
+    // A read sets the value for every byte; the bar on screen follows at the screen's pace.
+    QTimer pace_;
+    int step_ = 0;
 };
 
 // Slider: Change when the value changes (from code, or when the user lets go), Scroll
