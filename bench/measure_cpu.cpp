@@ -6,12 +6,9 @@
 //
 // bench_measure [seconds [runs]]   (default 60 s, 5 runs; prints each run and the median)
 #include "cpu_time.h"
-#include "editor/program.h"
 #include "link/serial_link.h"
-#include "platform/dialogs.h"
-#include "platform/scripted_dialogs.h"
+#include "program_window.h"
 #include "simulator.h"
-#include "state/state.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 int main(int argc, char **argv)
@@ -33,20 +29,11 @@ int main(int argc, char **argv)
     bench::SimulatorProcess transmitter;
     if (!folder.isValid() || !transmitter.start(folder.path(), QStringLiteral(TARVION_SIM)))
         return 1;
-    auto boxes = std::make_unique<platform::ScriptedDialogs>();
-    platform::ScriptedDialogs *dialogs = boxes.get();
-    platform::setDialogs(std::move(boxes));
-    state::resetAll();
-
-    // The load identifies the transmitter and reads its configuration.
-    Program &p = ProgramForm().get();
-    if (!state::link().Connesso) {
-        std::fprintf(stderr, "bench_measure: the simulator did not answer\n");
+    platform::ScriptedDialogs *dialogs = nullptr;
+    Program *window = bench::showProgramWindow(dialogs);
+    if (!window)
         return 1;
-    }
-    p.resize(900, 700);
-    p.Show();
-    QCoreApplication::processEvents();
+    Program &p = *window;
 
     std::vector<double> shares;
     for (int run = 0; run < runs; ++run) {

@@ -8,12 +8,10 @@
 //
 // bench_program [runs]   (default 5; prints each run and the medians)
 #include "cpu_time.h"
-#include "editor/program.h"
 #include "link/programming_run.h"
 #include "link/serial_link.h"
 #include "link/video.h"
-#include "platform/dialogs.h"
-#include "platform/scripted_dialogs.h"
+#include "program_window.h"
 #include "simulator.h"
 #include "state/state.h"
 
@@ -23,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -43,18 +40,9 @@ int main(int argc, char **argv)
     bench::SimulatorProcess transmitter;
     if (!folder.isValid() || !transmitter.start(folder.path(), QStringLiteral(TARVION_SIM)))
         return 1;
-    auto boxes = std::make_unique<platform::ScriptedDialogs>();
-    platform::ScriptedDialogs *dialogs = boxes.get();
-    platform::setDialogs(std::move(boxes));
-    state::resetAll();
-
-    Program &p = ProgramForm().get();
-    if (!state::link().Connesso) {
-        std::fprintf(stderr, "bench_program: the simulator did not answer\n");
+    platform::ScriptedDialogs *dialogs = nullptr;
+    if (!bench::showProgramWindow(dialogs))
         return 1;
-    }
-    p.resize(900, 700);
-    p.Show();
     // The job window on screen with its animation; the run is called here, not by its timer.
     Video &video = VideoForm().get();
     video.Timer2->setEnabled(false);
