@@ -3,12 +3,10 @@
 #include "cpu_time.h"
 #include "link/connection_test.h"
 #include "link/serial_link.h"
-#include "platform/folders.h"
 #include "platform/scripted_dialogs.h"
-#include "sim/transmitter_sim.h"
+#include "simulator.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -19,14 +17,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    platform::setProgramFolder(folder.path());
-    QDir(folder.path()).mkdir(QStringLiteral("ports"));
     sim::TransmitterSim transmitter;
     transmitter.setSilent(true);
-    if (!transmitter.start() || !transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")))) {
-        std::fprintf(stderr, "cannot start the simulator\n");
+    if (!bench::startInProcess(transmitter, folder.path()))
         return 1;
-    }
     auto *dialogs = new platform::ScriptedDialogs;
     dialogs->answer(platform::vbCancel);
     platform::setDialogs(std::unique_ptr<platform::Dialogs>(dialogs));

@@ -5,12 +5,10 @@
 #include "editor/program.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
-#include "platform/folders.h"
-#include "sim/transmitter_sim.h"
+#include "simulator.h"
 #include "state/state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -30,14 +28,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    platform::setProgramFolder(folder.path());
-    QDir(folder.path()).mkdir(QStringLiteral("ports"));
     sim::TransmitterSim transmitter;
-    QString error;
-    if (!transmitter.start(&error) || !transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error)) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    if (!bench::startInProcess(transmitter, folder.path()))
         return 1;
-    }
     state::resetAll();
     // The load identifies the transmitter and makes its own first read.
     Program &p = ProgramForm().get();

@@ -147,11 +147,32 @@ void Video::Form_Unload()
 void Video::Timer1_Timer()
 {
     QCoreApplication::processEvents();
-    const int picture = Fase_Anim == 1 ? videoPictureA : videoPictureB;
+    const int index = Fase_Anim == 1 ? 0 : 1;
+    const int picture = index == 0 ? videoPictureA : videoPictureB;
     Fase_Anim = int16_t(-Fase_Anim);
     Timer1->setInterval(200);
     shownPicture_ = picture;
-    Picture4->setPixmap(platform::resourceBitmap(picture));
+    if (frames_[index].isNull())
+        frames_[index] = platform::resourceBitmap(picture);
+    Picture4->setPixmap(frames_[index]);
+}
+
+void Video::showEvent(QShowEvent *event)
+{
+    platform::Form::showEvent(event);
+    if (animationPaused_) {
+        animationPaused_ = false;
+        Timer1->setEnabled(true);
+    }
+}
+
+void Video::hideEvent(QHideEvent *event)
+{
+    platform::Form::hideEvent(event);
+    if (Timer1->Enabled()) {
+        Timer1->setEnabled(false);
+        animationPaused_ = true;
+    }
 }
 
 void Video::Timer2_Timer()
@@ -173,6 +194,7 @@ void Video::Timer2_Timer()
     state::link().deviceBusy = false;
     running_ = false;
     Timer1->setEnabled(false);
+    animationPaused_ = false;
     unloadNow();
 }
 

@@ -81,12 +81,21 @@ public:
     // Which animation bitmap is showing (resource number), for those who look.
     int shownPicture() const { return shownPicture_; }
 
+protected:
+    // The animation pauses while the window is hidden (a measurement hides it after its first
+    // value) and goes on when it is shown again.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void runMeasurement();
     void runProgramming();
 
     bool running_ = false;
     int shownPicture_ = 0;
+    bool animationPaused_ = false;
+    // The two animation bitmaps, rendered once per showing.
+    QPixmap frames_[2];
 };
 
 // Resource numbers of the animation's two bitmaps.

@@ -1,13 +1,58 @@
 #include "platform/attendi.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+// A nested loop that sleeps until the next event or the end of the wait; handlers that run
+// meanwhile may start pauses of their own, one level deeper. Each level keeps its loop and its
+// timer across pauses: a programming run pauses 0.04 s after every byte, and building a loop
+// and a timer each time costs more than the wait. They belong to the application, so they go
+// with it. A precise timer: the default coarse one may fire up to 5 % late.
+void waitForEvents(int ms)
+{
+    struct Level {
+        QPointer<QEventLoop> loop;
+        QTimer *timer = nullptr;
+    };
+    static std::vector<Level> levels;
+    static size_t depth = 0;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        // Nothing to pump without an application.
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    if (levels.size() <= depth)
+        levels.resize(depth + 1);
+    Level &level = levels[depth];
+    if (!level.loop) {
+        level.loop = new QEventLoop(app);
+        level.timer = new QTimer(level.loop);
+        level.timer->setSingleShot(true);
+        level.timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(level.timer, &QTimer::timeout, level.loop, &QEventLoop::quit);
+    }
+    QEventLoop *loop = level.loop;
+    QTimer *timer = level.timer;
+    timer->start(ms);
+    ++depth;
+    loop->exec();
+    --depth;
+    timer->stop();
+}
+
+} // namespace
 
 void Attendi(double seconds)
 {
@@ -29,12 +74,7 @@ void Attendi(double seconds)
             std::this_thread::sleep_for(nanoseconds(left));
             continue;
         }
-        // A nested loop that sleeps until the next event or the end of the pause; handlers
-        // that run meanwhile may start pauses of their own. A precise timer: the default
-        // coarse one may fire up to 5 % late.
-        QEventLoop loop;
-        QTimer::singleShot(int(left / 1'000'000) - 1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
+        waitForEvents(int(left / 1'000'000) - 1);
     }
 }
 

@@ -346,6 +346,10 @@ void Label::setCaption(const QString &caption)
 
 void Label::setBackColor(unsigned rgb)
 {
+    // The measurement sets the trip labels every pass; the same colour neither rebuilds the
+    // palette nor repaints.
+    if (rgb == backColor_ && autoFillBackground())
+        return;
     backColor_ = rgb;
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -375,12 +379,17 @@ Frame::Frame(const QString &caption, QWidget *parent) : QGroupBox(caption, paren
 
 namespace {
 constexpr int barSteps = 10000;
-}
+// About one frame of a 60 Hz screen.
+constexpr int barPaceMs = 16;
+} // namespace
 
 ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
 {
     QProgressBar::setRange(0, barSteps);
     setTextVisible(false);
+    pace_.setSingleShot(true);
+    pace_.setInterval(barPaceMs);
+    connect(&pace_, &QTimer::timeout, this, [this] { paintStep(); });
     redraw();
 }
 
@@ -415,8 +424,19 @@ void ProgressBar::redraw()
 {
     const double span = max_ - min_;
     const int step = span > 0 ? int(std::lround((value_ - min_) / span * barSteps)) : 0;
-    QProgressBar::setValue(std::clamp(step, 0, barSteps));
+    step_ = std::clamp(step, 0, barSteps);
+    // The base bar repaints at once on every visible change; a bar on screen is brought up to
+    // date by the event loop instead, once for all the values set meanwhile, so that a read
+    // does not wait for the painting between its bytes.
+    if (!isVisible()) {
+        pace_.stop();
+        paintStep();
+    } else if (!pace_.isActive()) {
+        pace_.start();
+    }
 }
+
+void ProgressBar::paintStep() { QProgressBar::setValue(step_); }
 
 // ---- Slider ----
 
@@ -451,6 +471,10 @@ Shape::Shape(Kind kind, QWidget *parent) : QWidget(parent), kind_(kind) {}
 
 void Shape::setFillColor(unsigned rgb)
 {
+    // The lamps are set every measurement pass; a repaint also repaints the box behind them,
+    // so the same colour paints nothing.
+    if (rgb == fill_)
+        return;
     fill_ = rgb;
     update();
 }

@@ -34,6 +34,9 @@ using Handler = std::function<void()>;
 constexpr int twipsPerPixel = 15;
 inline int twips(int value) { return value / twipsPerPixel; }
 
+// Setters from code repaint only when what they set changes; the handlers still fire by the
+// rules above, also for a value that is already set.
+
 // Old colour values are 0x00BBGGRR; we keep plain RGB (0xRRGGBB) everywhere.
 QColor rgbColor(unsigned rgb);
 
@@ -93,7 +96,7 @@ public:
     int Value() const { return isChecked() ? 1 : 0; }
     void setValue(int value);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
     Handler Click;
 };
 
@@ -106,7 +109,7 @@ public:
     // Setting true selects it (clearing the others of its group) and runs Click.
     void setValue(bool value);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
     Handler Click;
 };
 
@@ -130,7 +133,7 @@ class CommandButton : public QPushButton {
 public:
     explicit CommandButton(const QString &caption = QString(), QWidget *parent = nullptr);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
     // Runs Click as a press would, when enabled.
     void press();
     Handler Click;
@@ -215,7 +218,7 @@ class Frame : public QGroupBox {
 public:
     explicit Frame(const QString &caption = QString(), QWidget *parent = nullptr);
     QString Caption() const { return title(); }
-    void setCaption(const QString &caption) { setTitle(caption); }
+    void setCaption(const QString &caption) { if (caption != title()) setTitle(caption); }
 };
 
 // Progress bar holding its values as 32-bit floats, so that a double and its single copy
@@ -234,7 +237,11 @@ public:
 
 private:
     void redraw();
+    void paintStep();
     float min_ = 0, max_ = 100, value_ = 0;
+    // A read sets the value for every byte; the bar on screen follows at the screen's pace.
+    QTimer pace_;
+    int step_ = 0;
 };
 
 // Slider: Change when the value changes (from code, or when the user lets go), Scroll

@@ -256,3 +256,26 @@ TEST_F(JobWindow, AcceptedRunPausesThenReadsBack)
     EXPECT_FALSE(state::link().deviceBusy);
     EXPECT_FALSE(VideoForm().loaded());
 }
+
+// A measurement hides the window after its first value: nobody sees the animation then, so it
+// rests, and goes on when the window is shown again. The two pictures are rendered once.
+TEST_F(JobWindow, AnimationRestsWhileTheWindowIsHidden)
+{
+    Video &v = VideoForm().get();
+    v.Timer2->setEnabled(false);
+    v.Show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.Timer1->Enabled());
+    v.Timer1_Timer();
+    const qint64 firstPicture = v.Picture4->pixmap().cacheKey();
+    v.Timer1_Timer();
+    v.Timer1_Timer();
+    EXPECT_EQ(v.Picture4->pixmap().cacheKey(), firstPicture);
+
+    v.Hide();
+    EXPECT_FALSE(v.Timer1->Enabled());
+    v.Show();
+    EXPECT_TRUE(v.Timer1->Enabled());
+    EXPECT_EQ(v.Timer1->Interval(), 200);
+    v.Hide();
+}

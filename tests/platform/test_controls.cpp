@@ -420,3 +420,123 @@ TEST(Look, DisabledCaptionsStayReadableOnTheWindowGrey)
     EXPECT_GE(contrast(darkest, background), 3.0)
         << darkest.name().toStdString() << " on " << background.name().toStdString();
 }
+
+// ---- Repainting ----
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Shows the widget and lets its first paints pass.
+void showSettled(QWidget &widget)
+{
+    widget.resize(120, 40);
+    widget.show();
+    QTest::qWait(30);
+}
+
+struct RepaintCase {
+    const char *name;
+    std::function<QWidget *()> make;
+    std::function<void(QWidget *)> setFirst;  // the value the widget gets, then again
+    std::function<void(QWidget *)> setOther;  // a different value
+};
+
+void PrintTo(const RepaintCase &c, std::ostream *os) { *os << c.name; }
+
+class SetterRepaint : public ::testing::TestWithParam<RepaintCase> {};
+
+} // namespace
+
+// The measurement sets the lamps, the trip labels and the captions every pass, mostly to what
+// they already show; only a change may cost a paint.
+TEST_P(SetterRepaint, TheSameValuePaintsNothingAChangePaints)
+{
+    const RepaintCase &c = GetParam();
+    std::unique_ptr<QWidget> widget(c.make());
+    c.setFirst(widget.get());
+    showSettled(*widget);
+    PaintCounter counter(widget.get());
+    c.setFirst(widget.get());
+    QTest::qWait(30);
+    EXPECT_EQ(counter.paints, 0);
+    c.setOther(widget.get());
+    QTest::qWait(30);
+    EXPECT_GT(counter.paints, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SetterRepaint,
+    ::testing::Values(
+        RepaintCase{"ShapeFill", [] { return new Shape(Shape::Circle); },
+                    [](QWidget *w) { static_cast<Shape *>(w)->setFillColor(0x00FF00); },
+                    [](QWidget *w) { static_cast<Shape *>(w)->setFillColor(0xFF0000); }},
+        RepaintCase{"LabelBackColour", [] { return new Label(QStringLiteral("OUT1")); },
+                    [](QWidget *w) { static_cast<Label *>(w)->setBackColor(0xC0C0C0); },
+                    [](QWidget *w) { static_cast<Label *>(w)->setBackColor(0xFF0000); }},
+        RepaintCase{"LabelCaption", [] { return new Label; },
+                    [](QWidget *w) { static_cast<Label *>(w)->setCaption(QStringLiteral("12.5")); },
+                    [](QWidget *w) { static_cast<Label *>(w)->setCaption(QStringLiteral("12.6")); }},
+        RepaintCase{"CheckBoxCaption", [] { return new CheckBox; },
+                    [](QWidget *w) { static_cast<CheckBox *>(w)->setCaption(QStringLiteral("Lineare")); },
+                    [](QWidget *w) { static_cast<CheckBox *>(w)->setCaption(QStringLiteral("Linear")); }},
+        RepaintCase{"ButtonCaption", [] { return new CommandButton; },
+                    [](QWidget *w) { static_cast<CommandButton *>(w)->setCaption(QStringLiteral("Start")); },
+                    [](QWidget *w) { static_cast<CommandButton *>(w)->setCaption(QStringLiteral("Stop")); }},
+        RepaintCase{"FrameCaption", [] { return new Frame; },
+                    [](QWidget *w) { static_cast<Frame *>(w)->setCaption(QStringLiteral("Ingresso")); },
+                    [](QWidget *w) { static_cast<Frame *>(w)->setCaption(QStringLiteral("Input")); }}),
+    [](const ::testing::TestParamInfo<RepaintCase> &info) { return std::string(info.param.name); });
+
+TEST(Label, TheFirstBackColourFillsEvenWhenItIsTheDefault)
+{
+    Label label;
+    label.setBackColor(label.BackColor());
+    EXPECT_TRUE(label.autoFillBackground());
+    EXPECT_EQ(label.palette().color(QPalette::Window), rgbColor(label.BackColor()));
+}
+
+// A read sets the bar for every byte; a bar on screen paints after the burst, not per value,
+// and ends up showing the last value.
+TEST(ProgressBar, OnScreenPaintsAtTheScreensPaceAndShowsTheLastValue)
+{
+    ProgressBar bar;
+    bar.setMax(26);
+    bar.setMin(0.0001);
+    showSettled(bar);
+    PaintCounter counter(&bar);
+    for (int byte = 1; byte <= 26; ++byte) {
+        bar.setValue(byte);
+        EXPECT_DOUBLE_EQ(bar.Value(), byte);
+    }
+    EXPECT_EQ(counter.paints, 0); // nothing painted while the values came
+    QTest::qWait(60);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, 2);
+    EXPECT_EQ(bar.QProgressBar::value(), bar.QProgressBar::maximum());
+    bar.setValue(13);
+    QTest::qWait(60);
+    EXPECT_EQ(bar.QProgressBar::value(), 5000);
+}
+
+TEST(ProgressBar, OffScreenFollowsEveryValueAtOnce)
+{
+    ProgressBar bar;
+    bar.setMax(26);
+    bar.setMin(0.0001);
+    bar.setValue(26);
+    EXPECT_EQ(bar.QProgressBar::value(), bar.QProgressBar::maximum());
+}
