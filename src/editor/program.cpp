@@ -15,6 +15,7 @@
 #include "state/windows.h"
 
 #include <QCursor>
+#include <optional>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -493,7 +494,12 @@ void Program::Form_Load()
     setBreakDown(false);
     mA4_20 = true;
 
-    // 3. A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
+    // From the port's opening to the end of the first read the load is a device job: the
+    // pauses of the test, the identification and the read pump window events, and a
+    // "connect" or a port change handled there would unload this window under its own load.
+    std::optional<state::DeviceJob> job(std::in_place);
+
+    // A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
     // the window not connected, with "connect" enabled for a new attempt.
     bool portOpen = true;
     try {
@@ -624,6 +630,7 @@ void Program::Form_Load()
         RichTextBox1->setText(resText(115));
         txtMod->setText(resText(84));
     }
+    job.reset();
 
     const int mode = sh.Modo_Avvio;
     if (mode >= 0 && mode < Modo->size())
