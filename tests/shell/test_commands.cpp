@@ -45,6 +45,16 @@ protected:
         return m;
     }
 
+    // A case of its own with `sim` as the transmitter on COM1 of the fresh folder `dir`.
+    void freshStartWith(const QTemporaryDir &dir, sim::TransmitterSim &sim)
+    {
+        freshStart(dir);
+        ASSERT_FALSE(HasFatalFailure());
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        ASSERT_TRUE(sim.linkAs(dir.filePath(QStringLiteral("ports/com1")), &error)) << error.toStdString();
+    }
+
     QStringList modalsShown;
 };
 
@@ -247,12 +257,9 @@ TEST_F(CommandsTest, ExitCommandsEndWithoutWritingTheSettings)
     for (const bool fromMenu : {true, false}) {
         SCOPED_TRACE(fromMenu ? "menu" : "toolbar");
         QTemporaryDir dir;
-        freshStart(dir);
-        ASSERT_FALSE(HasFatalFailure());
-        QString error;
         sim::TransmitterSim sim;
-        ASSERT_TRUE(sim.start(&error));
-        ASSERT_TRUE(sim.linkAs(dir.filePath(QStringLiteral("ports/com1")), &error));
+        freshStartWith(dir, sim);
+        ASSERT_FALSE(HasFatalFailure());
         Misura &m = MisuraForm().get();
         state::editor().Dati_Modificati = false;
         if (fromMenu)
@@ -284,12 +291,9 @@ TEST_F(CommandsTest, EveryWayOutClosesThePort)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        freshStart(dir);
-        ASSERT_FALSE(HasFatalFailure());
-        QString error;
         sim::TransmitterSim sim;
-        ASSERT_TRUE(sim.start(&error));
-        ASSERT_TRUE(sim.linkAs(dir.filePath(QStringLiteral("ports/com1")), &error));
+        freshStartWith(dir, sim);
+        ASSERT_FALSE(HasFatalFailure());
         Misura &m = MisuraForm().get();
         m.Show();
         ASSERT_TRUE(MSComm1().PortOpen());
