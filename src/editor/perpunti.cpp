@@ -60,6 +60,7 @@ platform::FormInstance<PerPunti> &PerPuntiForm()
 
 PerPunti::PerPunti() : platform::Form(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
+    centreOnScreenWhenShown();
     buildLayout();
     connectHandlers();
     black_ = 0x000000;

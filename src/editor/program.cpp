@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <optional>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -533,6 +534,11 @@ void Program::Form_Load()
     setBreakDown(false);
     mA4_20 = true;
 
+    // From the port's opening to the end of the first read the load is a device job: the
+    // pauses of the test, the identification and the read pump window events, and a
+    // "connect" or a port change handled there would unload this window under its own load.
+    std::optional<state::DeviceJob> job(std::in_place);
+
     // A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
     // the window not connected, with "connect" enabled for a new attempt.
     bool portOpen = true;
@@ -664,6 +670,7 @@ void Program::Form_Load()
         RichTextBox1->setText(resText(115));
         txtMod->setText(resText(84));
     }
+    job.reset();
 
     const int mode = sh.Modo_Avvio;
     if (mode >= 0 && mode < Modo->size())

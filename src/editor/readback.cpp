@@ -33,19 +33,6 @@ constexpr int textNotDecodable = 290;
 constexpr int textTablesRefused = 291;
 constexpr int textNotConfigured = 292;
 
-// Marks a device job for as long as it runs; a job started from inside another (the read
-// after a programming run) leaves the flag as it found it.
-class DeviceBusy {
-public:
-    DeviceBusy() : was_(state::link().deviceBusy) { state::link().deviceBusy = true; }
-    ~DeviceBusy() { state::link().deviceBusy = was_; }
-    DeviceBusy(const DeviceBusy &) = delete;
-    DeviceBusy &operator=(const DeviceBusy &) = delete;
-
-private:
-    bool was_;
-};
-
 // A value that a 32-bit float holds; anything else counts as a faulting assignment.
 bool fitsSingle(double v)
 {
@@ -135,7 +122,7 @@ void showNotConfigured(Program &p, const BeforeRead &before)
 
 bool Program::Leggi_Pgm()
 {
-    DeviceBusy busy;
+    state::DeviceJob busy;
     auto &ed = state::editor();
     auto &cs = state::codec();
     auto &ln = state::link();
@@ -386,7 +373,7 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
         // The point tables come from the transmitter again, read in the order the transmitter
         // has always been asked for them.
         if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
-            DeviceBusy busy;
+            state::DeviceJob busy;
             in.memory.put(codec::kAddrConfAdc, Conf_Adc.value_or(0));
             in.memory.put(codec::kAddrOutputByte, uint8_t(cs.Conf_Uscita));
             const Risultato_Lettura addresses = Leggi_EERAM(codec::kAddrTabellaDiodo, 4);

@@ -64,6 +64,7 @@ platform::FormInstance<soglia> &sogliaForm()
 
 soglia::soglia() : platform::Form(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
+    centreOnScreenWhenShown();
     buildLayout();
 
     opt_maxmin1->Click = [this](int index) { opt_maxmin1_Click(index); };

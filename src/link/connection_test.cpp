@@ -38,6 +38,7 @@ int32_t wholeSeconds(double seconds) { return int32_t(std::nearbyint(seconds)); 
 TentConn::TentConn(QWidget *parent) : platform::Form(parent, Qt::Dialog)
 {
     setWindowTitle(platform::appTitle());
+    centreOnScreenWhenShown();
     auto *row = new QHBoxLayout(this);
     Label1 = new platform::Label(QString(), this);
     N_Tent = new platform::Label(QString(), this);

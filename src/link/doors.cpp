@@ -6,10 +6,8 @@
 #include "state/texts.h"
 #include "state/windows.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -22,6 +20,8 @@ constexpr int listedEntries = 32;
 constexpr unsigned paramsBlue = 0x8080FF;
 // The message when the chosen port would not open.
 constexpr int portNotOpenedText = 271;
+// The message when the box names no port of the list.
+constexpr int portNotListedText = 272;
 
 QString withoutBlanks(const QString &text)
 {
@@ -73,6 +73,7 @@ doors::doors(QWidget *parent)
     setTabOrder(Command2, Text1);
     setTabOrder(Text1, Combo1);
     Command1->setFocus(Qt::OtherFocusReason);
+    centreOnScreenWhenShown();
 
     Combo1->Click = [this] { Combo1_Click(); };
     connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &) { Combo1_Change(); });
@@ -113,25 +114,30 @@ void doors::Form_Load()
     const QString crlf = QStringLiteral("\r\n");
     Text1->setText(resText(53) + crlf + resText(54) + crlf + resText(55) + crlf + resText(56) + crlf);
 
-    adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
-// Only a text that names a port of the list counts: anything else (an empty box, "COM", a
-// number no scan found) leaves the port in use as it is, so it is always a port's number.
-void doors::takePortFromText()
+// The listed port the box's text names, blanks and case aside; 0 when it names none (an
+// empty box, "COM", a prefix of an entry, a number no scan found).
+int doors::namedPort() const
 {
     const QString typed = withoutBlanks(Combo1->currentText());
     if (typed.isEmpty())
-        return;
+        return 0;
     for (int i = 0; i < Combo1->ListCount(); ++i) {
         const QString entry = Combo1->List(i);
-        if (withoutBlanks(entry) == typed) {
-            state::shell().Porta_Com = int16_t(entry.right(2).trimmed().toInt());
-            return;
-        }
+        if (withoutBlanks(entry) == typed)
+            return entry.right(2).trimmed().toInt();
     }
+    return 0;
+}
+
+// The port in use follows the box only while it names a listed port; any other text is no
+// choice, so the port goes back to the one in use when the window opened. Typing "COM 12"
+// key by key thus never leaves port 1 chosen on the way.
+void doors::takePortFromText()
+{
+    const int port = namedPort();
+    state::shell().Porta_Com = int16_t(port != 0 ? port : Porta_Iniziale);
 }
 
 // OK and Annulla only hide the window, so its load runs once. Each later showing starts from
@@ -157,6 +163,17 @@ void doors::Combo1_Click() { takePortFromText(); }
 void doors::Command1_Click()
 {
     auto &sh = state::shell();
+    // The reconnection would unload the programming window under a job still running.
+    if (state::link().deviceBusy)
+        return;
+    // A text that names no listed port changes nothing: the user is told and the box shows
+    // the port in use again.
+    if (!Combo1->currentText().trimmed().isEmpty() && namedPort() == 0) {
+        sh.Porta_Com = Porta_Iniziale;
+        platform::MsgBox(resText(portNotListedText), platform::vbExclamation);
+        Combo1->setEditText(portEntry(Porta_Iniziale));
+        return;
+    }
     if (sh.Porta_Com == Porta_Iniziale) {
         Command2_Click();
         return;

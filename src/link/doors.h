@@ -38,6 +38,7 @@ private:
     bool shownBefore_ = false;
     // The port-number rule, shared by a typed change and a pick.
     void takePortFromText();
+    int namedPort() const;
 };
 
 platform::FormInstance<doors> &doorsForm();

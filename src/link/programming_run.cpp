@@ -69,6 +69,69 @@ int settingTextAt(int address, const codec::TableLayout &layout, int16_t model)
     return linearisation;
 }
 
+// The setting a refused value comes from, in the window's words, with its value as the
+// window shows it (nothing when the setting has no number of its own).
+QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingRequest &rq,
+                       const ProgrammingWindowInputs &window)
+{
+    using codec::PlanFault;
+    using codec::PlanTable;
+    const auto single = [](double v) { return platform::CStrSingle(float(v)); };
+    const auto range = [&](double lower, double upper) {
+        return single(lower) + QStringLiteral(" ... ") + single(upper);
+    };
+    const auto named = [](int id, const QString &value) {
+        return value.isEmpty() ? resText(id) : resText(id) + QStringLiteral(" = ") + value;
+    };
+    const QString inputRange = named(208, range(rq.Ingr_Min_Pgm, rq.Ingr_Max_Pgm));
+    switch (e.fault) {
+    case PlanFault::InputRange:
+        return inputRange;
+    case PlanFault::InputCode:
+        return resText(88);
+    case PlanFault::PointCount:
+        if (e.index == 1)
+            return named(243, QString::number(rq.Ultimo_Punto_Giunto + 1));
+        return named(244, QString::number(rq.Ultimo_Punto + 1 - (rq.Punto_Aggiunto ? 1 : 0)));
+    case PlanFault::CjcOffset:
+        return named(242, window.offsetCjcText);
+    case PlanFault::TableValue:
+        switch (PlanTable(e.index)) {
+        case PlanTable::Uscita:
+            return named(215, range(rq.outLower, rq.outUpper));
+        case PlanTable::Diodo:
+        case PlanTable::Giunto:
+            return resText(165);
+        case PlanTable::Convertitore:
+            if (rq.Ingresso_Custom)
+                return resText(247);
+            return inputRange;
+        case PlanTable::Dlo:
+            return inputRange;
+        }
+        return resText(248);
+    case PlanFault::TripPoint: {
+        const float values[] = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa, rq.trips.Soglia2_Alta,
+                                rq.trips.Soglia2_Bassa};
+        const int trip = e.index;
+        if (trip < 1 || trip > 4)
+            return resText(221);
+        return resText(trip % 2 ? 249 : 250).arg((trip + 1) / 2) + QStringLiteral(" = ")
+               + single(values[trip - 1]);
+    }
+    case PlanFault::TripDelay:
+        return named(240, platform::CStr(double(rq.trips.Ritardo_Soglie) * 0.05) + QStringLiteral(" s"));
+    case PlanFault::Regulator:
+        return e.index == 3 ? named(245, single(rq.Adj_Max_Pgm) + QStringLiteral(" %"))
+                            : named(246, single(rq.Adj_Min_Pgm) + QStringLiteral(" %"));
+    case PlanFault::Damping:
+        return named(241, window.dampingText);
+    case PlanFault::None:
+        break;
+    }
+    return resText(248);
+}
+
 std::optional<codec::ProgrammingPlan> &planStore()
 {
     static std::optional<codec::ProgrammingPlan> plan;
@@ -260,10 +323,8 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     // declined run does: no read-back replaces the edits the user now has to correct.
     if (plan.error) {
         const codec::PlanError &e = *plan.error;
-        QString text = resText(msgValueNotProgrammable) + QString::fromStdString(e.name);
-        if (!std::isnan(e.value))
-            text += QStringLiteral(" = ") + platform::CStr(e.value);
-        platform::MsgBox(text, platform::vbExclamation | platform::vbOKOnly);
+        platform::MsgBox(resText(msgValueNotProgrammable) + refusedSetting(e, rq, window),
+                         platform::vbExclamation | platform::vbOKOnly);
         return runDeclined;
     }
 

@@ -53,6 +53,7 @@ serial::serial(QWidget *parent)
                                  | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setWindowTitle(QStringLiteral("Serial Number"));
+    centreOnScreenWhenShown();
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(6);
@@ -76,7 +77,7 @@ serial::serial(QWidget *parent)
     };
 
     // One row that reads as the number: customer id / order / year / progressive.
-    grid->addWidget(cmd_leggiserial, 0, 0);
+    grid->addWidget(cmd_leggiserial, 0, 0, Qt::AlignLeft);
     grid->addWidget(id_Cliente, 0, 1);
     grid->addWidget(slash(), 0, 2);
     grid->addWidget(ordine, 0, 3);
@@ -92,7 +93,9 @@ serial::serial(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         captions[size_t(i)] = new platform::Label(texts[i], this);
         captions[size_t(i)]->setFont(captionFont);
-        grid->addWidget(captions[size_t(i)], 1 + i, 0, 1, 2);
+        // The captions keep to the first column, so that every box, and the line that joins
+        // it to its caption, lies to the right of the caption's text.
+        grid->addWidget(captions[size_t(i)], 1 + i, 0);
     }
     grid->setRowMinimumHeight(0, 40);
 

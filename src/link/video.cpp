@@ -81,6 +81,7 @@ void Campo_Custom(float &upper, float &lower)
 Video::Video(QWidget *parent) : platform::Form(parent, Qt::Dialog)
 {
     setWindowTitle(platform::appTitle());
+    centreOnScreenWhenShown();
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(16, 12, 16, 12);
 

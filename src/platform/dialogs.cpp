@@ -69,7 +69,8 @@ int MsgBoxEmptyTitle(const QString &text, int style) { return dialogs().msgBox(t
 int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
 {
     QMessageBox box;
-    box.setWindowTitle(title);
+    // An empty title would show the program's name on the title bar: a blank keeps it empty.
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
     box.setText(text);
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;

@@ -2,6 +2,9 @@
 #include "platform/controls.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -72,6 +75,32 @@ void Form::closeEvent(QCloseEvent *event)
     }
     event->ignore(); // unloadNow hides and deletes it
     unloadNow();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown, not yet mapped: moving now places it before it first appears.
+    if (centreWhenShown_ && !event->spontaneous()) {
+        centreWhenShown_ = false;
+        centreOnScreen(*this);
+    }
+}
+
+void centreOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window.ensurePolished();
+    if (!window.testAttribute(Qt::WA_Resized) && !window.isVisible())
+        window.adjustSize();
+    const QRect frame = window.frameGeometry();
+    const QSize outer = frame.size().isValid() ? frame.size() : window.size();
+    const QPoint topLeft = screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+    window.move(topLeft);
 }
 
 void Form::hideEvent(QHideEvent *event)

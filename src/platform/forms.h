@@ -30,6 +30,11 @@ public:
 
     bool isUnloaded() const { return unloaded_; }
 
+    // The window opens in the middle of its screen at its first showing, sized by then, so
+    // that it does not depend on a window manager to place it; later showings keep where the
+    // window was left.
+    void centreOnScreenWhenShown() { centreWhenShown_ = true; }
+
     // Runs once, when the window is created through its FormInstance.
     virtual void Form_Load() {}
     // Runs when the window is unloaded (by code or the close box); the window then goes.
@@ -50,11 +55,16 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     int modalDepth_ = 0;
     bool unloaded_ = false;
+    bool centreWhenShown_ = false;
 };
+
+// Moves a top-level window to the middle of the available area of its screen.
+void centreOnScreen(QWidget &window);
 
 // The implicit global instance of a window class.
 template <class T>

@@ -3,8 +3,10 @@
 #include "platform/resources.h"
 #include "state/texts.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -16,12 +18,16 @@ int characterOf(const QKeyEvent *event)
     return text.isEmpty() ? 0 : int(text.at(0).unicode());
 }
 
+// Room on a title bar for the window's icon, the close box and the margins, in pixels.
+constexpr int titleBarAllowance = 96;
+
 } // namespace
 
 AboutBox::AboutBox(QWidget *parent)
     : platform::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                  | Qt::WindowCloseButtonHint)
 {
+    centreOnScreenWhenShown();
     picIcon = new QLabel(this);
     for (auto &label : lblLabels)
         label = new platform::Label(QString(), this);
@@ -52,6 +58,19 @@ void AboutBox::Form_Load()
     picIcon->setPixmap(platform::resourceIcon(1006).pixmap(32, 32));
     lblLabels[0]->setCaption(state::resText(180));
     lblLabels[1]->setCaption(state::resText(181));
+
+    // The box is at least as wide as its caption with the title bar's icon and close box
+    // beside it; the text column takes what is missing.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(Caption()) + titleBarAllowance;
+    const int shortBy = captionWidth - sizeHint().width();
+    if (shortBy > 0) {
+        int column = cmdOK->sizeHint().width();
+        for (const platform::Label *label : lblLabels)
+            column = std::max(column, label->sizeHint().width());
+        lblLabels[1]->setMinimumWidth(column + shortBy);
+    }
 }
 
 void AboutBox::cmdOK_Click() { unloadNow(); }

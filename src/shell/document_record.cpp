@@ -208,12 +208,11 @@ bool documentRecordFits(const DocumentRecord &r, const DocumentLimits &limits)
     if (r.Custom != 0) {
         if (r.Num_Punti < documentMinSensorPoints || r.Num_Punti > documentMaxSensorPoints)
             return false;
-        // The junction table belongs to a thermocouple with internal compensation; any other
-        // custom input may carry none.
-        const bool junctionTable = r.Strumento == 0 && r.Giunto == 1;
+        // A junction table, when there is one, holds 2 to 6 points; a custom input saved
+        // before its junction points were given carries none.
         const bool junctionCountFits = r.Num_Punti_Giunto >= documentMinJunctionPoints &&
                                        r.Num_Punti_Giunto <= documentMaxJunctionPoints;
-        if (!junctionCountFits && (junctionTable || r.Num_Punti_Giunto != 0))
+        if (!junctionCountFits && r.Num_Punti_Giunto != 0)
             return false;
         // The tables are singles in memory: a value beyond what a single holds is no point.
         for (int i = 0; i < r.Num_Punti; ++i)

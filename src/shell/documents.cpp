@@ -133,7 +133,14 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
         r.Custom = -1;
         // The user's count: the stored table minus its extrapolated point.
         const int n = std::clamp(ed.Num_Punti - (ed.Punto_Aggiunto ? 1 : 0), 0, documentSensorSlots);
-        const int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
+        int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
+        // The points dialog counts two junction points even when its junction page was never
+        // shown (the junction ticked after its OK): a table without a single point is none.
+        bool junctionPoints = false;
+        for (int i = 0; i < m; ++i)
+            junctionPoints = junctionPoints || ed.Giunto_Fisico[i] != 0 || ed.Giunto_Ingresso[i] != 0;
+        if (!junctionPoints)
+            m = 0;
         r.Num_Punti = int16_t(n);
         r.Num_Punti_Giunto = int16_t(m);
         for (int i = 0; i < n; ++i)
@@ -227,6 +234,11 @@ void applyDocument(Program &p, const DocumentRecord &r)
     for (int i = 0; i < m; ++i) {
         ed.Giunto_Fisico[i] = float(r.Giunto_Punti[i].fisico);
         ed.Giunto_Ingresso[i] = float(r.Giunto_Punti[i].ingresso);
+    }
+    // A document without junction points leaves none of an earlier one in use.
+    if (m == 0) {
+        ed.Giunto_Fisico.fill(0);
+        ed.Giunto_Ingresso.fill(0);
     }
     // An even count gets its extrapolated point, as the points dialog's OK would give it, so
     // the table handed to programming is complete without opening the dialog.

@@ -110,6 +110,7 @@ bool lastReadHasCustomTables()
 Language::Language(QWidget *parent) : platform::Form(parent)
 {
     setCaption(QStringLiteral("Lingua"));
+    centreOnScreenWhenShown();
     Command1 = pictureButton(15, this);
     Label1 = new platform::Label(QStringLiteral("Italiano"), this);
     Command2 = pictureButton(14, this);

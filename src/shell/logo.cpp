@@ -9,7 +9,6 @@
 
 #include <QFont>
 #include <QGridLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -71,16 +70,17 @@ void logo::Form_Load()
     Timer1->setInterval(1000);
     Timer1->setEnabled(true);
 
-    adjustSize();
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreenWhenShown();
 }
 
 void logo::Timer1_Timer()
 {
     Timer1->setEnabled(false);
-    state::shell().File_Corrente = shell::defaultDocumentName(shell::folderEntries(platform::programFolder()),
-                                                              state::shell().Estensione_File);
+    // Sorted by name, so that the last "DfLt" entry, the one that decides, is the highest
+    // number whatever order the file system keeps.
+    QStringList entries = shell::folderEntries(platform::programFolder());
+    entries.sort(Qt::CaseSensitive);
+    state::shell().File_Corrente = shell::defaultDocumentName(entries, state::shell().Estensione_File);
     state::editor().Dati_Modificati = true;
     unloadNow();
 }

@@ -18,7 +18,9 @@
 #include "state/texts.h"
 #include "state/windows.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScreen>
@@ -358,6 +360,9 @@ namespace {
 // The manual of each language, opened by its bare name from the current folder.
 const char *const manuals[] = {"MT_ITA_TARVION30300.pdf", "MT_ENG_TARVION30300.pdf"};
 
+// The message when the manual is not where it is looked for.
+constexpr int manualNotFoundText = 273;
+
 // Answer of the save prompt that keeps the program running.
 constexpr int stayRunning = platform::vbCancel;
 
@@ -379,8 +384,9 @@ void leaveFromCommand()
 
 void Misura::reloadProgram()
 {
-    // A reconnection while one is loading would unload the window its load still works on.
-    if (reloading_)
+    // A reconnection during a device job (the window's own load among them) would unload the
+    // window that job still works on.
+    if (reloading_ || deviceBusy())
         return;
     reloading_ = true;
     ProgramForm().unload();
@@ -432,9 +438,15 @@ void Misura::helpcontext_Click()
     const int index = state::shell().Indice_Lingua;
     if (index < 0 || index >= int(std::size(manuals)))
         return;
-    // Whether a viewer opened it is not reported: a missing manual stays silent.
-    platform::dialogs().openWithDefaultProgram(
-        platform::inCurrentFolder(QString::fromLatin1(manuals[index])));
+    // A manual that is not there would open nothing and say nothing: name where it was
+    // looked for instead. Whether a viewer opened one that is there is not reported.
+    const QString manual = platform::inCurrentFolder(QString::fromLatin1(manuals[index]));
+    if (!QFileInfo::exists(manual)) {
+        platform::MsgBox(state::resText(manualNotFoundText).arg(QDir::toNativeSeparators(manual)),
+                         platform::vbExclamation);
+        return;
+    }
+    platform::dialogs().openWithDefaultProgram(manual);
 }
 
 void Misura::info_Click() { AboutBoxForm().get().ShowModal(); }
@@ -452,8 +464,7 @@ void Misura::Toolbar1_ButtonClick(const QString &key)
     } else if (key == QLatin1String("txrx")) {
         fullscreen_Click();
     } else if (key == QLatin1String("connect")) {
-        if (!deviceBusy())
-            reloadProgram();
+        reloadProgram();
     } else if (key == QLatin1String("Wiz")) {
         editor::startGuidedProcedure();
     } else if (key == QLatin1String("exit")) {

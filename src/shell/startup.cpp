@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "editor/program.h"
+#include "link/serial_link.h"
 #include "platform/numtext.h"
 #include "platform/resources.h"
 #include "shell/logo.h"
@@ -24,6 +25,9 @@ std::function<void()> &leaverStore()
 void endProgram()
 {
     state::shell().programEnded = true;
+    // The process leaves without destructors: the port is closed here, so its lock goes
+    // with it.
+    MSComm1().setPortOpen(false);
     if (leaverStore())
         leaverStore()();
 }

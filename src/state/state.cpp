@@ -11,3 +11,10 @@ ProgramState &all()
 void resetAll() { all() = ProgramState{}; }
 
 } // namespace state
+
+namespace state {
+
+DeviceJob::DeviceJob() : was_(link().deviceBusy) { link().deviceBusy = true; }
+DeviceJob::~DeviceJob() { link().deviceBusy = was_; }
+
+} // namespace state

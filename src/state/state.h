@@ -28,6 +28,19 @@ struct LinkState {
     bool deviceBusy = false;
 };
 
+// Marks a device job for as long as it lives; a job started inside another leaves the flag as
+// it found it.
+class DeviceJob {
+public:
+    DeviceJob();
+    ~DeviceJob();
+    DeviceJob(const DeviceJob &) = delete;
+    DeviceJob &operator=(const DeviceJob &) = delete;
+
+private:
+    bool was_;
+};
+
 // Codec: what the last configuration read left behind.
 struct CodecState {
     int16_t Cod_Ingr_Letto = 0;    // input code, address 10

@@ -306,33 +306,39 @@ struct RefusedValue {
     float delay;
     const char *damping;
     int16_t model;
-    const char *named;
+    float upper;        // the input range's upper end as the window holds it
+    float trip1High;
+    const char *named;  // what the message says after its first words
 };
 
 class PlanRefusal : public ProgrammingRun, public ::testing::WithParamInterface<RefusedValue> {};
 
-// A value that cannot become a byte stops the run with a message that names it; no "PR".
-TEST_P(PlanRefusal, NamesTheValueAndSendsNothing)
+// A value that cannot become a byte stops the run with a message that names the setting in
+// the window's words, with its value as the window shows it; no "PR".
+TEST_P(PlanRefusal, NamesTheSettingAndSendsNothing)
 {
     const RefusedValue &c = GetParam();
     identity(4, 10, 0, c.model);
     state::editor().Ritardo_Soglie = c.delay;
+    state::editor().Soglia1_Alta = c.trip1High;
     auto w = window();
     w.dampingText = QString::fromUtf8(c.damping);
     dialogs->answer(platform::vbOK);
     Args a;
+    a.upper = c.upper;
     EXPECT_EQ(run(a, w), runDeclined);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(en(288)));
-    EXPECT_TRUE(dialogs->boxes()[0].text.contains(QString::fromUtf8(c.named))) << dialogs->boxes()[0].text.toStdString();
+    EXPECT_EQ(dialogs->boxes()[0].text, en(288) + QString::fromUtf8(c.named));
     expectNothingAfterTheReads();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlanRefusal,
-                         ::testing::Values(RefusedValue{"TripDelay", 300, "0", 0, "Ritardo_Soglie"},
-                                           RefusedValue{"NegativeDamping", 0, "-1", 13, "valore_damp"},
-                                           RefusedValue{"DampingNoNumber", 0, "abc", 12, "valore_damp"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanRefusal,
+    ::testing::Values(RefusedValue{"TripDelay", 300, "0", 0, 1200, 100, "Trip delay = 15 s"},
+                      RefusedValue{"NegativeDamping", 0, "-1", 13, 1200, 100, "Damping = -1"},
+                      RefusedValue{"DampingNoNumber", 0, "abc", 12, 1200, 100, "Damping = abc"},
+                      RefusedValue{"InputRange", 0, "0", 0, 1e30f, 100, "Input Range = 0 ... 1E+30"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgrammingRun, FailedCalibrationReadEndsDoneWithNothingWritten)
 {

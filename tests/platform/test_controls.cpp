@@ -3,6 +3,8 @@
 #include "platform/vberror.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <cstdlib>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -539,4 +541,31 @@ TEST(ProgressBar, OffScreenFollowsEveryValueAtOnce)
     bar.setMin(0.0001);
     bar.setValue(26);
     EXPECT_EQ(bar.QProgressBar::value(), bar.QProgressBar::maximum());
+}
+
+// A window marked to be centred opens in the middle of its screen at its first showing, at
+// the size it has then; a later showing keeps where it was left.
+TEST(Form, CentredAtItsFirstShowingOnly)
+{
+    platform::Form form(nullptr, Qt::Dialog);
+    form.setFixedSize(240, 120);
+    form.centreOnScreenWhenShown();
+    form.show();
+    QApplication::processEvents();
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_LE(std::abs(form.geometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(form.geometry().center().y() - area.center().y()), 1);
+
+    form.hide();
+    form.move(area.topLeft() + QPoint(10, 10));
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.pos(), area.topLeft() + QPoint(10, 10));
+
+    platform::Form unmarked(nullptr, Qt::Dialog);
+    unmarked.setFixedSize(240, 120);
+    unmarked.move(area.topLeft());
+    unmarked.show();
+    QApplication::processEvents();
+    EXPECT_EQ(unmarked.pos(), area.topLeft());
 }

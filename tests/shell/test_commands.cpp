@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -44,6 +45,16 @@ protected:
         return m;
     }
 
+    // A case of its own with `sim` as the transmitter on COM1 of the fresh folder `dir`.
+    void freshStartWith(const QTemporaryDir &dir, sim::TransmitterSim &sim)
+    {
+        freshStart(dir);
+        ASSERT_FALSE(HasFatalFailure());
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        ASSERT_TRUE(sim.linkAs(dir.filePath(QStringLiteral("ports/com1")), &error)) << error.toStdString();
+    }
+
     QStringList modalsShown;
 };
 
@@ -70,6 +81,8 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
         return [&m, item] { (m.*item)->press(); };
     };
     const auto key = [&m](const char *k) { return [&m, k] { m.Toolbar1->press(QString::fromLatin1(k)); }; };
+    platform::setCurrentFolder(folder.path());
+    writeFile(QStringLiteral("MT_ENG_TARVION30300.pdf"), "pdf");
     const QString manual = platform::inCurrentFolder(QStringLiteral("MT_ENG_TARVION30300.pdf"));
     const Case cases[] = {
         {"menu stoppa", menu(&Misura::stoppa), [](Seen &s) { s.measuring = false; }},
@@ -170,6 +183,56 @@ TEST_F(CommandsTest, DeviceJobKeepsTheLinkCommandsQuiet)
     EXPECT_FALSE(doorsForm().loaded());
 }
 
+// The start-up load is a device job from the port's opening to the end of its read: a
+// "connect" clicked while its identification and read pause does nothing, so the
+// transmitter sees one test and one identification and the window is never unloaded under
+// its own load.
+TEST_F(CommandsTest, ConnectDuringTheStartUpLoadDoesNothing)
+{
+    transmitterOn(1);
+    Misura &m = MisuraForm().get();
+    bool loading = false;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        if (qobject_cast<TentConn *>(&form))
+            loading = true;
+        else if (auto *d = qobject_cast<doors *>(&form))
+            d->Command2->press();
+    };
+    int clicks = 0;
+    QTimer clicker;
+    clicker.setInterval(5);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (!loading || (TentConnForm().loaded() && TentConnForm().get().isVisible()))
+            return;
+        m.Toolbar1->press(QStringLiteral("connect"));
+        m.porte_Click();
+        ++clicks;
+    });
+    clicker.start();
+    m.Show();
+    clicker.stop();
+    platform::Form::onModalShown = nullptr;
+    dropDeferredDeletes();
+
+    ASSERT_GT(clicks, 0) << "no click fell inside the load";
+    int tests = 0, identifications = 0;
+    for (const sim::Frame &f : transmitter.commands()) {
+        tests += f.bytes.startsWith("MI");
+        identifications += f.bytes.startsWith("$V");
+    }
+    EXPECT_EQ(tests, 1);
+    EXPECT_EQ(identifications, 1);
+    EXPECT_FALSE(doorsForm().loaded());
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_FALSE(state::link().deviceBusy);
+    // Once the load has ended, "connect" reconnects again.
+    const Program *loaded = &ProgramForm().get();
+    platform::Form::onModalShown = nullptr;
+    m.Toolbar1->press(QStringLiteral("connect"));
+    dropDeferredDeletes();
+    EXPECT_NE(&ProgramForm().get(), loaded);
+}
+
 // The guided procedure's enabling reaches the main window's own menus and bar.
 TEST_F(CommandsTest, GuideEnablingCoversTheMenusAndTheBar)
 {
@@ -195,12 +258,9 @@ TEST_F(CommandsTest, ExitCommandsEndWithoutWritingTheSettings)
     for (const bool fromMenu : {true, false}) {
         SCOPED_TRACE(fromMenu ? "menu" : "toolbar");
         QTemporaryDir dir;
-        freshStart(dir);
-        ASSERT_FALSE(HasFatalFailure());
-        QString error;
         sim::TransmitterSim sim;
-        ASSERT_TRUE(sim.start(&error));
-        ASSERT_TRUE(sim.linkAs(dir.filePath(QStringLiteral("ports/com1")), &error));
+        freshStartWith(dir, sim);
+        ASSERT_FALSE(HasFatalFailure());
         Misura &m = MisuraForm().get();
         state::editor().Dati_Modificati = false;
         if (fromMenu)
@@ -214,35 +274,89 @@ TEST_F(CommandsTest, ExitCommandsEndWithoutWritingTheSettings)
     }
 }
 
+// Every way out closes the port, so no lock of it outlives the program.
+TEST_F(CommandsTest, EveryWayOutClosesThePort)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Misura &)> leave;
+    };
+    const Case cases[] = {
+        {"File exit", [](Misura &m) { m.outofball->press(); }},
+        {"toolbar exit", [](Misura &m) { m.Toolbar1->press(QStringLiteral("exit")); }},
+        {"close box", [](Misura &m) {
+             m.close();
+             QApplication::processEvents();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        sim::TransmitterSim sim;
+        freshStartWith(dir, sim);
+        ASSERT_FALSE(HasFatalFailure());
+        Misura &m = MisuraForm().get();
+        m.Show();
+        ASSERT_TRUE(MSComm1().PortOpen());
+        QString lock = MSComm1().devicePath();
+        lock = QStringLiteral("/run/lock/LCK..") + lock.replace(QLatin1Char('/'), QLatin1Char('_'));
+        const bool locked = QFileInfo::exists(lock);
+        state::editor().Dati_Modificati = false;
+        c.leave(m);
+        EXPECT_TRUE(shell::programEnded());
+        EXPECT_FALSE(MSComm1().PortOpen());
+        if (locked) {
+            EXPECT_FALSE(QFileInfo::exists(lock));
+        }
+        unloadShellWindows();
+    }
+}
+
 TEST_F(CommandsTest, ManualByLanguageFromTheCurrentFolder)
 {
     transmitterOn(1);
     Misura &m = MisuraForm().get();
-    QTemporaryDir elsewhere;
+    QTemporaryDir elsewhere; // holds no manual
+    writeFile(QStringLiteral("MT_ENG_TARVION30300.pdf"), "pdf");
+    writeFile(QStringLiteral("MT_ITA_TARVION30300.pdf"), "pdf");
     struct Case {
         int16_t index;
         QString folder;
-        QString name; // empty: nothing opened
+        QString name;  // empty: no manual for the index
+        bool present;  // the manual is in the folder
     };
     const Case cases[] = {
-        {1, folder.path(), QStringLiteral("MT_ENG_TARVION30300.pdf")},
-        {0, folder.path(), QStringLiteral("MT_ITA_TARVION30300.pdf")},
-        {1, elsewhere.path(), QStringLiteral("MT_ENG_TARVION30300.pdf")},
-        {2, folder.path(), QString()},
-        {-1, folder.path(), QString()},
+        {1, folder.path(), QStringLiteral("MT_ENG_TARVION30300.pdf"), true},
+        {0, folder.path(), QStringLiteral("MT_ITA_TARVION30300.pdf"), true},
+        {1, elsewhere.path(), QStringLiteral("MT_ENG_TARVION30300.pdf"), false},
+        {0, elsewhere.path(), QStringLiteral("MT_ITA_TARVION30300.pdf"), false},
+        {2, folder.path(), QString(), false},
+        {-1, folder.path(), QString(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
+        SCOPED_TRACE(c.folder.toStdString());
         dialogs->clear();
         state::shell().Indice_Lingua = c.index;
+        state::shell().Offset_Lingua = int16_t(c.index == 1 ? 300 : 0);
         platform::setCurrentFolder(c.folder);
+        const QString where = QDir(c.folder).filePath(c.name);
+        if (!c.name.isEmpty() && !c.present)
+            dialogs->answer(platform::vbOK);
         m.helpcontext->press();
-        const QStringList expected = c.name.isEmpty() ? QStringList()
-                                                      : QStringList{QDir(c.folder).filePath(c.name)};
-        EXPECT_EQ(dialogs->opened(), expected);
-        // A missing manual is no reason for a message.
-        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(dialogs->opened(), c.present ? QStringList{where} : QStringList());
+        if (!c.name.isEmpty() && !c.present) {
+            // A missing manual is named with the place it was looked for.
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text,
+                      platform::LoadResString(state::shell().Offset_Lingua + 273)
+                          .arg(QDir::toNativeSeparators(where)));
+            EXPECT_TRUE(dialogs->boxes()[0].text.contains(c.folder));
+        } else {
+            EXPECT_TRUE(dialogs->boxes().empty());
+        }
     }
+    EXPECT_EQ(platform::LoadResString(573), QStringLiteral("Manual not found: %1"));
 }
 
 TEST_F(CommandsTest, AboutBoxTextsInTheCurrentLanguage)
@@ -257,6 +371,11 @@ TEST_F(CommandsTest, AboutBoxTextsInTheCurrentLanguage)
         EXPECT_TRUE(a.lblLabels[2]->isHidden());
         EXPECT_EQ(a.cmdOK->Caption(), QStringLiteral("&OK"));
         EXPECT_FALSE(a.picIcon->pixmap().isNull());
+        // Never narrower than its own caption.
+        QFont bold = a.font();
+        bold.setBold(true);
+        a.show();
+        EXPECT_GT(a.width(), QFontMetrics(bold).horizontalAdvance(a.Caption()));
         a.cmdOK->press();
         EXPECT_FALSE(AboutBoxForm().loaded());
         dropDeferredDeletes();

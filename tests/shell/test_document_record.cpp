@@ -222,7 +222,7 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
         {"junction count 1", [](DocumentRecord &r) { r.Num_Punti_Giunto = 1; }, false},
         {"junction count 6", [](DocumentRecord &r) { r.Num_Punti_Giunto = 6; }, true},
         {"junction count 7", [](DocumentRecord &r) { r.Num_Punti_Giunto = 7; }, false},
-        {"junction count 0 with internal compensation", [](DocumentRecord &r) { r.Num_Punti_Giunto = 0; }, false},
+        {"junction count 0 with internal compensation", [](DocumentRecord &r) { r.Num_Punti_Giunto = 0; }, true},
         {"junction count 0 for an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Num_Punti_Giunto = 0; }, true},
         {"junction count 1 for an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Num_Punti_Giunto = 1; }, false},
         {"counts of a document without points", [](DocumentRecord &r) { r.Custom = 0; r.Num_Punti = 31; r.Num_Punti_Giunto = -4; }, true},

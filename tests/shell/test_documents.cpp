@@ -303,6 +303,42 @@ TEST_F(Documents, OpenAddsTheExtrapolatedPointOfAnEvenCount)
     EXPECT_FLOAT_EQ(ed.Punti_Fisico[2], 100);
 }
 
+// A custom thermocouple whose junction was ticked only after the points dialog's OK (its
+// junction page was never shown) has no junction points: the document says so, opens again
+// as it was saved, and leaves no junction points of an earlier document in use.
+TEST_F(Documents, JunctionTickedAfterThePointsIsSavedWithoutJunctionPoints)
+{
+    auto &ed = state::editor();
+    const QString path = doc(QStringLiteral("tc.Q58"));
+    p->Strumento->setListIndex(0);
+    p->Giunto[0]->setValue(0);
+    customTables({{0, 0}, {50, 2}, {100, 4}}, {});
+    ed.Num_Punti_Giunto = 2; // what the dialog counts without a junction page
+    p->Giunto[0]->setValue(1);
+    saveAs(path);
+    const QByteArray saved = bytes(path);
+    EXPECT_EQ(i16At(saved, 22), 1);
+    EXPECT_EQ(i16At(saved, 36), -1);
+    EXPECT_EQ(i16At(saved, 40), 0);
+
+    freshWindow();
+    p->Strumento->setListIndex(0);
+    customTables({{0, 0}, {50, 2}, {100, 4}}, {{0, 0}, {50, 2.5f}});
+    open(path);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(state::shell().File_Corrente, path);
+    EXPECT_EQ(p->Giunto[0]->Value(), 1);
+    EXPECT_EQ(ed.Num_Punti_Giunto, 0);
+    EXPECT_EQ(ed.Giunto_Fisico[1], 0.0f);
+    EXPECT_EQ(ed.Giunto_Ingresso[1], 0.0f);
+    EXPECT_EQ(ed.Num_Punti, 3);
+
+    // Junction points that were given are kept.
+    customTables({{0, 0}, {50, 2}, {100, 4}}, {{0, 0}, {50, 2.5f}});
+    saveAs(path);
+    EXPECT_EQ(i16At(bytes(path), 40), 2);
+}
+
 TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
 {
     auto &ed = state::editor();

@@ -272,6 +272,82 @@ TEST_F(DoorsTest, OkWithAnotherPortReconnectsOnIt)
     EXPECT_TRUE(dialogs->boxes().empty());
 }
 
+// OK acts only on a text that names a listed port: a prefix of an entry, an unlisted number
+// or any other text is refused with a message, the box shows the port in use again and the
+// link is not touched. A listed entry, typed or picked, still reconnects.
+TEST_F(DoorsTest, OkRefusesATextThatNamesNoListedPort)
+{
+    mainWithTwoTransmitters();
+    Program *before = &ProgramForm().get();
+    doors &d = doorsForm().get();
+    ASSERT_EQ(entries(d), QStringList({"COM 1", "COM 2"}));
+    struct Case {
+        const char *typed;
+        bool pickFirst; // COM 2 picked before the box is edited
+        int erased;     // characters taken off the picked entry instead of typing
+    };
+    const Case cases[] = {{"COM 21", false, 0}, {"COM 22", false, 0}, {"", true, 2},
+                          {"COM 3", false, 0},  {"xyz", true, 0},     {"COM 2x", false, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " erased " + std::to_string(c.erased));
+        dialogs->clear();
+        transmitter.clearFrames();
+        if (c.pickFirst)
+            d.Combo1->setListIndex(1);
+        QLineEdit *box = d.Combo1->lineEdit();
+        if (c.erased > 0) {
+            box->end(false);
+            for (int i = 0; i < c.erased; ++i)
+                QTest::keyClick(box, Qt::Key_Backspace);
+        } else {
+            box->clear();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        }
+        dialogs->answer(platform::vbOK);
+        d.Command1->press();
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, state::resText(272));
+        EXPECT_EQ(d.Combo1->currentText(), QStringLiteral("COM 1"));
+        EXPECT_EQ(state::shell().Porta_Com, 1);
+        EXPECT_TRUE(MSComm1().PortOpen());
+        EXPECT_EQ(MSComm1().portNumber(), 1);
+        EXPECT_EQ(&ProgramForm().get(), before);
+        EXPECT_TRUE(transmitter.commands().empty());
+        EXPECT_TRUE(second.commands().empty());
+    }
+    EXPECT_EQ(platform::LoadResString(572),
+              QStringLiteral("The port typed is not one of the listed ports: choose a port from the list"));
+
+    // The listed entry typed in full reconnects on it.
+    dialogs->clear();
+    d.Combo1->lineEdit()->clear();
+    QTest::keyClicks(d.Combo1->lineEdit(), QStringLiteral("com 2"));
+    d.Command1->press();
+    dropDeferredDeletes();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(MSComm1().portNumber(), 2);
+    EXPECT_TRUE(MSComm1().PortOpen());
+    EXPECT_NE(&ProgramForm().get(), before);
+    EXPECT_FALSE(second.commands().empty());
+}
+
+// While a device job runs, OK changes nothing.
+TEST_F(DoorsTest, OkDuringADeviceJobDoesNothing)
+{
+    mainWithTwoTransmitters();
+    Program *before = &ProgramForm().get();
+    doors &d = doorsForm().get();
+    d.Combo1->setListIndex(1);
+    state::link().deviceBusy = true;
+    d.Command1->press();
+    state::link().deviceBusy = false;
+    dropDeferredDeletes();
+    EXPECT_EQ(&ProgramForm().get(), before);
+    EXPECT_EQ(MSComm1().portNumber(), 1);
+    EXPECT_TRUE(MSComm1().PortOpen());
+    EXPECT_TRUE(second.commands().empty());
+}
+
 // A later opening starts from the port in use, not from the first opening's.
 TEST_F(DoorsTest, LaterOpeningStartsFromThePortInUse)
 {

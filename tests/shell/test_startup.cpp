@@ -44,11 +44,9 @@ TEST_F(StartupTest, SplashNamesTheDocumentFromTheProgramFolderAfterASecond)
     writeFile(QStringLiteral("DfLt0007.Q58"), "x");
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("DfLt0012")));
     writeFile(QStringLiteral(".DfLt0050.Q58"), "x"); // hidden: not listed
-    QString last;
-    for (const QString &name : directoryOrder(folder.path()))
-        if (name.startsWith(QLatin1String("DfLt")))
-            last = name;
-    const QString expected = QStringLiteral("DfLt%1.Q58").arg(last.mid(4, 4).toInt() + 1, 4, 10, QLatin1Char('0'));
+    writeFile(QStringLiteral("DfLt0003.Q58"), "x");
+    // Whatever order the folder keeps, the highest number decides.
+    const QString expected = QStringLiteral("DfLt0013.Q58");
 
     state::shell().Estensione_File = QStringLiteral("Q58");
     state::shell().File_Corrente = QStringLiteral("settings.tvn");
