@@ -37,7 +37,8 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        plugTransmitter();
+        // The test's resend cadence and its 5 s limit are the line's timing: a real line.
+        plugTransmitter({}, Wire::Pty);
         Apri_Porta(1, QStringLiteral("9600,n,8,1"));
         started = sim::Clock::now();
     }

@@ -5,6 +5,7 @@
 #include "link/serial_link.h"
 #include "platform/controls.h"
 #include "platform/folders.h"
+#include "platform/port_peer.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vberror.h"
 #include "sim/transmitter_sim.h"
@@ -19,10 +20,21 @@
 
 using namespace std::chrono_literals;
 
-// Lower bounds on pauses are measured on the simulator's arrival times; this much of
-// transport and scheduling jitter (the simulator stamps frames on its own thread, which a busy
-// machine may run late) is allowed for.
+// Lower bounds on pauses are best measured on the program's own writes (LinkTest::written),
+// stamped on its thread as each write returns: a pause then lies wholly between two stamps.
+// Where the simulator's arrival times are used, this much of transport and scheduling jitter
+// (the simulator stamps frames on its own thread, which a busy machine may run late) is
+// allowed for.
 inline constexpr auto jitter = 25ms;
+// A transaction's limit runs from before its command's write: on write stamps it may look
+// shorter by the write's own duration.
+inline constexpr auto writeAllowance = 5ms;
+
+// One write of the program, stamped when the system had taken it.
+struct Written {
+    QByteArray bytes;
+    sim::Clock::time_point at;
+};
 
 inline long long msBetween(sim::Clock::time_point from, sim::Clock::time_point to)
 {
@@ -59,10 +71,12 @@ protected:
         bar.setValue(0.0001);
         setProgressBar(&bar);
         Apri_Porta(1, QStringLiteral("9600,N,8,1"));
+        platform::setPortWriteTap([this](const QByteArray &b) { written.push_back({b, sim::Clock::now()}); });
     }
 
     void TearDown() override
     {
+        platform::setPortWriteTap(nullptr);
         MSComm1().setPortOpen(false);
         setProgressBar(nullptr);
         transmitter.stop();
@@ -76,6 +90,7 @@ protected:
         MSComm1().Output(frames::PR);
         ASSERT_TRUE(transmitter.waitForFrames(before + 1, 2000));
         transmitter.clearFrames();
+        written.clear();
     }
 
     std::vector<QByteArray> commandBytes() const
@@ -88,6 +103,7 @@ protected:
 
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;
+    std::vector<Written> written;
     platform::ScriptedDialogs *dialogs = nullptr;
     platform::ProgressBar bar;
 };

@@ -15,7 +15,8 @@ namespace {
 QString en(int id) { return platform::LoadResString(300 + id); }
 
 // The log from the last "PR" on: what the write sequence sent.
-std::vector<sim::Frame> fromLastPR(const std::vector<sim::Frame> &log)
+template <class Entry>
+std::vector<Entry> fromLastPR(const std::vector<Entry> &log)
 {
     size_t start = log.size();
     for (size_t i = 0; i < log.size(); ++i)
@@ -185,19 +186,19 @@ TEST_F(ProgrammingRun, SenderWritesPRThenEachByte40msApartThenFPTwice)
 
     const auto log = transmitter.frames();
     ASSERT_EQ(log.size(), writes.size() + 4);
+    ASSERT_EQ(written.size(), log.size());
     EXPECT_EQ(log[0].bytes, frames::PR);
     for (size_t i = 0; i < writes.size(); ++i) {
         EXPECT_EQ(log[1 + i].bytes, frames::W(writes[i].address, writes[i].data));
         // The first "$W" waits for "PR" to take (0.1 s), each one after waits 40 ms.
-        const auto gap = msBetween(log[i].at, log[1 + i].at);
-        EXPECT_GE(gap, (i == 0 ? 100 : 40) - jitter.count()) << "frame " << i + 1;
+        EXPECT_GE(msBetween(written[i].at, written[1 + i].at), i == 0 ? 100 : 40) << "frame " << i + 1;
     }
     const size_t d = 1 + writes.size();
     EXPECT_EQ(log[d].bytes, frames::W(226, 77));
-    EXPECT_GE(msBetween(log[d - 1].at, log[d].at), 40 - jitter.count());
+    EXPECT_GE(msBetween(written[d - 1].at, written[d].at), 40);
     EXPECT_EQ(log[d + 1].bytes, frames::FP);
     EXPECT_EQ(log[d + 2].bytes, frames::FP);
-    EXPECT_GE(msBetween(log[d + 1].at, log[d + 2].at), 100 - jitter.count());
+    EXPECT_GE(msBetween(written[d + 1].at, written[d + 2].at), 100);
     for (const auto &w : writes)
         EXPECT_EQ(transmitter.byte(w.address), w.data) << int(w.address);
     EXPECT_EQ(transmitter.byte(226), 77);
@@ -223,14 +224,16 @@ TEST_F(ProgrammingRun, WholeRunSendsThePlanAfterTheReads)
 
     const auto log = transmitter.frames();
     const auto sent = fromLastPR(log);
+    const auto stamped = fromLastPR(written);
     ASSERT_EQ(sent.size(), plan.writes.size() + 3);
+    ASSERT_EQ(stamped.size(), sent.size());
     // Before "PR": the identification and the calibration reads only.
     for (size_t i = 0; i + sent.size() < log.size(); ++i)
         EXPECT_FALSE(log[i].bytes.startsWith("$W")) << i;
     EXPECT_GE(count(log, "$R"), 15);
     for (size_t i = 0; i < plan.writes.size(); ++i) {
         EXPECT_EQ(sent[1 + i].bytes, frames::W(plan.writes[i].address, plan.writes[i].data)) << i;
-        EXPECT_GE(msBetween(sent[i].at, sent[1 + i].at), (i == 0 ? 100 : 40) - jitter.count()) << i;
+        EXPECT_GE(msBetween(stamped[i].at, stamped[1 + i].at), i == 0 ? 100 : 40) << i;
     }
     EXPECT_EQ(sent[sent.size() - 2].bytes, frames::FP);
     EXPECT_EQ(sent.back().bytes, frames::FP);
