@@ -17,6 +17,7 @@
 #include "state/state.h"
 #include "state/windows.h"
 #include "support/in_process_transmitter.h"
+#include "support/transmitter_memory.h"
 #include "support/scripted.h"
 
 #include <QApplication>
@@ -121,21 +122,8 @@ protected:
 
     Program &load() { return ProgramForm().get(); }
 
-    std::vector<QByteArray> commandBytes() const
-    {
-        std::vector<QByteArray> list;
-        for (const sim::Frame &f : transmitter.commands())
-            list.push_back(f.bytes);
-        return list;
-    }
-    int countCommands(const QByteArray &prefix) const
-    {
-        int n = 0;
-        for (const QByteArray &b : commandBytes())
-            if (b.startsWith(prefix))
-                ++n;
-        return n;
-    }
+    std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
+    int countCommands(const QByteArray &prefix) const { return testsupport::countCommands(transmitter, prefix); }
 
     static QStringList entries(const platform::ComboList *list)
     {

@@ -10,6 +10,7 @@
 #include "platform/vberror.h"
 #include "sim/transmitter_sim.h"
 #include "state/state.h"
+#include "support/transmitter_memory.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -41,13 +42,7 @@ inline long long msBetween(sim::Clock::time_point from, sim::Clock::time_point t
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
 
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
+inline QByteArray bytes(std::initializer_list<int> values) { return testsupport::bytesOf(values); }
 
 class LinkTest : public ::testing::Test {
 protected:
@@ -93,13 +88,7 @@ protected:
         written.clear();
     }
 
-    std::vector<QByteArray> commandBytes() const
-    {
-        std::vector<QByteArray> list;
-        for (const sim::Frame &f : transmitter.commands())
-            list.push_back(f.bytes);
-        return list;
-    }
+    std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
 
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;

@@ -10,6 +10,7 @@
 #include "state/state.h"
 #include "support/in_process_transmitter.h"
 #include "support/scripted.h"
+#include "support/transmitter_memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,10 +127,4 @@ private:
     QString previousCurrentFolder_;
 };
 
-inline QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
+using testsupport::bytesOf;
