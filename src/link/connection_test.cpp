@@ -1,6 +1,7 @@
 #include "link/connection_test.h"
 
 #include "link/serial_link.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
@@ -9,9 +10,7 @@
 #include "state/windows.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,8 +25,7 @@ constexpr int limitMs = 5000;
 // clock change) still resends about once a second and still ends after 5 s.
 double clockSeconds()
 {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(platform::monotonicNow()).count();
 }
 
 // Whole seconds, halves to even.
@@ -109,11 +107,7 @@ QString TentConn::Test_di_Connessione()
             // Sleep until something happens: bytes on the port (its read notifier), the
             // time-out timer, a window event, or the moment of the next resend.
             const double untilResend = double(T_Ultimo_Invio) + 1 - clockSeconds();
-            QTimer wake;
-            wake.setSingleShot(true);
-            wake.setTimerType(Qt::PreciseTimer);
-            wake.start(std::max(1, int(std::ceil(untilResend * 1000.0)) + 1));
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            platform::waitForEvents(std::chrono::milliseconds(std::max(1, int(std::ceil(untilResend * 1000.0)) + 1)));
         }
     } catch (const platform::VbError &) {
         portFailed = true;

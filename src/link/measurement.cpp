@@ -5,6 +5,7 @@
 #include "link/only_display.h"
 #include "link/serial_link.h"
 #include "platform/attendi.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/vberror.h"
@@ -31,7 +32,7 @@ int64_t nowMs()
     if (const MeasureClock &clock = clockStore())
         return clock();
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(platform::monotonicNow()).count();
 }
 
 constexpr int64_t logIntervalMs = 5000;

@@ -1,13 +1,13 @@
 #include "link/serial_link.h"
 
 #include "platform/attendi.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -91,9 +91,8 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
 {
     using namespace std::chrono;
     // The limit counts from here, so it includes the pause after the command.
-    QElapsedTimer clock;
-    clock.start();
-    const auto elapsed = [&clock] { return nanoseconds(clock.nsecsElapsed()); };
+    const platform::Stopwatch clock;
+    const auto elapsed = [&clock] { return clock.elapsed(); };
 
     platform::CommPort &port = MSComm1();
     try {

@@ -1,5 +1,7 @@
 #include "platform/attendi.h"
 
+#include "platform/clock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -59,6 +61,10 @@ void Attendi(double seconds)
     if (!(seconds > 0))
         return;
     using namespace std::chrono;
+    if (TestClock *testTime = testClock()) {
+        testTime->pause(nanoseconds(qint64(std::ceil(seconds * 1e9))));
+        return;
+    }
     // A monotonic clock: the pause is an elapsed duration, unaffected by midnight or by
     // changes of the wall clock.
     QElapsedTimer clock;

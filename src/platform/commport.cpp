@@ -1,10 +1,14 @@
 #include "platform/commport.h"
 
+#include "platform/port_peer.h"
 #include "platform/serial_ports.h"
 #include "platform/vberror.h"
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace platform {
 
@@ -18,7 +22,35 @@ int writeTimeoutMs(qint64 pending, qint32 baud)
     return int(2000 + lineMs);
 }
 
+std::map<int16_t, PortPeer *> &peers()
+{
+    static std::map<int16_t, PortPeer *> installed;
+    return installed;
+}
+
+PortWriteTap &writeTap()
+{
+    static PortWriteTap tap;
+    return tap;
+}
+
 } // namespace
+
+void setPortPeer(int16_t number, PortPeer *peer)
+{
+    if (peer)
+        peers()[number] = peer;
+    else
+        peers().erase(number);
+}
+
+PortPeer *portPeer(int16_t number)
+{
+    const auto found = peers().find(number);
+    return found == peers().end() ? nullptr : found->second;
+}
+
+void setPortWriteTap(PortWriteTap tap) { writeTap() = std::move(tap); }
 
 CommPort::CommPort()
 {
@@ -39,7 +71,7 @@ CommPort::~CommPort()
 
 void CommPort::setPortNumber(int16_t number)
 {
-    if (port_.isOpen())
+    if (PortOpen())
         throw VbError(errPortOpen, QStringLiteral("Port already open"));
     number_ = number;
 }
@@ -132,13 +164,20 @@ void CommPort::applyLine()
 void CommPort::setPortOpen(bool open)
 {
     if (!open) {
+        peer_ = nullptr;
+        peerInput_.clear();
         if (port_.isOpen())
             port_.close();
         port_.clearError();
         return;
     }
-    if (port_.isOpen())
+    if (PortOpen())
         throw VbError(errPortOpen, QStringLiteral("Port already open"));
+    if (PortPeer *peer = portPeer(number_)) {
+        peer_ = peer;
+        device_ = QStringLiteral("peer:com%1").arg(number_);
+        return;
+    }
 
     const QString device = serialPortDevice(number_);
     // A ports/com<n> link to nothing, or a number past the listed devices: no such port.
@@ -181,7 +220,7 @@ void CommPort::setPortOpen(bool open)
 
 void CommPort::requireOpen() const
 {
-    if (!port_.isOpen())
+    if (!PortOpen())
         throw VbError(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
 }
 
@@ -215,6 +254,14 @@ void CommPort::pullPending()
 void CommPort::Output(const QByteArray &bytes)
 {
     requireOpen();
+    if (peer_) {
+        if (!bytes.isEmpty()) {
+            peer_->written(bytes);
+            if (const PortWriteTap &tap = writeTap())
+                tap(bytes);
+        }
+        return;
+    }
     checkError(errCommWrite);
     if (bytes.isEmpty())
         return;
@@ -231,11 +278,17 @@ void CommPort::Output(const QByteArray &bytes)
                 throw VbError(errCommWrite, QStringLiteral("Write timed out"));
         }
     }
+    if (const PortWriteTap &tap = writeTap())
+        tap(bytes);
 }
 
 QByteArray CommPort::Input()
 {
     requireOpen();
+    if (peer_) {
+        peerInput_ += peer_->arrived();
+        return std::exchange(peerInput_, QByteArray());
+    }
     pullPending();
     return port_.readAll();
 }
@@ -243,6 +296,10 @@ QByteArray CommPort::Input()
 int CommPort::InBufferCount()
 {
     requireOpen();
+    if (peer_) {
+        peerInput_ += peer_->arrived();
+        return int(peerInput_.size());
+    }
     pullPending();
     return int(port_.bytesAvailable());
 }
@@ -257,6 +314,11 @@ void CommPort::setInBufferCount(int count)
 void CommPort::discardInput()
 {
     requireOpen();
+    if (peer_) {
+        peer_->arrived();
+        peerInput_.clear();
+        return;
+    }
     checkError(errCommRead);
     if (!port_.clear(QSerialPort::Input))
         checkError(errCommRead);
@@ -266,6 +328,14 @@ void CommPort::discardInput()
 bool CommPort::waitForInput(int msecs)
 {
     requireOpen();
+    if (peer_) {
+        peerInput_ += peer_->arrived();
+        if (peerInput_.isEmpty()) {
+            peer_->waitForInput(std::max(0, msecs));
+            peerInput_ += peer_->arrived();
+        }
+        return !peerInput_.isEmpty();
+    }
     if (port_.bytesAvailable() > 0)
         return true;
     if (msecs < 0)

@@ -17,6 +17,8 @@
 
 namespace platform {
 
+class PortPeer;
+
 enum CommErrorNumber : int {
     errCommDeviceUnavailable = 8010, // the device exists but cannot be used as a serial port
     errCommSetState = 8015,          // the line settings could not be applied
@@ -45,7 +47,7 @@ public:
     int OutBufferSize() const { return outBufferSize_; }
     void setOutBufferSize(int size);
 
-    bool PortOpen() const { return port_.isOpen(); }
+    bool PortOpen() const { return peer_ || port_.isOpen(); }
     // true opens the device of the port number (see serial_ports.h); false closes the port
     // (closing a closed port does nothing).
     void setPortOpen(bool open);
@@ -84,6 +86,8 @@ private:
     void pullPending();
 
     QSerialPort port_;
+    PortPeer *peer_ = nullptr;   // a test's in-process device, open in place of port_
+    QByteArray peerInput_;       // what the peer sent and nobody has read yet
     int16_t number_ = 1;
     QString settings_ = QStringLiteral("9600,N,8,1");
     Line line_;

@@ -60,33 +60,29 @@ Memory Factory_Image(int family) {
     return m;
 }
 
-// The output calibration record as the calibration read gives it.
-OutputCalibration Taratura(const Memory& m, int family, int index) {
-    OutputCalibration c{};
-    c[5] = static_cast<float>(Word(m, kAddrN0) / 16.0);
-    c[4] = static_cast<float>(Word(m, kAddrN20) / 16.0);
-    if (family == 1 || family == 2) {
-        c[3] = static_cast<float>(Word(m, 252) / 1000.0);
-        c[2] = static_cast<float>(Word(m, 248) / 1000.0);
-        c[0] = c[5];
-        c[1] = c[4];
-        return c;
-    }
-    struct Set {
-        int H, G, B;
-        double off3, off2, C0, C1;
-    } set{0, 0, 0, 0, 0, 0, 0};
-    if (family == 3 && index == 1) set = {253, 252, 249, 0, 16000, 3412, 1044};
-    if (family == 3 && index == 2) set = {230, 229, 228, -7000, 3000, 2848, 1280};
-    if (family == 3 && index == 0) set = {248, 232, 231, -12000, 8000, 2800, 1316};
-    if (family == 4 && index == 2) set = {253, 252, 249, 0, 16000, 808, 3392};
-    if (family == 4 && index == 1) set = {230, 229, 228, 0, 6000, 3148, 944};
-    const int h = m[static_cast<std::size_t>(set.H)], g = m[static_cast<std::size_t>(set.G)], b = m[static_cast<std::size_t>(set.B)];
-    c[3] = static_cast<float>((256 * (g / 16) + h + set.off3) / 1000);
-    c[2] = static_cast<float>((256 * (g % 16) + b + set.off2) / 1000);
-    c[0] = static_cast<float>(set.C0);
-    c[1] = static_cast<float>(set.C1);
-    return c;
+// The output calibration record the calibration read gives for Factory_Image(family), worked
+// out from its bytes: c[5] = N0 / 16 = 5952 / 16 = 372 and c[4] = N20 / 16 = 24261 / 16 =
+// 1516.3125 always. Families 1 and 2: c[3] = 4000 / 1000, c[2] = 20000 / 1000, c[0] = N0,
+// c[1] = N20. Families 3 and 4 read a set (h, g, b) with offsets (o3, o2) and fixed counts
+// (C0, C1): c[3] = (256 * (g / 16) + h + o3) / 1000, c[2] = (256 * (g % 16) + b + o2) / 1000.
+OutputCalibration Taratura(int family, int index) {
+    const float n0 = 372, n20 = 1516.3125f;
+    if (family == 1 || family == 2) return {n0, n20, 20, 4, n20, n0};
+    // (253, 252, 249) = (172, 0xFF, 147), offsets (0, 16000): (3840 + 172) / 1000 = 4.012 and
+    // (3840 + 147 + 16000) / 1000 = 19.987.
+    if (family == 3 && index == 1) return {3412, 1044, 19.987f, 4.012f, n20, n0};
+    if (family == 4 && index == 2) return {808, 3392, 19.987f, 4.012f, n20, n0};
+    // Family 4 (230, 229, 228) = (12, 0x0F, 151), offsets (0, 6000): 12 / 1000 = 0.012 and
+    // (3840 + 151 + 6000) / 1000 = 9.991.
+    if (family == 4 && index == 1) return {3148, 944, 9.991f, 0.012f, n20, n0};
+    // Family 3 (230, 229, 228) = (208, 0x77, 208), offsets (-7000, 3000): (1792 + 208 - 7000)
+    // / 1000 = -5 and (1792 + 208 + 3000) / 1000 = 5.
+    if (family == 3 && index == 2) return {2848, 1280, 5, -5, n20, n0};
+    // Family 3 (248, 232, 231) = (208, 0x77, 208), offsets (-12000, 8000): -10 and 10.
+    if (family == 3 && index == 0) return {2800, 1316, 10, -10, n20, n0};
+    // No set: address 0 (12) three times, no offsets, no counts: 12 / 1000 = 0.012 and
+    // (256 * 12 + 12) / 1000 = 3.084.
+    return {0, 0, 3.084f, 0.012f, n20, n0};
 }
 
 // Output code of the job window.
@@ -171,7 +167,7 @@ ProgrammingRequest Request(const Configuration& c, const DeviceIdentity& id, con
     r.mA4_20 = c.mA4_20;
     r.SmChk = c.filter;
     r.id = id;
-    r.Taratura_Uscita = Taratura(m, id.Famiglia_Disp, r.Codice_Uscita);
+    r.Taratura_Uscita = Taratura(id.Famiglia_Disp, r.Codice_Uscita);
     for (int a = 0; a < kFactoryCalCount; ++a) r.calibration.bytes[static_cast<std::size_t>(a)] = m[static_cast<std::size_t>(kFactoryCalFirst + a)];
     r.Conf_Uscita = m[kAddrOutputByte];
     return r;
@@ -199,7 +195,7 @@ DecoderInput Read_Back(const Memory& m, const DeviceIdentity& id, bool custom) {
     in.Range_Letto0 = range[0];
     in.Range_Letto1 = range[1];
 
-    const OutputCalibration c = Taratura(m, id.Famiglia_Disp, in.Indice_Cal_Uscita);
+    const OutputCalibration c = Taratura(id.Famiglia_Disp, in.Indice_Cal_Uscita);
     const float P = Valore(m, m[3]);
     const int q = (m[11] & kFlagPuntoAggiunto) ? m[4] - 6 : m[4] - 3;
     const float Q = Valore(m, q);

@@ -1,7 +1,8 @@
 #pragma once
 // The programming window under test: a stand-in for the main window's controls that the
-// window and the connection test reach, a temporary program folder whose ports/com1 may be
-// linked to a simulated transmitter on a real pseudo-terminal, and scripted message boxes.
+// window and the connection test reach, a temporary program folder, a simulated transmitter
+// as COM1 (in the test's process on a virtual clock, or on a real pseudo-terminal linked as
+// ports/com1), and scripted message boxes.
 #include "editor/device_lists.h"
 #include "editor/perpunti.h"
 #include "editor/program.h"
@@ -15,6 +16,8 @@
 #include "sim/transmitter_sim.h"
 #include "state/state.h"
 #include "state/windows.h"
+#include "support/in_process_transmitter.h"
+#include "support/transmitter_memory.h"
 #include "support/scripted.h"
 
 #include <QApplication>
@@ -93,13 +96,24 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::Form::onModalShown = nullptr;
         MSComm1().setPortOpen(false);
+        inProcess.reset();
         transmitter.stop();
     }
 
-    // Starts the simulated transmitter and links it as COM1.
-    void plugTransmitter(const sim::Identity &identity = {})
+    // How the simulated transmitter is reached: in the test's process on a virtual clock (for
+    // what the windows show and hand over), or over a real pseudo-terminal (for the frames'
+    // timing, time limits and faults of the line).
+    enum class Wire { InProcess, Pty };
+
+    // Plugs the simulated transmitter in as COM1.
+    void plugTransmitter(const sim::Identity &identity = {}, Wire wire = Wire::InProcess)
     {
         transmitter.setIdentity(identity);
+        inProcess.reset();
+        if (wire == Wire::InProcess) {
+            inProcess = std::make_unique<testsupport::InProcessTransmitter>(transmitter, 1);
+            return;
+        }
         QString error;
         ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
         ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error))
@@ -108,21 +122,8 @@ protected:
 
     Program &load() { return ProgramForm().get(); }
 
-    std::vector<QByteArray> commandBytes() const
-    {
-        std::vector<QByteArray> list;
-        for (const sim::Frame &f : transmitter.commands())
-            list.push_back(f.bytes);
-        return list;
-    }
-    int countCommands(const QByteArray &prefix) const
-    {
-        int n = 0;
-        for (const QByteArray &b : commandBytes())
-            if (b.startsWith(prefix))
-                ++n;
-        return n;
-    }
+    std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
+    int countCommands(const QByteArray &prefix) const { return testsupport::countCommands(transmitter, prefix); }
 
     static QStringList entries(const platform::ComboList *list)
     {
@@ -134,6 +135,7 @@ protected:
 
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;
+    std::unique_ptr<testsupport::InProcessTransmitter> inProcess;
     MainWindowStub main;
     int testsShown = 0;
 };

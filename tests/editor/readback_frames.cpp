@@ -21,7 +21,8 @@ std::vector<int> calibrationAndRange(const sim::Memory &m)
 
 TEST_F(ProgramFixture, LoadReadsTheConfigurationWithItsPanel)
 {
-    plugTransmitter({4, 10, 0, 0});
+    // A watch on real time looks at the panel during the read: a real line.
+    plugTransmitter({4, 10, 0, 0}, Wire::Pty);
     main.Picture1.hide();
     bool panelShown = false;
     main.ProgressBar1.setValue(0);

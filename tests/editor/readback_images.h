@@ -2,6 +2,7 @@
 // Memory images of configured transmitters for the read-back tests, written from the memory
 // layout with encoders of their own (the program's codec is what is under test).
 #include "sim/transmitter_sim.h"
+#include "support/transmitter_memory.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,50 +10,9 @@
 
 namespace images {
 
-// Three-byte float: sign in bit 15 of the word, 15 fraction bits truncated, exponent bias 127;
-// stored word low, word high, exponent.
-inline void putFloat24(sim::Memory &m, int a, double x)
-{
-    if (x == 0)
-        x = 1e-8;
-    const int sign = x < 0 ? 1 : 0;
-    x = std::fabs(x);
-    int e = 0;
-    while (x >= 2) {
-        x /= 2;
-        ++e;
-    }
-    while (x < 1) {
-        x *= 2;
-        --e;
-    }
-    const int word = int(std::floor((x - 1) * 32768)) + 32768 * sign;
-    m[size_t(a)] = uint8_t(word & 0xFF);
-    m[size_t(a + 1)] = uint8_t(word >> 8);
-    m[size_t(a + 2)] = uint8_t(e + 127);
-}
-
-inline void putWord(sim::Memory &m, int a, long v)
-{
-    m[size_t(a)] = uint8_t(v & 0xFF);
-    m[size_t(a + 1)] = uint8_t((v >> 8) & 0xFF);
-}
-
-// Range code of ends that lie on its grid: 13-bit magnitudes M with value M * 2^(1-k), sign in
-// bit 5 of the high byte, k bits 3-2 in the maximum's high byte and 1-0 in the minimum's.
-inline void putRange(sim::Memory &m, double maximum, double minimum)
-{
-    int k = 15;
-    while (k > 0 && std::max(std::fabs(maximum), std::fabs(minimum)) * std::ldexp(1.0, k - 1) >= 8192)
-        --k;
-    auto end = [k](double v, int scaleBits, uint8_t &high, uint8_t &low) {
-        const int M = int(std::floor(std::fabs(v) * std::ldexp(1.0, k - 1)));
-        high = uint8_t((M >> 8) | (v < 0 ? 32 : 0) | (scaleBits << 6));
-        low = uint8_t(M & 0xFF);
-    };
-    end(maximum, (k >> 2) & 3, m[15], m[14]);
-    end(minimum, k & 3, m[9], m[8]);
-}
+using testsupport::putFloat24;
+using testsupport::putRange;
+using testsupport::putWord;
 
 // A transmitter's output calibration, by family and output code: the converter counts C0, C1
 // at the two calibration points and the output values C3, C2 there (each a 12-bit number of

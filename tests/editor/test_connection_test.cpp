@@ -3,6 +3,8 @@
 // sets in the programming window's and the main window's controls.
 #include "program_fixture.h"
 
+#include "platform/port_peer.h"
+
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 
@@ -37,9 +39,21 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        plugTransmitter();
+        // The test's resend cadence and its 5 s limit are the line's timing: a real line.
+        plugTransmitter({}, Wire::Pty);
         Apri_Porta(1, QStringLiteral("9600,n,8,1"));
         started = sim::Clock::now();
+        // "MI" stamped as its write returns, on the program's thread.
+        platform::setPortWriteTap([this](const QByteArray &b) {
+            if (b == frames::MI)
+                miWritten.push_back(sim::Clock::now());
+        });
+    }
+
+    void TearDown() override
+    {
+        platform::setPortWriteTap(nullptr);
+        ProgramFixture::TearDown();
     }
 
     // Shows the window modally, as the programming window's load does; returns Esito_Conn.
@@ -75,6 +89,7 @@ protected:
 
     ProgramControlsStub program;
     sim::Clock::time_point started;
+    std::vector<sim::Clock::time_point> miWritten;
 };
 
 TEST_F(ConnectionTest, StreamingTransmitterAnswersAtOnceAndIsStopped)
@@ -122,9 +137,10 @@ TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
     EXPECT_GE(boxAt - started, 5000ms);
     const auto mi = framesStartingWith("MI");
     ASSERT_GE(mi.size(), 3u);
-    EXPECT_GE(mi.front().at - started, 500ms - 10ms);
-    for (size_t i = 1; i < mi.size(); ++i)
-        EXPECT_GE(mi[i].at - mi[i - 1].at, 500ms - 10ms);
+    ASSERT_EQ(miWritten.size(), mi.size());
+    EXPECT_GE(miWritten.front() - started, 500ms);
+    for (size_t i = 1; i < miWritten.size(); ++i)
+        EXPECT_GE(miWritten[i] - miWritten[i - 1], 500ms);
     // The attempt label shows the number of the last "MI" sent.
     EXPECT_EQ(attemptShown, platform::Str(int16_t(mi.size())));
     EXPECT_EQ(waitForCount("SM", 1), 1u);
@@ -168,13 +184,16 @@ TEST_F(ConnectionTest, RetrySendsNothingAndLeavesTheSummaryAlone)
 TEST_F(ConnectionTest, OneStrayByteCountsAsAnAnswer)
 {
     transmitter.setSilent(true);
-    // Sent well after the test's start, so the discard at the start does not take it.
+    // Sent well after the test's start, so the discard at the start does not take it. The
+    // wait is measured from the moment the byte was scheduled, not from the window's showing
+    // (which a busy machine may delay).
+    const sim::Clock::time_point scheduled = sim::Clock::now();
     transmitter.send(QByteArrayLiteral("\x55"), 1700);
 
     EXPECT_TRUE(runTest().isEmpty());
 
     EXPECT_TRUE(state::link().Connesso);
-    EXPECT_GE(sim::Clock::now() - started, 1700ms - 10ms);
+    EXPECT_GE(sim::Clock::now() - scheduled, 1700ms);
     EXPECT_TRUE(dialogs->boxes().empty());
 }
 

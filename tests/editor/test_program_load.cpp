@@ -1,4 +1,5 @@
-// The programming window's load against a simulated transmitter on a real pseudo-terminal:
+// The programming window's load against a simulated transmitter (on a real pseudo-terminal
+// where the device goes away):
 // the connection test with Retry and Cancel, the identification, the lists of the family, the
 // defaults, and the three connection states.
 #include "program_fixture.h"
@@ -82,7 +83,8 @@ protected:
 
 TEST_F(ProgramLoad, SilentPortRetryTwiceThenCancelEndsNotConnected)
 {
-    plugTransmitter();
+    // The connection test's 5 s limit on a real line.
+    plugTransmitter({}, Wire::Pty);
     transmitter.setSilent(true);
     dialogs->answers({vbRetry, vbRetry, vbCancel});
     QElapsedTimer clock;
@@ -121,7 +123,8 @@ TEST_F(ProgramLoad, SilentPortRetryTwiceThenCancelEndsNotConnected)
 
 TEST_F(ProgramLoad, RetryTwiceThenTheTransmitterAnswers)
 {
-    plugTransmitter();
+    // The connection test's 5 s limit on a real line.
+    plugTransmitter({}, Wire::Pty);
     transmitter.setSilent(true);
     dialogs->answers({vbRetry, vbRetry});
     dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) {
@@ -263,29 +266,32 @@ TEST_F(ProgramLoad, UnknownFamilyIsReportedAndGetsFamily4Lists)
     EXPECT_EQ(p.CtlRangeOut->TextMaxP(), QStringLiteral("0") + QLocale().decimalPoint());
 }
 
-TEST_F(ProgramLoad, ModelDecidesTheBreakLevelAndTheFilter)
+struct ModelCase {
+    const char *name;
+    uint8_t model;
+    bool breakLevel;
+    const char *spanMin; // the read's type K keeps the load's limits; model 13 has a span of its own
+};
+
+class ModelLoad : public ProgramLoad, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(ModelLoad, DecidesTheBreakLevelAndTheFilter)
 {
-    struct Case {
-        uint8_t model;
-        bool breakLevel;
-    };
-    for (const Case c : {Case{13, true}, Case{12, false}, Case{0, false}}) {
-        SCOPED_TRACE(int(c.model));
-        plugTransmitter({4, 10, 0, c.model});
-        Program &p = load();
-        EXPECT_EQ(state::editor().Modello_Disp, c.model);
-        EXPECT_EQ(!p.lev_brk_856->isHidden(), c.breakLevel);
-        EXPECT_EQ(!p.Label24->isHidden(), c.breakLevel);
-        EXPECT_EQ(!p.SmChk->isHidden(), !c.breakLevel);
-        // The read's type K keeps the load's limits; model 13 has a span of its own.
-        EXPECT_EQ(p.CtlRangeIn->SpanMin(),
-                  c.model == 13 ? QStringLiteral("-200/ 1370/ 50") : QStringLiteral("-200/ 1370/ 100"));
-        ProgramForm().unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MSComm1().setPortOpen(false);
-        transmitter.stop();
-    }
+    const ModelCase &c = GetParam();
+    plugTransmitter({4, 10, 0, c.model});
+    Program &p = load();
+    EXPECT_EQ(state::editor().Modello_Disp, c.model);
+    EXPECT_EQ(!p.lev_brk_856->isHidden(), c.breakLevel);
+    EXPECT_EQ(!p.Label24->isHidden(), c.breakLevel);
+    EXPECT_EQ(!p.SmChk->isHidden(), !c.breakLevel);
+    EXPECT_EQ(p.CtlRangeIn->SpanMin(), QString::fromLatin1(c.spanMin));
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelLoad,
+                         ::testing::Values(ModelCase{"Model13", 13, true, "-200/ 1370/ 50"},
+                                           ModelCase{"Model12", 12, false, "-200/ 1370/ 100"},
+                                           ModelCase{"Model0", 0, false, "-200/ 1370/ 100"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgramLoad, FailedIdentificationLeavesTheWindowNotIdentified)
 {
@@ -311,7 +317,7 @@ TEST_F(ProgramLoad, FailedIdentificationLeavesTheWindowNotIdentified)
 // as no answer, the port closes itself, and the window ends not connected.
 TEST_F(ProgramLoad, PortGoneDuringTheConnectionTestEndsNotConnected)
 {
-    plugTransmitter();
+    plugTransmitter({}, Wire::Pty);
     transmitter.setSilent(true);
     QTimer::singleShot(300, [this] { transmitter.unplug(); });
     dialogs->answer(vbCancel);
@@ -332,7 +338,7 @@ TEST_F(ProgramLoad, PortGoneDuringTheConnectionTestEndsNotConnected)
 // with no box (a port failure offers nothing to retry), and no read follows.
 TEST_F(ProgramLoad, PortGoneDuringTheIdentificationFailsIt)
 {
-    plugTransmitter();
+    plugTransmitter({}, Wire::Pty);
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
     std::thread pull([this] {
         const auto until = sim::Clock::now() + 10s;

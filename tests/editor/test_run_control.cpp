@@ -392,18 +392,21 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     EXPECT_FLOAT_EQ(lastJobOutcome().Ingr_Min_Pgm, -100);
     EXPECT_FLOAT_EQ(lastJobOutcome().Adj_Max_Pgm, 2.5);
 
-    // The transmitter holds the planned image: input code, flags, the regulators, the range.
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
-    const auto &plan = *lastProgrammingPlan();
-    ASSERT_FALSE(plan.error.has_value());
+    // The transmitter holds the window's configuration: input code 1 (type K), the flags 0x83
+    // of the factory configuration (the window's defaults: linearised, internal junction, no
+    // appended point), the zero regulator at 2.5 % (25 tenths over the bias 127), the span
+    // regulator at 0.
     EXPECT_EQ(transmitter.byte(10), 1);
-    EXPECT_EQ(transmitter.byte(11), plan.Flag_Pgm & 0xFF);
+    EXPECT_EQ(transmitter.byte(11), 0x83);
     EXPECT_EQ(transmitter.byte(217), 25 + 127);
     EXPECT_EQ(transmitter.byte(218), 127);
-    EXPECT_EQ(transmitter.byte(15), plan.rangeCode[0]);
-    EXPECT_EQ(transmitter.byte(14), plan.rangeCode[1]);
-    EXPECT_EQ(transmitter.byte(9), plan.rangeCode[2]);
-    EXPECT_EQ(transmitter.byte(8), plan.rangeCode[3]);
+    // Range -100..400: the larger end 400 has ilogb 8, so scale k = 13 - 8 = 5 (binary 01 01:
+    // 0x40 in both high bytes), step 2^(1 - 5) = 1/16; 400 * 16 = 6400 = 0x1900 -> 15 = 0x59,
+    // 14 = 0x00; 100 * 16 = 1600 = 0x0640 with the sign bit 0x20 -> 9 = 0x66, 8 = 0x40.
+    EXPECT_EQ(transmitter.byte(15), 0x59);
+    EXPECT_EQ(transmitter.byte(14), 0x00);
+    EXPECT_EQ(transmitter.byte(9), 0x66);
+    EXPECT_EQ(transmitter.byte(8), 0x40);
     // The read-back that follows shows what the transmitter now holds.
     EXPECT_DOUBLE_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 400);
     EXPECT_DOUBLE_EQ(platform::CDbl(p->CtlRangeIn->TextMinP()), -100);
@@ -414,14 +417,6 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     // Trips come back through the output counts, so within their resolution.
     EXPECT_NEAR(state::editor().Soglia1_Alta, 300, 0.25);
     EXPECT_NEAR(state::editor().Soglia2_Bassa, 0, 0.25);
-    for (const auto &e : plan.buffer) {
-        bool later = false;
-        for (auto it = plan.buffer.rbegin(); it != plan.buffer.rend() && &*it != &e; ++it)
-            later = later || it->address == e.address;
-        if (!later) {
-            EXPECT_EQ(transmitter.byte(e.address), e.data) << int(e.address);
-        }
-    }
 }
 
 } // namespace

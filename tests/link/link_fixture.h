@@ -5,10 +5,12 @@
 #include "link/serial_link.h"
 #include "platform/controls.h"
 #include "platform/folders.h"
+#include "platform/port_peer.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/vberror.h"
 #include "sim/transmitter_sim.h"
 #include "state/state.h"
+#include "support/transmitter_memory.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,23 +21,28 @@
 
 using namespace std::chrono_literals;
 
-// Lower bounds on pauses are measured on the simulator's arrival times; this much of
-// transport and scheduling jitter (the simulator stamps frames on its own thread, which a busy
-// machine may run late) is allowed for.
+// Lower bounds on pauses are best measured on the program's own writes (LinkTest::written),
+// stamped on its thread as each write returns: a pause then lies wholly between two stamps.
+// Where the simulator's arrival times are used, this much of transport and scheduling jitter
+// (the simulator stamps frames on its own thread, which a busy machine may run late) is
+// allowed for.
 inline constexpr auto jitter = 25ms;
+// A transaction's limit runs from before its command's write: on write stamps it may look
+// shorter by the write's own duration.
+inline constexpr auto writeAllowance = 5ms;
+
+// One write of the program, stamped when the system had taken it.
+struct Written {
+    QByteArray bytes;
+    sim::Clock::time_point at;
+};
 
 inline long long msBetween(sim::Clock::time_point from, sim::Clock::time_point to)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
 
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
+inline QByteArray bytes(std::initializer_list<int> values) { return testsupport::bytesOf(values); }
 
 class LinkTest : public ::testing::Test {
 protected:
@@ -59,10 +66,12 @@ protected:
         bar.setValue(0.0001);
         setProgressBar(&bar);
         Apri_Porta(1, QStringLiteral("9600,N,8,1"));
+        platform::setPortWriteTap([this](const QByteArray &b) { written.push_back({b, sim::Clock::now()}); });
     }
 
     void TearDown() override
     {
+        platform::setPortWriteTap(nullptr);
         MSComm1().setPortOpen(false);
         setProgressBar(nullptr);
         transmitter.stop();
@@ -76,18 +85,14 @@ protected:
         MSComm1().Output(frames::PR);
         ASSERT_TRUE(transmitter.waitForFrames(before + 1, 2000));
         transmitter.clearFrames();
+        written.clear();
     }
 
-    std::vector<QByteArray> commandBytes() const
-    {
-        std::vector<QByteArray> list;
-        for (const sim::Frame &f : transmitter.commands())
-            list.push_back(f.bytes);
-        return list;
-    }
+    std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
 
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;
+    std::vector<Written> written;
     platform::ScriptedDialogs *dialogs = nullptr;
     platform::ProgressBar bar;
 };

@@ -9,21 +9,8 @@
 
 namespace {
 
-// The addresses of the "$R" frames the transmitter received, in order.
-std::vector<int> readAddresses(const sim::TransmitterSim &t)
-{
-    std::vector<int> list;
-    for (const sim::Frame &f : t.commands())
-        if (f.bytes.startsWith("$R"))
-            list.push_back(uint8_t(f.bytes[2]));
-    return list;
-}
-
-void putWord(sim::TransmitterSim &t, int address, int value)
-{
-    t.setByte(address, uint8_t(value & 0xFF));
-    t.setByte(address + 1, uint8_t(value >> 8));
-}
+using testsupport::putWord;
+using testsupport::readAddresses;
 
 struct ValueCase {
     int low, high, exponent;
@@ -146,15 +133,20 @@ TEST_F(LinkTest, CalibrationFailingAt250ReturnsZeros)
 
 TEST_F(LinkTest, RangeReadGivesTheTableEndsAndTheInputRange)
 {
-    const sim::Memory m = transmitter.memory();
+    sim::Memory m = transmitter.memory();
     const int T = m[3], J = m[4];
+    // The table's first point at T: word 0x2000 (low byte first), exponent 0x81 ->
+    // (1 + 0x2000 / 32768) * 2^(129 - 127) = 1.25 * 4 = 5. Its last at J - 3: word 0x6000 ->
+    // 1.75 * 4 = 7.
+    m[size_t(T)] = 0x00, m[size_t(T + 1)] = 0x20, m[size_t(T + 2)] = 0x81;
+    m[size_t(J - 3)] = 0x00, m[size_t(J - 2)] = 0x60, m[size_t(J - 1)] = 0x81;
+    transmitter.setMemory(m);
     float P = 0, Q = 0;
     state::link().Errore_Taratura = true;
     Leggi_Campo(P, Q);
     EXPECT_FALSE(state::link().Errore_Taratura);
-    EXPECT_FLOAT_EQ(P, float(Decodifica_Valore(m[size_t(T + 1)] * 256 + m[size_t(T)], m[size_t(T + 2)], true)));
-    EXPECT_FLOAT_EQ(Q, float(Decodifica_Valore(m[size_t(J - 2)] * 256 + m[size_t(J - 3)], m[size_t(J - 1)], true)));
-    EXPECT_GT(Q, P);
+    EXPECT_FLOAT_EQ(P, 5.0f);
+    EXPECT_FLOAT_EQ(Q, 7.0f);
     EXPECT_DOUBLE_EQ(state::link().Campo_Alto, 1200);
     EXPECT_DOUBLE_EQ(state::link().Campo_Basso, 0);
     EXPECT_EQ(readAddresses(transmitter),

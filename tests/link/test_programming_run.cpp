@@ -7,6 +7,7 @@
 #include "state/texts.h"
 
 #include <QElapsedTimer>
+#include <array>
 
 using platform::ScriptedDialogs;
 
@@ -15,7 +16,8 @@ namespace {
 QString en(int id) { return platform::LoadResString(300 + id); }
 
 // The log from the last "PR" on: what the write sequence sent.
-std::vector<sim::Frame> fromLastPR(const std::vector<sim::Frame> &log)
+template <class Entry>
+std::vector<Entry> fromLastPR(const std::vector<Entry> &log)
 {
     size_t start = log.size();
     for (size_t i = 0; i < log.size(); ++i)
@@ -24,7 +26,8 @@ std::vector<sim::Frame> fromLastPR(const std::vector<sim::Frame> &log)
     return {log.begin() + long(start), log.end()};
 }
 
-int count(const std::vector<sim::Frame> &log, const QByteArray &prefix)
+template <class Entry>
+int count(const std::vector<Entry> &log, const QByteArray &prefix)
 {
     int n = 0;
     for (const auto &f : log)
@@ -160,7 +163,6 @@ TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsN
     EXPECT_EQ(state::editor().Classe_Disp, 9);
     EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
     EXPECT_EQ(count(transmitter.commands(), "$R"), 0);
-    EXPECT_FALSE(lastProgrammingPlan().has_value());
 }
 
 TEST_F(ProgrammingRun, IdentityCancelledEndsDeclinedWithNothingSent)
@@ -185,28 +187,28 @@ TEST_F(ProgrammingRun, SenderWritesPRThenEachByte40msApartThenFPTwice)
 
     const auto log = transmitter.frames();
     ASSERT_EQ(log.size(), writes.size() + 4);
+    ASSERT_EQ(written.size(), log.size());
     EXPECT_EQ(log[0].bytes, frames::PR);
     for (size_t i = 0; i < writes.size(); ++i) {
         EXPECT_EQ(log[1 + i].bytes, frames::W(writes[i].address, writes[i].data));
         // The first "$W" waits for "PR" to take (0.1 s), each one after waits 40 ms.
-        const auto gap = msBetween(log[i].at, log[1 + i].at);
-        EXPECT_GE(gap, (i == 0 ? 100 : 40) - jitter.count()) << "frame " << i + 1;
+        EXPECT_GE(msBetween(written[i].at, written[1 + i].at), i == 0 ? 100 : 40) << "frame " << i + 1;
     }
     const size_t d = 1 + writes.size();
     EXPECT_EQ(log[d].bytes, frames::W(226, 77));
-    EXPECT_GE(msBetween(log[d - 1].at, log[d].at), 40 - jitter.count());
+    EXPECT_GE(msBetween(written[d - 1].at, written[d].at), 40);
     EXPECT_EQ(log[d + 1].bytes, frames::FP);
     EXPECT_EQ(log[d + 2].bytes, frames::FP);
-    EXPECT_GE(msBetween(log[d + 1].at, log[d + 2].at), 100 - jitter.count());
+    EXPECT_GE(msBetween(written[d + 1].at, written[d + 2].at), 100);
     for (const auto &w : writes)
         EXPECT_EQ(transmitter.byte(w.address), w.data) << int(w.address);
     EXPECT_EQ(transmitter.byte(226), 77);
     EXPECT_FALSE(transmitter.memoryMode());
 }
 
-// A whole run on the factory configuration: after the reads only "PR", the planned "$W"
-// frames in order, and "$FPxx" twice; the memory ends as the plan's buffer says.
-TEST_F(ProgrammingRun, WholeRunSendsThePlanAfterTheReads)
+// A whole run on the factory configuration: after the reads only "PR", the "$W" frames, and
+// "$FPxx" twice; the transmitter ends holding what the frames wrote, its calibration untouched.
+TEST_F(ProgrammingRun, WholeRunSendsTheImageAfterTheReads)
 {
     identity(4, 10);
     const sim::Memory before = transmitter.memory();
@@ -216,36 +218,54 @@ TEST_F(ProgrammingRun, WholeRunSendsThePlanAfterTheReads)
     clock.start();
     const int16_t result = run(a, window());
     EXPECT_EQ(result, runDone);
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
-    const codec::ProgrammingPlan &plan = *lastProgrammingPlan();
-    ASSERT_FALSE(plan.error.has_value()) << plan.error->name;
     EXPECT_TRUE(dialogs->boxes().empty());
 
     const auto log = transmitter.frames();
     const auto sent = fromLastPR(log);
-    ASSERT_EQ(sent.size(), plan.writes.size() + 3);
+    const auto stamped = fromLastPR(written);
+    ASSERT_GE(sent.size(), 3u + 1);
+    ASSERT_EQ(stamped.size(), sent.size());
+    const size_t writes = sent.size() - 3;
     // Before "PR": the identification and the calibration reads only.
     for (size_t i = 0; i + sent.size() < log.size(); ++i)
         EXPECT_FALSE(log[i].bytes.startsWith("$W")) << i;
     EXPECT_GE(count(log, "$R"), 15);
-    for (size_t i = 0; i < plan.writes.size(); ++i) {
-        EXPECT_EQ(sent[1 + i].bytes, frames::W(plan.writes[i].address, plan.writes[i].data)) << i;
-        EXPECT_GE(msBetween(sent[i].at, sent[1 + i].at), (i == 0 ? 100 : 40) - jitter.count()) << i;
+    sim::Memory expected = before;
+    std::array<int, 256> times{};
+    for (size_t i = 0; i < writes; ++i) {
+        const QByteArray &f = sent[1 + i].bytes;
+        ASSERT_TRUE(f.startsWith("$W")) << i;
+        expected[uint8_t(f[2])] = uint8_t(f[4]);
+        ++times[uint8_t(f[2])];
+        EXPECT_GE(msBetween(stamped[i].at, stamped[1 + i].at), i == 0 ? 100 : 40) << i;
     }
     EXPECT_EQ(sent[sent.size() - 2].bytes, frames::FP);
     EXPECT_EQ(sent.back().bytes, frames::FP);
-    EXPECT_GE(clock.elapsed(), 100 + 40 * qint64(plan.writes.size()) + 200 - 10);
-
-    // Family 4 sends every entry; the last write to an address wins.
-    EXPECT_EQ(plan.writes.size(), plan.buffer.size());
-    sim::Memory expected = before;
-    for (const auto &e : plan.buffer)
-        expected[e.address] = e.data;
+    EXPECT_GE(clock.elapsed(), 100 + 40 * qint64(writes) + 200 - 10);
     EXPECT_EQ(transmitter.memory(), expected);
 
-    // Handed back: the flags with the appended-point bit as planned, the range as prepared.
-    EXPECT_EQ(a.flags, plan.Flag_Pgm);
-    EXPECT_EQ(state::editor().Flag_Pgm, plan.Flag_Pgm);
+    // Family 4 writes each address once, within the configuration: the factory calibration
+    // (228 and above) and address 0 are never written.
+    for (int address = 0; address < 256; ++address)
+        EXPECT_LE(times[size_t(address)], address >= 1 && address <= 227 ? 1 : 0) << address;
+    // Range 0..1200: the larger end 1200 has ilogb 10, so scale k = 13 - 10 = 3 (binary 00 11:
+    // its high bits go to address 15, its low bits to address 9), step 2^(1 - 3) = 0.25;
+    // 1200 / 0.25 = 4800 = 0x12C0 -> 15 = 0x12, 14 = 0xC0; 0 -> 9 = 0xC0 (scale bits only), 8 = 0.
+    EXPECT_EQ(transmitter.byte(15), 0x12);
+    EXPECT_EQ(transmitter.byte(14), 0xC0);
+    EXPECT_EQ(transmitter.byte(9), 0xC0);
+    EXPECT_EQ(transmitter.byte(8), 0x00);
+    // Thermocouple K is input code 1, the flags byte is the run's flags as given, the output
+    // code is 2 (4..20 mA), both regulators at 0 % are 127 (the bias).
+    EXPECT_EQ(transmitter.byte(10), 1);
+    EXPECT_EQ(transmitter.byte(11), 0x83);
+    EXPECT_EQ(transmitter.byte(7), 2);
+    EXPECT_EQ(transmitter.byte(217), 127);
+    EXPECT_EQ(transmitter.byte(218), 127);
+
+    // Handed back: no point was appended, so bit 4 stays clear; the range as given.
+    EXPECT_EQ(a.flags, 0x83);
+    EXPECT_EQ(state::editor().Flag_Pgm, 0x83);
     EXPECT_FLOAT_EQ(a.upper, 1200);
     EXPECT_FLOAT_EQ(a.lower, 0);
 }
@@ -256,13 +276,12 @@ TEST_F(ProgrammingRun, FamilyTwoNeverSendsTheOutputByte)
     Args a;
     const sim::Memory before = transmitter.memory();
     EXPECT_EQ(run(a, window()), runDone);
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
-    const auto &plan = *lastProgrammingPlan();
-    ASSERT_FALSE(plan.error.has_value());
-    ASSERT_GE(plan.buffer.size(), 12u);
-    EXPECT_EQ(plan.buffer[11].address, 7);
     const auto sent = fromLastPR(transmitter.frames());
-    EXPECT_EQ(int(sent.size()), int(plan.buffer.size()) - 1 + 3);
+    ASSERT_GE(sent.size(), 3u + 12);
+    EXPECT_EQ(count(sent, "$W"), int(sent.size()) - 3);
+    // The header is written (input code and flags), only the output byte is left out.
+    EXPECT_EQ(count(sent, frames::W(10, 1).left(4)), 1);
+    EXPECT_EQ(count(sent, frames::W(11, 0).left(4)), 1);
     for (const auto &f : sent)
         EXPECT_FALSE(f.bytes.startsWith(frames::W(7, 0).left(4))) << "output byte sent";
     EXPECT_EQ(transmitter.byte(7), before[7]);
@@ -297,8 +316,10 @@ TEST_F(ProgrammingRun, AcceptedNoiseWarningWrites)
     a.lower = 0;
     a.outCode = 1;
     EXPECT_EQ(run(a, window()), runDone);
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
-    EXPECT_EQ(count(transmitter.commands(), "$W"), int(lastProgrammingPlan()->writes.size()));
+    // Voltage is input code 36; the flags go out as given.
+    EXPECT_GT(count(transmitter.commands(), "$W"), 0);
+    EXPECT_EQ(transmitter.byte(10), 36);
+    EXPECT_EQ(transmitter.byte(11), 0x80);
 }
 
 struct RefusedValue {
@@ -352,7 +373,6 @@ TEST_F(ProgrammingRun, FailedCalibrationReadEndsDoneWithNothingWritten)
     EXPECT_EQ(dialogs->boxes()[0].text, en(85));
     EXPECT_TRUE(state::link().Errore_Taratura);
     EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
-    EXPECT_FALSE(lastProgrammingPlan().has_value());
 }
 
 TEST_F(ProgrammingRun, DampingOutOfItsLimitsIsReportedAndTheRunGoesOn)
@@ -366,7 +386,6 @@ TEST_F(ProgrammingRun, DampingOutOfItsLimitsIsReportedAndTheRunGoesOn)
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("0 < damping < 30 s"));
     EXPECT_EQ(dialogs->boxes()[0].style, platform::vbOKOnly);
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
     EXPECT_GT(count(transmitter.commands(), "$W"), 0);
 }
 
@@ -377,12 +396,12 @@ TEST_F(ProgrammingRun, ModelTwelveDampingGoesInAFrameAfterTheBuffer)
     w.dampingText = QStringLiteral("30");
     Args a;
     EXPECT_EQ(run(a, w), runDone);
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
-    const auto &plan = *lastProgrammingPlan();
-    ASSERT_TRUE(plan.dampingFrame.has_value());
-    EXPECT_EQ(*plan.dampingFrame, 100);
+    // 30 s of damping is byte 100 on model 12; its frame comes last, after the image and
+    // before the two "$FPxx".
     const auto sent = fromLastPR(transmitter.frames());
-    ASSERT_EQ(sent.size(), plan.writes.size() + 4);
-    EXPECT_EQ(sent[plan.writes.size() + 1].bytes, frames::W(226, 100));
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[sent.size() - 3].bytes, frames::W(226, 100));
+    EXPECT_EQ(sent[sent.size() - 2].bytes, frames::FP);
+    EXPECT_EQ(sent.back().bytes, frames::FP);
     EXPECT_EQ(transmitter.byte(226), 100);
 }

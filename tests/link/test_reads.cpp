@@ -6,26 +6,28 @@
 
 namespace {
 
-// The frames of the log with their arrival times.
+// The frames of the log, with the moments the program's writes of them returned.
 struct Sent {
     std::vector<QByteArray> frames;
     std::vector<sim::Clock::time_point> at;
 };
 
-Sent sentFrames(const sim::TransmitterSim &t)
+Sent sentFrames(const sim::TransmitterSim &t, const std::vector<Written> &written)
 {
     Sent s;
-    for (const sim::Frame &f : t.commands()) {
+    for (const sim::Frame &f : t.commands())
         s.frames.push_back(f.bytes);
-        s.at.push_back(f.at);
-    }
+    for (const Written &w : written)
+        s.at.push_back(w.at);
+    EXPECT_EQ(s.at.size(), s.frames.size()) << "every write is one frame";
     return s;
 }
 
 void expectPause(const Sent &s, size_t from, size_t to, long long ms)
 {
     ASSERT_LT(to, s.at.size());
-    EXPECT_GE(msBetween(s.at[from], s.at[to]) + jitter.count(), ms)
+    // A time limit counts from before its command's write, a pause from after it.
+    EXPECT_GE(msBetween(s.at[from], s.at[to]) + writeAllowance.count(), ms)
         << "between frame " << from << " and " << to;
 }
 
@@ -36,7 +38,7 @@ TEST_F(LinkTest, MemoryReadOfNothingSendsOnlyTheModeFrames)
     const Risultato_Lettura r = Leggi_EERAM(10, 0);
     EXPECT_EQ(r, Risultato_Lettura{});
     std::this_thread::sleep_for(50ms);
-    const Sent s = sentFrames(transmitter);
+    const Sent s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR}));
     expectPause(s, 0, 1, 100);
     EXPECT_FLOAT_EQ(float(bar.Value()), 0.0001f);
@@ -57,7 +59,7 @@ TEST_F(LinkTest, MemoryReadFillsTheResultInAddressOrder)
         expected[size_t(k)] = transmitter.byte(249 + k);
     EXPECT_EQ(r, expected);
 
-    const Sent s = sentFrames(transmitter);
+    const Sent s = sentFrames(transmitter, written);
     std::vector<QByteArray> wanted = {frames::SM, frames::PR};
     for (int a = 250; a <= 255; ++a)
         wanted.push_back(frames::R(uint8_t(a)));
@@ -85,7 +87,7 @@ TEST_F(LinkTest, MemoryReadCancelledAtTheThirdByte)
 
     // Cancel ends the read at once and leaves the transmitter in its memory-access mode.
     std::this_thread::sleep_for(100ms);
-    const Sent s = sentFrames(transmitter);
+    const Sent s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::R(100), frames::R(101),
                                                 frames::R(102)}));
     EXPECT_TRUE(transmitter.memoryMode());
@@ -104,7 +106,7 @@ TEST_F(LinkTest, MemoryReadRetriedAtTheThirdByteStartsAgain)
     EXPECT_EQ(r, expected);
     EXPECT_EQ(dialogs->boxes().size(), 1u);
 
-    const Sent s = sentFrames(transmitter);
+    const Sent s = sentFrames(transmitter, written);
     std::vector<QByteArray> wanted = {frames::SM, frames::PR, frames::R(100), frames::R(101), frames::R(102),
                                       frames::FP, frames::FP, frames::SM, frames::PR};
     for (int a = 100; a <= 104; ++a)
@@ -128,7 +130,7 @@ TEST_F(LinkTest, MemoryReadBeyondOneByteOfAddressFailsToTheCaller)
         EXPECT_EQ(e.number(), platform::errSubscript);
     }
     // Addresses 254 and 255 were read; 256 was never sent.
-    const Sent s = sentFrames(transmitter);
+    const Sent s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::R(254), frames::R(255)}));
 }
 
@@ -162,7 +164,7 @@ TEST_F(LinkTest, IdentificationReplyDecodesIntoFamilyClassVariantModel)
     expected[4] = 13; // model
     EXPECT_EQ(id, expected);
 
-    const Sent s = sentFrames(transmitter);
+    const Sent s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V()}));
     expectPause(s, 0, 1, 200);
     expectPause(s, 1, 2, 200);
@@ -206,7 +208,7 @@ TEST_F(LinkTest, IdentificationRetriedThenCancelled)
     expected[3] = 7;
     expected[4] = 12;
     EXPECT_EQ(Leggi_Versione(), expected);
-    Sent s = sentFrames(transmitter);
+    Sent s = sentFrames(transmitter, written);
     ASSERT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V(), frames::FP, frames::FP,
                                                 frames::SM, frames::PR, frames::V()}));
     expectPause(s, 2, 3, 4000);
@@ -217,6 +219,7 @@ TEST_F(LinkTest, IdentificationRetriedThenCancelled)
 
     // Cancel: only the error flag, nothing more sent, the transmitter left in its mode.
     transmitter.clearFrames();
+    written.clear();
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
     dialogs->answer(platform::vbCancel);
     Id_Dispositivo failed{};
@@ -224,7 +227,7 @@ TEST_F(LinkTest, IdentificationRetriedThenCancelled)
     EXPECT_EQ(Leggi_Versione(), failed);
     EXPECT_EQ(dialogs->boxes().size(), 2u);
     std::this_thread::sleep_for(100ms);
-    s = sentFrames(transmitter);
+    s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V()}));
     EXPECT_TRUE(transmitter.memoryMode());
 }

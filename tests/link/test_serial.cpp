@@ -13,14 +13,7 @@
 
 namespace {
 
-std::vector<int> readAddresses(const sim::TransmitterSim &t)
-{
-    std::vector<int> list;
-    for (const sim::Frame &f : t.commands())
-        if (f.bytes.startsWith("$R"))
-            list.push_back(uint8_t(f.bytes[2]));
-    return list;
-}
+using testsupport::readAddresses;
 
 const QString yearMessage = QStringLiteral("L'anno deve essere compreso tra 05 (2005) e 20 (2020)");
 const QString progressiveMessage = QStringLiteral("Il Numero Progressivo deve essere compreso tra 0 e 8000");

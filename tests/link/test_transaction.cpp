@@ -5,7 +5,9 @@
 #include "platform/resources.h"
 
 #include <QTimer>
+#include <cctype>
 #include <ctime>
+#include <string>
 #include <functional>
 
 namespace {
@@ -61,13 +63,10 @@ TEST(LimitTest, ElapsedEqualToTheLimitIsNotYetATimeout)
     EXPECT_TRUE(limitPassed(1ns, 0));
 }
 
-TEST_F(LinkTest, TransactionEdgeCases)
+// The memory the cases read: 5 holds 0x11, 42 holds 0x33, 7 holds "*".
+std::vector<TransactionCase> transactionCases()
 {
-    transmitter.setByte(5, 0x11);
-    transmitter.setByte(42, 0x33);
-    transmitter.setByte(7, '*');
-
-    const std::vector<TransactionCase> cases = {
+    return {
         {"reply in three pieces 300 ms apart",
          [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::split(3, 300)}); },
          frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false, 600},
@@ -111,9 +110,34 @@ TEST_F(LinkTest, TransactionEdgeCases)
          [](sim::TransmitterSim &t) { stream(t, 10, 3584); },
          QByteArray(), frames::replyA, 1, false, 10, outcomeError, true, 1000},
     };
+}
 
-    for (const TransactionCase &c : cases) {
-        SCOPED_TRACE(c.name);
+// The case's words joined, each capitalised: "stray * before" -> "StrayBefore".
+std::string caseName(const char *words)
+{
+    std::string name;
+    bool start = true;
+    for (const char *p = words; *p; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (std::isalnum(ch)) {
+            name += start ? char(std::toupper(ch)) : char(ch);
+            start = false;
+        } else {
+            start = true;
+        }
+    }
+    return name;
+}
+
+class TransactionEdge : public LinkTest, public ::testing::WithParamInterface<TransactionCase> {};
+
+TEST_P(TransactionEdge, Case)
+{
+    const TransactionCase &c = GetParam();
+    transmitter.setByte(5, 0x11);
+    transmitter.setByte(42, 0x33);
+    transmitter.setByte(7, '*');
+    {
         // A clean start: stream off, memory-access mode, nothing waiting.
         MSComm1().Output(frames::SM);
         memoryMode();
@@ -155,6 +179,9 @@ TEST_F(LinkTest, TransactionEdgeCases)
     }
     MSComm1().Output(frames::SM);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransactionEdge, ::testing::ValuesIn(transactionCases()),
+                         [](const auto &info) { return caseName(info.param.name); });
 
 TEST_F(LinkTest, TimeoutRetryThenCancel)
 {

@@ -8,7 +8,9 @@
 #include "shell/misura.h"
 #include "sim/transmitter_sim.h"
 #include "state/state.h"
+#include "support/in_process_transmitter.h"
 #include "support/scripted.h"
+#include "support/transmitter_memory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <memory>
 
 // The names of a folder in the order the file system returns them, read independently of
 // the program's own listing.
@@ -62,6 +65,7 @@ protected:
     ~ShellTest() override
     {
         unloadShellWindows();
+        inProcess.reset();
         platform::setProgramFolder(previousProgramFolder_);
         platform::setCurrentFolder(previousCurrentFolder_);
     }
@@ -95,10 +99,19 @@ protected:
     // An empty ports folder: the program sees no serial port at all.
     void noPorts() const { ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ports"))); }
 
+    // How the simulated transmitter is reached: in the test's process on a virtual clock (for
+    // windows, texts and hand-overs), or over a real pseudo-terminal (for the line itself).
+    enum class Wire { InProcess, Pty };
+
     // The simulated transmitter as COM`port`.
-    void transmitterOn(int port = 1)
+    void transmitterOn(int port = 1, Wire wire = Wire::InProcess)
     {
         noPorts();
+        inProcess.reset();
+        if (wire == Wire::InProcess) {
+            inProcess = std::make_unique<testsupport::InProcessTransmitter>(transmitter, int16_t(port));
+            return;
+        }
         QString error;
         ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
         ASSERT_TRUE(transmitter.linkAs(path(QStringLiteral("ports/com%1").arg(port)), &error))
@@ -107,16 +120,11 @@ protected:
 
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;
+    std::unique_ptr<testsupport::InProcessTransmitter> inProcess;
 
 private:
     QString previousProgramFolder_;
     QString previousCurrentFolder_;
 };
 
-inline QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
+using testsupport::bytesOf;

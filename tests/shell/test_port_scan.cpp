@@ -87,7 +87,7 @@ TEST_F(PortScanTest, RealProbeOnThePortsFolder)
 {
     // COM1 a free transmitter, COM2 a link to nothing, COM3 a transmitter that another
     // program (here a second serial control) holds; no other port.
-    transmitterOn(3);
+    transmitterOn(3, Wire::Pty);
     sim::TransmitterSim free;
     QString error;
     ASSERT_TRUE(free.start(&error)) << error.toStdString();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <utility>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -355,7 +356,7 @@ void TransmitterSim::send(const QByteArray &bytes, int delayMs)
 {
     {
         std::lock_guard lock(mutex_);
-        schedule(bytes, Clock::now() + std::chrono::milliseconds(delayMs));
+        schedule(bytes, now() + std::chrono::milliseconds(delayMs));
     }
     wake();
 }
@@ -571,33 +572,85 @@ void TransmitterSim::receive(const QByteArray &bytes, Clock::time_point at)
     parse(at);
 }
 
+void TransmitterSim::collectDue(Clock::time_point now)
+{
+    // Due replies, in order of time and then of scheduling.
+    std::sort(outputs_.begin(), outputs_.end(), [](const Output &a, const Output &b) {
+        return a.at != b.at ? a.at < b.at : a.sequence < b.sequence;
+    });
+    auto due = outputs_.begin();
+    while (due != outputs_.end() && due->at <= now) {
+        pending_.append(due->bytes);
+        ++due;
+    }
+    outputs_.erase(outputs_.begin(), due);
+
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / streamRate_));
+    if (streaming_ && !silent_ && now >= nextStream_) {
+        if (pending_.size() < maxPending)
+            pending_.append(streamFrame());
+        nextStream_ += period;
+        if (nextStream_ < now)
+            nextStream_ = now + period;
+    }
+}
+
+Clock::time_point TransmitterSim::nextDueLocked() const
+{
+    Clock::time_point until = Clock::time_point::max();
+    for (const Output &o : outputs_)
+        until = std::min(until, o.at);
+    if (streaming_ && !silent_)
+        until = std::min(until, nextStream_);
+    return until;
+}
+
+void TransmitterSim::receiveAt(const QByteArray &bytes, Clock::time_point at)
+{
+    std::lock_guard lock(mutex_);
+    receive(bytes, at);
+}
+
+QByteArray TransmitterSim::takeDue(Clock::time_point now)
+{
+    std::lock_guard lock(mutex_);
+    // Stream frames that fell due one after another while nobody looked come out together,
+    // as they would pile up in a serial port's buffer.
+    for (Clock::time_point next = nextDueLocked(); next <= now; next = nextDueLocked()) {
+        const size_t before = pending_.size();
+        collectDue(std::min(now, next));
+        if (pending_.size() == before && next == nextDueLocked())
+            break;
+    }
+    collectDue(now);
+    return std::exchange(pending_, QByteArray());
+}
+
+Clock::time_point TransmitterSim::nextDue() const
+{
+    std::lock_guard lock(mutex_);
+    return nextDueLocked();
+}
+
+void TransmitterSim::setTimeSource(std::function<Clock::time_point()> now)
+{
+    std::lock_guard lock(mutex_);
+    timeSource_ = std::move(now);
+}
+
+Clock::time_point TransmitterSim::now() const
+{
+    return timeSource_ ? timeSource_() : Clock::now();
+}
+
 void TransmitterSim::run()
 {
     std::vector<Frame> report;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         const Clock::time_point now = Clock::now();
-
-        // Due replies, in order of time and then of scheduling.
-        std::sort(outputs_.begin(), outputs_.end(), [](const Output &a, const Output &b) {
-            return a.at != b.at ? a.at < b.at : a.sequence < b.sequence;
-        });
-        auto due = outputs_.begin();
-        while (due != outputs_.end() && due->at <= now) {
-            pending_.append(due->bytes);
-            ++due;
-        }
-        outputs_.erase(outputs_.begin(), due);
-
-        const auto period = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / streamRate_));
-        if (streaming_ && !silent_ && now >= nextStream_) {
-            if (pending_.size() < maxPending)
-                pending_.append(streamFrame());
-            nextStream_ += period;
-            if (nextStream_ < now)
-                nextStream_ = now + period;
-        }
+        collectDue(now);
 
         if (!pending_.isEmpty() && master_ >= 0) {
             const ssize_t n = ::write(master_, pending_.constData(), size_t(pending_.size()));
@@ -608,11 +661,7 @@ void TransmitterSim::run()
             changed_.notify_all();
 
         // Sleep until a byte arrives, a reply or stream frame is due, or we are woken.
-        Clock::time_point until = Clock::time_point::max();
-        if (!outputs_.empty())
-            until = std::min(until, outputs_.front().at);
-        if (streaming_ && !silent_)
-            until = std::min(until, nextStream_);
+        const Clock::time_point until = nextDueLocked();
         int timeoutMs = -1;
         if (until != Clock::time_point::max()) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());

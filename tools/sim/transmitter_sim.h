@@ -165,6 +165,14 @@ public:
     // Waits until nothing is left to send.
     bool waitUntilSent(int timeoutMs) const;
 
+    // In-process use, without start(): the program's bytes arrive at `at`; takeDue() hands out
+    // what the transmitter has sent by `now`; nextDue() is when it next sends (max: nothing
+    // planned). The time source stamps send(); by default the monotonic clock.
+    void receiveAt(const QByteArray &bytes, Clock::time_point at);
+    QByteArray takeDue(Clock::time_point now);
+    Clock::time_point nextDue() const;
+    void setTimeSource(std::function<Clock::time_point()> now);
+
     // Called on the simulator's thread for each logged frame (the standalone tool prints them).
     std::function<void(const Frame &)> onFrame;
 
@@ -176,6 +184,10 @@ private:
     };
 
     void run();
+    // Moves the replies and stream frames due by `now` to pending_.
+    void collectDue(Clock::time_point now);
+    Clock::time_point nextDueLocked() const;
+    Clock::time_point now() const;
     void wake();
     void receive(const QByteArray &bytes, Clock::time_point at);
     void parse(Clock::time_point at);
@@ -218,6 +230,7 @@ private:
     QByteArray pending_; // taken from outputs_, not yet accepted by the pty
     uint64_t sequence_ = 0;
     std::vector<Frame> log_;
+    std::function<Clock::time_point()> timeSource_;
 };
 
 } // namespace sim
