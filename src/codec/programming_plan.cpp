@@ -152,21 +152,35 @@ ProgrammingPlan Without_Sending(ProgrammingPlan plan) {
     return plan;
 }
 
-}  // namespace
+// A plan in progress: the request, the plan being filled, and what one stage leaves to the next.
+// It holds a reference into itself (the builder queues into plan), so it is never copied.
+struct PlanInProgress {
+    explicit PlanInProgress(const ProgrammingRequest& request)
+        : rq(request), id(request.id), code(request.Codice_Ingresso), custom(request.Ingresso_Custom),
+          q(plan) {}
+    PlanInProgress(const PlanInProgress&) = delete;
+    PlanInProgress& operator=(const PlanInProgress&) = delete;
 
-std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
-    std::string f = "$W";
-    f.push_back(static_cast<char>(address));
-    f.push_back(static_cast<char>(address));
-    f.push_back(static_cast<char>(data));
-    f.push_back('\r');
-    return f;
-}
-
-ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
+    const ProgrammingRequest& rq;
+    const DeviceIdentity& id;
+    const std::int16_t code;
+    const bool custom;
     ProgrammingPlan plan;
-    // What is handed back starts as the caller's own, so that a plan that stops early hands
-    // back nothing it did not compute.
+    Builder q;
+
+    float upper = 0, lower = 0;   // range ends in the transmitter's units, as prepared so far
+    std::int16_t flags = 0;       // Flag_Pgm as prepared so far
+    float enteredSpan = 0;        // the span as entered, for the output map
+    InputConfig config;
+    double offset = 0;            // junction offset (internal junction only)
+    Gain gain;
+};
+
+// What is handed back starts as the caller's own, so that a plan that stops early hands back
+// nothing it did not compute.
+void Hand_Back_Request(PlanInProgress& s) {
+    const ProgrammingRequest& rq = s.rq;
+    ProgrammingPlan& plan = s.plan;
     plan.Flag_Pgm = rq.Flag_Pgm;
     plan.Ingr_Max_Pgm = rq.Ingr_Max_Pgm;
     plan.Ingr_Min_Pgm = rq.Ingr_Min_Pgm;
@@ -177,102 +191,116 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
     plan.Modo_Soglie = rq.trips.Modo_Soglie;
     plan.Soglia_Raw = rq.Soglia_Raw;
     plan.Livello_Brk = rq.Livello_Brk;
-    Builder q(plan);
-    const DeviceIdentity& id = rq.id;
-    const std::int16_t code = rq.Codice_Ingresso;
-    const bool custom = rq.Ingresso_Custom;
+}
 
-    // Range in the transmitter's units: a fraction for a potentiometer, degrees C.
-    float upper = rq.Ingr_Max_Pgm;
-    float lower = rq.Ingr_Min_Pgm;
-    if (Is_Potentiometer(code) && !custom) {
-        upper = upper / 100;
-        lower = lower / 100;
+// Range in the transmitter's units: a fraction for a potentiometer, degrees C.
+void Range_In_Transmitter_Units(PlanInProgress& s) {
+    s.upper = s.rq.Ingr_Max_Pgm;
+    s.lower = s.rq.Ingr_Min_Pgm;
+    if (Is_Potentiometer(s.code) && !s.custom) {
+        s.upper = s.upper / 100;
+        s.lower = s.lower / 100;
     }
     // The window sets the unit bit for a potentiometer too, but a percentage is no
     // temperature: converting it would wreck the range.
-    if ((rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(code)) {
-        upper = Fahr_Cent_F(upper);
-        lower = Fahr_Cent_F(lower);
+    if ((s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code)) {
+        s.upper = Fahr_Cent_F(s.upper);
+        s.lower = Fahr_Cent_F(s.lower);
     }
-    std::int16_t flags = rq.Flag_Pgm;
+    s.flags = s.rq.Flag_Pgm;
+}
 
-    if (code < 0 || code > 255) q.fail(PlanFault::InputCode, 0, code, "Codice_Ingresso");
+void Check_Input_Code(PlanInProgress& s) {
+    if (s.code < 0 || s.code > 255) s.q.fail(PlanFault::InputCode, 0, s.code, "Codice_Ingresso");
+}
 
-    const std::optional<RangeCode> range = Codifica_Range(upper, lower);
+void Queue_Range_Code(PlanInProgress& s) {
+    const std::optional<RangeCode> range = Codifica_Range(s.upper, s.lower);
     if (!range) {
-        q.fail(PlanFault::InputRange, 0, std::fabs(upper) >= std::fabs(lower) ? upper : lower,
-               "Ingr_Max_Pgm");
+        s.q.fail(PlanFault::InputRange, 0, std::fabs(s.upper) >= std::fabs(s.lower) ? s.upper : s.lower,
+                 "Ingr_Max_Pgm");
     } else {
-        plan.rangeCode = *range;
-        q.queue(kAddrRangeMaxHigh, (*range)[0]);
-        q.queue(kAddrRangeMaxLow, (*range)[1]);
-        q.queue(kAddrRangeMinHigh, (*range)[2]);
-        q.queue(kAddrRangeMinLow, (*range)[3]);
+        s.plan.rangeCode = *range;
+        s.q.queue(kAddrRangeMaxHigh, (*range)[0]);
+        s.q.queue(kAddrRangeMaxLow, (*range)[1]);
+        s.q.queue(kAddrRangeMinHigh, (*range)[2]);
+        s.q.queue(kAddrRangeMinLow, (*range)[3]);
     }
     // The output map uses the span as entered, whatever the configuration does to the ends.
-    const float span = upper - lower;
-    plan.span = span;
+    s.enteredSpan = s.upper - s.lower;
+    s.plan.span = s.enteredSpan;
+}
 
-    // Custom tables must fit the transmitter's table area.
-    if (custom) {
-        const int U = rq.Ultimo_Punto;
-        if (U < 2 || U % 2 != 0 || U > Max_Custom_Points(id) - 1)
-            q.fail(PlanFault::PointCount, 0, U, "Ultimo_Punto");
-        // The junction count shapes the layout whenever flags bit 0 is set (for a resistive
-        // input that bit is a wire bit); a thermocouple's internal junction needs two points.
-        const int G = rq.Ultimo_Punto_Giunto;
-        const bool thermocouple = code >= ic::TcK && code <= ic::TcN;
-        if ((flags & kFlagCjcInterno) &&
-            (G < (thermocouple ? 1 : 0) || G > kMaxSegmentiGiunto))
-            q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
-    }
-    if (q.failed()) return Without_Sending(std::move(plan));
+// Custom tables must fit the transmitter's table area.
+void Check_Custom_Point_Counts(PlanInProgress& s) {
+    if (!s.custom) return;
+    const int U = s.rq.Ultimo_Punto;
+    if (U < 2 || U % 2 != 0 || U > Max_Custom_Points(s.id) - 1)
+        s.q.fail(PlanFault::PointCount, 0, U, "Ultimo_Punto");
+    // The junction count shapes the layout whenever flags bit 0 is set (for a resistive
+    // input that bit is a wire bit); a thermocouple's internal junction needs two points.
+    const int G = s.rq.Ultimo_Punto_Giunto;
+    const bool thermocouple = s.code >= ic::TcK && s.code <= ic::TcN;
+    if ((s.flags & kFlagCjcInterno) && (G < (thermocouple ? 1 : 0) || G > kMaxSegmentiGiunto))
+        s.q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
+}
 
-    InputConfig config;
-    if (custom)
-        config = Conf_Ingresso_Custom(code, flags, rq.Punti_Ingresso[0],
+// The sensor code, the junction and the RTD factor of the input, and the ends it may move.
+void Configure_Input(PlanInProgress& s) {
+    const ProgrammingRequest& rq = s.rq;
+    ProgrammingPlan& plan = s.plan;
+    InputConfig& config = s.config;
+    if (s.custom)
+        config = Conf_Ingresso_Custom(s.code, s.flags, rq.Punti_Ingresso[0],
                                       rq.Punti_Ingresso[static_cast<std::size_t>(rq.Ultimo_Punto)]);
-    else if (id.Classe_Disp == 10 && id.Variante_Disp == 5)
-        config = Conf_Ingresso_Var5(code, flags, upper, lower);
+    else if (s.id.Classe_Disp == 10 && s.id.Variante_Disp == 5)
+        config = Conf_Ingresso_Var5(s.code, s.flags, s.upper, s.lower);
     else
-        config = Conf_Ingresso(code, flags, upper, lower, id);
+        config = Conf_Ingresso(s.code, s.flags, s.upper, s.lower, s.id);
     plan.Codice_Sensore = config.Codice_Sensore;
     plan.Cjc_Interno = config.Cjc_Interno.value_or(0) != 0;
     plan.Fattore_R0 = config.Fattore_R0.value_or(rq.Fattore_R0);
     if (config.range) {
-        upper = config.range->maximum;
-        lower = config.range->minimum;
+        s.upper = config.range->maximum;
+        s.lower = config.range->minimum;
     }
-    q.queue(kAddrCodiceSensore, config.Codice_Sensore);
-    flags = static_cast<std::int16_t>(flags & ~kFlagPuntoAggiunto);
+    s.q.queue(kAddrCodiceSensore, config.Codice_Sensore);
+    s.flags = static_cast<std::int16_t>(s.flags & ~kFlagPuntoAggiunto);
+}
 
-    plan.model = Converter_Model(rq.Taratura_Uscita, rq.calibration, config.Codice_Sensore);
-    plan.ends = Output_Ends(plan.model, rq.outUpper, rq.outLower, rq.Adj_Max_Pgm, rq.Adj_Min_Pgm);
+void Output_Model_And_Ends(PlanInProgress& s) {
+    const ProgrammingRequest& rq = s.rq;
+    s.plan.model = Converter_Model(rq.Taratura_Uscita, rq.calibration, s.config.Codice_Sensore);
+    s.plan.ends = Output_Ends(s.plan.model, rq.outUpper, rq.outLower, rq.Adj_Max_Pgm, rq.Adj_Min_Pgm);
+}
 
-    double offset = 0;
-    if (plan.Cjc_Interno) {
-        if (!rq.valore_offset_cjc || !std::isfinite(*rq.valore_offset_cjc))
-            q.fail(PlanFault::CjcOffset, 0, std::numeric_limits<double>::quiet_NaN(),
-                   "valore_offset_cjc");
-        else
-            offset = *rq.valore_offset_cjc;
-    }
+void Junction_Offset(PlanInProgress& s) {
+    s.offset = 0;
+    if (!s.plan.Cjc_Interno) return;
+    if (!s.rq.valore_offset_cjc || !std::isfinite(*s.rq.valore_offset_cjc))
+        s.q.fail(PlanFault::CjcOffset, 0, std::numeric_limits<double>::quiet_NaN(), "valore_offset_cjc");
+    else
+        s.offset = *s.rq.valore_offset_cjc;
+}
 
+// The converter, output and junction tables, and the ends, span and counts they settle on.
+void Build_Input_Tables(PlanInProgress& s) {
+    const ProgrammingRequest& rq = s.rq;
+    ProgrammingPlan& plan = s.plan;
     TableInput in;
-    in.code = code;
-    in.Codice_Sensore = config.Codice_Sensore;
-    in.Flag_Pgm = flags;
-    in.id = id;
-    in.custom = custom;
+    in.code = s.code;
+    in.Codice_Sensore = s.config.Codice_Sensore;
+    in.Flag_Pgm = s.flags;
+    in.id = s.id;
+    in.custom = s.custom;
     in.linearVisible = rq.linearVisible;
     in.linearOn = rq.linearOn;
-    in.upper = upper;
-    in.lower = lower;
-    in.span = span;
+    in.upper = s.upper;
+    in.lower = s.lower;
+    in.span = s.enteredSpan;
     in.Fattore_R0 = plan.Fattore_R0;
     in.Cjc_Interno = plan.Cjc_Interno;
-    in.offset_cjc = offset;
+    in.offset_cjc = s.offset;
     in.mA4_20 = rq.mA4_20;
     in.ends = plan.ends;
     in.Ultimo_Punto = rq.Ultimo_Punto;
@@ -284,142 +312,208 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
     in.In_VoltG = rq.In_VoltG;
     plan.tables = Build_Tables(in, plan.model);
     const Tables& t = plan.tables;
-    if (t.appended) flags = static_cast<std::int16_t>(flags | kFlagPuntoAggiunto);
-    upper = t.upper;
-    lower = t.lower;
+    if (t.appended) s.flags = static_cast<std::int16_t>(s.flags | kFlagPuntoAggiunto);
+    s.upper = t.upper;
+    s.lower = t.lower;
     plan.span = t.span;
 
-    plan.Flag_Pgm = flags;
-    plan.Ingr_Max_Pgm = upper;
-    plan.Ingr_Min_Pgm = lower;
+    plan.Flag_Pgm = s.flags;
+    plan.Ingr_Max_Pgm = s.upper;
+    plan.Ingr_Min_Pgm = s.lower;
     plan.Ultimo_Punto = static_cast<std::int16_t>(t.U);
     plan.Ultimo_Punto_Giunto = static_cast<std::int16_t>(t.G);
+}
 
-    // Converter byte: gain, filter, sensor-break bit.
-    const Gain gain = Choose_Gain(rq, config.Codice_Sensore, t);
-    int confAdc = rq.SmChk ? kConfAdcFilterOn : gain.code;
+// Converter byte: gain, filter, sensor-break bit; and the output byte.
+void Converter_And_Output_Bytes(PlanInProgress& s) {
+    const ProgrammingRequest& rq = s.rq;
+    ProgrammingPlan& plan = s.plan;
+    s.gain = Choose_Gain(rq, s.config.Codice_Sensore, plan.tables);
+    int confAdc = rq.SmChk ? kConfAdcFilterOn : s.gain.code;
     if (Break_Bit(rq)) confAdc += kConfAdcBreakBit;
     plan.Conf_Adc = static_cast<std::uint8_t>(confAdc);
 
     plan.Conf_Uscita = static_cast<std::int16_t>((rq.Conf_Uscita & 252) + (rq.Codice_Uscita & kOutputCodeMask));
     plan.outputByte = static_cast<std::uint8_t>(plan.Conf_Uscita);
+}
 
-    q.queue(kAddrCodiceIngresso, code);
-    q.queue(kAddrFlags, flags & 0xFF);
-    q.queue(kAddrTabellaDiodo, t.layout.D);
-    q.queue(kAddrTabellaIngressoOdd, t.layout.O);
-    q.queue(kAddrTabellaUscita, t.layout.T);
-    q.queue(kAddrTabellaGiunto, t.layout.J);
-    q.queue(kAddrOutputByte, plan.outputByte);
-    q.queue(kAddrConfAdc, plan.Conf_Adc);
-    plan.queuedBeforeWarning = plan.buffer.size();
+// The configuration bytes that precede the noise question.
+void Queue_Configuration_Bytes(PlanInProgress& s) {
+    const Tables& t = s.plan.tables;
+    s.q.queue(kAddrCodiceIngresso, s.code);
+    s.q.queue(kAddrFlags, s.flags & 0xFF);
+    s.q.queue(kAddrTabellaDiodo, t.layout.D);
+    s.q.queue(kAddrTabellaIngressoOdd, t.layout.O);
+    s.q.queue(kAddrTabellaUscita, t.layout.T);
+    s.q.queue(kAddrTabellaGiunto, t.layout.J);
+    s.q.queue(kAddrOutputByte, s.plan.outputByte);
+    s.q.queue(kAddrConfAdc, s.plan.Conf_Adc);
+    s.plan.queuedBeforeWarning = s.plan.buffer.size();
+}
 
-    // The noise question; the factor 20 of the attenuated kinds is kept as the transmitter's
-    // programs have always had it.
-    plan.noise.electricalSpan = gain.span;
-    plan.noise.multiplier = gain.multiplier;
-    plan.noise.threshold = 2.6 * gain.multiplier;
-    plan.noise.ask = id.Modello_Disp != 13 && gain.fromSpan && gain.span < plan.noise.threshold;
+// The noise question; the factor 20 of the attenuated kinds is kept as the transmitter's
+// programs have always had it.
+void Noise_Question(PlanInProgress& s) {
+    NoiseWarning& noise = s.plan.noise;
+    noise.electricalSpan = s.gain.span;
+    noise.multiplier = s.gain.multiplier;
+    noise.threshold = 2.6 * s.gain.multiplier;
+    noise.ask = s.id.Modello_Disp != 13 && s.gain.fromSpan && s.gain.span < noise.threshold;
+}
 
-    if (plan.Cjc_Interno) {
-        for (int j = 1; j <= t.G + 1; ++j)
-            q.queue_float(t.layout.D + 3 * j - 3, t.diode[static_cast<std::size_t>(j)], PlanTable::Diodo, j,
-                          "Tabella_Diodo");
-        for (int j = 1; j <= t.G + 1; ++j)
-            q.queue_float(t.layout.J + 3 * j - 3, t.emf[static_cast<std::size_t>(j)], PlanTable::Giunto, j,
-                          "Tabella_Giunto");
-    }
+void Queue_Junction_Tables(PlanInProgress& s) {
+    if (!s.plan.Cjc_Interno) return;
+    const Tables& t = s.plan.tables;
+    for (int j = 1; j <= t.G + 1; ++j)
+        s.q.queue_float(t.layout.D + 3 * j - 3, t.diode[static_cast<std::size_t>(j)], PlanTable::Diodo, j,
+                        "Tabella_Diodo");
+    for (int j = 1; j <= t.G + 1; ++j)
+        s.q.queue_float(t.layout.J + 3 * j - 3, t.emf[static_cast<std::size_t>(j)], PlanTable::Giunto, j,
+                        "Tabella_Giunto");
+}
 
-    // Trips: only when all four switching points lie within the range.
+// Trips: only when all four switching points lie within the range.
+void Trip_Counts_And_Mode(PlanInProgress& s) {
+    const ProgrammingRequest& rq = s.rq;
+    ProgrammingPlan& plan = s.plan;
     plan.Modo_Soglie = rq.trips.Modo_Soglie;
     plan.Soglia_Raw = rq.Soglia_Raw;
-    const bool class10 = id.Classe_Disp == 10;
-    if (class10) {
-        const std::array<float, 4> points = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa,
-                                             rq.trips.Soglia2_Alta, rq.trips.Soglia2_Bassa};
-        bool inside = true;
-        for (float s : points)
-            if (s > upper || s < lower) inside = false;
-        if (inside) {
-            const double dOut = plan.ends.Dhi - plan.ends.Dlo;
-            for (std::size_t i = 0; i < 4; ++i) {
-                const double offsetIn = rq.mA4_20 ? static_cast<double>(points[i]) - lower
-                                                  : static_cast<double>(upper) - points[i];
-                const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / t.span);
-                if (!(raw >= 0 && raw <= 32767)) {
-                    q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw,
-                           Builder::Trip_Name(static_cast<int>(i + 1)));
-                    continue;
-                }
-                plan.Soglia_Raw[i] = static_cast<std::int16_t>(raw);
-            }
-            plan.Modo_Soglie = static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & 3)
-                                                                   : (plan.Modo_Soglie | kModoSoglieReverse));
-            q.queue(kAddrModoSoglie, plan.Modo_Soglie);
+    if (s.id.Classe_Disp != 10) return;
+    const std::array<float, 4> points = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa,
+                                         rq.trips.Soglia2_Alta, rq.trips.Soglia2_Bassa};
+    bool inside = true;
+    for (float p : points)
+        if (p > s.upper || p < s.lower) inside = false;
+    if (!inside) return;
+    const double dOut = plan.ends.Dhi - plan.ends.Dlo;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double offsetIn = rq.mA4_20 ? static_cast<double>(points[i]) - s.lower
+                                          : static_cast<double>(s.upper) - points[i];
+        const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / plan.tables.span);
+        if (!(raw >= 0 && raw <= 32767)) {
+            s.q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw,
+                     Builder::Trip_Name(static_cast<int>(i + 1)));
+            continue;
         }
+        plan.Soglia_Raw[i] = static_cast<std::int16_t>(raw);
     }
+    plan.Modo_Soglie = static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & 3)
+                                                           : (plan.Modo_Soglie | kModoSoglieReverse));
+    s.q.queue(kAddrModoSoglie, plan.Modo_Soglie);
+}
 
-    // Tables: even input points from 16, odd ones from O, then the output counts.
+// Tables: even input points from 16, odd ones from O, then the output counts; the
+// temperature difference adds its Dlo.
+void Queue_Point_Tables(PlanInProgress& s) {
+    const Tables& t = s.plan.tables;
     for (int i = 2; i <= t.U; i += 2)
-        q.queue_float(kAddrTablesStart + 3 * (i / 2 - 1), t.Tab_Convertitore[static_cast<std::size_t>(i)],
-                      PlanTable::Convertitore, i, "Tabella_Ingresso");
+        s.q.queue_float(kAddrTablesStart + 3 * (i / 2 - 1), t.Tab_Convertitore[static_cast<std::size_t>(i)],
+                        PlanTable::Convertitore, i, "Tabella_Ingresso");
     for (int i = 1; i <= t.U + 1; i += 2)
-        q.queue_float(t.layout.O + 3 * ((i - 1) / 2), t.Tab_Convertitore[static_cast<std::size_t>(i)],
-                      PlanTable::Convertitore, i, "Tabella_Ingresso");
+        s.q.queue_float(t.layout.O + 3 * ((i - 1) / 2), t.Tab_Convertitore[static_cast<std::size_t>(i)],
+                        PlanTable::Convertitore, i, "Tabella_Ingresso");
     for (int i = 1; i <= t.U + 1; ++i)
-        q.queue_float(t.layout.T + 3 * (i - 1), t.Tab_Uscita[static_cast<std::size_t>(i)], PlanTable::Uscita,
-                      i, "Tabella_Uscita");
+        s.q.queue_float(t.layout.T + 3 * (i - 1), t.Tab_Uscita[static_cast<std::size_t>(i)], PlanTable::Uscita,
+                        i, "Tabella_Uscita");
 
-    if (code == ic::TempDifference)
-        q.queue_float(t.layout.D + 21, plan.ends.Dlo, PlanTable::Dlo, 0, "Dlo");
+    if (s.code == ic::TempDifference)
+        s.q.queue_float(t.layout.D + 21, s.plan.ends.Dlo, PlanTable::Dlo, 0, "Dlo");
+}
 
-    if (class10) {
-        q.queue_word(kAddrTrip1Upper, plan.Soglia_Raw[0], 1);
-        q.queue_word(kAddrTrip1Lower, plan.Soglia_Raw[1], 2);
-        q.queue_word(kAddrTrip2Upper, plan.Soglia_Raw[2], 3);
-        q.queue_word(kAddrTrip2Lower, plan.Soglia_Raw[3], 4);
-        q.queue(kAddrTripDelay, Round_Even(rq.trips.Ritardo_Soglie), PlanFault::TripDelay, 0,
-                "Ritardo_Soglie");
-        q.queue(kAddrZeroRegulator, rq.Slider3 + kRegulatorBias, PlanFault::Regulator, 3, "Slider3");
-        q.queue(kAddrSpanRegulator, rq.Slider4 + kRegulatorBias, PlanFault::Regulator, 4, "Slider4");
+void Queue_Trips_And_Regulators(PlanInProgress& s) {
+    if (s.id.Classe_Disp != 10) return;
+    const ProgrammingRequest& rq = s.rq;
+    const ProgrammingPlan& plan = s.plan;
+    s.q.queue_word(kAddrTrip1Upper, plan.Soglia_Raw[0], 1);
+    s.q.queue_word(kAddrTrip1Lower, plan.Soglia_Raw[1], 2);
+    s.q.queue_word(kAddrTrip2Upper, plan.Soglia_Raw[2], 3);
+    s.q.queue_word(kAddrTrip2Lower, plan.Soglia_Raw[3], 4);
+    s.q.queue(kAddrTripDelay, Round_Even(rq.trips.Ritardo_Soglie), PlanFault::TripDelay, 0,
+              "Ritardo_Soglie");
+    s.q.queue(kAddrZeroRegulator, rq.Slider3 + kRegulatorBias, PlanFault::Regulator, 3, "Slider3");
+    s.q.queue(kAddrSpanRegulator, rq.Slider4 + kRegulatorBias, PlanFault::Regulator, 4, "Slider4");
+}
+
+void Break_Level(PlanInProgress& s) {
+    const ProgrammingRequest& rq = s.rq;
+    s.plan.Livello_Brk = rq.Livello_Brk;
+    if (s.id.Modello_Disp != 13) return;
+    s.plan.Livello_Brk = rq.lev_brk_856 == 0 ? kLivelloBrkNone
+                                             : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
+    s.q.queue(kAddrLivelloBrk, s.plan.Livello_Brk);
+}
+
+// Model 13 queues the damping count with the rest; model 12 sends it in a frame of its own.
+void Damping_Count(PlanInProgress& s) {
+    const bool model12 = s.id.Modello_Disp == 12;
+    const bool model13 = s.id.Modello_Disp == 13;
+    if (!model12 && !model13) return;
+    const std::optional<double> seconds = s.rq.valore_damp;
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
+        s.q.fail(PlanFault::Damping, 0, seconds ? *seconds : std::numeric_limits<double>::quiet_NaN(),
+                 "valore_damp");
+        return;
     }
-
-    plan.Livello_Brk = rq.Livello_Brk;
-    const bool model12 = id.Modello_Disp == 12;
-    const bool model13 = id.Modello_Disp == 13;
-    if (model13) {
-        plan.Livello_Brk = rq.lev_brk_856 == 0 ? kLivelloBrkNone
-                                               : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
-        q.queue(kAddrLivelloBrk, plan.Livello_Brk);
+    const double n = model13 ? *seconds / 0.1 : *seconds / 0.3;
+    s.plan.Damping_Letto = n;
+    if (n < (model13 ? 255 : 101)) {
+        if (model13)
+            s.q.queue(kAddrDamping, Round_Even(n), PlanFault::Damping, 0, "valore_damp");
+        else
+            s.plan.dampingFrame = static_cast<std::uint8_t>(Round_Even(n));
+    } else {
+        s.plan.dampingLimitMessage = true;
     }
-    if (model12 || model13) {
-        const std::optional<double> seconds = rq.valore_damp;
-        if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
-            q.fail(PlanFault::Damping, 0, seconds ? *seconds : std::numeric_limits<double>::quiet_NaN(),
-                   "valore_damp");
-        } else {
-            const double n = model13 ? *seconds / 0.1 : *seconds / 0.3;
-            plan.Damping_Letto = n;
-            if (n < (model13 ? 255 : 101)) {
-                if (model13)
-                    q.queue(kAddrDamping, Round_Even(n), PlanFault::Damping, 0, "valore_damp");
-                else
-                    plan.dampingFrame = static_cast<std::uint8_t>(Round_Even(n));
-            } else {
-                plan.dampingLimitMessage = true;
-            }
-        }
-    }
+}
 
-    if (q.failed()) return Without_Sending(std::move(plan));
-
-    // Families 1 and 2 have no output byte: its entry is queued but not sent.
+// Families 1 and 2 have no output byte: its entry is queued but not sent.
+void Writes_From_Buffer(ProgrammingPlan& plan, const DeviceIdentity& id) {
     const bool noOutputByte = id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2;
     for (std::size_t k = 0; k < plan.buffer.size(); ++k) {
         if (noOutputByte && k + 1 == 12) continue;
         plan.writes.push_back(plan.buffer[k]);
     }
-    return plan;
+}
+
+}  // namespace
+
+std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
+    std::string f = "$W";
+    f.push_back(static_cast<char>(address));
+    f.push_back(static_cast<char>(address));
+    f.push_back(static_cast<char>(data));
+    f.push_back('\r');
+    return f;
+}
+
+// The stages run in the order the bytes are queued; the first value that cannot be sent stops
+// the plan at the next check.
+ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
+    PlanInProgress s(rq);
+    Hand_Back_Request(s);
+    Range_In_Transmitter_Units(s);
+    Check_Input_Code(s);
+    Queue_Range_Code(s);
+    Check_Custom_Point_Counts(s);
+    if (s.q.failed()) return Without_Sending(std::move(s.plan));
+
+    Configure_Input(s);
+    Output_Model_And_Ends(s);
+    Junction_Offset(s);
+    Build_Input_Tables(s);
+    Converter_And_Output_Bytes(s);
+    Queue_Configuration_Bytes(s);
+    Noise_Question(s);
+    Queue_Junction_Tables(s);
+    Trip_Counts_And_Mode(s);
+    Queue_Point_Tables(s);
+    Queue_Trips_And_Regulators(s);
+    Break_Level(s);
+    Damping_Count(s);
+    if (s.q.failed()) return Without_Sending(std::move(s.plan));
+
+    Writes_From_Buffer(s.plan, s.id);
+    return std::move(s.plan);
 }
 
 }  // namespace codec

@@ -227,104 +227,116 @@ Breakpoints Choose_Breakpoints(std::int16_t code, const DeviceIdentity& id, floa
     return b;
 }
 
-Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
-    Tables t;
+namespace {
+
+// The custom points: the physical values as entered, the electrical ones from the entered
+// inputs by the kind's scale.
+void Custom_Points(const TableInput& in, const ConverterModel& model, Tables& t) {
     const std::int16_t code = in.code;
     auto& tf = t.Tab_Fisico;
     auto& te = t.Tab_Elettrico;
-    t.upper = in.upper;
-    t.lower = in.lower;
-    t.span = in.span;
+    t.U = in.Ultimo_Punto;
+    t.G = (in.Flag_Pgm & kFlagCjcInterno) ? in.Ultimo_Punto_Giunto : kMaxSegmentiGiunto;
+    for (int i = 1; i <= t.U + 1; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const float p = in.Punti_Ingresso[at - 1];
+        tf[at] = in.Punti_Fisico[at - 1];
+        if ((code >= 1 && code <= 20) || code == ic::Voltage)
+            te[at] = p;
+        else if (code == ic::Pt100 || code == ic::Ni100)
+            te[at] = static_cast<float>(model.Ipt100 * p);
+        else if (code == ic::Pt1000 || code == ic::Ni1000 || code == ic::Resistance)
+            te[at] = static_cast<float>(model.Ipt1000 * p);
+        else if (code == ic::Current)
+            te[at] = static_cast<float>(model.r50 * p);
+        else if (Is_Potentiometer(code))
+            te[at] = p / 100;
+        // no other input is linearised by points
+    }
+    t.upper = tf[static_cast<std::size_t>(t.U + 1)];
+    if (in.Punto_Aggiunto) {
+        t.upper = tf[static_cast<std::size_t>(t.U)];
+        t.appended = true;
+    }
+    t.lower = tf[1];
+    // The points are in the window's unit, which may be degrees F while the span handed
+    // in is in degrees C; the output map must measure both in the points' unit. In degrees
+    // C this is the span handed in.
+    t.span = t.upper - t.lower;
+}
 
-    if (in.custom) {
-        t.U = in.Ultimo_Punto;
-        t.G = (in.Flag_Pgm & kFlagCjcInterno) ? in.Ultimo_Punto_Giunto : kMaxSegmentiGiunto;
+// The points of a sensor curve: breakpoints over the range, each point's electrical value by
+// the curve.
+void Curve_Points(const TableInput& in, const ConverterModel& model, Tables& t) {
+    const std::int16_t code = in.code;
+    auto& tf = t.Tab_Fisico;
+    auto& te = t.Tab_Elettrico;
+    t.G = (in.linearVisible && in.linearOn) ? kMaxSegmentiGiunto : 2;
+    const Breakpoints b = Choose_Breakpoints(code, in.id, in.lower, in.upper, in.span,
+                                             in.linearVisible, in.linearOn);
+    t.U = b.U;
+    tf = b.Tab_Fisico;
+    t.appended = b.appended;
+    const double rangeWidth = static_cast<double>(in.upper) - in.lower;
+    for (int i = 1; i <= t.U + 1; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const double value = Curva_Sensore_Estesa(tf[at], code, in.Fattore_R0).value_or(0);
+        double e;
+        if (Is_Rtd(code))
+            e = Corrente_R(model, in.id, code, value, rangeWidth) * value;
+        else if (code == ic::Resistance)
+            e = Corrente_R(model, in.id, code, tf[at], rangeWidth) * value;
+        else if (code == ic::Current)
+            e = model.r50 * value;
+        else
+            e = value;
+        te[at] = static_cast<float>(e);
+    }
+    if (code == ic::TempDifference) {
+        // Nothing else sets a factor for this input; its curve is the 100 Ohm platinum one.
+        const std::int16_t f = in.Fattore_R0 != 0 ? in.Fattore_R0 : std::int16_t{1};
+        auto electrical = [&](double temp) {
+            return Fattore_Temp(temp, model.Ipt100).value_or(0) *
+                   Curva_Sensore(temp, code, f).value_or(0);
+        };
         for (int i = 1; i <= t.U + 1; ++i) {
             const auto at = static_cast<std::size_t>(i);
-            const float p = in.Punti_Ingresso[at - 1];
-            tf[at] = in.Punti_Fisico[at - 1];
-            if ((code >= 1 && code <= 20) || code == ic::Voltage)
-                te[at] = p;
-            else if (code == ic::Pt100 || code == ic::Ni100)
-                te[at] = static_cast<float>(model.Ipt100 * p);
-            else if (code == ic::Pt1000 || code == ic::Ni1000 || code == ic::Resistance)
-                te[at] = static_cast<float>(model.Ipt1000 * p);
-            else if (code == ic::Current)
-                te[at] = static_cast<float>(model.r50 * p);
-            else if (Is_Potentiometer(code))
-                te[at] = p / 100;
-            // no other input is linearised by points
-        }
-        t.upper = tf[static_cast<std::size_t>(t.U + 1)];
-        if (in.Punto_Aggiunto) {
-            t.upper = tf[static_cast<std::size_t>(t.U)];
-            t.appended = true;
-        }
-        t.lower = tf[1];
-        // The points are in the window's unit, which may be degrees F while the span handed
-        // in is in degrees C; the output map must measure both in the points' unit. In degrees
-        // C this is the span handed in.
-        t.span = t.upper - t.lower;
-    } else {
-        t.G = (in.linearVisible && in.linearOn) ? kMaxSegmentiGiunto : 2;
-        const Breakpoints b = Choose_Breakpoints(code, in.id, in.lower, in.upper, in.span,
-                                                 in.linearVisible, in.linearOn);
-        t.U = b.U;
-        tf = b.Tab_Fisico;
-        t.appended = b.appended;
-        const double rangeWidth = static_cast<double>(in.upper) - in.lower;
-        for (int i = 1; i <= t.U + 1; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            const double value = Curva_Sensore_Estesa(tf[at], code, in.Fattore_R0).value_or(0);
-            double e;
-            if (Is_Rtd(code))
-                e = Corrente_R(model, in.id, code, value, rangeWidth) * value;
-            else if (code == ic::Resistance)
-                e = Corrente_R(model, in.id, code, tf[at], rangeWidth) * value;
-            else if (code == ic::Current)
-                e = model.r50 * value;
-            else
-                e = value;
-            te[at] = static_cast<float>(e);
-        }
-        if (code == ic::TempDifference) {
-            // Nothing else sets a factor for this input; its curve is the 100 Ohm platinum one.
-            const std::int16_t f = in.Fattore_R0 != 0 ? in.Fattore_R0 : std::int16_t{1};
-            auto electrical = [&](double temp) {
-                return Fattore_Temp(temp, model.Ipt100).value_or(0) *
-                       Curva_Sensore(temp, code, f).value_or(0);
-            };
-            for (int i = 1; i <= t.U + 1; ++i) {
-                const auto at = static_cast<std::size_t>(i);
-                tf[at] = static_cast<float>((i - 1) * 800.0 / t.U);
-                t.E2[at] = electrical(static_cast<double>(tf[at]) + in.span);
-                te[at] = static_cast<float>(electrical(tf[at]));
-            }
+            tf[at] = static_cast<float>((i - 1) * 800.0 / t.U);
+            t.E2[at] = electrical(static_cast<double>(tf[at]) + in.span);
+            te[at] = static_cast<float>(electrical(tf[at]));
         }
     }
-    t.layout = Table_Layout(t.U, t.G);
+}
 
-    if (in.Cjc_Interno) {
-        const double dv = model.V20 - model.V0;
-        for (int i = 1; i <= t.G + 1; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            double tj;
-            if (in.custom) {
-                // The points window holds junction temperatures in the window's unit.
-                tj = in.In_fisicoG[at - 1];
-                if (in.Flag_Pgm & kFlagFahrenheit) tj = static_cast<float>((tj - 32) * 5 / 9);
-                t.emf[at] = in.In_VoltG[at - 1] * dv / 20;
-            } else {
-                tj = kJunctionLow + (i - 1) * (kJunctionHigh - kJunctionLow) / t.G;
-                t.emf[at] = Curva_Sensore_Estesa(tj, code, in.Fattore_R0).value_or(0) * dv / 20;
-            }
-            t.diode[at] = Diode_Volts(model, tj, in.offset_cjc);
+// The internal junction's diode voltages and EMFs over the junction range.
+void Junction_Tables(const TableInput& in, const ConverterModel& model, Tables& t) {
+    if (!in.Cjc_Interno) return;
+    const std::int16_t code = in.code;
+    const double dv = model.V20 - model.V0;
+    for (int i = 1; i <= t.G + 1; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        double tj;
+        if (in.custom) {
+            // The points window holds junction temperatures in the window's unit.
+            tj = in.In_fisicoG[at - 1];
+            if (in.Flag_Pgm & kFlagFahrenheit) tj = static_cast<float>((tj - 32) * 5 / 9);
+            t.emf[at] = in.In_VoltG[at - 1] * dv / 20;
+        } else {
+            tj = kJunctionLow + (i - 1) * (kJunctionHigh - kJunctionLow) / t.G;
+            t.emf[at] = Curva_Sensore_Estesa(tj, code, in.Fattore_R0).value_or(0) * dv / 20;
         }
-        if (!in.custom && code == ic::TcB) {
-            for (std::size_t i = 1; i <= std::size(kEmfB); ++i) t.emf[i] = kEmfB[i - 1] * dv / 20;
-        }
+        t.diode[at] = Diode_Volts(model, tj, in.offset_cjc);
     }
+    if (!in.custom && code == ic::TcB) {
+        for (std::size_t i = 1; i <= std::size(kEmfB); ++i) t.emf[i] = kEmfB[i - 1] * dv / 20;
+    }
+}
 
+// Each point's converter reading and output count.
+void Converter_And_Output_Tables(const TableInput& in, const ConverterModel& model, Tables& t) {
+    const std::int16_t code = in.code;
+    const auto& tf = t.Tab_Fisico;
+    const auto& te = t.Tab_Elettrico;
     const int kind = in.Codice_Sensore & 31;
     const bool model13 = in.id.Modello_Disp == 13;
     const bool attenuated = model13 ? kind == 10 : (kind == 8 || kind == 9);
@@ -351,6 +363,22 @@ Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
                                         : static_cast<double>(t.upper) - tf[at];
         t.Tab_Uscita[at] = in.ends.Dlo + offset * dOut / t.span;
     }
+}
+
+}  // namespace
+
+Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
+    Tables t;
+    t.upper = in.upper;
+    t.lower = in.lower;
+    t.span = in.span;
+    if (in.custom)
+        Custom_Points(in, model, t);
+    else
+        Curve_Points(in, model, t);
+    t.layout = Table_Layout(t.U, t.G);
+    Junction_Tables(in, model, t);
+    Converter_And_Output_Tables(in, model, t);
     return t;
 }
 

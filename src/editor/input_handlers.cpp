@@ -49,6 +49,46 @@ constexpr TypeRow rtds[4] = {
     {-60, 150, "50", nullptr, 0, 100},
 };
 
+// Captions of the temperature kinds' range boxes.
+constexpr int temperatureMaxText = 94, temperatureMinText = 95;
+
+// The kinds whose range is fixed: limits, minimum span, default range, unit and captions
+// (a text id, or the literal when the id is 0), and the list the kind selects afterwards.
+enum class KindList { None, FirstPotRange, ThreeWires };
+struct KindRow {
+    Kind kind;
+    float lower, upper;
+    const char *span;
+    const char *rangeLow, *rangeHigh;
+    const char *unit;
+    int maxTextId, minTextId;
+    const char *maxCaption, *minCaption;
+    // The potentiometer shows its own list before it takes its values; the others set their
+    // values first.
+    bool controlsFirst;
+    KindList list;
+};
+
+// In the order the handler tests them.
+constexpr KindRow fixedKinds[] = {
+    {Potenziometro, 0, 100, "10", "0", "100", "%", 0, 0, "% Max", "% Min", true, KindList::FirstPotRange},
+    {Tensione, -10000, 10000, " 2", "0", "100", "mV", 96, 97, nullptr, nullptr, false, KindList::None},
+    {Corrente, -10, 24, "2", "0", "20", "mA", 98, 99, nullptr, nullptr, false, KindList::None},
+    {Resistenza, 0, 2000, "10", "0", "100", "Ohm", 0, 0, "Ohm Max", "Ohm Min", false, KindList::ThreeWires},
+};
+
+// Limits of a fixed kind that differ on one family or one model (0: any).
+struct KindOverride {
+    Kind kind;
+    int16_t family, model;
+    float lower, upper;
+    const char *span; // nullptr: the kind's own
+};
+constexpr KindOverride kindOverrides[] = {
+    {Tensione, 2, 0, -100, 700, "2"},
+    {Corrente, 0, 13, -20, 20, nullptr},
+};
+
 } // namespace
 
 float Program::Converti_Gradi(double celsius)
@@ -108,116 +148,18 @@ void Program::Strumento_Click()
     };
 
     if (is(Termocoppia)) {
-        QCoreApplication::processEvents();
-        BrkOnOff->show();
-        Label9->show();
-        if (ed.Modello_Disp == 13) {
-            Label24->show();
-            lev_brk_856->show();
-        }
-        Linear->show();
-        Giunto[0]->show();
-        Tipo->show();
-        umis->show();
-        Label5->show();
-        fili->hide();
-        pt->hide();
-        CtlRangeIn->setLTMaxp(resText(94));
-        CtlRangeIn->setLTMinp(resText(95));
-        selectFirst(Tipo, 0);
-        valore_offset_cjc->show();
-        Label22->show();
-        applyDampingRule();
+        chooseThermocouple();
     } else {
         Giunto[0]->hide();
         valore_offset_cjc->hide();
         Label22->hide();
         applyDampingRule();
     }
-
-    if (is(Rtd)) {
-        BrkOnOff->show();
-        Label9->show();
-        CtlRangeIn->setLTMaxp(resText(94));
-        CtlRangeIn->setLTMinp(resText(95));
-        Linear->show();
-        pt->show();
-        fili->show();
-        umis->show();
-        Label5->show();
-        Tipo->hide();
-        selectFirst(pt, 0);
-        selectFirst(fili, 1);
-        CtlRangeIn->setTextMaxP(Converti_Gradi(100));
-        CtlRangeIn->setTextMinP(Converti_Gradi(0));
-        valore_offset_cjc->hide();
-        Label22->hide();
-        applyDampingRule();
-    }
-
-    if (is(Potenziometro)) {
-        showKindControls(Potenziometro);
-        ed.Unita_Ingr = QStringLiteral("%");
-        ed.Min_Ingr = 0;
-        ed.Max_Ingr = 100;
-        ed.Span_Min_Ingr = QStringLiteral("10");
-        CtlRangeIn->setTextMinP(QStringLiteral("0"));
-        CtlRangeIn->setTextMaxP(QStringLiteral("100"));
-        CtlRangeIn->setLTMaxp(QStringLiteral("% Max"));
-        CtlRangeIn->setLTMinp(QStringLiteral("% Min"));
-        selectFirst(TypePot, 0);
-        applyDampingRule();
-    }
-
-    if (is(Tensione)) {
-        ed.Min_Ingr = -10000;
-        ed.Max_Ingr = 10000;
-        ed.Span_Min_Ingr = QStringLiteral(" 2");
-        if (ed.Famiglia_Disp == 2) {
-            ed.Min_Ingr = -100;
-            ed.Max_Ingr = 700;
-            ed.Span_Min_Ingr = QStringLiteral("2");
-        }
-        CtlRangeIn->setTextMinP(QStringLiteral("0"));
-        CtlRangeIn->setTextMaxP(QStringLiteral("100"));
-        CtlRangeIn->setLTMaxp(resText(96));
-        CtlRangeIn->setLTMinp(resText(97));
-        ed.Unita_Ingr = QStringLiteral("mV");
-        showKindControls(Tensione);
-        // Like every other kind, so the damping controls never keep a previous kind's state.
-        applyDampingRule();
-    }
-
-    if (is(Corrente)) {
-        ed.Min_Ingr = -10;
-        ed.Max_Ingr = 24;
-        if (ed.Modello_Disp == 13) {
-            ed.Min_Ingr = -20;
-            ed.Max_Ingr = 20;
-        }
-        ed.Span_Min_Ingr = QStringLiteral("2");
-        CtlRangeIn->setTextMinP(QStringLiteral("0"));
-        CtlRangeIn->setTextMaxP(QStringLiteral("20"));
-        CtlRangeIn->setLTMaxp(resText(98));
-        CtlRangeIn->setLTMinp(resText(99));
-        ed.Unita_Ingr = QStringLiteral("mA");
-        showKindControls(Corrente);
-        applyDampingRule();
-    }
-
-    if (is(Resistenza)) {
-        ed.Min_Ingr = 0;
-        ed.Max_Ingr = 2000;
-        ed.Span_Min_Ingr = QStringLiteral("10");
-        CtlRangeIn->setTextMinP(QStringLiteral("0"));
-        CtlRangeIn->setTextMaxP(QStringLiteral("100"));
-        CtlRangeIn->setLTMaxp(QStringLiteral("Ohm Max"));
-        CtlRangeIn->setLTMinp(QStringLiteral("Ohm Min"));
-        ed.Unita_Ingr = QStringLiteral("Ohm");
-        showKindControls(Resistenza);
-        selectFirst(fili, 1);
-        applyDampingRule();
-    }
+    if (is(Rtd))
+        chooseRtd();
+    for (const KindRow &row : fixedKinds)
+        if (is(row.kind))
+            chooseFixedKind(row.kind);
 
     writeInputLimits();
 
@@ -230,6 +172,95 @@ void Program::Strumento_Click()
         ed.Giunto_Fisico[i] = 0;
         ed.Giunto_Ingresso[i] = 0;
     }
+}
+
+// The thermocouple's controls, then type K through Tipo_Click: its limits and default range.
+// Pending window events run first, before any control changes.
+void Program::chooseThermocouple()
+{
+    QCoreApplication::processEvents();
+    BrkOnOff->show();
+    Label9->show();
+    if (state::editor().Modello_Disp == 13) {
+        Label24->show();
+        lev_brk_856->show();
+    }
+    Linear->show();
+    Giunto[0]->show();
+    Tipo->show();
+    umis->show();
+    Label5->show();
+    fili->hide();
+    pt->hide();
+    CtlRangeIn->setLTMaxp(resText(temperatureMaxText));
+    CtlRangeIn->setLTMinp(resText(temperatureMinText));
+    selectFirst(Tipo, 0);
+    valore_offset_cjc->show();
+    Label22->show();
+    applyDampingRule();
+}
+
+// Pt100 through pt_Click gives the limits; the default range is the kind's own, 0 to 100 °C.
+void Program::chooseRtd()
+{
+    BrkOnOff->show();
+    Label9->show();
+    CtlRangeIn->setLTMaxp(resText(temperatureMaxText));
+    CtlRangeIn->setLTMinp(resText(temperatureMinText));
+    Linear->show();
+    pt->show();
+    fili->show();
+    umis->show();
+    Label5->show();
+    Tipo->hide();
+    selectFirst(pt, 0);
+    selectFirst(fili, 1);
+    CtlRangeIn->setTextMaxP(Converti_Gradi(100));
+    CtlRangeIn->setTextMinP(Converti_Gradi(0));
+    valore_offset_cjc->hide();
+    Label22->hide();
+    applyDampingRule();
+}
+
+void Program::chooseFixedKind(int kind)
+{
+    auto &ed = state::editor();
+    const KindRow *found = nullptr;
+    for (const KindRow &row : fixedKinds)
+        if (row.kind == kind)
+            found = &row;
+    if (!found)
+        return;
+    const KindRow &row = *found;
+
+    if (row.controlsFirst)
+        showKindControls(kind);
+    ed.Min_Ingr = row.lower;
+    ed.Max_Ingr = row.upper;
+    ed.Span_Min_Ingr = QString::fromUtf8(row.span);
+    for (const KindOverride &o : kindOverrides) {
+        if (o.kind != kind || (o.family && o.family != ed.Famiglia_Disp) ||
+            (o.model && o.model != ed.Modello_Disp))
+            continue;
+        ed.Min_Ingr = o.lower;
+        ed.Max_Ingr = o.upper;
+        if (o.span)
+            ed.Span_Min_Ingr = QString::fromUtf8(o.span);
+    }
+    ed.Unita_Ingr = QString::fromUtf8(row.unit);
+    CtlRangeIn->setTextMinP(QString::fromUtf8(row.rangeLow));
+    CtlRangeIn->setTextMaxP(QString::fromUtf8(row.rangeHigh));
+    CtlRangeIn->setLTMaxp(row.maxTextId ? resText(row.maxTextId) : QString::fromUtf8(row.maxCaption));
+    CtlRangeIn->setLTMinp(row.minTextId ? resText(row.minTextId) : QString::fromUtf8(row.minCaption));
+    if (!row.controlsFirst)
+        showKindControls(kind);
+    if (row.list == KindList::FirstPotRange)
+        selectFirst(TypePot, 0);
+    else if (row.list == KindList::ThreeWires)
+        selectFirst(fili, 1);
+    // Every kind, voltage too, applies the damping rule, so the damping controls never keep a
+    // previous kind's state.
+    applyDampingRule();
 }
 
 void Program::Tipo_Click()

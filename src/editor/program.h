@@ -220,6 +220,10 @@ private:
     editor::ListeProgramma listeProgramma() const;
     static void selectFirst(platform::ComboList *list, int index);
     void showKindControls(int kind);
+    // The input kinds' parts of Strumento_Click (input_handlers.cpp).
+    void chooseThermocouple();
+    void chooseRtd();
+    void chooseFixedKind(int kind);
     void applyDecoded(const codec::DecodeResult &result);
 
     bool breakDown_ = false;
