@@ -618,7 +618,7 @@ QByteArray TransmitterSim::takeDue(Clock::time_point now)
     // Stream frames that fell due one after another while nobody looked come out together,
     // as they would pile up in a serial port's buffer.
     for (Clock::time_point next = nextDueLocked(); next <= now; next = nextDueLocked()) {
-        const size_t before = pending_.size();
+        const qsizetype before = pending_.size();
         collectDue(std::min(now, next));
         if (pending_.size() == before && next == nextDueLocked())
             break;
