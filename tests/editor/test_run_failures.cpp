@@ -79,7 +79,8 @@ protected:
     void connect(const sim::Memory &memory = sim::defaultMemory())
     {
         transmitter.setMemory(memory);
-        plugTransmitter({4, 10, 0, 0});
+        // Faults of the line itself: the real pseudo-terminal, which a test can unplug.
+        plugTransmitter({4, 10, 0, 0}, Wire::Pty);
         p = &load();
         state::editor().Dati_Modificati = false;
         transmitter.clearFrames();
