@@ -2,7 +2,6 @@
 
 #include "link/calibration_reads.h"
 #include "link/measure_pipeline.h"
-#include "link/only_display.h"
 #include "link/serial_link.h"
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
@@ -329,7 +328,8 @@ int Ciclo_Misura()
         if (shown.display) {
             setCaption(w.display, *shown.display);
             // Looked up after display's own handlers ran: they may have opened it.
-            if (platform::Label *big = visibleOnlyDisplayLabel())
+            const auto &bigLabel = state::largeDisplay().visibleLabel;
+            if (platform::Label *big = bigLabel ? bigLabel() : nullptr)
                 big->setCaption(*shown.display);
         }
     }

@@ -1,4 +1,4 @@
-#include "link/doors.h"
+#include "link_ui/doors.h"
 
 #include "link/serial_link.h"
 #include "platform/dialogs.h"

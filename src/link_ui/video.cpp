@@ -1,4 +1,4 @@
-#include "link/video.h"
+#include "link_ui/video.h"
 
 #include "link/measurement.h"
 #include "platform/attendi.h"

@@ -20,6 +20,12 @@ JobWindowControls &jobWindow()
     return controls;
 }
 
+LargeDisplayControls &largeDisplay()
+{
+    static LargeDisplayControls controls;
+    return controls;
+}
+
 void setToolbarButtonEnabled(const QString &key, bool enabled)
 {
     if (auto *bar = mainWindow().Toolbar1)

@@ -56,9 +56,15 @@ struct JobWindowControls {
     std::function<void()> hideVideo;
 };
 
+// The large display, once created: its value label while it is visible, nullptr otherwise.
+struct LargeDisplayControls {
+    std::function<platform::Label *()> visibleLabel;
+};
+
 MainWindowControls &mainWindow();
 ProgramControls &programWindow();
 JobWindowControls &jobWindow();
+LargeDisplayControls &largeDisplay();
 
 // Null-safe setters for the commonest cases.
 void setToolbarButtonEnabled(const QString &key, bool enabled);
