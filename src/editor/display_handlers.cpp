@@ -18,8 +18,7 @@ void Program::display_Change()
         return;
     Command3->setEnabled(true);
     // The job window goes out of the way; its measurement goes on.
-    if (const auto &hideVideo = state::jobWindow().hideVideo)
-        hideVideo();
+    state::hideJobWindow();
     state::setMenuEnabled(main.stoppa, true);
     state::setToolbarEnabled(true);
     state::setToolbarButtonEnabled(QStringLiteral("start"), false);

@@ -54,11 +54,7 @@ void send(const QByteArray &frame)
     platform::Attendi(0.1);
 }
 
-void confErrComm()
-{
-    if (const auto &notConnected = state::programWindow().Conf_Err_Comm)
-        notConnected();
-}
+void confErrComm() { state::confErrComm(); }
 
 void setFill(platform::Shape *shape, unsigned rgb)
 {

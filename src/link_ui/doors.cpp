@@ -163,10 +163,7 @@ void doors::Command1_Click()
     }
     MSComm1().setPortOpen(false);
     Hide();
-    const auto reload = state::mainWindow().reloadProgram;
-    if (!reload)
-        return;
-    reload();
+    state::reloadProgram();
     // The programming window's load shows the not-connected state when the port would not
     // open; say which port it was.
     if (!MSComm1().PortOpen())
