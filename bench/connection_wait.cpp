@@ -1,7 +1,7 @@
 // What the connection test's wait for a first byte costs: against a silent transmitter it waits
 // its whole 5 s, and should sleep on the port and the window events meanwhile, as a pause does.
 #include "cpu_time.h"
-#include "link/connection_test.h"
+#include "link_ui/connection_test.h"
 #include "link/serial_link.h"
 #include "platform/scripted_dialogs.h"
 #include "simulator.h"

@@ -10,7 +10,7 @@
 #include "cpu_time.h"
 #include "link/programming_run.h"
 #include "link/serial_link.h"
-#include "link/video.h"
+#include "link_ui/video.h"
 #include "program_window.h"
 #include "simulator.h"
 #include "state/state.h"

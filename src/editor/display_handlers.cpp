@@ -1,7 +1,7 @@
 // The measured value label of the programming window: its first value during a measurement
 // uncovers the window, and a click on it opens the large display.
 #include "editor/program.h"
-#include "link/only_display.h"
+#include "link_ui/only_display.h"
 #include "state/windows.h"
 
 void Program::display_Change()
@@ -18,8 +18,7 @@ void Program::display_Change()
         return;
     Command3->setEnabled(true);
     // The job window goes out of the way; its measurement goes on.
-    if (const auto &hideVideo = state::jobWindow().hideVideo)
-        hideVideo();
+    state::hideJobWindow();
     state::setMenuEnabled(main.stoppa, true);
     state::setToolbarEnabled(true);
     state::setToolbarButtonEnabled(QStringLiteral("start"), false);

@@ -3,7 +3,7 @@
 #include "editor/ctlrange.h"
 #include "editor/device_lists.h"
 #include "editor/perpunti.h"
-#include "link/connection_test.h"
+#include "link_ui/connection_test.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
 #include "platform/dialogs.h"

@@ -9,7 +9,7 @@
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
-#include "link/serial_window.h"
+#include "link_ui/serial_window.h"
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"

@@ -2,7 +2,7 @@
 // buttons, and what the communication window reads from this window for its job.
 #include "editor/program.h"
 
-#include "link/video.h"
+#include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "editor/guide.h"
 #include "platform/numtext.h"

@@ -2,7 +2,6 @@
 
 #include "link/calibration_reads.h"
 #include "link/measure_pipeline.h"
-#include "link/only_display.h"
 #include "link/serial_link.h"
 #include "platform/attendi.h"
 #include "platform/clock.h"
@@ -56,11 +55,7 @@ void send(const QByteArray &frame)
     platform::Attendi(0.1);
 }
 
-void confErrComm()
-{
-    if (const auto &notConnected = state::programWindow().Conf_Err_Comm)
-        notConnected();
-}
+void confErrComm() { state::confErrComm(); }
 
 void setFill(platform::Shape *shape, unsigned rgb)
 {
@@ -330,7 +325,8 @@ int Ciclo_Misura()
         if (shown.display) {
             setCaption(w.display, *shown.display);
             // Looked up after display's own handlers ran: they may have opened it.
-            if (platform::Label *big = visibleOnlyDisplayLabel())
+            const auto &bigLabel = state::largeDisplay().visibleLabel;
+            if (platform::Label *big = bigLabel ? bigLabel() : nullptr)
                 big->setCaption(*shown.display);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "codec/memory_map.h"
 #include "editor/program.h"
-#include "link/only_display.h"
+#include "link_ui/only_display.h"
 #include "platform/resources.h"
 #include "shell/misura.h"
 #include "state/state.h"

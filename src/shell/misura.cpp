@@ -2,8 +2,8 @@
 
 #include "editor/guide.h"
 #include "editor/program.h"
-#include "link/doors.h"
-#include "link/only_display.h"
+#include "link_ui/doors.h"
+#include "link_ui/only_display.h"
 #include "link/device_reads.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"

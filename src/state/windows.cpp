@@ -1,5 +1,7 @@
 #include "state/windows.h"
 
+#include <stdexcept>
+
 namespace state {
 
 MainWindowControls &mainWindow()
@@ -18,6 +20,39 @@ JobWindowControls &jobWindow()
 {
     static JobWindowControls controls;
     return controls;
+}
+
+LargeDisplayControls &largeDisplay()
+{
+    static LargeDisplayControls controls;
+    return controls;
+}
+
+namespace {
+
+template <class Callback>
+const Callback &connected(const Callback &callback, const char *name)
+{
+    if (!callback)
+        throw std::logic_error(std::string("window callback not connected: ") + name);
+    return callback;
+}
+
+} // namespace
+
+QString confErrComm()
+{
+    return connected(programWindow().Conf_Err_Comm, "programming window's Conf_Err_Comm")();
+}
+
+void reloadProgram()
+{
+    connected(mainWindow().reloadProgram, "main window's reloadProgram")();
+}
+
+void hideJobWindow()
+{
+    connected(jobWindow().hideVideo, "job window's hideVideo")();
 }
 
 void setToolbarButtonEnabled(const QString &key, bool enabled)

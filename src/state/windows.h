@@ -56,9 +56,25 @@ struct JobWindowControls {
     std::function<void()> hideVideo;
 };
 
+// The large display, once created: its value label while it is visible, nullptr otherwise.
+struct LargeDisplayControls {
+    std::function<platform::Label *()> visibleLabel;
+};
+
 MainWindowControls &mainWindow();
 ProgramControls &programWindow();
 JobWindowControls &jobWindow();
+LargeDisplayControls &largeDisplay();
+
+// The three operations lower layers ask of the windows above them. Each runs what the window
+// registered; with nothing registered it throws std::logic_error naming the missing
+// connection, since a job that runs on without its window would leave the screen wrong.
+// The programming window's not-connected state; returns its "Ok".
+QString confErrComm();
+// The main window unloads the programming window and loads it again.
+void reloadProgram();
+// The device job window hides itself while its job goes on.
+void hideJobWindow();
 
 // Null-safe setters for the commonest cases.
 void setToolbarButtonEnabled(const QString &key, bool enabled);

@@ -7,7 +7,7 @@
 #include "editor/perpunti.h"
 #include "editor/program.h"
 #include "editor/soglia.h"
-#include "link/connection_test.h"
+#include "link_ui/connection_test.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
 #include "platform/folders.h"

@@ -7,7 +7,7 @@
 #include "editor/program_fixture.h"
 #include "readback_images.h"
 
-#include "link/video.h"
+#include "link_ui/video.h"
 #include "platform/numtext.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // the controls, the guard around it, and the serial-number command.
 #include "program_fixture.h"
 
-#include "link/serial_window.h"
+#include "link_ui/serial_window.h"
 #include "platform/numtext.h"
 
 #include <QLocale>

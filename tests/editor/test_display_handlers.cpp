@@ -1,6 +1,6 @@
 // The measured value label: the first value of a measurement uncovers the window, a click
 // opens the large display.
-#include "link/only_display.h"
+#include "link_ui/only_display.h"
 #include "program_fixture.h"
 
 class DisplayHandlers : public LoadedProgramFixture {

@@ -284,7 +284,12 @@ TEST_F(ProgramSettings, SliderMovesRewriteTheBox)
 TEST_F(ProgramSettings, NotConnectedStateTwiceAndInItalian)
 {
     auto &ed = state::link();
+    // The value arrives as a measurement's first, which hides the job window: a stand-in here.
+    int videoHidden = 0;
+    state::jobWindow().hideVideo = [&] { ++videoHidden; };
     p->display->setCaption(QStringLiteral("12.5  °C"));
+    EXPECT_EQ(videoHidden, 1);
+    state::jobWindow().hideVideo = nullptr;
     p->Label19->setBackColor(0xFF0000);
     p->ProgressBar1->setMin(float(0.00001));
     p->ProgressBar1->setMax(16);

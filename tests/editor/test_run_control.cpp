@@ -4,7 +4,7 @@
 
 #include "link/programming_run.h"
 #include "link/measurement.h"
-#include "link/video.h"
+#include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 

@@ -5,7 +5,7 @@
 
 #include "codec/memory_map.h"
 #include "link/programming_run.h"
-#include "link/video.h"
+#include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 

@@ -1,5 +1,5 @@
 // The large display window.
-#include "link/only_display.h"
+#include "link_ui/only_display.h"
 #include "platform/resources.h"
 #include "state/state.h"
 

@@ -2,7 +2,7 @@
 // device-changed question, a stream that stops, a failed calibration read, and the log.
 #include "link/measurement.h"
 #include "link/measure_pipeline.h"
-#include "link/only_display.h"
+#include "link_ui/only_display.h"
 #include "link_fixture.h"
 #include "platform/resources.h"
 #include "state/windows.h"

@@ -2,7 +2,7 @@
 // and the window that shows it with its READ button and its two focus checks.
 #include "link_fixture.h"
 
-#include "link/serial_window.h"
+#include "link_ui/serial_window.h"
 #include "platform/toolbar.h"
 #include "state/windows.h"
 

@@ -3,7 +3,7 @@
 #include "link_fixture.h"
 
 #include "link/measurement.h"
-#include "link/video.h"
+#include "link_ui/video.h"
 #include "platform/resources.h"
 #include "platform/toolbar.h"
 #include "state/windows.h"

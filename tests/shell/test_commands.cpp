@@ -1,8 +1,8 @@
 // The main window's commands: each menu item and toolbar key runs what it names, unknown keys
 // do nothing, the exit commands, the reconnection, the manual and the About window.
 #include "editor/guide.h"
-#include "link/connection_test.h"
-#include "link/doors.h"
+#include "link_ui/connection_test.h"
+#include "link_ui/doors.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell/about_box.h"

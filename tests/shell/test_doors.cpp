@@ -1,8 +1,8 @@
 // The port choice window: its list and preselection, the link parameters, the port-number
 // rule for picks and typed texts, OK, Annulla and the close box, and the reconnection on the
 // new port.
-#include "link/doors.h"
-#include "link/connection_test.h"
+#include "link_ui/doors.h"
+#include "link_ui/connection_test.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell_fixture.h"

@@ -1,8 +1,8 @@
 // The main window: what its load builds, the port scan inside it, the end when no port
 // opens, the programming window's place, and the close box.
-#include "link/connection_test.h"
+#include "link_ui/connection_test.h"
 #include "link/device_reads.h"
-#include "link/serial_window.h"
+#include "link_ui/serial_window.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell/startup.h"

@@ -1,4 +1,4 @@
-#include "link/serial_window.h"
+#include "link_ui/serial_window.h"
 
 #include "codec/memory_map.h"
 #include "link/device_reads.h"

@@ -1,4 +1,4 @@
-#include "link/connection_test.h"
+#include "link_ui/connection_test.h"
 
 #include "link/serial_link.h"
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-#include "link/video.h"
+#include "link_ui/video.h"
 
 #include "link/device_reads.h"
 #include "link/measurement.h"
@@ -265,8 +265,7 @@ void Video::runProgramming()
     if (result == runPortLost) {
         lastJobOutcome().portLost = true;
         Avviso_Comunicazione_Persa();
-        if (const auto &notConnected = state::programWindow().Conf_Err_Comm)
-            notConnected();
+        state::confErrComm();
         return;
     }
     platform::Attendi(2);

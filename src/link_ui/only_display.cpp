@@ -1,6 +1,7 @@
-#include "link/only_display.h"
+#include "link_ui/only_display.h"
 
 #include "state/texts.h"
+#include "state/windows.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -27,6 +28,8 @@ QFont timesBold(double points)
 
 only_display::only_display(QWidget *parent) : platform::Form(parent, Qt::Window)
 {
+    // The measurement writes the value here while the window is visible.
+    state::largeDisplay().visibleLabel = visibleOnlyDisplayLabel;
     setWindowTitle(QStringLiteral("Display"));
     setAutoFillBackground(true);
     QPalette back = palette();

@@ -1,4 +1,4 @@
-#include "link/doors.h"
+#include "link_ui/doors.h"
 
 #include "link/serial_link.h"
 #include "platform/dialogs.h"
@@ -180,10 +180,7 @@ void doors::Command1_Click()
     }
     MSComm1().setPortOpen(false);
     Hide();
-    const auto reload = state::mainWindow().reloadProgram;
-    if (!reload)
-        return;
-    reload();
+    state::reloadProgram();
     // The programming window's load shows the not-connected state when the port would not
     // open; say which port it was.
     if (!MSComm1().PortOpen())
