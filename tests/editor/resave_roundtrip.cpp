@@ -26,6 +26,7 @@ struct Row {
     int zero = 0, span = 0; // regulator positions, tenths of a percent
     bool custom = false;
     Edit edit = Edit::None;
+    bool onALine = false; // over the real pseudo-terminal rather than in the test's process
 };
 
 constexpr int kReverse = 0x40;
@@ -93,6 +94,9 @@ const Row rows[] = {
     // the nominal ends with the regulators beside them.
     {"TcK_class10_regulators", 4, 10, 1, 0x03, 32, 2, 0, 1200, 4, 20, 5, -8},
     {"TcK_class10_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 4, 20, 5, -8},
+    // The same through the real line, pauses and all.
+    {"TcK_class10_regulators_reverse_on_a_line", 4, 10, 1, 0x43, 32, 2, 0, 1200, 4, 20, 5, -8, false, Edit::None,
+     true},
     // Ends outside every nominal window are shown as read: only the read-back's correction
     // brings them back.
     {"TcK_class10_6_18mA_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 6, 18, 5, -8},
@@ -148,7 +152,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
 {
     const Row &r = GetParam();
     transmitter.setMemory(buildImage(r));
-    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, 0});
+    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, 0}, r.onALine ? Wire::Pty : Wire::InProcess);
     ASSERT_NO_FATAL_FAILURE(reload());
     ASSERT_NO_FATAL_FAILURE(program());
     const sim::Memory written = transmitter.memory();
