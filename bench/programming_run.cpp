@@ -11,6 +11,7 @@
 #include "link/programming_run.h"
 #include "link/serial_link.h"
 #include "link_ui/video.h"
+#include "platform/port_peer.h"
 #include "program_window.h"
 #include "simulator.h"
 #include "state/state.h"
@@ -74,6 +75,8 @@ int main(int argc, char **argv)
         int16_t code = 1, flags = 0x83, outType = 0;
         float upper = 1200, lower = 0, outUpper = 20, outLower = 4;
         uint8_t outCode = 2;
+        size_t writes = 0;
+        platform::setPortWriteTap([&writes](const QByteArray &bytes) { writes += bytes.startsWith("$W"); });
         const double cpu0 = cpuSeconds();
         wall.restart();
         const int16_t result =
@@ -81,13 +84,12 @@ int main(int argc, char **argv)
         const double elapsed = wall.elapsed() / 1000.0;
         const double cpu = cpuSeconds() - cpu0;
 
-        const auto &plan = lastProgrammingPlan();
-        if (result != runDone || !plan || plan->error) {
+        platform::setPortWriteTap(nullptr);
+        if (result != runDone || writes == 0 || !dialogs->boxes().empty()) {
             std::fprintf(stderr, "bench_program: the run did not write (result %d, %zu boxes)\n", result,
                          dialogs->boxes().size());
             return 1;
         }
-        const size_t writes = plan->writes.size();
         const double floor = reads + 0.1 + 0.04 * double(writes) + 0.2;
         ratios.push_back(elapsed / floor);
         shares.push_back(100.0 * cpu / elapsed);

@@ -159,8 +159,6 @@ Pass compare(int16_t held, int read)
 
 } // namespace
 
-const std::optional<codec::ProgrammingPlan> &lastProgrammingPlan() { return planStore(); }
-
 bool Verifica_Identita()
 {
     auto &ed = state::editor();

@@ -53,10 +53,6 @@ CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode);
 void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes,
                           std::optional<uint8_t> dampingFrame);
 
-// The last plan the run computed (empty before the first run, and after one that stopped
-// before planning), for whoever wants to look at what was sent.
-const std::optional<codec::ProgrammingPlan> &lastProgrammingPlan();
-
 // Results of the run: done (written, or stopped by a failed calibration read; the read-back
 // follows), or declined with nothing sent (the noise warning answered No, the identity check
 // cancelled, or a value that cannot become a byte; the window keeps its edits).

@@ -62,6 +62,11 @@ private:
     std::thread thread_;
 };
 
+// "$W" frames of whole runs, counted on clean runs: the factory image's thermocouple K as read
+// (its breakpoint and junction tables make most of them), and editVoltage()'s configuration.
+constexpr int kWritesOfTheThermocoupleRun = 223;
+constexpr int kWritesOfTheVoltageRun = 43;
+
 class RunFailures : public ProgramFixture {
 protected:
     void SetUp() override
@@ -154,10 +159,9 @@ TEST_P(PortLostDuringTheRun, EndsAsACommunicationFailure)
     EXPECT_TRUE(lastJobOutcome().portLost);
     EXPECT_FALSE(lastJobOutcome().readBack);
 
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
     const auto log = transmitter.frames();
     const int writes = countPrefix(log, "$W");
-    const int planned = int(lastProgrammingPlan()->writes.size());
+    const int planned = kWritesOfTheThermocoupleRun;
     RecordProperty("writes_seen", writes);
     RecordProperty("writes_planned", planned);
     if (GetParam().allWrites) {
@@ -258,10 +262,9 @@ TEST_P(DroppedWrite, TheReadBackNamesTheSettingsThatDiffer)
 
     EXPECT_EQ(lastJobOutcome().result, runDone);
     EXPECT_TRUE(lastJobOutcome().readBack);
-    ASSERT_TRUE(lastProgrammingPlan().has_value());
     const auto log = transmitter.frames();
-    // Nothing sent again: the plan's writes once each, and no write after the closing frames.
-    EXPECT_EQ(countPrefix(log, "$W"), int(lastProgrammingPlan()->writes.size()));
+    // Nothing sent again: the run's writes once each, and no write after the closing frames.
+    EXPECT_EQ(countPrefix(log, "$W"), kWritesOfTheVoltageRun);
     bool closed = false;
     for (const sim::Frame &f : log) {
         closed = closed || f.bytes == frames::FP;
