@@ -22,8 +22,8 @@ void measure(const char *label, double seconds, int count)
     const double cpu = cpuSeconds() - cpu0;
     const double elapsed = wall.nsecsElapsed() / 1e9;
     const double floor = seconds * count;
-    std::printf("%-34s wall/floor %.4f (%.3f s for %.3f s)  cpu %.2f %% of one core\n", label,
-                elapsed / floor, elapsed, floor, 100.0 * cpu / elapsed);
+    std::printf("%-34s wall/floor %.4f (%.3f s for %.3f s)  cpu %.2f %% of one core\n", label, elapsed / floor, elapsed,
+                floor, 100.0 * cpu / elapsed);
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 // What the connection test's wait for a first byte costs: against a silent transmitter it waits
 // its whole 5 s, and should sleep on the port and the window events meanwhile, as a pause does.
 #include "cpu_time.h"
-#include "link_ui/connection_test.h"
 #include "link/serial_link.h"
+#include "link_ui/connection_test.h"
 #include "platform/scripted_dialogs.h"
 #include "simulator.h"
 
@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-
 
 int main(int argc, char **argv)
 {

@@ -47,9 +47,9 @@ int main(int argc, char **argv)
         const double elapsed = wall.elapsed() / 1000.0;
         const bool stopped = p.Command1->isEnabled();
         shares.push_back(100.0 * cpu / elapsed);
-        std::printf("measurement %.1f s at %.0f frames/s (%s, %zu boxes): cpu %.3f s = %.3f %% of one core\n",
-                    elapsed, bench::transmitterRate, stopped ? "stopped by Stop" : "ended by a failure",
-                    dialogs->boxes().size(), cpu, shares.back());
+        std::printf("measurement %.1f s at %.0f frames/s (%s, %zu boxes): cpu %.3f s = %.3f %% of one core\n", elapsed,
+                    bench::transmitterRate, stopped ? "stopped by Stop" : "ended by a failure", dialogs->boxes().size(),
+                    cpu, shares.back());
         if (!stopped)
             return 1;
     }

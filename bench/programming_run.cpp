@@ -7,8 +7,8 @@
 // read once on their own before each run.
 //
 // bench_program [runs]   (default 5; prints each run and the medians)
-#include "cpu_time.h"
 #include "link/programming_run.h"
+#include "cpu_time.h"
 #include "link/serial_link.h"
 #include "link_ui/video.h"
 #include "platform/port_peer.h"

@@ -33,8 +33,8 @@ public:
     {
         const QString link = portLink(folder);
         process_.setProgram(program);
-        process_.setArguments({QStringLiteral("--link"), link, QStringLiteral("--quiet"),
-                               QStringLiteral("--rate"), QString::number(rate)});
+        process_.setArguments({QStringLiteral("--link"), link, QStringLiteral("--quiet"), QStringLiteral("--rate"),
+                               QString::number(rate)});
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
         QElapsedTimer waiting;

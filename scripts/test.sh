@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/, and runs every test headless.
+# UndefinedBehaviorSanitizer in build-asan/ with warnings as errors, checks the layout of the
+# sources, and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-tarvion_install_packages
+tarvion_install_packages clang-format
+bash scripts/check_format.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVION_SANITIZE=ON -DTARVION_TESTS=ON -DTARVION_WERROR=ON
 cmake --build build-asan -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen

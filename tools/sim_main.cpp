@@ -52,9 +52,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("tarvion-sim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Transmitter simulator on a pseudo-terminal. Prints the device path, answers the "
-        "program's frames until interrupted (Ctrl-C)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Transmitter simulator on a pseudo-terminal. Prints the device path, answers the "
+                       "program's frames until interrupted (Ctrl-C)."));
     parser.addHelpOption();
     const QCommandLineOption family({"f", "family"}, "Identification family (default 4).", "n", "4");
     const QCommandLineOption klass({"c", "class"}, "Identification class (default 10).", "n", "10");
@@ -62,7 +62,8 @@ int main(int argc, char **argv)
     const QCommandLineOption model("model", "Identification model code (default 0).", "n", "0");
     const QCommandLineOption load("load", "Load the 256-byte memory image from a file.", "file");
     const QCommandLineOption dump("dump", "Write the memory image to a file on exit.", "file");
-    const QCommandLineOption value("value", "Value of the \"A\" stream, in converter counts (default 2100).", "counts", "2100");
+    const QCommandLineOption value("value", "Value of the \"A\" stream, in converter counts (default 2100).", "counts",
+                                   "2100");
     const QCommandLineOption status("status", "Trip status byte of the stream (class 10, default 0).", "byte", "0");
     const QCommandLineOption rate("rate", "Stream frames per second (default 5).", "hz", "5");
     const QCommandLineOption link("link", "Create this symbolic link to the device, e.g. build/ports/com1.", "path");
@@ -100,8 +101,7 @@ int main(int argc, char **argv)
         transmitter.onFrame = [&printing](const sim::Frame &frame) {
             static const char *kinds[] = {"frame", "malformed", "noise"};
             std::lock_guard lock(printing);
-            std::printf("%s %-9s %s%s\n",
-                        qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+            std::printf("%s %-9s %s%s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
                         kinds[frame.kind], qPrintable(printable(frame.bytes)),
                         frame.kind == sim::Frame::Command && !frame.acted ? "  (ignored)" : "");
             std::fflush(stdout);

@@ -27,64 +27,64 @@ enum class InputKind : std::int16_t {
     TempDifference = 6,
 };
 
-inline constexpr int kMaxSensorPoints = 30;   // table slots (29 user points + 1 appended)
-inline constexpr int kMaxJunctionPoints = 7;  // table slots (6 user points)
+inline constexpr int kMaxSensorPoints = 30;  // table slots (29 user points + 1 appended)
+inline constexpr int kMaxJunctionPoints = 7; // table slots (6 user points)
 
 // The custom linearisation: sensor table (physical value, electrical value in mV, Ohm, mA or
 // percent) and cold-junction table (degrees C, mV).
 struct PointTables {
     std::array<double, kMaxSensorPoints> fisico{};
     std::array<double, kMaxSensorPoints> ingresso{};
-    std::int16_t count = 0;            // Num_Punti: points held, appended point included
-    bool appended = false;             // Punto_Aggiunto: the last point was extrapolated
+    std::int16_t count = 0; // Num_Punti: points held, appended point included
+    bool appended = false;  // Punto_Aggiunto: the last point was extrapolated
     std::array<double, kMaxJunctionPoints> giuntoFisico{};
     std::array<double, kMaxJunctionPoints> giuntoIngresso{};
-    std::int16_t giuntoCount = 0;      // Num_Punti_Giunto
+    std::int16_t giuntoCount = 0; // Num_Punti_Giunto
 
-    friend bool operator==(const PointTables&, const PointTables&) = default;
+    friend bool operator==(const PointTables &, const PointTables &) = default;
 };
 
 // The two trips of a class-10 transmitter and their common delay.
 struct TripSettings {
-    float Soglia1_Alta = 0, Soglia1_Bassa = 0;   // trip 1 upper / lower switching point
-    float Soglia2_Alta = 0, Soglia2_Bassa = 0;   // trip 2
-    float Ritardo_Soglie = 0;                     // count of 0.05 s steps
-    std::uint8_t Modo_Soglie = 0;                 // bit 1 trip 1 Min, bit 0 trip 2 Min, bit 2 reverse
+    float Soglia1_Alta = 0, Soglia1_Bassa = 0; // trip 1 upper / lower switching point
+    float Soglia2_Alta = 0, Soglia2_Bassa = 0; // trip 2
+    float Ritardo_Soglie = 0;                  // count of 0.05 s steps
+    std::uint8_t Modo_Soglie = 0;              // bit 1 trip 1 Min, bit 0 trip 2 Min, bit 2 reverse
 
-    friend bool operator==(const TripSettings&, const TripSettings&) = default;
+    friend bool operator==(const TripSettings &, const TripSettings &) = default;
 };
 
 struct Configuration {
     // Input.
     InputKind kind = InputKind::None;
-    std::int16_t Tipo = 0;        // thermocouple type entry
-    std::int16_t pt = 0;          // RTD type entry
-    std::int16_t fili = 0;        // wires entry (0 = 2 wires)
-    std::int16_t TypePot = 0;     // potentiometer range entry
-    bool giuntoInterno = true;    // Giunto(0): internal cold-junction compensation
+    std::int16_t Tipo = 0;     // thermocouple type entry
+    std::int16_t pt = 0;       // RTD type entry
+    std::int16_t fili = 0;     // wires entry (0 = 2 wires)
+    std::int16_t TypePot = 0;  // potentiometer range entry
+    bool giuntoInterno = true; // Giunto(0): internal cold-junction compensation
     bool Linear = false;
-    bool Centigradi = true;       // the window's unit for temperature inputs
-    double inMax = 0, inMin = 0;  // input range as shown
-    bool Custom = false;          // linearisation by points
+    bool Centigradi = true;      // the window's unit for temperature inputs
+    double inMax = 0, inMin = 0; // input range as shown
+    bool Custom = false;         // linearisation by points
     PointTables points;
 
     // Output.
-    std::int16_t Vuscite = 0;     // 0 current, 1 voltage
+    std::int16_t Vuscite = 0; // 0 current, 1 voltage
     double outMax = 0, outMin = 0;
-    bool mA4_20 = true;           // direct output
-    double AdjMax = 0, AdjMin = 0;           // zero and span regulators, percent
-    std::int16_t Slider3 = 0, Slider4 = 0;   // their sliders, tenths of a percent (-50..50)
+    bool mA4_20 = true;                    // direct output
+    double AdjMax = 0, AdjMin = 0;         // zero and span regulators, percent
+    std::int16_t Slider3 = 0, Slider4 = 0; // their sliders, tenths of a percent (-50..50)
 
     // Sensor break, filter, damping.
-    bool BreakDown = true;        // on a break the output goes low
-    std::int16_t breakLevel = 0;  // model 13: lev_brk_856 entry (0 = "None")
-    bool filter = false;          // SmChk
-    double damping = 0;           // seconds, models 12 and 13
+    bool BreakDown = true;       // on a break the output goes low
+    std::int16_t breakLevel = 0; // model 13: lev_brk_856 entry (0 = "None")
+    bool filter = false;         // SmChk
+    double damping = 0;          // seconds, models 12 and 13
 
     // Class 10.
     TripSettings trips;
 
-    friend bool operator==(const Configuration&, const Configuration&) = default;
+    friend bool operator==(const Configuration &, const Configuration &) = default;
 };
 
-}  // namespace codec
+} // namespace codec

@@ -17,14 +17,18 @@ struct DecodeFault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr const char* kCrLf = "\r\n";
-constexpr const char* kRangePattern = "####0.###";
+constexpr const char *kCrLf = "\r\n";
+constexpr const char *kRangePattern = "####0.###";
 
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool In(int v, int lo, int hi)
+{
+    return v >= lo && v <= hi;
+}
 
 // Stores a number in a 32-bit float: a value beyond the type is an overflow fault, not an
 // infinity, so that the decode fails instead of printing a value no transmitter holds.
-float To_Single(double v) {
+float To_Single(double v)
+{
     if (std::isnan(v))
         throw DecodeFault("value is not a number");
     if (std::fabs(v) > FLT_MAX) {
@@ -36,27 +40,39 @@ float To_Single(double v) {
 }
 
 // Whole number, halves to even, as a 16-bit integer (overflow is a fault).
-std::int16_t To_Int16(double v) {
+std::int16_t To_Int16(double v)
+{
     if (!std::isfinite(v))
         throw DecodeFault("value overflows an integer");
-    const double r = std::nearbyint(v);  // default rounding mode: halves to even
+    const double r = std::nearbyint(v); // default rounding mode: halves to even
     if (r < -32768.0 || r > 32767.0)
         throw DecodeFault("value overflows an integer");
     return static_cast<std::int16_t>(r);
 }
 
-std::string Entry(const std::vector<std::string>& list, int index) {
+std::string Entry(const std::vector<std::string> &list, int index)
+{
     if (index < 0 || index >= static_cast<int>(list.size()))
         return {};
     return list[static_cast<std::size_t>(index)];
 }
 
 // Converter voltage of a count.
-double Converter_Volts(double count) { return 1.1 * count / 4096 - 0.1; }
+double Converter_Volts(double count)
+{
+    return 1.1 * count / 4096 - 0.1;
+}
 
-bool Is_Thermocouple(int code) { return In(code, 1, 20); }
-bool Is_Resistive(int code) { return In(code, 21, 24) || code == input_code::Resistance; }
-bool Is_Current_Row(int code, int family) {
+bool Is_Thermocouple(int code)
+{
+    return In(code, 1, 20);
+}
+bool Is_Resistive(int code)
+{
+    return In(code, 21, 24) || code == input_code::Resistance;
+}
+bool Is_Current_Row(int code, int family)
+{
     return code == input_code::Current && (family == 1 || family == 4);
 }
 
@@ -69,29 +85,35 @@ struct OutputCalSet {
     double C0 = 0, C1 = 0;
 };
 
-OutputCalSet Output_Cal_Set(int family, int code) {
+OutputCalSet Output_Cal_Set(int family, int code)
+{
     auto set = [](int g, int b, int h, double oh, double ol, double c0, double c1) {
         return OutputCalSet{true, g, b, h, oh, ol, c0, c1};
     };
     if (family == 3) {
-        if (code == 0) return set(232, 231, 248, 8000, -12000, 2800, 1316);
-        if (code == 1) return set(252, 249, 253, 16000, 0, 3412, 1044);
-        if (code == 2) return set(229, 228, 230, 3000, -7000, 2848, 1280);
+        if (code == 0)
+            return set(232, 231, 248, 8000, -12000, 2800, 1316);
+        if (code == 1)
+            return set(252, 249, 253, 16000, 0, 3412, 1044);
+        if (code == 2)
+            return set(229, 228, 230, 3000, -7000, 2848, 1280);
     } else if (family == 4) {
-        if (code == 2) return set(252, 249, 253, 16000, 0, 808, 3392);
-        if (code == 1) return set(229, 228, 230, 6000, 0, 3148, 944);
+        if (code == 2)
+            return set(252, 249, 253, 16000, 0, 808, 3392);
+        if (code == 1)
+            return set(229, 228, 230, 6000, 0, 3148, 944);
     }
     return {};
 }
 
 class Decoder {
 public:
-    explicit Decoder(const DecoderInput& in) : in_(in) {}
+    explicit Decoder(const DecoderInput &in) : in_(in) {}
 
     DecodeResult run();
 
 private:
-    const DecoderInput& in_;
+    const DecoderInput &in_;
     DecodeResult r_;
     std::int16_t code_ = 0;
     int flags_ = 0;
@@ -101,10 +123,9 @@ private:
     double shownLow_ = 0, shownHigh_ = 0;
 
     std::string text(int id) const { return in_.text ? in_.text(id) : std::string(); }
-    std::string fmt(double v, const char* pattern) const {
-        return Format_Pattern(v, pattern, in_.decimalSeparator);
-    }
-    double number(const std::string& t) const {
+    std::string fmt(double v, const char *pattern) const { return Format_Pattern(v, pattern, in_.decimalSeparator); }
+    double number(const std::string &t) const
+    {
         const auto v = Parse_Number(t, in_.decimalSeparator);
         if (!v)
             throw DecodeFault("text is not a number: " + t);
@@ -112,13 +133,15 @@ private:
     }
     void line(std::string s) { r_.lines.push_back(std::move(s)); }
 
-    std::uint8_t mem(int address) const {
+    std::uint8_t mem(int address) const
+    {
         if (!in_.memory.has(address))
             throw DecodeFault("byte " + std::to_string(address) + " was not read");
         return in_.memory.bytes[static_cast<std::size_t>(address)];
     }
     // Word formed in 16-bit arithmetic: a high byte of 128 or more does not fit.
-    int word16(int address) const {
+    int word16(int address) const
+    {
         const int high = mem(address + 1);
         if (high >= 128)
             throw DecodeFault("calibration word at " + std::to_string(address) + " overflows");
@@ -134,7 +157,8 @@ private:
     void customTables();
 };
 
-DecodeResult Decoder::run() {
+DecodeResult Decoder::run()
+{
     r_.config = in_.current;
     r_.unitaDisplay = in_.Unita_Display;
     code_ = in_.Cod_Ingr_Letto;
@@ -153,7 +177,7 @@ DecodeResult Decoder::run() {
             customTables();
         else
             r_.config.Custom = false;
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         DecodeResult failed;
         failed.inputCode = code_;
         failed.notConfigured = r_.notConfigured;
@@ -170,25 +194,33 @@ DecodeResult Decoder::run() {
     return r_;
 }
 
-void Decoder::inputSection() {
+void Decoder::inputSection()
+{
     namespace dt = decoder_text;
     const int c = code_;
     InputKind kind = InputKind::None;
     int kindId = 0;
-    if (In(c, 1, 20)) kind = InputKind::Thermocouple, kindId = dt::kThermocouple;
-    else if (In(c, 20, 30)) kind = InputKind::Rtd, kindId = dt::kRtd;
-    else if (In(c, 30, 35)) kind = InputKind::Potentiometer, kindId = dt::kPotentiometer;
-    else if (In(c, 35, 45)) kind = InputKind::Voltage, kindId = dt::kVoltage;
-    else if (In(c, 45, 50)) kind = InputKind::Current, kindId = dt::kCurrent;
-    else if (In(c, 50, 55)) kind = InputKind::Resistance, kindId = dt::kResistance;
-    else if (In(c, 55, 60)) kind = InputKind::TempDifference, kindId = dt::kTempDifference;
+    if (In(c, 1, 20))
+        kind = InputKind::Thermocouple, kindId = dt::kThermocouple;
+    else if (In(c, 20, 30))
+        kind = InputKind::Rtd, kindId = dt::kRtd;
+    else if (In(c, 30, 35))
+        kind = InputKind::Potentiometer, kindId = dt::kPotentiometer;
+    else if (In(c, 35, 45))
+        kind = InputKind::Voltage, kindId = dt::kVoltage;
+    else if (In(c, 45, 50))
+        kind = InputKind::Current, kindId = dt::kCurrent;
+    else if (In(c, 50, 55))
+        kind = InputKind::Resistance, kindId = dt::kResistance;
+    else if (In(c, 55, 60))
+        kind = InputKind::TempDifference, kindId = dt::kTempDifference;
 
     shownLow_ = in_.Range_Letto1;
     shownHigh_ = in_.Range_Letto0;
     if (kind == InputKind::None)
         return;
 
-    Configuration& cfg = r_.config;
+    Configuration &cfg = r_.config;
     r_.kindMatched = true;
     r_.kindText = text(kindId);
     cfg.kind = kind;
@@ -198,75 +230,75 @@ void Decoder::inputSection() {
     const std::string wires = Entry(in_.lists.fili, flags_ & kFlagWiresMask);
 
     switch (kind) {
-        case InputKind::Thermocouple:
-            if (!custom_) {
-                cfg.Tipo = static_cast<std::int16_t>(c - 1);
-                r_.setTipo = true;
-                line(kindText + " " + Entry(in_.lists.Tipo, c - 1));
-            } else {
-                line(kindText + customMark);
-            }
-            cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
-            cfg.Linear = (flags_ & kFlagLinearTc) != 0;
-            line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));
-            line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
-            unitRule();
-            r_.cjcVisible = true;
-            break;
-        case InputKind::Rtd:
-            cfg.pt = static_cast<std::int16_t>(c - 21);
-            cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
-            cfg.Linear = (flags_ & kFlagLinearRtd) != 0;
-            if (!custom_) {
-                line(kindText + " " + Entry(in_.lists.pt, c - 21) + " - " + wires);
-            } else {
-                line(kindText + customMark + Entry(in_.lists.pt, c - 21));
-                line(" - " + wires);
-            }
-            line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
-            unitRule();
-            break;
-        case InputKind::Potentiometer:
-            // The memory holds the percentage range divided by 100.
-            if (!custom_) {
-                shownLow_ = in_.Range_Letto1 * 100;
-                shownHigh_ = in_.Range_Letto0 * 100;
-                line(kindText + " " + Entry(in_.lists.TypePot, c - 31));
-            } else {
-                line(kindText + customMark);
-            }
-            cfg.TypePot = static_cast<std::int16_t>(c - 31);
-            percent_ = true;
-            r_.unitaDisplay = " %";
-            break;
-        case InputKind::Voltage:
-        case InputKind::Current:
-            if (custom_)
-                line(kindText + customMark);
-            r_.unitaDisplay = kind == InputKind::Voltage ? "  mV" : "  mA";
-            break;
-        case InputKind::Resistance:
-            cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
-            if (!custom_) {
-                line(kindText + " - " + wires);
-            } else {
-                line(kindText + customMark);
-                line(" - " + wires);
-            }
-            r_.unitaDisplay = "  Ohm";
-            break;
-        case InputKind::TempDifference:
-            line(custom_ ? kindText + customMark : kindText);
-            unitRule();
-            break;
-        case InputKind::None:
-            break;
+    case InputKind::Thermocouple:
+        if (!custom_) {
+            cfg.Tipo = static_cast<std::int16_t>(c - 1);
+            r_.setTipo = true;
+            line(kindText + " " + Entry(in_.lists.Tipo, c - 1));
+        } else {
+            line(kindText + customMark);
+        }
+        cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
+        cfg.Linear = (flags_ & kFlagLinearTc) != 0;
+        line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));
+        line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
+        unitRule();
+        r_.cjcVisible = true;
+        break;
+    case InputKind::Rtd:
+        cfg.pt = static_cast<std::int16_t>(c - 21);
+        cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
+        cfg.Linear = (flags_ & kFlagLinearRtd) != 0;
+        if (!custom_) {
+            line(kindText + " " + Entry(in_.lists.pt, c - 21) + " - " + wires);
+        } else {
+            line(kindText + customMark + Entry(in_.lists.pt, c - 21));
+            line(" - " + wires);
+        }
+        line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
+        unitRule();
+        break;
+    case InputKind::Potentiometer:
+        // The memory holds the percentage range divided by 100.
+        if (!custom_) {
+            shownLow_ = in_.Range_Letto1 * 100;
+            shownHigh_ = in_.Range_Letto0 * 100;
+            line(kindText + " " + Entry(in_.lists.TypePot, c - 31));
+        } else {
+            line(kindText + customMark);
+        }
+        cfg.TypePot = static_cast<std::int16_t>(c - 31);
+        percent_ = true;
+        r_.unitaDisplay = " %";
+        break;
+    case InputKind::Voltage:
+    case InputKind::Current:
+        if (custom_)
+            line(kindText + customMark);
+        r_.unitaDisplay = kind == InputKind::Voltage ? "  mV" : "  mA";
+        break;
+    case InputKind::Resistance:
+        cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
+        if (!custom_) {
+            line(kindText + " - " + wires);
+        } else {
+            line(kindText + customMark);
+            line(" - " + wires);
+        }
+        r_.unitaDisplay = "  Ohm";
+        break;
+    case InputKind::TempDifference:
+        line(custom_ ? kindText + customMark : kindText);
+        unitRule();
+        break;
+    case InputKind::None: break;
     }
 }
 
 // Temperature unit from flags bit 3; the window is switched when its unit differs.
-void Decoder::unitRule() {
-    Configuration& cfg = r_.config;
+void Decoder::unitRule()
+{
+    Configuration &cfg = r_.config;
     const bool fahrenheit = (flags_ & kFlagFahrenheit) != 0;
     r_.umisClick = in_.current.Centigradi == fahrenheit;
     cfg.Centigradi = !fahrenheit;
@@ -280,19 +312,20 @@ void Decoder::unitRule() {
     }
 }
 
-void Decoder::inputRange() {
+void Decoder::inputRange()
+{
     namespace dt = decoder_text;
     r_.inTextMin = fmt(shownLow_, kRangePattern);
     r_.inTextMax = fmt(shownHigh_, kRangePattern);
     r_.config.inMin = number(r_.inTextMin);
     r_.config.inMax = number(r_.inTextMax);
-    line(text(dt::kInputRange) + ": " + r_.inTextMin + text(dt::kRangeSeparator) + r_.inTextMax +
-         r_.unitaDisplay);
+    line(text(dt::kInputRange) + ": " + r_.inTextMin + text(dt::kRangeSeparator) + r_.inTextMax + r_.unitaDisplay);
 }
 
-void Decoder::outputSection() {
+void Decoder::outputSection()
+{
     namespace dt = decoder_text;
-    Configuration& cfg = r_.config;
+    Configuration &cfg = r_.config;
     const int family = in_.id.Famiglia_Disp;
     const int outCode = in_.Indice_Cal_Uscita;
     const bool class10 = in_.id.Classe_Disp == 10;
@@ -339,22 +372,33 @@ void Decoder::outputSection() {
     const bool v0_10 = between(Q, 9.45, 10.55) && between(P, -0.55, 0.55);
     mA4_20 ? nominal(4, 20, 0.016) : asRead();
     if (family == 4 && outCode == 2) {
-        if (mA4_20) nominal(4, 20, 0.016);
-        if (mA0_20) nominal(0, 20, 0.02);
-        if (below(Q, 18.85) && above(P, -1.15)) asRead();
+        if (mA4_20)
+            nominal(4, 20, 0.016);
+        if (mA0_20)
+            nominal(0, 20, 0.02);
+        if (below(Q, 18.85) && above(P, -1.15))
+            asRead();
     } else if (family == 4 && outCode == 1) {
         v0_10 ? nominal(0, 10, 0.01) : asRead();
     } else if (family == 3 && outCode == 2) {
-        if (between(Q, 9.45, 10.55) && between(P, -10.55, -9.45)) nominal(-10, 10, 0.02);
-        if (v0_10) nominal(0, 10, 0.01);
-        if (below(Q, 9.45) && above(P, -9.45)) asRead();
+        if (between(Q, 9.45, 10.55) && between(P, -10.55, -9.45))
+            nominal(-10, 10, 0.02);
+        if (v0_10)
+            nominal(0, 10, 0.01);
+        if (below(Q, 9.45) && above(P, -9.45))
+            asRead();
     } else if (family == 3 && outCode == 1) {
-        if (mA4_20) nominal(4, 20, 0.016);
-        if (mA0_20) nominal(0, 20, 0.02);
-        if (below(Q, 18.85) && above(P, -1.15)) asRead();
+        if (mA4_20)
+            nominal(4, 20, 0.016);
+        if (mA0_20)
+            nominal(0, 20, 0.02);
+        if (below(Q, 18.85) && above(P, -1.15))
+            asRead();
     } else if (family == 3 && outCode == 0) {
-        if (between(Q, 17.85, 22.15) && between(P, -22.15, -17.85)) nominal(-20, 20, 0.04);
-        if (below(Q, 17.85) && above(P, -17.85)) asRead();
+        if (between(Q, 17.85, 22.15) && between(P, -22.15, -17.85))
+            nominal(-20, 20, 0.04);
+        if (below(Q, 17.85) && above(P, -17.85))
+            asRead();
     }
 
     // Output range boxes: the upper output end is the maximum for either direction.
@@ -384,8 +428,8 @@ void Decoder::outputSection() {
     cfg.Slider3 = position(cfg.AdjMax);
 
     // The summary gives the lower output end first in either direction.
-    line(text(dt::kOutputRange) + ": " + fmt(P, kRangePattern) + text(dt::kRangeSeparator) +
-         fmt(Q, kRangePattern) + r_.outputUnit);
+    line(text(dt::kOutputRange) + ": " + fmt(P, kRangePattern) + text(dt::kRangeSeparator) + fmt(Q, kRangePattern)
+         + r_.outputUnit);
     if (class10) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");
@@ -432,15 +476,15 @@ void Decoder::outputSection() {
     // Trips.
     if (!class10)
         return;
-    const auto& V = in_.Valori_Soglie;
+    const auto &V = in_.Valori_Soglie;
     const double span = in_.Range_Letto0 - in_.Range_Letto1;
     // Equal range ends leave no span to measure the hysteresis against.
     auto hysteresis = [span](double upper, double lower) {
         return span == 0 ? 0.0 : std::fabs(100 * (upper - lower) / span);
     };
-    auto tripLine = [&](const char* which, double setPoint, double h, bool min) {
-        line(text(dt::kTrip) + which + fmt(setPoint, "####0.0##") + " " + fmt(h, "####0.0") +
-             " %" + (min ? "- Min" : "- Max"));
+    auto tripLine = [&](const char *which, double setPoint, double h, bool min) {
+        line(text(dt::kTrip) + which + fmt(setPoint, "####0.0##") + " " + fmt(h, "####0.0") + " %"
+             + (min ? "- Min" : "- Max"));
     };
     const bool min1 = (in_.Modo_Soglie & kModoSoglieTrip1Min) != 0;
     const bool min2 = (in_.Modo_Soglie & kModoSoglieTrip2Min) != 0;
@@ -458,17 +502,18 @@ void Decoder::outputSection() {
     line(text(dt::kDelay) + ": " + Str_Plain(V[5] * 0.05) + " sec.");
 }
 
-void Decoder::customTables() {
+void Decoder::customTables()
+{
     namespace dt = decoder_text;
-    Configuration& cfg = r_.config;
+    Configuration &cfg = r_.config;
     r_.customPath = true;
     cfg.Custom = true;
     const int family = in_.id.Famiglia_Disp;
 
     const int A1 = mem(1), A2 = mem(2), A3 = mem(3), A4 = mem(4);
-    const CustomTableReads plan = Custom_Table_Reads(
-        in_.id, code_, static_cast<std::uint8_t>(A1), static_cast<std::uint8_t>(A2),
-        static_cast<std::uint8_t>(A3), static_cast<std::uint8_t>(A4), mem(kAddrOutputByte));
+    const CustomTableReads plan =
+        Custom_Table_Reads(in_.id, code_, static_cast<std::uint8_t>(A1), static_cast<std::uint8_t>(A2),
+                           static_cast<std::uint8_t>(A3), static_cast<std::uint8_t>(A4), mem(kAddrOutputByte));
     if (!plan.valid) {
         r_.customTablesRead = false;
         r_.customTablesFault = plan.fault;
@@ -566,14 +611,14 @@ void Decoder::customTables() {
 
     // Conversion into working copies; they replace the tables only when every division had a
     // divisor, otherwise the tables keep what they held.
-    PointTables& pts = cfg.points;
+    PointTables &pts = cfg.points;
     auto fis = pts.fisico;
     auto ing = pts.ingresso;
     auto gFis = pts.giuntoFisico;
     auto gIng = pts.giuntoIngresso;
     bool row = true;
     bool divisible = slopeOk && H != L;
-    auto physical = [&](const char* pattern) {
+    auto physical = [&](const char *pattern) {
         if (!divisible)
             return;
         for (int i = 1; i <= n; ++i) {
@@ -640,8 +685,8 @@ void Decoder::customTables() {
             ipt100 = 20 * (nipt100 - N0) / (N20 - N0) / 100;
             r_.ipt100 = ipt100;
         }
-        const bool thousand = code_ == input_code::Pt1000 || code_ == input_code::Ni1000 ||
-                              code_ == input_code::Resistance;
+        const bool thousand =
+            code_ == input_code::Pt1000 || code_ == input_code::Ni1000 || code_ == input_code::Resistance;
         if (NA600 != NA0)
             ipt1000 = 400 * (nipt1000 - NA0) / (NA600 - NA0) / 1000;
         const double current = thousand ? ipt1000 : ipt100;
@@ -699,13 +744,13 @@ void Decoder::customTables() {
     pts.appended = false;
 }
 
-}  // namespace
+} // namespace
 
-CustomTableReads Custom_Table_Reads(const DeviceIdentity& id, std::int16_t inputCode,
-                                    std::uint8_t A1, std::uint8_t A2, std::uint8_t A3,
-                                    std::uint8_t A4, std::uint8_t outputByte) {
+CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t inputCode, std::uint8_t A1, std::uint8_t A2,
+                                    std::uint8_t A3, std::uint8_t A4, std::uint8_t outputByte)
+{
     CustomTableReads plan;
-    auto refuse = [&](const char* why) {
+    auto refuse = [&](const char *why) {
         plan.fault = why;
         return plan;
     };
@@ -767,7 +812,8 @@ CustomTableReads Custom_Table_Reads(const DeviceIdentity& id, std::int16_t input
     return plan;
 }
 
-DecodeResult Decodifica_Pgm(const DecoderInput& in) {
+DecodeResult Decodifica_Pgm(const DecoderInput &in)
+{
     try {
         return Decoder(in).run();
     } catch (...) {
@@ -778,4 +824,4 @@ DecodeResult Decodifica_Pgm(const DecoderInput& in) {
     }
 }
 
-}  // namespace codec
+} // namespace codec

@@ -79,15 +79,18 @@ struct MemorySnapshot {
     std::array<std::uint8_t, kEeramSize> bytes{};
     std::bitset<kEeramSize> held;
 
-    void put(int address, std::uint8_t value) {
+    void put(int address, std::uint8_t value)
+    {
         bytes[static_cast<std::size_t>(address)] = value;
         held.set(static_cast<std::size_t>(address));
     }
-    bool has(int address) const {
+    bool has(int address) const
+    {
         return address >= 0 && address < kEeramSize && held.test(static_cast<std::size_t>(address));
     }
     // Every address of a whole memory image.
-    static MemorySnapshot whole(const std::array<std::uint8_t, kEeramSize>& image) {
+    static MemorySnapshot whole(const std::array<std::uint8_t, kEeramSize> &image)
+    {
         MemorySnapshot s;
         s.bytes = image;
         s.held.set();
@@ -99,14 +102,14 @@ struct MemorySnapshot {
 struct ByteRun {
     int start = 0;
     int count = 0;
-    friend bool operator==(const ByteRun&, const ByteRun&) = default;
+    friend bool operator==(const ByteRun &, const ByteRun &) = default;
 };
 
 // The reads the custom path of the decoder needs, in the order it makes them.
 struct CustomTableReads {
     bool valid = false;
-    std::string fault;            // why the table addresses were refused (valid false)
-    std::vector<ByteRun> reads;   // empty when not valid
+    std::string fault;          // why the table addresses were refused (valid false)
+    std::vector<ByteRun> reads; // empty when not valid
 };
 
 // From the table addresses A1..A4 (bytes 1 to 4), the output byte (byte 7) and the input code
@@ -116,9 +119,8 @@ struct CustomTableReads {
 // junction points, Tabella_Uscita ending at or below 217 and Tabella_Giunto below 226. Other
 // addresses would read unrelated bytes or overrun the point tables; then nothing is read and
 // the decoder reports customTablesRead false.
-CustomTableReads Custom_Table_Reads(const DeviceIdentity& id, std::int16_t inputCode,
-                                    std::uint8_t A1, std::uint8_t A2, std::uint8_t A3,
-                                    std::uint8_t A4, std::uint8_t outputByte);
+CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t inputCode, std::uint8_t A1, std::uint8_t A2,
+                                    std::uint8_t A3, std::uint8_t A4, std::uint8_t outputByte);
 
 // The entry texts of the window's lists after Carica_Liste, in entry order, and the text the
 // input-kind list shows before the call.
@@ -129,92 +131,92 @@ struct ListTexts {
 
 struct DecoderInput {
     // The eleven values of the read configuration, as the read-back keeps them.
-    std::int16_t Cod_Ingr_Letto = 0;          // input code (255: never configured)
-    std::int16_t Flag_Letto = 0;              // flags byte
-    std::optional<std::uint8_t> Conf_Adc;     // converter byte; empty from the language switch
-    double Range_Letto0 = 0;                  // upper input range end (degrees C for temperatures)
-    double Range_Letto1 = 0;                  // lower input range end
-    float Uscita_Q_Corr = 0;                  // output value at the upper end, regulators removed
-    float Uscita_P_Corr = 0;                  // output value at the lower end
-    std::array<double, 7> Valori_Soglie{};    // 1..4 switching points, 5 delay count (0, 6 unused)
-    std::uint8_t Modo_Soglie = 0;             // bit 1 trip 1 Min, bit 0 trip 2 Min
-    std::optional<double> regZero;            // zero regulator percent (class 10), else empty
-    std::optional<double> regSpan;            // span regulator percent
+    std::int16_t Cod_Ingr_Letto = 0;       // input code (255: never configured)
+    std::int16_t Flag_Letto = 0;           // flags byte
+    std::optional<std::uint8_t> Conf_Adc;  // converter byte; empty from the language switch
+    double Range_Letto0 = 0;               // upper input range end (degrees C for temperatures)
+    double Range_Letto1 = 0;               // lower input range end
+    float Uscita_Q_Corr = 0;               // output value at the upper end, regulators removed
+    float Uscita_P_Corr = 0;               // output value at the lower end
+    std::array<double, 7> Valori_Soglie{}; // 1..4 switching points, 5 delay count (0, 6 unused)
+    std::uint8_t Modo_Soglie = 0;          // bit 1 trip 1 Min, bit 0 trip 2 Min
+    std::optional<double> regZero;         // zero regulator percent (class 10), else empty
+    std::optional<double> regSpan;         // span regulator percent
 
     // Besides them.
     DeviceIdentity id;
-    std::uint8_t Indice_Cal_Uscita = 0;       // output code (byte 7 And 3)
-    std::int16_t Livello_Brk = 0;             // model 13 sensor-break level
-    bool Ingresso_Custom = false;             // the editor's own custom choice
-    MemorySnapshot memory;                    // bytes read for the custom tables (and 1..7)
+    std::uint8_t Indice_Cal_Uscita = 0; // output code (byte 7 And 3)
+    std::int16_t Livello_Brk = 0;       // model 13 sensor-break level
+    bool Ingresso_Custom = false;       // the editor's own custom choice
+    MemorySnapshot memory;              // bytes read for the custom tables (and 1..7)
 
     // The window as it is before the call: what a step leaves alone stays as it is. Read
     // from it: Centigradi (Label5 shows the degrees F caption when false), mA4_20, BreakDown,
     // breakLevel, the trips and the point tables; every other field only passes through to
     // DecodeResult::config where the call does not set it.
     Configuration current;
-    std::string Unita_Display;                // the display unit text before the call
+    std::string Unita_Display; // the display unit text before the call
     ListTexts lists;
 
-    std::string decimalSeparator = ".";       // the locale's
+    std::string decimalSeparator = "."; // the locale's
     // Resource text `id` in the current language (the caller adds the language offset).
     std::function<std::string(int id)> text;
 };
 
 // Kind texts and other resource ids the decoder uses.
 namespace decoder_text {
-inline constexpr int kThermocouple = 31, kRtd = 32, kPotentiometer = 33, kVoltage = 34,
-                     kCurrent = 35, kResistance = 154, kTempDifference = 155;
+inline constexpr int kThermocouple = 31, kRtd = 32, kPotentiometer = 33, kVoltage = 34, kCurrent = 35,
+                     kResistance = 154, kTempDifference = 155;
 inline constexpr int kCjcInternal = 91, kCjcExternal = 92, kLinearOn = 89, kLinearOff = 90;
 inline constexpr int kInputRange = 208, kRangeSeparator = 210, kOutputRange = 215;
 inline constexpr int kDirect = 177, kReverse = 178, kBreakDown = 175, kBreakUp = 176;
 inline constexpr int kFilter = 228, kTrip = 223, kDelay = 224;
 inline constexpr int kUnitCelsius = 108, kUnitFahrenheit = 109;
-}  // namespace decoder_text
+} // namespace decoder_text
 
-inline constexpr const char* kNotConfiguredText = "Dispositivo non configurato";
+inline constexpr const char *kNotConfiguredText = "Dispositivo non configurato";
 
 struct DecodeResult {
     bool ok = false;
-    std::string error;             // why the configuration could not be decoded (ok false)
+    std::string error; // why the configuration could not be decoded (ok false)
 
     // The window's choices after the call; see the application order above.
     Configuration config;
 
-    std::int16_t inputCode = 0;    // the read-back's input code afterwards (255 became 21)
-    bool notConfigured = false;    // the code was 255
+    std::int16_t inputCode = 0; // the read-back's input code afterwards (255 became 21)
+    bool notConfigured = false; // the code was 255
 
     // Input section.
-    bool kindMatched = false;      // the code lies in a kind row; else no input control changes
-    std::string kindText;          // the text for Strumento
-    bool setTipo = false;          // thermocouple not custom: Tipo := config.Tipo
-    bool umisClick = false;        // call umis_Click once
-    bool cjcVisible = false;       // valore_offset_cjc and Label22 (only with kindMatched)
-    std::string unitaDisplay;      // Unita_Display afterwards
-    bool fahrenheit = false;       // the shown ends are the read ends in degrees F
-    std::string inTextMin, inTextMax;  // CtlRangeIn.TextMinP / TextMaxP
+    bool kindMatched = false;         // the code lies in a kind row; else no input control changes
+    std::string kindText;             // the text for Strumento
+    bool setTipo = false;             // thermocouple not custom: Tipo := config.Tipo
+    bool umisClick = false;           // call umis_Click once
+    bool cjcVisible = false;          // valore_offset_cjc and Label22 (only with kindMatched)
+    std::string unitaDisplay;         // Unita_Display afterwards
+    bool fahrenheit = false;          // the shown ends are the read ends in degrees F
+    std::string inTextMin, inTextMax; // CtlRangeIn.TextMinP / TextMaxP
 
     // Output section.
-    std::string outputUnit;        // " mA" or " V"
-    std::string outTextMax, outTextMin;  // CtlRangeOut.TextMaxP / TextMinP
-    std::string adjMaxText, adjMinText;  // AdjMax / AdjMin (zero / span regulator)
-    bool exitVersClick = false;    // call ExitVers_Click once
-    bool breakLevelList = false;   // model 13 of family 3: rebuild lev_brk_856
-    std::vector<std::string> breakLevelEntries;  // "None", then "Max" or "Min"
-    std::string label9Caption;     // sensor-break caption (resource text 175 or 176)
-    bool hideBreakControls = false;  // voltage input beyond 700 mV or 800 mV span
-    bool tripsSet = false;         // class 10: config.trips switching points to apply
-    double tripSetPoint1 = 0, tripSetPoint2 = 0;  // s1, s2 as the summary shows them
-    double tripHysteresis1 = 0, tripHysteresis2 = 0;  // h1, h2 in percent of the span
+    std::string outputUnit;                          // " mA" or " V"
+    std::string outTextMax, outTextMin;              // CtlRangeOut.TextMaxP / TextMinP
+    std::string adjMaxText, adjMinText;              // AdjMax / AdjMin (zero / span regulator)
+    bool exitVersClick = false;                      // call ExitVers_Click once
+    bool breakLevelList = false;                     // model 13 of family 3: rebuild lev_brk_856
+    std::vector<std::string> breakLevelEntries;      // "None", then "Max" or "Min"
+    std::string label9Caption;                       // sensor-break caption (resource text 175 or 176)
+    bool hideBreakControls = false;                  // voltage input beyond 700 mV or 800 mV span
+    bool tripsSet = false;                           // class 10: config.trips switching points to apply
+    double tripSetPoint1 = 0, tripSetPoint2 = 0;     // s1, s2 as the summary shows them
+    double tripHysteresis1 = 0, tripHysteresis2 = 0; // h1, h2 in percent of the span
 
     // Custom point tables.
-    bool customPath = false;       // the configuration is linearised by points
-    bool customTablesRead = true;  // false: the table addresses were refused, tables kept
+    bool customPath = false;      // the configuration is linearised by points
+    bool customTablesRead = true; // false: the table addresses were refused, tables kept
     std::string customTablesFault;
-    bool tablesConverted = false;  // the tables were converted (else they keep their values)
-    std::optional<double> ipt100;  // Ipt100 read from the calibration (RTD, resistance)
-    std::int16_t pointsRead = 0;   // n before the last-point rule
-    std::int16_t junctionPointsRead = 0;  // m
+    bool tablesConverted = false;        // the tables were converted (else they keep their values)
+    std::optional<double> ipt100;        // Ipt100 read from the calibration (RTD, resistance)
+    std::int16_t pointsRead = 0;         // n before the last-point rule
+    std::int16_t junctionPointsRead = 0; // m
 
     // Summary: the lines in order, and the text for RichTextBox1 (every line followed by CR
     // LF except a class-10 transmitter's delay line, which ends the text).
@@ -224,6 +226,6 @@ struct DecodeResult {
 
 // Decodes a read configuration. Never throws: a fault inside (a value no text can show, a
 // read outside the snapshot, a calibration word that does not fit) comes back as ok false.
-DecodeResult Decodifica_Pgm(const DecoderInput& in);
+DecodeResult Decodifica_Pgm(const DecoderInput &in);
 
-}  // namespace codec
+} // namespace codec

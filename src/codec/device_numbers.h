@@ -18,15 +18,15 @@
 namespace codec {
 
 struct Float24 {
-    std::uint16_t word = 0;     // sign in bit 15, fraction in bits 14..0
-    std::uint8_t exponent = 0;  // bias 127
+    std::uint16_t word = 0;    // sign in bit 15, fraction in bits 14..0
+    std::uint8_t exponent = 0; // bias 127
 
     std::uint8_t low() const { return static_cast<std::uint8_t>(word & 0xFF); }
     std::uint8_t high() const { return static_cast<std::uint8_t>(word >> 8); }
     // In memory order: a = low, a+1 = high, a+2 = exponent.
     std::array<std::uint8_t, 3> bytes() const { return {low(), high(), exponent}; }
 
-    friend bool operator==(const Float24&, const Float24&) = default;
+    friend bool operator==(const Float24 &, const Float24 &) = default;
 };
 
 // Encodes x (a float widens exactly). Zero is stored as 1e-8. The fraction is
@@ -54,10 +54,9 @@ inline constexpr double kRangeLimit = 16384.0;
 std::optional<RangeCode> Codifica_Range(float maximum, float minimum);
 
 // Decodes the bytes of EERAM 15, 14, 9, 8 into (maximum, minimum).
-std::array<double, 2> Decodifica_Range(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
-                                       std::uint8_t b3);
+std::array<double, 2> Decodifica_Range(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
 
 // The shared scale k (0..15) of a range code.
-int Range_Scale(const RangeCode& code);
+int Range_Scale(const RangeCode &code);
 
-}  // namespace codec
+} // namespace codec

@@ -17,29 +17,33 @@ struct Window {
     int byte;
 };
 
-bool Holds(const Window& w, float maximum, float minimum) {
+bool Holds(const Window &w, float maximum, float minimum)
+{
     return minimum >= w.low && maximum <= w.high;
 }
 
 // Voltage windows in mV, first holding one decides.
 constexpr Window kVoltageWindows[] = {
-    {-15.0f, 70.0f, 7},        {-42.5f, 42.5f, 6},       {-45.0f, 215.0f, 71},
-    {-130.0f, 130.0f, 70},     {-180.0f, 840.0f, 135},   {-510.0f, 510.0f, 134},
-    {-280.0f, 1320.0f, 9},     {-800.0f, 800.0f, 8},     {-900.0f, 3900.0f, 73},
-    {-2400.0f, 2400.0f, 72},   {-3300.0f, 16700.0f, 137}, {-10000.0f, 10000.0f, 136},
+    {-15.0f, 70.0f, 7},     {-42.5f, 42.5f, 6},      {-45.0f, 215.0f, 71},      {-130.0f, 130.0f, 70},
+    {-180.0f, 840.0f, 135}, {-510.0f, 510.0f, 134},  {-280.0f, 1320.0f, 9},     {-800.0f, 800.0f, 8},
+    {-900.0f, 3900.0f, 73}, {-2400.0f, 2400.0f, 72}, {-3300.0f, 16700.0f, 137}, {-10000.0f, 10000.0f, 136},
 };
 
-int Voltage_Byte(float maximum, float minimum) {
-    for (const Window& w : kVoltageWindows)
-        if (Holds(w, maximum, minimum)) return w.byte;
+int Voltage_Byte(float maximum, float minimum)
+{
+    for (const Window &w : kVoltageWindows)
+        if (Holds(w, maximum, minimum))
+            return w.byte;
     return 0;
 }
 
 // Model 13 has a narrower front end and its own voltage rules.
-int Voltage_Byte_Model13(float maximum, float minimum) {
+int Voltage_Byte_Model13(float maximum, float minimum)
+{
     constexpr Window windows[] = {{-80.0f, 80.0f, 7}, {-250.0f, 800.0f, 135}, {-100.0f, 840.0f, 135}};
-    for (const Window& w : windows)
-        if (Holds(w, maximum, minimum)) return w.byte;
+    for (const Window &w : windows)
+        if (Holds(w, maximum, minimum))
+            return w.byte;
     if ((minimum <= -110.0f && maximum >= 500.0f) || (minimum >= 0.0f && maximum >= 840.0f))
         return 138;
     return 0;
@@ -47,51 +51,61 @@ int Voltage_Byte_Model13(float maximum, float minimum) {
 
 // Wire kind of flags bits 1-0: 3 (2 wires), 2 (3 wires), 4 (4 wires); the fourth
 // value has no kind, and then no class is added either.
-std::optional<int> Wire_Kind(std::int16_t flags) {
+std::optional<int> Wire_Kind(std::int16_t flags)
+{
     switch (flags & kFlagWiresMask) {
-        case 0: return 3;
-        case 1: return 2;
-        case 2: return 4;
-        default: return std::nullopt;
+    case 0: return 3;
+    case 1: return 2;
+    case 2: return 4;
+    default: return std::nullopt;
     }
 }
 
-int Wired(std::int16_t flags, int range_class) {
+int Wired(std::int16_t flags, int range_class)
+{
     const auto kind = Wire_Kind(flags);
     return kind ? *kind + range_class : 0;
 }
 
-bool Is_Thermocouple(std::int16_t code) { return code >= 1 && code <= 8; }
+bool Is_Thermocouple(std::int16_t code)
+{
+    return code >= 1 && code <= 8;
+}
 
-void Thermocouple(InputConfig& r, std::int16_t flags) {
+void Thermocouple(InputConfig &r, std::int16_t flags)
+{
     const std::int16_t cjc = static_cast<std::int16_t>(flags & kFlagCjcInterno);
     r.Codice_Sensore = cjc ? 1 : 7;
     r.Cjc_Interno = cjc;
 }
 
-bool Is_Any(int value, std::initializer_list<int> values) {
+bool Is_Any(int value, std::initializer_list<int> values)
+{
     for (int v : values)
-        if (value == v) return true;
+        if (value == v)
+            return true;
     return false;
 }
 
-InputConfig Finish(InputConfig r) {
+InputConfig Finish(InputConfig r)
+{
     r.Moltiplicatore_Gamma = Moltiplicatore_Gamma(r.Codice_Sensore);
     return r;
 }
 
-}  // namespace
+} // namespace
 
-std::int16_t Moltiplicatore_Gamma(int codice_sensore) {
+std::int16_t Moltiplicatore_Gamma(int codice_sensore)
+{
     switch (codice_sensore & 0xC0) {
-        case 0: return 1;
-        case kClass1: return 3;
-        default: return 12;
+    case 0: return 1;
+    case kClass1: return 3;
+    default: return 12;
     }
 }
 
-InputConfig Conf_Ingresso(std::int16_t code, std::int16_t flags, float maximum, float minimum,
-                          const DeviceIdentity& id) {
+InputConfig Conf_Ingresso(std::int16_t code, std::int16_t flags, float maximum, float minimum, const DeviceIdentity &id)
+{
     namespace ic = input_code;
     InputConfig r;
     const bool model12 = id.Modello_Disp == 12;
@@ -137,8 +151,8 @@ InputConfig Conf_Ingresso(std::int16_t code, std::int16_t flags, float maximum, 
     return Finish(r);
 }
 
-InputConfig Conf_Ingresso_Var5(std::int16_t code, std::int16_t flags, float maximum,
-                               float minimum) {
+InputConfig Conf_Ingresso_Var5(std::int16_t code, std::int16_t flags, float maximum, float minimum)
+{
     namespace ic = input_code;
     InputConfig r;
 
@@ -160,10 +174,10 @@ InputConfig Conf_Ingresso_Var5(std::int16_t code, std::int16_t flags, float maxi
         r.Codice_Sensore = 133;
     } else if (code == ic::Voltage) {
         // Every window is tried and the last holding one wins: the narrowest.
-        constexpr Window windows[] = {
-            {-10000.0f, 10000.0f, 136}, {-1000.0f, 1000.0f, 134}, {-128.0f, 128.0f, 6}};
-        for (const Window& w : windows)
-            if (Holds(w, maximum, minimum)) r.Codice_Sensore = static_cast<std::int16_t>(w.byte);
+        constexpr Window windows[] = {{-10000.0f, 10000.0f, 136}, {-1000.0f, 1000.0f, 134}, {-128.0f, 128.0f, 6}};
+        for (const Window &w : windows)
+            if (Holds(w, maximum, minimum))
+                r.Codice_Sensore = static_cast<std::int16_t>(w.byte);
     } else if (code == ic::Current) {
         r.Codice_Sensore = 138;
     } else if (code == ic::Resistance) {
@@ -177,7 +191,8 @@ InputConfig Conf_Ingresso_Var5(std::int16_t code, std::int16_t flags, float maxi
     return Finish(r);
 }
 
-InputConfig Conf_Ingresso_Custom(std::int16_t code, std::int16_t flags, float lo, float hi) {
+InputConfig Conf_Ingresso_Custom(std::int16_t code, std::int16_t flags, float lo, float hi)
+{
     namespace ic = input_code;
     InputConfig r;
 
@@ -200,7 +215,8 @@ InputConfig Conf_Ingresso_Custom(std::int16_t code, std::int16_t flags, float lo
     return Finish(r);
 }
 
-PointScale Scala_Ingresso(std::int16_t code, int b) {
+PointScale Scala_Ingresso(std::int16_t code, int b)
+{
     namespace ic = input_code;
     PointScale s;
     auto set = [&](std::int16_t scale, bool whole) {
@@ -233,4 +249,4 @@ PointScale Scala_Ingresso(std::int16_t code, int b) {
     return s;
 }
 
-}  // namespace codec
+} // namespace codec

@@ -41,11 +41,10 @@ std::int16_t Moltiplicatore_Gamma(int codice_sensore);
 // thermocouples); maximum and minimum as the programming run prepared them
 // (degrees C, mV, ohm). Reads only the model from id.
 InputConfig Conf_Ingresso(std::int16_t code, std::int16_t flags, float maximum, float minimum,
-                          const DeviceIdentity& id);
+                          const DeviceIdentity &id);
 
 // Class-10 transmitters of variant 5; same contract, no model rules.
-InputConfig Conf_Ingresso_Var5(std::int16_t code, std::int16_t flags, float maximum,
-                               float minimum);
+InputConfig Conf_Ingresso_Var5(std::int16_t code, std::int16_t flags, float maximum, float minimum);
 
 // Custom (linearised by points) inputs: lo and hi are the electrical values of the
 // sensor table's first point (Punti_Ingresso index 0) and its last one (index
@@ -55,10 +54,10 @@ InputConfig Conf_Ingresso_Custom(std::int16_t code, std::int16_t flags, float lo
 // How the decoder converts custom tables read back, from the input code and the
 // byte read at EERAM 5. Scala_Punti 0 means no conversion applies.
 struct PointScale {
-    std::int16_t Scala_Punti = 0;  // 0, 20 or 400
+    std::int16_t Scala_Punti = 0; // 0, 20 or 400
     bool Punti_Interi = false;
 };
 
 PointScale Scala_Ingresso(std::int16_t code, int codice_sensore);
 
-}  // namespace codec
+} // namespace codec

@@ -10,7 +10,8 @@ namespace codec {
 
 namespace {
 
-void Require_Finite(double value) {
+void Require_Finite(double value)
+{
     if (!std::isfinite(value))
         throw NumberTextError("number cannot be shown");
 }
@@ -22,10 +23,10 @@ struct Digits {
     int exponent = 0;
 };
 
-Digits Significant_Digits(double absValue, int sig) {
+Digits Significant_Digits(double absValue, int sig)
+{
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific,
-                                   sig - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, absValue, std::chars_format::scientific, sig - 1);
     const std::string text(buf, res.ptr);
     const auto e = text.find('e');
     Digits d;
@@ -38,7 +39,8 @@ Digits Significant_Digits(double absValue, int sig) {
 
 // round(|value| * 10^decimals) as digits without leading zeros ("" for 0), rounded halves away
 // from zero from the value's 15-digit form, so 2.675 prints as 2.68 with two decimals.
-std::string Scaled_Rounded(double absValue, int decimals) {
+std::string Scaled_Rounded(double absValue, int decimals)
+{
     if (absValue == 0)
         return {};
     const Digits d = Significant_Digits(absValue, 15);
@@ -70,9 +72,10 @@ struct Token {
     char ch;
 };
 
-}  // namespace
+} // namespace
 
-std::string Format_Pattern(double value, std::string_view pattern, std::string_view separator) {
+std::string Format_Pattern(double value, std::string_view pattern, std::string_view separator)
+{
     Require_Finite(value);
 
     std::vector<Token> tokens;
@@ -90,7 +93,7 @@ std::string Format_Pattern(double value, std::string_view pattern, std::string_v
     }
     auto count = [&](Tok kind) {
         int n = 0;
-        for (const Token& t : tokens)
+        for (const Token &t : tokens)
             n += t.kind == kind;
         return n;
     };
@@ -117,13 +120,13 @@ std::string Format_Pattern(double value, std::string_view pattern, std::string_v
     const std::size_t dec = static_cast<std::size_t>(decimals);
     std::string wholeDigits = n.size() > dec ? n.substr(0, n.size() - dec) : std::string();
     std::string decimalDigits =
-        std::string(static_cast<std::size_t>(std::max(0, decimals - static_cast<int>(n.size()))), '0') +
-        n.substr(n.size() > dec ? n.size() - dec : 0);
+        std::string(static_cast<std::size_t>(std::max(0, decimals - static_cast<int>(n.size()))), '0')
+        + n.substr(n.size() > dec ? n.size() - dec : 0);
 
     // "0" positions fix the least number of whole digits.
     int firstZero = wholeCount;
     int k = 0;
-    for (const Token& t : tokens)
+    for (const Token &t : tokens)
         if (t.kind == Tok::Whole) {
             if (t.ch == '0' && firstZero == wholeCount)
                 firstZero = k;
@@ -135,7 +138,7 @@ std::string Format_Pattern(double value, std::string_view pattern, std::string_v
 
     int shownDecimals = 0;
     k = 0;
-    for (const Token& t : tokens)
+    for (const Token &t : tokens)
         if (t.kind == Tok::Decimal) {
             ++k;
             if (t.ch == '0')
@@ -148,37 +151,34 @@ std::string Format_Pattern(double value, std::string_view pattern, std::string_v
     std::string out = value < 0 ? "-" : "";
     const int len = static_cast<int>(wholeDigits.size());
     int w = 0, dpos = 0;
-    for (const Token& t : tokens) {
+    for (const Token &t : tokens) {
         switch (t.kind) {
-            case Tok::Literal:
-                out += t.ch;
-                break;
-            case Tok::Point:
-                out += separator;
-                break;
-            case Tok::Whole:
-                if (len > wholeCount) {
-                    // Digits beyond the positions go to the first one.
-                    if (w == 0)
-                        out += wholeDigits.substr(0, static_cast<std::size_t>(len - wholeCount + 1));
-                    else
-                        out += wholeDigits[static_cast<std::size_t>(len - wholeCount + w)];
-                } else if (w >= wholeCount - len) {
-                    out += wholeDigits[static_cast<std::size_t>(w - (wholeCount - len))];
-                }
-                ++w;
-                break;
-            case Tok::Decimal:
-                if (dpos < shownDecimals)
-                    out += decimalDigits[static_cast<std::size_t>(dpos)];
-                ++dpos;
-                break;
+        case Tok::Literal: out += t.ch; break;
+        case Tok::Point: out += separator; break;
+        case Tok::Whole:
+            if (len > wholeCount) {
+                // Digits beyond the positions go to the first one.
+                if (w == 0)
+                    out += wholeDigits.substr(0, static_cast<std::size_t>(len - wholeCount + 1));
+                else
+                    out += wholeDigits[static_cast<std::size_t>(len - wholeCount + w)];
+            } else if (w >= wholeCount - len) {
+                out += wholeDigits[static_cast<std::size_t>(w - (wholeCount - len))];
+            }
+            ++w;
+            break;
+        case Tok::Decimal:
+            if (dpos < shownDecimals)
+                out += decimalDigits[static_cast<std::size_t>(dpos)];
+            ++dpos;
+            break;
         }
     }
     return out;
 }
 
-std::string Plain_Text(double value, const PlainStyle& style) {
+std::string Plain_Text(double value, const PlainStyle &style)
+{
     Require_Finite(value);
     if (value == 0)
         return style.leadingBlank ? " 0" : "0";
@@ -203,17 +203,18 @@ std::string Plain_Text(double value, const PlainStyle& style) {
         if (d.digits.size() > wholeLen)
             text += point + d.digits.substr(wholeLen);
     } else {
-        text = (style.leadingZero ? "0" : "") + point +
-               std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
+        text = (style.leadingZero ? "0" : "") + point + std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
     }
     return sign + text;
 }
 
-std::string Str_Plain(double value) {
+std::string Str_Plain(double value)
+{
     return Plain_Text(value, PlainStyle{});
 }
 
-std::optional<double> Parse_Number(std::string_view text, std::string_view separator) {
+std::optional<double> Parse_Number(std::string_view text, std::string_view separator)
+{
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -245,11 +246,12 @@ std::optional<double> Parse_Number(std::string_view text, std::string_view separ
     return value;
 }
 
-double Round_Through(double value, std::string_view pattern) {
+double Round_Through(double value, std::string_view pattern)
+{
     const auto back = Parse_Number(Format_Pattern(value, pattern, "."), ".");
     if (!back)
         throw NumberTextError("number cannot be read back");
     return *back;
 }
 
-}  // namespace codec
+} // namespace codec

@@ -35,7 +35,7 @@ struct PlainStyle {
 };
 
 // A number printed in `style`. Throws NumberTextError for a value that is not finite.
-std::string Plain_Text(double value, const PlainStyle& style);
+std::string Plain_Text(double value, const PlainStyle &style);
 
 // Plain text with a leading blank for values >= 0 ("-" otherwise), a point as separator, no
 // zero before the point below 1, at most 15 significant digits, no trailing zeros; exponent
@@ -51,4 +51,4 @@ std::optional<double> Parse_Number(std::string_view text, std::string_view separ
 // the rounding the decoder applies to values that the window holds as text.
 double Round_Through(double value, std::string_view pattern);
 
-}  // namespace codec
+} // namespace codec

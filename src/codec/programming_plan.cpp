@@ -12,10 +12,16 @@ namespace {
 
 namespace ic = input_code;
 
-bool Is_Potentiometer(std::int16_t code) { return code >= ic::Pot1 && code <= ic::Pot3; }
+bool Is_Potentiometer(std::int16_t code)
+{
+    return code >= ic::Pot1 && code <= ic::Pot3;
+}
 
 // Whole numbers go to the nearest integer, halves to even.
-double Round_Even(double x) { return std::nearbyint(x); }
+double Round_Even(double x)
+{
+    return std::nearbyint(x);
+}
 
 // Gain code of the converter byte and whether the electrical span chose it (only then may the
 // span be too small for the noise).
@@ -26,21 +32,21 @@ struct Gain {
     int multiplier = 1;
 };
 
-Gain Choose_Gain(const ProgrammingRequest& rq, std::int16_t codiceSensore, const Tables& t) {
-    const DeviceIdentity& id = rq.id;
+Gain Choose_Gain(const ProgrammingRequest &rq, std::int16_t codiceSensore, const Tables &t)
+{
+    const DeviceIdentity &id = rq.id;
     Gain g;
-    if ((id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2) && id.Variante_Disp <= 3 &&
-        id.Modello_Disp != 12)
-        return g;  // these front ends have one gain
+    if ((id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2) && id.Variante_Disp <= 3 && id.Modello_Disp != 12)
+        return g; // these front ends have one gain
     if (Is_Potentiometer(rq.Codice_Ingresso)) {
         g.code = 34;
         return g;
     }
-    double span = static_cast<double>(t.Tab_Elettrico[static_cast<std::size_t>(t.U + 1)]) -
-                  t.Tab_Elettrico[1];
+    double span = static_cast<double>(t.Tab_Elettrico[static_cast<std::size_t>(t.U + 1)]) - t.Tab_Elettrico[1];
     g.multiplier = Moltiplicatore_Gamma(codiceSensore);
     const int low4 = codiceSensore & 15;
-    if (low4 == 8 || low4 == 9) span /= 20;
+    if (low4 == 8 || low4 == 9)
+        span /= 20;
     g.span = span;
     if (id.Modello_Disp == 13) {
         if (rq.Codice_Ingresso == ic::Voltage)
@@ -67,25 +73,28 @@ Gain Choose_Gain(const ProgrammingRequest& rq, std::int16_t codiceSensore, const
 }
 
 // The sensor-break bit means "alarm low" on some front ends and "alarm high" on others.
-bool Break_Bit(const ProgrammingRequest& rq) {
+bool Break_Bit(const ProgrammingRequest &rq)
+{
     switch (rq.id.Famiglia_Disp) {
-        case 1:
-        case 2: return rq.BreakDown;
-        case 3: return !rq.BreakDown;
-        case 4: return rq.outType == 0 ? rq.BreakDown : !rq.BreakDown;
-        default: return false;
+    case 1:
+    case 2: return rq.BreakDown;
+    case 3: return !rq.BreakDown;
+    case 4: return rq.outType == 0 ? rq.BreakDown : !rq.BreakDown;
+    default: return false;
     }
 }
 
 // Builds the buffer and remembers the first value that cannot be sent.
 class Builder {
 public:
-    explicit Builder(ProgrammingPlan& plan) : plan_(plan) {}
+    explicit Builder(ProgrammingPlan &plan) : plan_(plan) {}
 
     bool failed() const { return plan_.error.has_value(); }
 
-    void fail(PlanFault fault, int index, double value, std::string name, int point = 0) {
-        if (failed()) return;
+    void fail(PlanFault fault, int index, double value, std::string name, int point = 0)
+    {
+        if (failed())
+            return;
         PlanError e;
         e.fault = fault;
         e.index = index;
@@ -96,21 +105,20 @@ public:
     }
 
     // Queues (address, value) when value is a byte; otherwise records the fault.
-    void queue(int address, double value, PlanFault fault, int index, const char* name) {
+    void queue(int address, double value, PlanFault fault, int index, const char *name)
+    {
         if (!(value >= 0 && value <= 255) || value != std::floor(value)) {
             fail(fault, index, value, name);
             return;
         }
-        plan_.buffer.push_back(
-            {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(value)});
+        plan_.buffer.push_back({static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(value)});
     }
 
-    void queue(int address, int value) {
-        queue(address, value, PlanFault::TableValue, 0, "byte");
-    }
+    void queue(int address, int value) { queue(address, value, PlanFault::TableValue, 0, "byte"); }
 
     // Three pairs of one table value at address, address + 1, address + 2.
-    void queue_float(int address, double value, PlanTable table, int point, const char* name) {
+    void queue_float(int address, double value, PlanTable table, int point, const char *name)
+    {
         const std::optional<Float24> f = Codifica_Float(value);
         if (!f) {
             fail(PlanFault::TableValue, static_cast<int>(table), value, name, point);
@@ -122,7 +130,8 @@ public:
     }
 
     // A trip word: low byte at address, high byte at address + 1.
-    void queue_word(int address, std::int16_t raw, int index) {
+    void queue_word(int address, std::int16_t raw, int index)
+    {
         if (raw < 0) {
             fail(PlanFault::TripPoint, index, raw, Trip_Name(index));
             return;
@@ -132,17 +141,19 @@ public:
         queue(address + 1, hi);
     }
 
-    static const char* Trip_Name(int index) {
-        static const char* names[] = {"", "Soglia_Raw1", "Soglia_Raw2", "Soglia_Raw3", "Soglia_Raw4"};
+    static const char *Trip_Name(int index)
+    {
+        static const char *names[] = {"", "Soglia_Raw1", "Soglia_Raw2", "Soglia_Raw3", "Soglia_Raw4"};
         return names[index];
     }
 
 private:
-    ProgrammingPlan& plan_;
+    ProgrammingPlan &plan_;
 };
 
 // A plan with an error sends nothing and asks nothing.
-ProgrammingPlan Without_Sending(ProgrammingPlan plan) {
+ProgrammingPlan Without_Sending(ProgrammingPlan plan)
+{
     plan.buffer.clear();
     plan.writes.clear();
     plan.queuedBeforeWarning = 0;
@@ -155,32 +166,33 @@ ProgrammingPlan Without_Sending(ProgrammingPlan plan) {
 // A plan in progress: the request, the plan being filled, and what one stage leaves to the next.
 // It holds a reference into itself (the builder queues into plan), so it is never copied.
 struct PlanInProgress {
-    explicit PlanInProgress(const ProgrammingRequest& request)
-        : rq(request), id(request.id), code(request.Codice_Ingresso), custom(request.Ingresso_Custom),
-          q(plan) {}
-    PlanInProgress(const PlanInProgress&) = delete;
-    PlanInProgress& operator=(const PlanInProgress&) = delete;
+    explicit PlanInProgress(const ProgrammingRequest &request)
+        : rq(request), id(request.id), code(request.Codice_Ingresso), custom(request.Ingresso_Custom), q(plan)
+    {}
+    PlanInProgress(const PlanInProgress &) = delete;
+    PlanInProgress &operator=(const PlanInProgress &) = delete;
 
-    const ProgrammingRequest& rq;
-    const DeviceIdentity& id;
+    const ProgrammingRequest &rq;
+    const DeviceIdentity &id;
     const std::int16_t code;
     const bool custom;
     ProgrammingPlan plan;
     Builder q;
 
-    float upper = 0, lower = 0;   // range ends in the transmitter's units, as prepared so far
-    std::int16_t flags = 0;       // Flag_Pgm as prepared so far
-    float enteredSpan = 0;        // the span as entered, for the output map
+    float upper = 0, lower = 0; // range ends in the transmitter's units, as prepared so far
+    std::int16_t flags = 0;     // Flag_Pgm as prepared so far
+    float enteredSpan = 0;      // the span as entered, for the output map
     InputConfig config;
-    double offset = 0;            // junction offset (internal junction only)
+    double offset = 0; // junction offset (internal junction only)
     Gain gain;
 };
 
 // What is handed back starts as the caller's own, so that a plan that stops early hands back
 // nothing it did not compute.
-void Hand_Back_Request(PlanInProgress& s) {
-    const ProgrammingRequest& rq = s.rq;
-    ProgrammingPlan& plan = s.plan;
+void Hand_Back_Request(PlanInProgress &s)
+{
+    const ProgrammingRequest &rq = s.rq;
+    ProgrammingPlan &plan = s.plan;
     plan.Flag_Pgm = rq.Flag_Pgm;
     plan.Ingr_Max_Pgm = rq.Ingr_Max_Pgm;
     plan.Ingr_Min_Pgm = rq.Ingr_Min_Pgm;
@@ -194,7 +206,8 @@ void Hand_Back_Request(PlanInProgress& s) {
 }
 
 // Range in the transmitter's units: a fraction for a potentiometer, degrees C.
-void Range_In_Transmitter_Units(PlanInProgress& s) {
+void Range_In_Transmitter_Units(PlanInProgress &s)
+{
     s.upper = s.rq.Ingr_Max_Pgm;
     s.lower = s.rq.Ingr_Min_Pgm;
     if (Is_Potentiometer(s.code) && !s.custom) {
@@ -210,11 +223,14 @@ void Range_In_Transmitter_Units(PlanInProgress& s) {
     s.flags = s.rq.Flag_Pgm;
 }
 
-void Check_Input_Code(PlanInProgress& s) {
-    if (s.code < 0 || s.code > 255) s.q.fail(PlanFault::InputCode, 0, s.code, "Codice_Ingresso");
+void Check_Input_Code(PlanInProgress &s)
+{
+    if (s.code < 0 || s.code > 255)
+        s.q.fail(PlanFault::InputCode, 0, s.code, "Codice_Ingresso");
 }
 
-void Queue_Range_Code(PlanInProgress& s) {
+void Queue_Range_Code(PlanInProgress &s)
+{
     const std::optional<RangeCode> range = Codifica_Range(s.upper, s.lower);
     if (!range) {
         s.q.fail(PlanFault::InputRange, 0, std::fabs(s.upper) >= std::fabs(s.lower) ? s.upper : s.lower,
@@ -232,8 +248,10 @@ void Queue_Range_Code(PlanInProgress& s) {
 }
 
 // Custom tables must fit the transmitter's table area.
-void Check_Custom_Point_Counts(PlanInProgress& s) {
-    if (!s.custom) return;
+void Check_Custom_Point_Counts(PlanInProgress &s)
+{
+    if (!s.custom)
+        return;
     const int U = s.rq.Ultimo_Punto;
     if (U < 2 || U % 2 != 0 || U > Max_Custom_Points(s.id) - 1)
         s.q.fail(PlanFault::PointCount, 0, U, "Ultimo_Punto");
@@ -246,10 +264,11 @@ void Check_Custom_Point_Counts(PlanInProgress& s) {
 }
 
 // The sensor code, the junction and the RTD factor of the input, and the ends it may move.
-void Configure_Input(PlanInProgress& s) {
-    const ProgrammingRequest& rq = s.rq;
-    ProgrammingPlan& plan = s.plan;
-    InputConfig& config = s.config;
+void Configure_Input(PlanInProgress &s)
+{
+    const ProgrammingRequest &rq = s.rq;
+    ProgrammingPlan &plan = s.plan;
+    InputConfig &config = s.config;
     if (s.custom)
         config = Conf_Ingresso_Custom(s.code, s.flags, rq.Punti_Ingresso[0],
                                       rq.Punti_Ingresso[static_cast<std::size_t>(rq.Ultimo_Punto)]);
@@ -268,15 +287,18 @@ void Configure_Input(PlanInProgress& s) {
     s.flags = static_cast<std::int16_t>(s.flags & ~kFlagPuntoAggiunto);
 }
 
-void Output_Model_And_Ends(PlanInProgress& s) {
-    const ProgrammingRequest& rq = s.rq;
+void Output_Model_And_Ends(PlanInProgress &s)
+{
+    const ProgrammingRequest &rq = s.rq;
     s.plan.model = Converter_Model(rq.Taratura_Uscita, rq.calibration, s.config.Codice_Sensore);
     s.plan.ends = Output_Ends(s.plan.model, rq.outUpper, rq.outLower, rq.Adj_Max_Pgm, rq.Adj_Min_Pgm);
 }
 
-void Junction_Offset(PlanInProgress& s) {
+void Junction_Offset(PlanInProgress &s)
+{
     s.offset = 0;
-    if (!s.plan.Cjc_Interno) return;
+    if (!s.plan.Cjc_Interno)
+        return;
     if (!s.rq.valore_offset_cjc || !std::isfinite(*s.rq.valore_offset_cjc))
         s.q.fail(PlanFault::CjcOffset, 0, std::numeric_limits<double>::quiet_NaN(), "valore_offset_cjc");
     else
@@ -284,9 +306,10 @@ void Junction_Offset(PlanInProgress& s) {
 }
 
 // The converter, output and junction tables, and the ends, span and counts they settle on.
-void Build_Input_Tables(PlanInProgress& s) {
-    const ProgrammingRequest& rq = s.rq;
-    ProgrammingPlan& plan = s.plan;
+void Build_Input_Tables(PlanInProgress &s)
+{
+    const ProgrammingRequest &rq = s.rq;
+    ProgrammingPlan &plan = s.plan;
     TableInput in;
     in.code = s.code;
     in.Codice_Sensore = s.config.Codice_Sensore;
@@ -311,8 +334,9 @@ void Build_Input_Tables(PlanInProgress& s) {
     in.In_fisicoG = rq.In_fisicoG;
     in.In_VoltG = rq.In_VoltG;
     plan.tables = Build_Tables(in, plan.model);
-    const Tables& t = plan.tables;
-    if (t.appended) s.flags = static_cast<std::int16_t>(s.flags | kFlagPuntoAggiunto);
+    const Tables &t = plan.tables;
+    if (t.appended)
+        s.flags = static_cast<std::int16_t>(s.flags | kFlagPuntoAggiunto);
     s.upper = t.upper;
     s.lower = t.lower;
     plan.span = t.span;
@@ -325,12 +349,14 @@ void Build_Input_Tables(PlanInProgress& s) {
 }
 
 // Converter byte: gain, filter, sensor-break bit; and the output byte.
-void Converter_And_Output_Bytes(PlanInProgress& s) {
-    const ProgrammingRequest& rq = s.rq;
-    ProgrammingPlan& plan = s.plan;
+void Converter_And_Output_Bytes(PlanInProgress &s)
+{
+    const ProgrammingRequest &rq = s.rq;
+    ProgrammingPlan &plan = s.plan;
     s.gain = Choose_Gain(rq, s.config.Codice_Sensore, plan.tables);
     int confAdc = rq.SmChk ? kConfAdcFilterOn : s.gain.code;
-    if (Break_Bit(rq)) confAdc += kConfAdcBreakBit;
+    if (Break_Bit(rq))
+        confAdc += kConfAdcBreakBit;
     plan.Conf_Adc = static_cast<std::uint8_t>(confAdc);
 
     plan.Conf_Uscita = static_cast<std::int16_t>((rq.Conf_Uscita & 252) + (rq.Codice_Uscita & kOutputCodeMask));
@@ -338,8 +364,9 @@ void Converter_And_Output_Bytes(PlanInProgress& s) {
 }
 
 // The configuration bytes that precede the noise question.
-void Queue_Configuration_Bytes(PlanInProgress& s) {
-    const Tables& t = s.plan.tables;
+void Queue_Configuration_Bytes(PlanInProgress &s)
+{
+    const Tables &t = s.plan.tables;
     s.q.queue(kAddrCodiceIngresso, s.code);
     s.q.queue(kAddrFlags, s.flags & 0xFF);
     s.q.queue(kAddrTabellaDiodo, t.layout.D);
@@ -353,17 +380,20 @@ void Queue_Configuration_Bytes(PlanInProgress& s) {
 
 // The noise question; the factor 20 of the attenuated kinds is kept as the transmitter's
 // programs have always had it.
-void Noise_Question(PlanInProgress& s) {
-    NoiseWarning& noise = s.plan.noise;
+void Noise_Question(PlanInProgress &s)
+{
+    NoiseWarning &noise = s.plan.noise;
     noise.electricalSpan = s.gain.span;
     noise.multiplier = s.gain.multiplier;
     noise.threshold = 2.6 * s.gain.multiplier;
     noise.ask = s.id.Modello_Disp != 13 && s.gain.fromSpan && s.gain.span < noise.threshold;
 }
 
-void Queue_Junction_Tables(PlanInProgress& s) {
-    if (!s.plan.Cjc_Interno) return;
-    const Tables& t = s.plan.tables;
+void Queue_Junction_Tables(PlanInProgress &s)
+{
+    if (!s.plan.Cjc_Interno)
+        return;
+    const Tables &t = s.plan.tables;
     for (int j = 1; j <= t.G + 1; ++j)
         s.q.queue_float(t.layout.D + 3 * j - 3, t.diode[static_cast<std::size_t>(j)], PlanTable::Diodo, j,
                         "Tabella_Diodo");
@@ -373,39 +403,43 @@ void Queue_Junction_Tables(PlanInProgress& s) {
 }
 
 // Trips: only when all four switching points lie within the range.
-void Trip_Counts_And_Mode(PlanInProgress& s) {
-    const ProgrammingRequest& rq = s.rq;
-    ProgrammingPlan& plan = s.plan;
+void Trip_Counts_And_Mode(PlanInProgress &s)
+{
+    const ProgrammingRequest &rq = s.rq;
+    ProgrammingPlan &plan = s.plan;
     plan.Modo_Soglie = rq.trips.Modo_Soglie;
     plan.Soglia_Raw = rq.Soglia_Raw;
-    if (s.id.Classe_Disp != 10) return;
-    const std::array<float, 4> points = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa,
-                                         rq.trips.Soglia2_Alta, rq.trips.Soglia2_Bassa};
+    if (s.id.Classe_Disp != 10)
+        return;
+    const std::array<float, 4> points = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa, rq.trips.Soglia2_Alta,
+                                         rq.trips.Soglia2_Bassa};
     bool inside = true;
     for (float p : points)
-        if (p > s.upper || p < s.lower) inside = false;
-    if (!inside) return;
+        if (p > s.upper || p < s.lower)
+            inside = false;
+    if (!inside)
+        return;
     const double dOut = plan.ends.Dhi - plan.ends.Dlo;
     for (std::size_t i = 0; i < 4; ++i) {
-        const double offsetIn = rq.mA4_20 ? static_cast<double>(points[i]) - s.lower
-                                          : static_cast<double>(s.upper) - points[i];
+        const double offsetIn =
+            rq.mA4_20 ? static_cast<double>(points[i]) - s.lower : static_cast<double>(s.upper) - points[i];
         const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / plan.tables.span);
         if (!(raw >= 0 && raw <= 32767)) {
-            s.q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw,
-                     Builder::Trip_Name(static_cast<int>(i + 1)));
+            s.q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw, Builder::Trip_Name(static_cast<int>(i + 1)));
             continue;
         }
         plan.Soglia_Raw[i] = static_cast<std::int16_t>(raw);
     }
-    plan.Modo_Soglie = static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & 3)
-                                                           : (plan.Modo_Soglie | kModoSoglieReverse));
+    plan.Modo_Soglie =
+        static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & 3) : (plan.Modo_Soglie | kModoSoglieReverse));
     s.q.queue(kAddrModoSoglie, plan.Modo_Soglie);
 }
 
 // Tables: even input points from 16, odd ones from O, then the output counts; the
 // temperature difference adds its Dlo.
-void Queue_Point_Tables(PlanInProgress& s) {
-    const Tables& t = s.plan.tables;
+void Queue_Point_Tables(PlanInProgress &s)
+{
+    const Tables &t = s.plan.tables;
     for (int i = 2; i <= t.U; i += 2)
         s.q.queue_float(kAddrTablesStart + 3 * (i / 2 - 1), t.Tab_Convertitore[static_cast<std::size_t>(i)],
                         PlanTable::Convertitore, i, "Tabella_Ingresso");
@@ -413,45 +447,49 @@ void Queue_Point_Tables(PlanInProgress& s) {
         s.q.queue_float(t.layout.O + 3 * ((i - 1) / 2), t.Tab_Convertitore[static_cast<std::size_t>(i)],
                         PlanTable::Convertitore, i, "Tabella_Ingresso");
     for (int i = 1; i <= t.U + 1; ++i)
-        s.q.queue_float(t.layout.T + 3 * (i - 1), t.Tab_Uscita[static_cast<std::size_t>(i)], PlanTable::Uscita,
-                        i, "Tabella_Uscita");
+        s.q.queue_float(t.layout.T + 3 * (i - 1), t.Tab_Uscita[static_cast<std::size_t>(i)], PlanTable::Uscita, i,
+                        "Tabella_Uscita");
 
     if (s.code == ic::TempDifference)
         s.q.queue_float(t.layout.D + 21, s.plan.ends.Dlo, PlanTable::Dlo, 0, "Dlo");
 }
 
-void Queue_Trips_And_Regulators(PlanInProgress& s) {
-    if (s.id.Classe_Disp != 10) return;
-    const ProgrammingRequest& rq = s.rq;
-    const ProgrammingPlan& plan = s.plan;
+void Queue_Trips_And_Regulators(PlanInProgress &s)
+{
+    if (s.id.Classe_Disp != 10)
+        return;
+    const ProgrammingRequest &rq = s.rq;
+    const ProgrammingPlan &plan = s.plan;
     s.q.queue_word(kAddrTrip1Upper, plan.Soglia_Raw[0], 1);
     s.q.queue_word(kAddrTrip1Lower, plan.Soglia_Raw[1], 2);
     s.q.queue_word(kAddrTrip2Upper, plan.Soglia_Raw[2], 3);
     s.q.queue_word(kAddrTrip2Lower, plan.Soglia_Raw[3], 4);
-    s.q.queue(kAddrTripDelay, Round_Even(rq.trips.Ritardo_Soglie), PlanFault::TripDelay, 0,
-              "Ritardo_Soglie");
+    s.q.queue(kAddrTripDelay, Round_Even(rq.trips.Ritardo_Soglie), PlanFault::TripDelay, 0, "Ritardo_Soglie");
     s.q.queue(kAddrZeroRegulator, rq.Slider3 + kRegulatorBias, PlanFault::Regulator, 3, "Slider3");
     s.q.queue(kAddrSpanRegulator, rq.Slider4 + kRegulatorBias, PlanFault::Regulator, 4, "Slider4");
 }
 
-void Break_Level(PlanInProgress& s) {
-    const ProgrammingRequest& rq = s.rq;
+void Break_Level(PlanInProgress &s)
+{
+    const ProgrammingRequest &rq = s.rq;
     s.plan.Livello_Brk = rq.Livello_Brk;
-    if (s.id.Modello_Disp != 13) return;
-    s.plan.Livello_Brk = rq.lev_brk_856 == 0 ? kLivelloBrkNone
-                                             : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
+    if (s.id.Modello_Disp != 13)
+        return;
+    s.plan.Livello_Brk =
+        rq.lev_brk_856 == 0 ? kLivelloBrkNone : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
     s.q.queue(kAddrLivelloBrk, s.plan.Livello_Brk);
 }
 
 // Model 13 queues the damping count with the rest; model 12 sends it in a frame of its own.
-void Damping_Count(PlanInProgress& s) {
+void Damping_Count(PlanInProgress &s)
+{
     const bool model12 = s.id.Modello_Disp == 12;
     const bool model13 = s.id.Modello_Disp == 13;
-    if (!model12 && !model13) return;
+    if (!model12 && !model13)
+        return;
     const std::optional<double> seconds = s.rq.valore_damp;
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
-        s.q.fail(PlanFault::Damping, 0, seconds ? *seconds : std::numeric_limits<double>::quiet_NaN(),
-                 "valore_damp");
+        s.q.fail(PlanFault::Damping, 0, seconds ? *seconds : std::numeric_limits<double>::quiet_NaN(), "valore_damp");
         return;
     }
     const double n = model13 ? *seconds / 0.1 : *seconds / 0.3;
@@ -467,17 +505,20 @@ void Damping_Count(PlanInProgress& s) {
 }
 
 // Families 1 and 2 have no output byte: its entry is queued but not sent.
-void Writes_From_Buffer(ProgrammingPlan& plan, const DeviceIdentity& id) {
+void Writes_From_Buffer(ProgrammingPlan &plan, const DeviceIdentity &id)
+{
     const bool noOutputByte = id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2;
     for (std::size_t k = 0; k < plan.buffer.size(); ++k) {
-        if (noOutputByte && k + 1 == 12) continue;
+        if (noOutputByte && k + 1 == 12)
+            continue;
         plan.writes.push_back(plan.buffer[k]);
     }
 }
 
-}  // namespace
+} // namespace
 
-std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
+std::string Write_Frame(std::uint8_t address, std::uint8_t data)
+{
     std::string f = "$W";
     f.push_back(static_cast<char>(address));
     f.push_back(static_cast<char>(address));
@@ -488,14 +529,16 @@ std::string Write_Frame(std::uint8_t address, std::uint8_t data) {
 
 // The stages run in the order the bytes are queued; the first value that cannot be sent stops
 // the plan at the next check.
-ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
+ProgrammingPlan Plan_Programming(const ProgrammingRequest &rq)
+{
     PlanInProgress s(rq);
     Hand_Back_Request(s);
     Range_In_Transmitter_Units(s);
     Check_Input_Code(s);
     Queue_Range_Code(s);
     Check_Custom_Point_Counts(s);
-    if (s.q.failed()) return Without_Sending(std::move(s.plan));
+    if (s.q.failed())
+        return Without_Sending(std::move(s.plan));
 
     Configure_Input(s);
     Output_Model_And_Ends(s);
@@ -510,10 +553,11 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest& rq) {
     Queue_Trips_And_Regulators(s);
     Break_Level(s);
     Damping_Count(s);
-    if (s.q.failed()) return Without_Sending(std::move(s.plan));
+    if (s.q.failed())
+        return Without_Sending(std::move(s.plan));
 
     Writes_From_Buffer(s.plan, s.id);
     return std::move(s.plan);
 }
 
-}  // namespace codec
+} // namespace codec

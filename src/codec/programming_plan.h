@@ -25,15 +25,15 @@ namespace codec {
 struct ProgrammingRequest {
     // Hand-over of the programming window.
     std::int16_t Codice_Ingresso = 0;
-    std::int16_t Flag_Pgm = 0;         // bit 4 is recomputed
-    bool Ingresso_Custom = false;      // chooses the custom path, whatever flags bit 5 says
+    std::int16_t Flag_Pgm = 0;    // bit 4 is recomputed
+    bool Ingresso_Custom = false; // chooses the custom path, whatever flags bit 5 says
 
     // Ranges as the job window collected them (window units: degrees F when flags bit 3 is
     // set, percent for a potentiometer; custom: the first and the last entered point).
     float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
-    float outUpper = 0, outLower = 0;  // mA or V
-    std::uint8_t Codice_Uscita = 0;    // output code 0..3
-    std::int16_t outType = 0;          // Vuscite entry: 0 current, 1 voltage
+    float outUpper = 0, outLower = 0; // mA or V
+    std::uint8_t Codice_Uscita = 0;   // output code 0..3
+    std::int16_t outType = 0;         // Vuscite entry: 0 current, 1 voltage
 
     // Regulators: percentages of the boxes and positions of the sliders (tenths of a percent).
     float Adj_Max_Pgm = 0, Adj_Min_Pgm = 0;
@@ -51,44 +51,44 @@ struct ProgrammingRequest {
     std::array<double, kMaxSegmentiGiunto + 2> In_fisicoG{}, In_VoltG{};
 
     // Other choices of the window.
-    std::optional<double> valore_offset_cjc = 0.0;  // empty: the box holds no number
-    std::optional<double> valore_damp = 0.0;        // seconds; empty: no number
-    std::int16_t lev_brk_856 = 0;                   // break-level entry (0 = none)
-    bool BreakDown = true;                           // break alarm low
-    bool mA4_20 = true;                              // direct output
-    bool SmChk = false;                              // filter
+    std::optional<double> valore_offset_cjc = 0.0; // empty: the box holds no number
+    std::optional<double> valore_damp = 0.0;       // seconds; empty: no number
+    std::int16_t lev_brk_856 = 0;                  // break-level entry (0 = none)
+    bool BreakDown = true;                         // break alarm low
+    bool mA4_20 = true;                            // direct output
+    bool SmChk = false;                            // filter
 
     // The transmitter and its calibration as read by the run.
     DeviceIdentity id;
-    OutputCalibration Taratura_Uscita{};             // from the calibration read for Codice_Uscita
-    FactoryCalibration calibration;                  // EERAM 233..247
+    OutputCalibration Taratura_Uscita{}; // from the calibration read for Codice_Uscita
+    FactoryCalibration calibration;      // EERAM 233..247
 
     // What the last read (or the last run) left behind.
-    std::int16_t Conf_Uscita = 0;                    // address 7 as last read
-    std::array<std::int16_t, 4> Soglia_Raw{};        // trip words 1..4 (sent again when trips lie outside)
+    std::int16_t Conf_Uscita = 0;             // address 7 as last read
+    std::array<std::int16_t, 4> Soglia_Raw{}; // trip words 1..4 (sent again when trips lie outside)
     std::int16_t Livello_Brk = 0;
-    std::int16_t Fattore_R0 = 0;                     // left by the last RTD configuration; 0 = none yet
+    std::int16_t Fattore_R0 = 0; // left by the last RTD configuration; 0 = none yet
 };
 
 // One (address, byte) pair of the programming buffer.
 struct BufferEntry {
     std::uint8_t address = 0;
     std::uint8_t data = 0;
-    friend bool operator==(const BufferEntry&, const BufferEntry&) = default;
+    friend bool operator==(const BufferEntry &, const BufferEntry &) = default;
 };
 
 // The value that could not become a byte.
 enum class PlanFault {
     None,
-    InputRange,       // the range code cannot hold the range
-    InputCode,        // Codice_Ingresso outside 0..255
-    PointCount,       // custom table: Ultimo_Punto / Ultimo_Punto_Giunto unusable
-    CjcOffset,        // valore_offset_cjc holds no number (internal junction only)
-    TableValue,       // a table value Float_24 cannot hold (index = table, detail = point)
-    TripPoint,        // a trip count outside 0..32767 (index 1..4 = Soglia_Raw1..4)
-    TripDelay,        // Ritardo_Soglie rounds outside 0..255
-    Regulator,        // slider position + 127 outside 0..255 (index 3 or 4)
-    Damping,          // valore_damp negative or no number
+    InputRange, // the range code cannot hold the range
+    InputCode,  // Codice_Ingresso outside 0..255
+    PointCount, // custom table: Ultimo_Punto / Ultimo_Punto_Giunto unusable
+    CjcOffset,  // valore_offset_cjc holds no number (internal junction only)
+    TableValue, // a table value Float_24 cannot hold (index = table, detail = point)
+    TripPoint,  // a trip count outside 0..32767 (index 1..4 = Soglia_Raw1..4)
+    TripDelay,  // Ritardo_Soglie rounds outside 0..255
+    Regulator,  // slider position + 127 outside 0..255 (index 3 or 4)
+    Damping,    // valore_damp negative or no number
 };
 
 // Which table a TableValue fault names.
@@ -96,26 +96,26 @@ enum class PlanTable { Convertitore = 1, Uscita = 2, Diodo = 3, Giunto = 4, Dlo 
 
 struct PlanError {
     PlanFault fault = PlanFault::None;
-    int index = 0;       // see PlanFault / PlanTable
-    int point = 0;       // table point (1-based) for TableValue
-    double value = 0;    // the offending value (NaN when it was no number)
-    std::string name;    // the variable's name, for the message
+    int index = 0;    // see PlanFault / PlanTable
+    int point = 0;    // table point (1-based) for TableValue
+    double value = 0; // the offending value (NaN when it was no number)
+    std::string name; // the variable's name, for the message
 };
 
 struct NoiseWarning {
-    bool ask = false;            // show text 156 (Yes/No, question icon, empty title)
-    double electricalSpan = 0;   // last minus first electrical value (/20 on the attenuated kinds)
-    int multiplier = 1;          // Moltiplicatore_Gamma
-    double threshold = 0;        // 2.6 * multiplier
+    bool ask = false;          // show text 156 (Yes/No, question icon, empty title)
+    double electricalSpan = 0; // last minus first electrical value (/20 on the attenuated kinds)
+    int multiplier = 1;        // Moltiplicatore_Gamma
+    double threshold = 0;      // 2.6 * multiplier
     static constexpr int kTextId = 156;
 };
 
 struct ProgrammingPlan {
-    std::optional<PlanError> error;   // set: nothing may be sent
+    std::optional<PlanError> error; // set: nothing may be sent
 
     // Buffer_Programmazione in queue order (entry k at index k - 1).
     std::vector<BufferEntry> buffer;
-    std::size_t queuedBeforeWarning = 0;   // entries queued before the noise question
+    std::size_t queuedBeforeWarning = 0; // entries queued before the noise question
     // The "$W" frames after "PR", in order: the buffer without entry 12 on families 1 and 2.
     std::vector<BufferEntry> writes;
     // Model 12: the damping count written to 226 in a frame of its own after the writes.
@@ -133,13 +133,13 @@ struct ProgrammingPlan {
     std::uint8_t outputByte = 0;
     ConverterModel model;
     OutputEnds ends;
-    float span = 0;                   // input span used by the output map
+    float span = 0; // input span used by the output map
     Tables tables;
 
     // Handed back to the caller. These hold also when the noise question is declined; a plan
     // with an error hands back the request's own values where it did not get to compute them.
-    std::int16_t Flag_Pgm = 0;        // bit 4 as the breakpoint choice left it
-    float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;   // range ends as prepared (degrees C, fraction ...)
+    std::int16_t Flag_Pgm = 0;                // bit 4 as the breakpoint choice left it
+    float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0; // range ends as prepared (degrees C, fraction ...)
     std::int16_t Ultimo_Punto = 0, Ultimo_Punto_Giunto = 0;
     std::int16_t Conf_Uscita = 0;
     bool Cjc_Interno = false;
@@ -148,13 +148,13 @@ struct ProgrammingPlan {
     std::uint8_t Modo_Soglie = 0;
     std::array<std::int16_t, 4> Soglia_Raw{};
     std::int16_t Livello_Brk = 0;
-    std::optional<double> Damping_Letto;   // unrounded damping count (models 12 and 13)
+    std::optional<double> Damping_Letto; // unrounded damping count (models 12 and 13)
 };
 
 // Computes the plan of one programming run.
-ProgrammingPlan Plan_Programming(const ProgrammingRequest& request);
+ProgrammingPlan Plan_Programming(const ProgrammingRequest &request);
 
 // The frame that writes one byte: "$W", the address twice, the byte, CR.
 std::string Write_Frame(std::uint8_t address, std::uint8_t data);
 
-}  // namespace codec
+} // namespace codec

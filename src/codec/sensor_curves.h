@@ -27,4 +27,4 @@ std::optional<double> Fattore_Temp(double t, double current);
 // the outermost band on that side: a table point appended past the band must not read as 0 mV.
 std::optional<double> Curva_Sensore_Estesa(double t, std::int16_t code, std::int16_t Fattore_R0);
 
-}  // namespace codec
+} // namespace codec

@@ -19,63 +19,74 @@ constexpr double kJunctionHigh = 110;
 // The diode rises 10 mV per 15.6666 degrees above its calibration temperature.
 constexpr double kDiodeSlope = -10 / 15.6666;
 
-bool Is_Rtd(std::int16_t code) { return code >= ic::Pt100 && code <= ic::Ni1000; }
-bool Is_Potentiometer(std::int16_t code) { return code >= ic::Pot1 && code <= ic::Pot3; }
+bool Is_Rtd(std::int16_t code)
+{
+    return code >= ic::Pt100 && code <= ic::Ni1000;
+}
+bool Is_Potentiometer(std::int16_t code)
+{
+    return code >= ic::Pot1 && code <= ic::Pot3;
+}
 
 // Built-in breakpoints (degrees C) where a sensor bends most, and the step beyond them.
 struct PointList {
-    std::vector<double> values;  // values[0] is list(1)
+    std::vector<double> values; // values[0] is list(1)
     double step;
 };
 
-const PointList& Punti_Predefiniti(std::int16_t code) {
+const PointList &Punti_Predefiniti(std::int16_t code)
+{
     static const PointList k{{-220.01, -199.8, -179.6, -157.9, -136.1, -112.9, -88, -61.6, -32.1}, 20};
     static const PointList j{{-210.01, -193.4, -175.5, -156.3, -135.6, -113.6, -90.2, -64, -35.1}, 20};
     static const PointList sr{{}, 30};
-    static const PointList e{{-270.01, -256.3, -241.5, -226.2, -209.8, -192.2, -173.7, -154.2,
-                              -133.9, -112.8, -90.9},
+    static const PointList e{{-270.01, -256.3, -241.5, -226.2, -209.8, -192.2, -173.7, -154.2, -133.9, -112.8, -90.9},
                              20};
     static const PointList b{{-0.1, 340, 429, 520, 584.7}, 30};
-    static const PointList n{{-270.01, -245.5, -222, -198.01, -172.96, -146.6, -118.65, -88.33,
-                              -53.52, -8.96},
-                             20};
+    static const PointList n{{-270.01, -245.5, -222, -198.01, -172.96, -146.6, -118.65, -88.33, -53.52, -8.96}, 20};
     static const PointList pt{{}, 40};
     static const PointList ni{{}, 15};
     static const PointList other{{}, 20};
     switch (code) {
-        case ic::TcK: return k;
-        case ic::TcJ: return j;
-        case ic::TcS:
-        case ic::TcR: return sr;
-        case ic::TcE: return e;
-        case ic::TcB: return b;
-        case ic::TcN: return n;
-        case ic::Pt100:
-        case ic::Pt1000: return pt;
-        case ic::Ni100:
-        case ic::Ni1000: return ni;
-        default: return other;
+    case ic::TcK: return k;
+    case ic::TcJ: return j;
+    case ic::TcS:
+    case ic::TcR: return sr;
+    case ic::TcE: return e;
+    case ic::TcB: return b;
+    case ic::TcN: return n;
+    case ic::Pt100:
+    case ic::Pt1000: return pt;
+    case ic::Ni100:
+    case ic::Ni1000: return ni;
+    default: return other;
     }
 }
 
-int Capped(int U, const DeviceIdentity& id) { return std::min(U, Max_Segments(id)); }
+int Capped(int U, const DeviceIdentity &id)
+{
+    return std::min(U, Max_Segments(id));
+}
 
 // Fixed EMF (mV) of type B over the junction range, where its curve is too flat to use.
 constexpr double kEmfB[] = {0.00025, 0.0005, 0.001, 0.002, 0.003, 0.0039, 0.00495, 0.01126};
 
-}  // namespace
+} // namespace
 
-float Fahr_Cent_F(float value) {
+float Fahr_Cent_F(float value)
+{
     float r = value - 32.0f;
     r = r * 5.0f;
     r = r / 9.0f;
     return r;
 }
 
-double Converter_Volts(double count) { return 1.1 * count / 4096 - 0.1; }
+double Converter_Volts(double count)
+{
+    return 1.1 * count / 4096 - 0.1;
+}
 
-ConverterModel Converter_Model(const OutputCalibration& taratura, const FactoryCalibration& cal,
-                               int Codice_Sensore) {
+ConverterModel Converter_Model(const OutputCalibration &taratura, const FactoryCalibration &cal, int Codice_Sensore)
+{
     ConverterModel m;
     m.C0 = taratura[0];
     m.C1 = taratura[1];
@@ -109,14 +120,15 @@ ConverterModel Converter_Model(const OutputCalibration& taratura, const FactoryC
     return m;
 }
 
-double Diode_Volts(const ConverterModel& m, double tj, double offset) {
+double Diode_Volts(const ConverterModel &m, double tj, double offset)
+{
     const double vcal = (m.nDIODO - m.N0) * 20 / (m.N20 - m.N0);
     const double vd = vcal - kDiodeSlope * (tj - (m.temp25 + offset));
     return Converter_Volts(m.N0 + vd * (m.N20 - m.N0) / 20);
 }
 
-OutputEnds Output_Ends(const ConverterModel& m, float outUpper, float outLower, float Adj_Max_Pgm,
-                       float Adj_Min_Pgm) {
+OutputEnds Output_Ends(const ConverterModel &m, float outUpper, float outLower, float Adj_Max_Pgm, float Adj_Min_Pgm)
+{
     const double k = (m.C1 - m.C0) / (m.C2 - m.C3);
     const double spanOut = static_cast<double>(outUpper) - outLower;
     const double zeroShift = Adj_Max_Pgm / 100.0 * spanOut;
@@ -127,25 +139,30 @@ OutputEnds Output_Ends(const ConverterModel& m, float outUpper, float outLower, 
     return e;
 }
 
-double Corrente_R(const ConverterModel& m, const DeviceIdentity& id, std::int16_t code, double r,
-                  double span) {
+double Corrente_R(const ConverterModel &m, const DeviceIdentity &id, std::int16_t code, double r, double span)
+{
     const bool small = code == ic::Pt100 || code == ic::Ni100;
     const bool large = code == ic::Pt1000 || code == ic::Ni1000;
     if (id.Modello_Disp == 12) {
-        if (small || code == ic::Resistance) return m.Ipt100;
-        if (large) return m.Ipt1000;
+        if (small || code == ic::Resistance)
+            return m.Ipt100;
+        if (large)
+            return m.Ipt1000;
     } else if (id.Modello_Disp == 13) {
-        if (small || (code == ic::Resistance && span <= 550)) return m.Ipt100;
-        if (large || code == ic::Resistance) return m.Ipt1000;
+        if (small || (code == ic::Resistance && span <= 550))
+            return m.Ipt100;
+        if (large || code == ic::Resistance)
+            return m.Ipt1000;
     }
     // Between the two calibrated currents, by the resistance the current flows through.
     return m.Ipt100 + (100 - r) * (m.Ipt100 - m.Ipt1000) / 900;
 }
 
-Breakpoints Choose_Breakpoints(std::int16_t code, const DeviceIdentity& id, float lower,
-                               float upper, float span, bool linearVisible, bool linearOn) {
+Breakpoints Choose_Breakpoints(std::int16_t code, const DeviceIdentity &id, float lower, float upper, float span,
+                               bool linearVisible, bool linearOn)
+{
     Breakpoints b;
-    auto& tf = b.Tab_Fisico;
+    auto &tf = b.Tab_Fisico;
 
     tf[1] = lower;
     if (linearVisible && !linearOn) {
@@ -157,7 +174,7 @@ Breakpoints Choose_Breakpoints(std::int16_t code, const DeviceIdentity& id, floa
         return b;
     }
 
-    const PointList& list = Punti_Predefiniti(code);
+    const PointList &list = Punti_Predefiniti(code);
     const int n = static_cast<int>(list.values.size());
     auto L = [&](int i) { return list.values[static_cast<std::size_t>(i - 1)]; };
 
@@ -172,12 +189,14 @@ Breakpoints Choose_Breakpoints(std::int16_t code, const DeviceIdentity& id, floa
     if (j > 0) {
         // The list's points above lower, each moved up by a quarter of list(j)'s distance to it.
         const double d = L(j) - lower;
-        for (int k = j; k <= n - 1; ++k) tf[static_cast<std::size_t>(k + 2 - j)] = static_cast<float>(L(k + 1) - d / 4);
+        for (int k = j; k <= n - 1; ++k)
+            tf[static_cast<std::size_t>(k + 2 - j)] = static_cast<float>(L(k + 1) - d / 4);
         const int m = n + 1 - j;
         const double gap = static_cast<double>(upper) - tf[static_cast<std::size_t>(m)];
         if (gap > 0) {
             int U = static_cast<int>(std::floor(gap / list.step + m - 1));
-            if (U % 2 != 0) ++U;
+            if (U % 2 != 0)
+                ++U;
             U = Capped(U, id);
             const int add = U - (m - 1);
             for (int p = m + 1; p <= U + 1; ++p)
@@ -190,7 +209,8 @@ Breakpoints Choose_Breakpoints(std::int16_t code, const DeviceIdentity& id, floa
             int U = 0;
             for (int p = 2; p <= m; ++p) {
                 const float at = tf[static_cast<std::size_t>(p)];
-                if (at < upper) continue;
+                if (at < upper)
+                    continue;
                 if (at > upper) {
                     if (p == 2) {
                         tf[2] = upper;
@@ -217,10 +237,13 @@ Breakpoints Choose_Breakpoints(std::int16_t code, const DeviceIdentity& id, floa
 
     // No list bracket: even steps over the range.
     int U = static_cast<int>(std::floor((static_cast<double>(upper) - lower) / list.step));
-    if (U <= 0) U = 1;
-    if (U % 2 != 0) ++U;
+    if (U <= 0)
+        U = 1;
+    if (U % 2 != 0)
+        ++U;
     U = Capped(U, id);
-    if (!linearVisible) U = 2;
+    if (!linearVisible)
+        U = 2;
     for (int p = 1; p <= U + 1; ++p)
         tf[static_cast<std::size_t>(p)] = static_cast<float>(lower + (p - 1) * static_cast<double>(span) / U);
     b.U = U;
@@ -231,10 +254,11 @@ namespace {
 
 // The custom points: the physical values as entered, the electrical ones from the entered
 // inputs by the kind's scale.
-void Custom_Points(const TableInput& in, const ConverterModel& model, Tables& t) {
+void Custom_Points(const TableInput &in, const ConverterModel &model, Tables &t)
+{
     const std::int16_t code = in.code;
-    auto& tf = t.Tab_Fisico;
-    auto& te = t.Tab_Elettrico;
+    auto &tf = t.Tab_Fisico;
+    auto &te = t.Tab_Elettrico;
     t.U = in.Ultimo_Punto;
     t.G = (in.Flag_Pgm & kFlagCjcInterno) ? in.Ultimo_Punto_Giunto : kMaxSegmentiGiunto;
     for (int i = 1; i <= t.U + 1; ++i) {
@@ -267,13 +291,13 @@ void Custom_Points(const TableInput& in, const ConverterModel& model, Tables& t)
 
 // The points of a sensor curve: breakpoints over the range, each point's electrical value by
 // the curve.
-void Curve_Points(const TableInput& in, const ConverterModel& model, Tables& t) {
+void Curve_Points(const TableInput &in, const ConverterModel &model, Tables &t)
+{
     const std::int16_t code = in.code;
-    auto& tf = t.Tab_Fisico;
-    auto& te = t.Tab_Elettrico;
+    auto &tf = t.Tab_Fisico;
+    auto &te = t.Tab_Elettrico;
     t.G = (in.linearVisible && in.linearOn) ? kMaxSegmentiGiunto : 2;
-    const Breakpoints b = Choose_Breakpoints(code, in.id, in.lower, in.upper, in.span,
-                                             in.linearVisible, in.linearOn);
+    const Breakpoints b = Choose_Breakpoints(code, in.id, in.lower, in.upper, in.span, in.linearVisible, in.linearOn);
     t.U = b.U;
     tf = b.Tab_Fisico;
     t.appended = b.appended;
@@ -296,8 +320,7 @@ void Curve_Points(const TableInput& in, const ConverterModel& model, Tables& t) 
         // Nothing else sets a factor for this input; its curve is the 100 Ohm platinum one.
         const std::int16_t f = in.Fattore_R0 != 0 ? in.Fattore_R0 : std::int16_t{1};
         auto electrical = [&](double temp) {
-            return Fattore_Temp(temp, model.Ipt100).value_or(0) *
-                   Curva_Sensore(temp, code, f).value_or(0);
+            return Fattore_Temp(temp, model.Ipt100).value_or(0) * Curva_Sensore(temp, code, f).value_or(0);
         };
         for (int i = 1; i <= t.U + 1; ++i) {
             const auto at = static_cast<std::size_t>(i);
@@ -309,8 +332,10 @@ void Curve_Points(const TableInput& in, const ConverterModel& model, Tables& t) 
 }
 
 // The internal junction's diode voltages and EMFs over the junction range.
-void Junction_Tables(const TableInput& in, const ConverterModel& model, Tables& t) {
-    if (!in.Cjc_Interno) return;
+void Junction_Tables(const TableInput &in, const ConverterModel &model, Tables &t)
+{
+    if (!in.Cjc_Interno)
+        return;
     const std::int16_t code = in.code;
     const double dv = model.V20 - model.V0;
     for (int i = 1; i <= t.G + 1; ++i) {
@@ -319,7 +344,8 @@ void Junction_Tables(const TableInput& in, const ConverterModel& model, Tables& 
         if (in.custom) {
             // The points window holds junction temperatures in the window's unit.
             tj = in.In_fisicoG[at - 1];
-            if (in.Flag_Pgm & kFlagFahrenheit) tj = static_cast<float>((tj - 32) * 5 / 9);
+            if (in.Flag_Pgm & kFlagFahrenheit)
+                tj = static_cast<float>((tj - 32) * 5 / 9);
             t.emf[at] = in.In_VoltG[at - 1] * dv / 20;
         } else {
             tj = kJunctionLow + (i - 1) * (kJunctionHigh - kJunctionLow) / t.G;
@@ -328,15 +354,17 @@ void Junction_Tables(const TableInput& in, const ConverterModel& model, Tables& 
         t.diode[at] = Diode_Volts(model, tj, in.offset_cjc);
     }
     if (!in.custom && code == ic::TcB) {
-        for (std::size_t i = 1; i <= std::size(kEmfB); ++i) t.emf[i] = kEmfB[i - 1] * dv / 20;
+        for (std::size_t i = 1; i <= std::size(kEmfB); ++i)
+            t.emf[i] = kEmfB[i - 1] * dv / 20;
     }
 }
 
 // Each point's converter reading and output count.
-void Converter_And_Output_Tables(const TableInput& in, const ConverterModel& model, Tables& t) {
+void Converter_And_Output_Tables(const TableInput &in, const ConverterModel &model, Tables &t)
+{
     const std::int16_t code = in.code;
-    const auto& tf = t.Tab_Fisico;
-    const auto& te = t.Tab_Elettrico;
+    const auto &tf = t.Tab_Fisico;
+    const auto &te = t.Tab_Elettrico;
     const int kind = in.Codice_Sensore & 31;
     const bool model13 = in.id.Modello_Disp == 13;
     const bool attenuated = model13 ? kind == 10 : (kind == 8 || kind == 9);
@@ -354,20 +382,19 @@ void Converter_And_Output_Tables(const TableInput& in, const ConverterModel& mod
         if (attenuated)
             t.Tab_Convertitore[at] = model.V0 + e * dv / model.Ref / model.Att18;
         else if (kind == 5)
-            t.Tab_Convertitore[at] =
-                in.custom ? e : t.lower + (i - 1) * (static_cast<double>(t.upper) - t.lower) / t.U;
+            t.Tab_Convertitore[at] = in.custom ? e : t.lower + (i - 1) * (static_cast<double>(t.upper) - t.lower) / t.U;
         else
             t.Tab_Convertitore[at] = model.V0 + e * dv / model.Ref;
 
-        const double offset = in.mA4_20 ? static_cast<double>(tf[at]) - t.lower
-                                        : static_cast<double>(t.upper) - tf[at];
+        const double offset = in.mA4_20 ? static_cast<double>(tf[at]) - t.lower : static_cast<double>(t.upper) - tf[at];
         t.Tab_Uscita[at] = in.ends.Dlo + offset * dOut / t.span;
     }
 }
 
-}  // namespace
+} // namespace
 
-Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
+Tables Build_Tables(const TableInput &in, const ConverterModel &model)
+{
     Tables t;
     t.upper = in.upper;
     t.lower = in.lower;
@@ -382,4 +409,4 @@ Tables Build_Tables(const TableInput& in, const ConverterModel& model) {
     return t;
 }
 
-}  // namespace codec
+} // namespace codec

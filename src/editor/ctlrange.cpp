@@ -186,14 +186,20 @@ CtlRange::~CtlRange()
 
 // ---- properties ----
 
-QString CtlRange::Titolo() const { return Label5->Caption(); }
+QString CtlRange::Titolo() const
+{
+    return Label5->Caption();
+}
 void CtlRange::setTitolo(const QString &text)
 {
     Label5->setCaption(text);
     fitFrame();
 }
 
-QString CtlRange::SpanMin() const { return Label9->Caption(); }
+QString CtlRange::SpanMin() const
+{
+    return Label9->Caption();
+}
 
 void CtlRange::setSpanMin(const QString &text)
 {
@@ -213,32 +219,71 @@ void CtlRange::setSpanMin(const QString &text)
         spanMinimo_ = v;
 }
 
-QString CtlRange::LTMaxp() const { return LTmax->Caption(); }
+QString CtlRange::LTMaxp() const
+{
+    return LTmax->Caption();
+}
 void CtlRange::setLTMaxp(const QString &text)
 {
     LTmax->setCaption(text);
     fitFrame();
 }
-QString CtlRange::LTMinp() const { return LTmin->Caption(); }
+QString CtlRange::LTMinp() const
+{
+    return LTmin->Caption();
+}
 void CtlRange::setLTMinp(const QString &text)
 {
     LTmin->setCaption(text);
     fitFrame();
 }
 
-QString CtlRange::TextMaxP() const { return TextMax->Text(); }
-void CtlRange::setTextMaxP(const QString &text) { TextMax->setText(text); }
-void CtlRange::setTextMaxP(float value) { TextMax->setText(platform::CStrSingle(value)); }
-void CtlRange::setTextMaxP(double value) { TextMax->setText(platform::CStr(value)); }
-void CtlRange::setTextMaxP(int value) { TextMax->setText(QString::number(value)); }
+QString CtlRange::TextMaxP() const
+{
+    return TextMax->Text();
+}
+void CtlRange::setTextMaxP(const QString &text)
+{
+    TextMax->setText(text);
+}
+void CtlRange::setTextMaxP(float value)
+{
+    TextMax->setText(platform::CStrSingle(value));
+}
+void CtlRange::setTextMaxP(double value)
+{
+    TextMax->setText(platform::CStr(value));
+}
+void CtlRange::setTextMaxP(int value)
+{
+    TextMax->setText(QString::number(value));
+}
 
-QString CtlRange::TextMinP() const { return TextMin->Text(); }
-void CtlRange::setTextMinP(const QString &text) { TextMin->setText(text); }
-void CtlRange::setTextMinP(float value) { TextMin->setText(platform::CStrSingle(value)); }
-void CtlRange::setTextMinP(double value) { TextMin->setText(platform::CStr(value)); }
-void CtlRange::setTextMinP(int value) { TextMin->setText(QString::number(value)); }
+QString CtlRange::TextMinP() const
+{
+    return TextMin->Text();
+}
+void CtlRange::setTextMinP(const QString &text)
+{
+    TextMin->setText(text);
+}
+void CtlRange::setTextMinP(float value)
+{
+    TextMin->setText(platform::CStrSingle(value));
+}
+void CtlRange::setTextMinP(double value)
+{
+    TextMin->setText(platform::CStr(value));
+}
+void CtlRange::setTextMinP(int value)
+{
+    TextMin->setText(QString::number(value));
+}
 
-QString CtlRange::UnitM() const { return Label15->Caption(); }
+QString CtlRange::UnitM() const
+{
+    return Label15->Caption();
+}
 
 void CtlRange::setUnitM(const QString &text)
 {
@@ -254,12 +299,24 @@ void CtlRange::setHostControls(const HostControls &controls)
     brkLabel_ = controls.Label9;
 }
 
-CtlRange::HostControls CtlRange::hostControls() const { return {strumento_.data(), brkOnOff_.data(), brkLabel_.data()}; }
+CtlRange::HostControls CtlRange::hostControls() const
+{
+    return {strumento_.data(), brkOnOff_.data(), brkLabel_.data()};
+}
 
-int16_t CtlRange::Language() const { return linguaMsg_; }
-void CtlRange::setLanguage(int16_t offset) { linguaMsg_ = offset; }
+int16_t CtlRange::Language() const
+{
+    return linguaMsg_;
+}
+void CtlRange::setLanguage(int16_t offset)
+{
+    linguaMsg_ = offset;
+}
 
-QSize CtlRange::sizeHint() const { return Frame1->size(); }
+QSize CtlRange::sizeHint() const
+{
+    return Frame1->size();
+}
 
 // ---- events ----
 
@@ -285,8 +342,14 @@ void CtlRange::resizeEvent(QResizeEvent *event)
     UserControl_Resize();
 }
 
-void CtlRange::TextMax_Click() { TextMax->selectAllAndFocus(); }
-void CtlRange::TextMin_Click() { TextMin->selectAllAndFocus(); }
+void CtlRange::TextMax_Click()
+{
+    TextMax->selectAllAndFocus();
+}
+void CtlRange::TextMin_Click()
+{
+    TextMin->selectAllAndFocus();
+}
 
 void CtlRange::boxFocusIn(platform::TextBox *)
 {
@@ -401,9 +464,7 @@ int CtlRange::Messaggio_Errore(int16_t n)
     QString text;
     int style = platform::vbOKOnly;
     switch (n) {
-    case 1:
-        text = italiano ? QStringLiteral("Formato non valido") : QStringLiteral("Invalid Format");
-        break;
+    case 1: text = italiano ? QStringLiteral("Formato non valido") : QStringLiteral("Invalid Format"); break;
     case 2:
         text = italiano ? QStringLiteral("Il valore massimo deve essere superiore al valore minimo")
                         : QStringLiteral("The Max value is less then Min value");
@@ -412,11 +473,8 @@ int CtlRange::Messaggio_Errore(int16_t n)
         text = italiano ? QStringLiteral("Valore fuori Range") : QStringLiteral("Value out of Range");
         style = platform::vbOKCancel;
         break;
-    case 5:
-        text = italiano ? QStringLiteral("Valore fuori Range") : platform::LoadResString(linguaMsg_ + 163);
-        break;
-    default:
-        return platform::vbOK;
+    case 5: text = italiano ? QStringLiteral("Valore fuori Range") : platform::LoadResString(linguaMsg_ + 163); break;
+    default: return platform::vbOK;
     }
     return platform::MsgBoxEmptyTitle(text, style);
 }

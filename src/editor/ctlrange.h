@@ -91,8 +91,8 @@ public:
 
     // ---- visual parts ----
     platform::Frame *Frame1 = nullptr;
-    platform::Label *Label5 = nullptr;  // title
-    platform::Label *LTmax = nullptr;   // caption of the upper value
+    platform::Label *Label5 = nullptr; // title
+    platform::Label *LTmax = nullptr;  // caption of the upper value
     platform::TextBox *TextMax = nullptr;
     platform::Label *Label15 = nullptr; // unit beside the upper box
     platform::Label *LTmin = nullptr;   // caption of the lower value
@@ -123,7 +123,7 @@ private:
     float limiteMax_ = 0;
     float spanMinimo_ = 0;
     int16_t linguaMsg_ = 0;
-    int reservedWidth_ = 0;  // see reserveWidth()
+    int reservedWidth_ = 0; // see reserveWidth()
 
     // The host's controls, held weakly: the window may take them down before this control.
     QPointer<platform::ComboList> strumento_;

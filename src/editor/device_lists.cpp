@@ -61,22 +61,19 @@ void setTripsVisible(const ListeProgramma &l, bool visible)
 QString deviceName(int16_t famiglia, int16_t classe, int16_t modello)
 {
     switch (famiglia) {
-    case 1:
-        return QStringLiteral("VKR720 / VKR850");
+    case 1: return QStringLiteral("VKR720 / VKR850");
     case 2:
         if (modello == 12)
             return QStringLiteral("VKR 602 / VKR 607") + crlf + QStringLiteral("VKR 634") + crlf;
         return QStringLiteral("VKR 602 / VKR 602 IS") + crlf + QStringLiteral("VKR 607 / VKR 607 IS") + crlf
                + QStringLiteral("VKR 633 / VKR 633 IS") + crlf + QStringLiteral("VKR 648 / VKR 649") + crlf
                + QStringLiteral("VKR 720 IS / VKR 850 IS");
-    case 3:
-        return QStringLiteral("VKR856");
+    case 3: return QStringLiteral("VKR856");
     case 4:
         if (classe == 10)
             return QStringLiteral("VKR 856 IS") + crlf + QStringLiteral("VKR 880 / VKR 884");
         return QStringLiteral("VKR 724") + crlf + QStringLiteral("VKR 853 / VKR 853AC") + crlf;
-    default:
-        return QString();
+    default: return QString();
     }
 }
 
@@ -99,8 +96,8 @@ QString deviceText(int16_t famiglia, int16_t classe, int16_t variante, int16_t m
 
 QStringList everyListEntry()
 {
-    const std::initializer_list<int> lists[] = {tipoIds, ptIds, filiIds, {201, 202, potFamily2Id, potOtherId},
-                                                {31, 32, 33, voltageId, 154, currentId}};
+    const std::initializer_list<int> lists[] = {
+        tipoIds, ptIds, filiIds, {201, 202, potFamily2Id, potOtherId}, {31, 32, 33, voltageId, 154, currentId}};
     QStringList entries;
     for (const int offset : {0, 300})
         for (const std::initializer_list<int> &ids : lists)

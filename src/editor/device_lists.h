@@ -25,7 +25,7 @@ struct ListeProgramma {
     platform::ComboList *Vuscite = nullptr;   // output type
     QWidget *Soglie = nullptr;                // trips button
     QWidget *Frame7 = nullptr;                // trip-lamp frame (lamps and their labels)
-    platform::MultiText *txtMod = nullptr;     // device name and identification line
+    platform::MultiText *txtMod = nullptr;    // device name and identification line
 };
 
 // Positions in the lists, relied on by the handlers, the decoder and the documents.

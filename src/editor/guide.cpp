@@ -107,7 +107,10 @@ void placeMarker(Program &p, platform::Shape *marker, QWidget *control)
     marker->move(x, y);
 }
 
-QRect placeIn(Program &p, const QWidget *w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); }
+QRect placeIn(Program &p, const QWidget *w)
+{
+    return QRect(w->mapTo(&p, QPoint(0, 0)), w->size());
+}
 
 // Where the hint panel stands for a step's area: beside it, never over it, inside the window.
 // The panel may stand to the right of the area, to its left (clear of the marker), below or
@@ -115,8 +118,7 @@ QRect placeIn(Program &p, const QWidget *w) { return QRect(w->mapTo(&p, QPoint(0
 // window. Of these, the one that covers least of the other steps' areas wins (the first in
 // that order on a tie), so the panel hides little of what the user works with. The place
 // follows the live geometry, so it stays right whatever layout the window has.
-QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window,
-                  const std::vector<QRect> &others)
+QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window, const std::vector<QRect> &others)
 {
     const auto along = [](int start, int length, int low, int high) {
         return std::max(low, std::min(start, high - length));
@@ -294,9 +296,8 @@ void Abilita_Comandi(bool enable)
     Program *p = ProgramForm().peek();
     if (!p)
         return;
-    for (QWidget *w : std::initializer_list<QWidget *>{p->Frame6, p->Frame10, p->Giunto[0], p->Custom,
-                                                       p->Linear, p->Ranges, p->CtlRangeIn,
-                                                       p->CtlRangeOut, p->VusciteF})
+    for (QWidget *w : std::initializer_list<QWidget *>{p->Frame6, p->Frame10, p->Giunto[0], p->Custom, p->Linear,
+                                                       p->Ranges, p->CtlRangeIn, p->CtlRangeOut, p->VusciteF})
         w->setEnabled(enable);
 }
 

@@ -22,22 +22,18 @@ namespace {
 enum Kind { Termocoppia = 0, Rtd = 1, Potenziometro = 2, Tensione = 3, Resistenza = 4, Corrente = 5 };
 
 struct TypeRow {
-    double lower, upper;   // limits, °C
-    const char *span;      // minimum span text
-    const char *span13;    // on model 13 (nullptr: the same)
+    double lower, upper;        // limits, °C
+    const char *span;           // minimum span text
+    const char *span13;         // on model 13 (nullptr: the same)
     double rangeLow, rangeHigh; // default range, °C
 };
 
 // Thermocouples K, J, S, R, B, E, T, N.
 constexpr TypeRow thermocouples[8] = {
-    {-200, 1370, " 100", " 50", 0, 1200},
-    {-200, 1200, " 100", " 50", 0, 400},
-    {-50, 1760, " 100", nullptr, 0, 1600},
-    {-50, 1760, " 100", nullptr, 0, 1600},
-    {400, 1820, " 100", nullptr, 500, 1000},
-    {-200, 1000, " 100", " 50", 0, 200},
-    {-200, 400, " 100", " 50", 0, 100},
-    {-200, 1300, " 100", " 50", 0, 200},
+    {-200, 1370, " 100", " 50", 0, 1200},    {-200, 1200, " 100", " 50", 0, 400},
+    {-50, 1760, " 100", nullptr, 0, 1600},   {-50, 1760, " 100", nullptr, 0, 1600},
+    {400, 1820, " 100", nullptr, 500, 1000}, {-200, 1000, " 100", " 50", 0, 200},
+    {-200, 400, " 100", " 50", 0, 100},      {-200, 1300, " 100", " 50", 0, 200},
 };
 constexpr int typeB = 4;
 
@@ -100,8 +96,8 @@ float Program::Converti_Gradi(double celsius)
 QString Program::limitsText() const
 {
     const auto &ed = state::editor();
-    return platform::StrSingle(ed.Min_Ingr) + QLatin1Char('/') + platform::StrSingle(ed.Max_Ingr) +
-           QLatin1Char('/') + ed.Span_Min_Ingr;
+    return platform::StrSingle(ed.Min_Ingr) + QLatin1Char('/') + platform::StrSingle(ed.Max_Ingr) + QLatin1Char('/')
+           + ed.Span_Min_Ingr;
 }
 
 void Program::writeInputLimits()
@@ -143,9 +139,7 @@ void Program::Strumento_Click()
 
     const QString text = Strumento->Text();
     // The kind is told by the entry's text; a position the family's list lacks matches nothing.
-    auto is = [&](int position) {
-        return position < Strumento->ListCount() && text == Strumento->List(position);
-    };
+    auto is = [&](int position) { return position < Strumento->ListCount() && text == Strumento->List(position); };
 
     if (is(Termocoppia)) {
         chooseThermocouple();
@@ -239,8 +233,7 @@ void Program::chooseFixedKind(int kind)
     ed.Max_Ingr = row.upper;
     ed.Span_Min_Ingr = QString::fromUtf8(row.span);
     for (const KindOverride &o : kindOverrides) {
-        if (o.kind != kind || (o.family && o.family != ed.Famiglia_Disp) ||
-            (o.model && o.model != ed.Modello_Disp))
+        if (o.kind != kind || (o.family && o.family != ed.Famiglia_Disp) || (o.model && o.model != ed.Modello_Disp))
             continue;
         ed.Min_Ingr = o.lower;
         ed.Max_Ingr = o.upper;
@@ -275,8 +268,7 @@ void Program::Tipo_Click()
             Giunto[0]->setEnabled(false);
         ed.Max_Ingr = Converti_Gradi(row.upper);
         ed.Min_Ingr = Converti_Gradi(row.lower);
-        ed.Span_Min_Ingr = QString::fromUtf8(
-            ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
+        ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
         CtlRangeIn->setTextMaxP(Converti_Gradi(row.rangeHigh));
         CtlRangeIn->setTextMinP(Converti_Gradi(row.rangeLow));
     }
@@ -293,8 +285,7 @@ void Program::pt_Click()
         const TypeRow &row = rtds[index];
         ed.Max_Ingr = Converti_Gradi(row.upper);
         ed.Min_Ingr = Converti_Gradi(row.lower);
-        ed.Span_Min_Ingr = QString::fromUtf8(
-            ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
+        ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
         CtlRangeIn->setTextMaxP(Converti_Gradi(row.rangeHigh));
         CtlRangeIn->setTextMinP(Converti_Gradi(row.rangeLow));
     }
@@ -321,10 +312,10 @@ void Program::umis_Click()
     Centigradi = !Centigradi;
 
     // One unit's conversion, applied to the limits, the RTD span and the typed range.
-    float (*convert)(float) = Centigradi ? static_cast<float (*)(float)>(Fahr_Cent)
-                                         : static_cast<float (*)(float)>(Cent_Fahr);
-    float (*convertNumber)(double) = Centigradi ? static_cast<float (*)(double)>(Fahr_Cent)
-                                                : static_cast<float (*)(double)>(Cent_Fahr);
+    float (*convert)(float) =
+        Centigradi ? static_cast<float (*)(float)>(Fahr_Cent) : static_cast<float (*)(float)>(Cent_Fahr);
+    float (*convertNumber)(double) =
+        Centigradi ? static_cast<float (*)(double)>(Fahr_Cent) : static_cast<float (*)(double)>(Cent_Fahr);
 
     Label5->setCaption(resText(Centigradi ? 108 : 109));
     ed.Max_Ingr = convert(ed.Max_Ingr);
@@ -379,8 +370,7 @@ void Program::Vuscite_Click()
         if (family == 3 || family == 4) {
             CtlRangeOut->setTextMaxP(10);
             CtlRangeOut->setTextMinP(0);
-            CtlRangeOut->setSpanMin(family == 3 ? QStringLiteral("-10/10/1")
-                                                : QStringLiteral("0/10/1"));
+            CtlRangeOut->setSpanMin(family == 3 ? QStringLiteral("-10/10/1") : QStringLiteral("0/10/1"));
         }
     }
 }

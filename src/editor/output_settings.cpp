@@ -39,7 +39,10 @@ void Program::Giunto_Click(int)
     Giunto[0]->setCaption(resText(Giunto[0]->Value() != 0 ? 91 : 92));
 }
 
-void Program::SmChk_Click() { state::editor().Filtro_Attivo = SmChk->Value() != 0; }
+void Program::SmChk_Click()
+{
+    state::editor().Filtro_Attivo = SmChk->Value() != 0;
+}
 
 // ---- damping ----
 
@@ -63,8 +66,14 @@ void Program::stepDamping(bool up)
     }
 }
 
-void Program::button_up_Click() { stepDamping(true); }
-void Program::buttondown_Click() { stepDamping(false); }
+void Program::button_up_Click()
+{
+    stepDamping(true);
+}
+void Program::buttondown_Click()
+{
+    stepDamping(false);
+}
 
 // ---- regulators ----
 
@@ -103,8 +112,8 @@ void Program::confirmRegulator(platform::TextBox *box, platform::Slider *slider,
 
 void Program::regulatorKeyPress(platform::TextBox *box, platform::Slider *slider, int &keyAscii)
 {
-    const bool accepted = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 ||
-                          keyAscii == 13 || keyAscii == '-' || keyAscii == '.' || keyAscii == ',';
+    const bool accepted = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == 13 || keyAscii == '-'
+                          || keyAscii == '.' || keyAscii == ',';
     if (!accepted) {
         keyAscii = 0;
         return;
@@ -116,12 +125,36 @@ void Program::regulatorKeyPress(platform::TextBox *box, platform::Slider *slider
     }
 }
 
-void Program::AdjMax_KeyPress(int &keyAscii) { regulatorKeyPress(AdjMax, Slider3, keyAscii); }
-void Program::AdjMin_KeyPress(int &keyAscii) { regulatorKeyPress(AdjMin, Slider4, keyAscii); }
-void Program::AdjMax_LostFocus() { confirmRegulator(AdjMax, Slider3, false); }
-void Program::AdjMin_LostFocus() { confirmRegulator(AdjMin, Slider4, false); }
+void Program::AdjMax_KeyPress(int &keyAscii)
+{
+    regulatorKeyPress(AdjMax, Slider3, keyAscii);
+}
+void Program::AdjMin_KeyPress(int &keyAscii)
+{
+    regulatorKeyPress(AdjMin, Slider4, keyAscii);
+}
+void Program::AdjMax_LostFocus()
+{
+    confirmRegulator(AdjMax, Slider3, false);
+}
+void Program::AdjMin_LostFocus()
+{
+    confirmRegulator(AdjMin, Slider4, false);
+}
 
-void Program::Slider3_Change() { AdjMax->setText(platform::CStr(Slider3->Value() / 10.0)); }
-void Program::Slider3_Scroll() { Slider3_Change(); }
-void Program::Slider4_Change() { AdjMin->setText(platform::CStr(Slider4->Value() / 10.0)); }
-void Program::Slider4_Scroll() { Slider4_Change(); }
+void Program::Slider3_Change()
+{
+    AdjMax->setText(platform::CStr(Slider3->Value() / 10.0));
+}
+void Program::Slider3_Scroll()
+{
+    Slider3_Change();
+}
+void Program::Slider4_Change()
+{
+    AdjMin->setText(platform::CStr(Slider4->Value() / 10.0));
+}
+void Program::Slider4_Scroll()
+{
+    Slider4_Change();
+}

@@ -27,7 +27,10 @@ constexpr int keyDown = 40;
 const QString celsiusCaption = QStringLiteral("Temp.IN -20/70°C");
 const QString fahrenheitCaption = QStringLiteral("Temp.IN -4/158°F");
 
-unsigned rgbOf(const QColor &c) { return unsigned(c.rgb()) & 0xFFFFFFu; }
+unsigned rgbOf(const QColor &c)
+{
+    return unsigned(c.rgb()) & 0xFFFFFFu;
+}
 
 platform::Label *label(QWidget *parent, const QString &caption = QString())
 {
@@ -302,10 +305,8 @@ void PerPunti::fillFromTables()
     Max_Righe = Max_Punti = uint8_t(pm::maxPoints(ed.Classe_Disp));
     TxtFisG->setCaption((ed.Flag_Pgm & 0x08) ? fahrenheitCaption : celsiusCaption);
 
-    const pm::Opening o =
-        pm::opening({&ed.Punti_Fisico, &ed.Punti_Ingresso, ed.Num_Punti, ed.Punto_Aggiunto,
-                     ed.Num_Punti_Giunto},
-                    Max_Punti);
+    const pm::Opening o = pm::opening(
+        {&ed.Punti_Fisico, &ed.Punti_Ingresso, ed.Num_Punti, ed.Punto_Aggiunto, ed.Num_Punti_Giunto}, Max_Punti);
     // Each cell takes its text once, so a filling that changes nothing changes no cell.
     for (int i = 0; i < Max_Righe; ++i) {
         const bool filled = !o.empty && i < o.userCount;
@@ -461,7 +462,10 @@ void PerPunti::Mostra_Giunto()
         In_fisicoG[0]->SetFocus();
 }
 
-bool PerPunti::junctionPageShown() const { return !Scheda[0]->isHidden(); }
+bool PerPunti::junctionPageShown() const
+{
+    return !Scheda[0]->isHidden();
+}
 
 void PerPunti::TabStrip1_Click(int index)
 {
@@ -524,14 +528,38 @@ void PerPunti::cellKeyUp(Column column, int row, int keyCode)
         focusCell(column, row - 1);
 }
 
-void PerPunti::In_fisico_KeyDown(int Index, int KeyCode, int) { cellKeyDown(Column::Fisico, Index, KeyCode); }
-void PerPunti::In_Volt_KeyDown(int Index, int KeyCode, int) { cellKeyDown(Column::Volt, Index, KeyCode); }
-void PerPunti::In_fisicoG_KeyDown(int Index, int KeyCode, int) { cellKeyDown(Column::FisicoG, Index, KeyCode); }
-void PerPunti::In_VoltG_KeyDown(int Index, int KeyCode, int) { cellKeyDown(Column::VoltG, Index, KeyCode); }
-void PerPunti::In_fisico_KeyUp(int Index, int KeyCode, int) { cellKeyUp(Column::Fisico, Index, KeyCode); }
-void PerPunti::In_Volt_KeyUp(int Index, int KeyCode, int) { cellKeyUp(Column::Volt, Index, KeyCode); }
-void PerPunti::In_fisicoG_KeyUp(int Index, int KeyCode, int) { cellKeyUp(Column::FisicoG, Index, KeyCode); }
-void PerPunti::In_VoltG_KeyUp(int Index, int KeyCode, int) { cellKeyUp(Column::VoltG, Index, KeyCode); }
+void PerPunti::In_fisico_KeyDown(int Index, int KeyCode, int)
+{
+    cellKeyDown(Column::Fisico, Index, KeyCode);
+}
+void PerPunti::In_Volt_KeyDown(int Index, int KeyCode, int)
+{
+    cellKeyDown(Column::Volt, Index, KeyCode);
+}
+void PerPunti::In_fisicoG_KeyDown(int Index, int KeyCode, int)
+{
+    cellKeyDown(Column::FisicoG, Index, KeyCode);
+}
+void PerPunti::In_VoltG_KeyDown(int Index, int KeyCode, int)
+{
+    cellKeyDown(Column::VoltG, Index, KeyCode);
+}
+void PerPunti::In_fisico_KeyUp(int Index, int KeyCode, int)
+{
+    cellKeyUp(Column::Fisico, Index, KeyCode);
+}
+void PerPunti::In_Volt_KeyUp(int Index, int KeyCode, int)
+{
+    cellKeyUp(Column::Volt, Index, KeyCode);
+}
+void PerPunti::In_fisicoG_KeyUp(int Index, int KeyCode, int)
+{
+    cellKeyUp(Column::FisicoG, Index, KeyCode);
+}
+void PerPunti::In_VoltG_KeyUp(int Index, int KeyCode, int)
+{
+    cellKeyUp(Column::VoltG, Index, KeyCode);
+}
 
 // ---- counts ----
 
@@ -540,8 +568,14 @@ bool PerPunti::Tasto_Valido(int16_t KeyAscii)
     return (KeyAscii >= 48 && KeyAscii <= 57) || KeyAscii == 45 || KeyAscii == 8 || KeyAscii == 13;
 }
 
-void PerPunti::nPunti_Click() { nPunti->setSelection(0, int(nPunti->Text().size())); }
-void PerPunti::nPuntiG_Click() { nPuntiG->setSelection(0, int(nPuntiG->Text().size())); }
+void PerPunti::nPunti_Click()
+{
+    nPunti->setSelection(0, int(nPunti->Text().size()));
+}
+void PerPunti::nPuntiG_Click()
+{
+    nPuntiG->setSelection(0, int(nPuntiG->Text().size()));
+}
 
 void PerPunti::nPunti_KeyPress(int &KeyAscii)
 {
@@ -636,8 +670,7 @@ QStringList PerPunti::texts(Column column) const
     return out;
 }
 
-bool PerPunti::showFailure(int message, bool withLargest, int largest, bool junctionPage,
-                           platform::TextBox *field)
+bool PerPunti::showFailure(int message, bool withLargest, int largest, bool junctionPage, platform::TextBox *field)
 {
     QString text = resText(message);
     if (withLargest)
@@ -691,12 +724,11 @@ bool PerPunti::Verifica_Fisico()
 bool PerPunti::Verifica_Giunto()
 {
     const auto &ed = state::editor();
-    const auto f = pm::verificaGiunto(texts(Column::FisicoG), texts(Column::VoltG),
-                                      ed.Num_Punti_Giunto, (ed.Flag_Pgm & 0x08) != 0);
+    const auto f = pm::verificaGiunto(texts(Column::FisicoG), texts(Column::VoltG), ed.Num_Punti_Giunto,
+                                      (ed.Flag_Pgm & 0x08) != 0);
     if (!f)
         return false;
-    return showFailure(f->message, f->withLargest, pm::junctionRows, f->junctionPage,
-                       fieldOf(*f, *this));
+    return showFailure(f->message, f->withLargest, pm::junctionRows, f->junctionPage, fieldOf(*f, *this));
 }
 
 // ---- OK and Annulla ----
@@ -772,10 +804,13 @@ void PerPunti::Command2_Click()
         program->Custom->setValue(0);
     state::setMenuEnabled(state::mainWindow().lingua, true);
     if (program)
-        for (QWidget *w : std::initializer_list<QWidget *>{program->Strumento, program->Tipo,
-                                                           program->pt, program->fili})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{program->Strumento, program->Tipo, program->pt, program->fili})
             w->setEnabled(true);
     closeDialog();
 }
 
-void PerPunti::closeDialog() { PerPuntiForm().unload(); }
+void PerPunti::closeDialog()
+{
+    PerPuntiForm().unload();
+}

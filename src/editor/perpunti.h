@@ -65,7 +65,7 @@ public:
     platform::Label *Titolo = nullptr;
     platform::TabStrip *TabStrip1 = nullptr;
     std::array<platform::Frame *, 2> Scheda{}; // 0 junction page, 1 sensor page
-    std::array<platform::Frame *, 8> Frame2{};  // row blocks: 4, 7, 6 on the sensor page, 0 junction
+    std::array<platform::Frame *, 8> Frame2{}; // row blocks: 4, 7, 6 on the sensor page, 0 junction
     std::array<platform::Label *, 29> N_Punti{};
     std::array<platform::TextBox *, 29> In_fisico{};
     std::array<platform::TextBox *, 29> In_Volt{};
@@ -103,8 +103,7 @@ private:
     void setNumberLabel(platform::Label *label, bool black);
     // Rows of a sensor or junction column as texts, for the checks.
     QStringList texts(Column column) const;
-    bool showFailure(int message, bool withLargest, int largest, bool junctionPage,
-                     platform::TextBox *field);
+    bool showFailure(int message, bool withLargest, int largest, bool junctionPage, platform::TextBox *field);
     bool Verifica_Fisico();
     void closeDialog();
 

@@ -20,7 +20,10 @@ constexpr int msgRange = 152;
 // round to infinity as a single.
 constexpr double singleLimit = 0x1.ffffffp127;
 
-bool fitsSingle(double value) { return std::fabs(value) < singleLimit; }
+bool fitsSingle(double value)
+{
+    return std::fabs(value) < singleLimit;
+}
 
 // A cell read as a single: a number in the user's notation that a single can hold.
 std::optional<float> readSingle(const QString &text)
@@ -39,7 +42,10 @@ std::optional<double> readDouble(const QString &text)
     return value;
 }
 
-QString cell(const QStringList &cells, int row) { return row < cells.size() ? cells[row] : QString(); }
+QString cell(const QStringList &cells, int row)
+{
+    return row < cells.size() ? cells[row] : QString();
+}
 
 Failure failure(int message, Field field, int row, bool junction = false)
 {
@@ -54,7 +60,10 @@ Failure failure(int message, Field field, int row, bool junction = false)
 
 } // namespace
 
-int maxPoints(int16_t classe) { return classe == 10 ? 27 : 29; }
+int maxPoints(int16_t classe)
+{
+    return classe == 10 ? 27 : 29;
+}
 
 CountReading readCount(const QString &text, int largest, bool sixteenBits)
 {
@@ -87,7 +96,10 @@ SensorCount sensorCount(int n)
     return c;
 }
 
-double extrapolate(double first, double last) { return last + (last - first) / 40; }
+double extrapolate(double first, double last)
+{
+    return last + (last - first) / 40;
+}
 
 Opening opening(const StoredTables &t, int largest)
 {
@@ -160,8 +172,7 @@ Limits junctionLimits(bool fahrenheit)
     return fahrenheit ? Limits{-4, 158} : Limits{-20, 70};
 }
 
-std::optional<Failure> verificaGiunto(const QStringList &fisicoG, const QStringList &voltG, int m,
-                                      bool fahrenheit)
+std::optional<Failure> verificaGiunto(const QStringList &fisicoG, const QStringList &voltG, int m, bool fahrenheit)
 {
     const Limits lim = junctionLimits(fahrenheit);
     const auto outside = [&](double v) { return v < lim.lower || v > lim.upper; };

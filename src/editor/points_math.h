@@ -11,8 +11,8 @@
 
 namespace editor::points {
 
-constexpr int sensorRows = 29;   // rows of the sensor page (0..28)
-constexpr int junctionRows = 6;  // rows of the junction page (0..5)
+constexpr int sensorRows = 29;  // rows of the sensor page (0..28)
+constexpr int junctionRows = 6; // rows of the junction page (0..5)
 
 // Largest sensor count the user may give: 27 on a class-10 transmitter, else 29.
 int maxPoints(int16_t classe);
@@ -51,10 +51,10 @@ struct StoredTables {
     int16_t numPuntiGiunto = 0;
 };
 struct Opening {
-    bool empty = true;       // no table: empty cells, both counts 2
-    int userCount = 2;       // rows filled, the count the field shows
-    int junctionCount = 2;   // junction rows filled, the junction count the field shows
-    SensorCount sensor;      // the counts after the parity rule
+    bool empty = true;     // no table: empty cells, both counts 2
+    int userCount = 2;     // rows filled, the count the field shows
+    int junctionCount = 2; // junction rows filled, the junction count the field shows
+    SensorCount sensor;    // the counts after the parity rule
 };
 // A table is there when its counts say so (at least two of the user's points) and it holds a
 // value other than 0: a kind change zeroes the values and leaves the counts. Counts are kept
@@ -64,7 +64,7 @@ Opening opening(const StoredTables &tables, int largest);
 // A field that a failed check selects.
 enum class Field { nPunti, In_fisico, In_Volt, In_fisicoG, In_VoltG };
 struct Failure {
-    int message = 0;          // text id: 169, 170, 171 or 152
+    int message = 0; // text id: 169, 170, 171 or 152
     Field field = Field::nPunti;
     int row = 0;
     bool junctionPage = false; // the junction tab is brought to the front
@@ -82,8 +82,7 @@ std::optional<Failure> verificaFisico(const QStringList &fisico, const QStringLi
 
 // The junction check over m rows: temperatures within the unit's limits and increasing
 // strictly, then millivolt values increasing strictly (and within single range).
-std::optional<Failure> verificaGiunto(const QStringList &fisicoG, const QStringList &voltG, int m,
-                                      bool fahrenheit);
+std::optional<Failure> verificaGiunto(const QStringList &fisicoG, const QStringList &voltG, int m, bool fahrenheit);
 
 // The junction temperature limits, both ends included.
 struct Limits {

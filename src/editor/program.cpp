@@ -3,9 +3,9 @@
 #include "editor/ctlrange.h"
 #include "editor/device_lists.h"
 #include "editor/perpunti.h"
-#include "link_ui/connection_test.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
+#include "link_ui/connection_test.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/resources.h"
@@ -16,11 +16,11 @@
 
 #include <QComboBox>
 #include <QCursor>
-#include <optional>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 using state::resText;
 
@@ -30,10 +30,12 @@ constexpr unsigned red = 0xFF0000;
 constexpr unsigned lightGrey = 0xE0E0E0;
 
 // Frames hold their own caption label, so their group titles stay empty.
-platform::Frame *frame(QWidget *parent) { return new platform::Frame(QString(), parent); }
+platform::Frame *frame(QWidget *parent)
+{
+    return new platform::Frame(QString(), parent);
+}
 
-template <class T>
-T *make(QWidget *parent)
+template <class T> T *make(QWidget *parent)
 {
     return new T(parent);
 }
@@ -52,8 +54,7 @@ platform::CommandButton *squareButton(QWidget *parent)
 
 } // namespace
 
-Program::Program(QWidget *parent)
-    : platform::Form(parent, parent ? Qt::Widget : Qt::Window)
+Program::Program(QWidget *parent) : platform::Form(parent, parent ? Qt::Widget : Qt::Window)
 {
     buildLayout();
     buildGuidePanel();
@@ -277,15 +278,14 @@ void Program::buildLayout()
     // Both range controls get the width their widest captions need (either language), so the
     // panel keeps its layout whatever input, output and unit they show.
     {
-        QStringList captions{QStringLiteral("% Max"), QStringLiteral("% Min"), QStringLiteral("Ohm Max"),
-                             QStringLiteral("Ohm Min"), QStringLiteral("-328/ 3308/ 180"),
-                             QStringLiteral("-1000/ 10000/ 100")};
+        QStringList captions{QStringLiteral("% Max"),           QStringLiteral("% Min"),
+                             QStringLiteral("Ohm Max"),         QStringLiteral("Ohm Min"),
+                             QStringLiteral("-328/ 3308/ 180"), QStringLiteral("-1000/ 10000/ 100")};
         for (const int offset : {0, 300})
             for (const int id : {94, 95, 96, 97, 98, 99, 208, 215})
                 captions << platform::LoadResString(offset + id);
-        const QStringList units{QStringLiteral("°C"), QStringLiteral("°F"), QStringLiteral("mV"),
-                                QStringLiteral("mA"), QStringLiteral("Ohm"), QStringLiteral("%"),
-                                QStringLiteral("V")};
+        const QStringList units{QStringLiteral("°C"),  QStringLiteral("°F"), QStringLiteral("mV"), QStringLiteral("mA"),
+                                QStringLiteral("Ohm"), QStringLiteral("%"),  QStringLiteral("V")};
         CtlRangeIn->reserveWidth(captions, units);
         CtlRangeOut->reserveWidth(captions, units);
     }
@@ -517,7 +517,10 @@ void Program::clearRegistration()
     registered_ = false;
 }
 
-void Program::Form_Unload() { clearRegistration(); }
+void Program::Form_Unload()
+{
+    clearRegistration();
+}
 
 // ---- the load ----
 
@@ -641,8 +644,8 @@ void Program::Form_Load()
 
     ed.Misura_In_Corso = true;
     ed.In_Caricamento = false;
-    for (QWidget *b : std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers,
-                                                       BrkOnOff, cmd_serial})
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers, BrkOnOff, cmd_serial})
         b->setCursor(QCursor(Qt::PointingHandCursor));
     display->setToolTip(resText(162));
 
@@ -764,5 +767,11 @@ void Program::Custom_Click()
         w->setEnabled(true);
 }
 
-void Program::CtlRangeIn_GotFocus() { state::editor().Dati_Modificati = true; }
-void Program::CtlRangeOut_GotFocus() { state::editor().Dati_Modificati = true; }
+void Program::CtlRangeIn_GotFocus()
+{
+    state::editor().Dati_Modificati = true;
+}
+void Program::CtlRangeOut_GotFocus()
+{
+    state::editor().Dati_Modificati = true;
+}

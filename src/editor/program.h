@@ -43,8 +43,7 @@ public:
     // summary into RichTextBox1. Conf_Adc empty and the regulators from the sliders when the
     // language changes. False when it could not be decoded: a message said so and the summary
     // box kept its text. Modo_Interattivo is true afterwards in every case.
-    bool Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
-                        std::optional<double> regSpan);
+    bool Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero, std::optional<double> regSpan);
     // The window's choices as they stand.
     codec::Configuration windowConfiguration() const;
 
@@ -85,8 +84,8 @@ public:
     float Converti_Gradi(double celsius);
 
     // ---- public variables ----
-    bool Centigradi = true;  // true: temperatures in °C
-    bool mA4_20 = true;      // true: direct output
+    bool Centigradi = true; // true: temperatures in °C
+    bool mA4_20 = true;     // true: direct output
     bool BreakDown() const { return breakDown_; }
     void setBreakDown(bool value) { breakDown_ = value; }
     int16_t Passo_Guida = 0; // step of the guided procedure, 0 when none runs
@@ -98,13 +97,13 @@ public:
 
     // ---- controls ----
     QLabel *Picture1 = nullptr;
-    platform::Frame *OperGuid = nullptr;   // guided procedure's hint panel
+    platform::Frame *OperGuid = nullptr;           // guided procedure's hint panel
     platform::MultiText *Txtmess = nullptr;        // the step's hint, inside OperGuid
     platform::CommandButton *cmdOK = nullptr;      // next step
     platform::CommandButton *CmdAnnulla = nullptr; // leaves the procedure
     platform::Timer *WizTime = nullptr;            // blinks the current step's marker
     std::array<platform::Shape *, 14> SelWiz{};    // step markers, one beside each step's control
-    QWidget *cont_tot = nullptr;           // everything else; disabled during a programming run
+    QWidget *cont_tot = nullptr;                   // everything else; disabled during a programming run
 
     platform::CommandButton *Command1 = nullptr; // Start
     platform::CommandButton *cmd_serial = nullptr;

@@ -60,7 +60,10 @@ void setEntry(platform::ComboList *list, int index)
     list->setText(index >= 0 && index < list->ListCount() ? list->List(index) : QString());
 }
 
-QString q(const std::string &s) { return QString::fromStdString(s); }
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 // The custom path runs for an input code in a kind row with the custom bit or the editor's
 // own custom choice.
@@ -132,8 +135,8 @@ bool Program::Leggi_Pgm()
     std::optional<double> Z, W;
     uint8_t confAdc = 0;
     float P = 0, Q = 0;
-    const BeforeRead before{cs, ed.Modo_Soglie, ed.Ritardo_Soglie, Slider3->Value(), Slider4->Value(),
-                            valore_damp->Text()};
+    const BeforeRead before{
+        cs, ed.Modo_Soglie, ed.Ritardo_Soglie, Slider3->Value(), Slider4->Value(), valore_damp->Text()};
     try {
         if (!Leggi_Seriale()) {
             Conf_Err_Comm();
@@ -378,9 +381,9 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
             in.memory.put(codec::kAddrOutputByte, uint8_t(cs.Conf_Uscita));
             const Risultato_Lettura addresses = Leggi_EERAM(codec::kAddrTabellaDiodo, 4);
             putRun(in.memory, codec::kAddrTabellaDiodo, addresses, 4);
-            const codec::CustomTableReads plan = codec::Custom_Table_Reads(
-                in.id, cs.Cod_Ingr_Letto, addresses[1], addresses[2], addresses[3], addresses[4],
-                uint8_t(cs.Conf_Uscita));
+            const codec::CustomTableReads plan =
+                codec::Custom_Table_Reads(in.id, cs.Cod_Ingr_Letto, addresses[1], addresses[2], addresses[3],
+                                          addresses[4], uint8_t(cs.Conf_Uscita));
             for (size_t i = 0; i < plan.reads.size(); ++i) {
                 const codec::ByteRun &run = plan.reads[i];
                 if (i == 0 && run == codec::ByteRun{codec::kAddrTabellaDiodo, 4})
@@ -436,17 +439,10 @@ void Program::applyDecoded(const codec::DecodeResult &r)
             Linear->setValue(c.Linear ? 1 : 0);
             unit = true;
             break;
-        case codec::InputKind::Potentiometer:
-            setEntry(TypePot, c.TypePot);
-            break;
-        case codec::InputKind::Resistance:
-            setEntry(fili, c.fili);
-            break;
-        case codec::InputKind::TempDifference:
-            unit = true;
-            break;
-        default:
-            break;
+        case codec::InputKind::Potentiometer: setEntry(TypePot, c.TypePot); break;
+        case codec::InputKind::Resistance: setEntry(fili, c.fili); break;
+        case codec::InputKind::TempDifference: unit = true; break;
+        default: break;
         }
         if (unit && r.umisClick)
             umis_Click();

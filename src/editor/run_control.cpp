@@ -2,9 +2,9 @@
 // buttons, and what the communication window reads from this window for its job.
 #include "editor/program.h"
 
+#include "editor/guide.h"
 #include "link_ui/video.h"
 #include "platform/dialogs.h"
-#include "editor/guide.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"
@@ -27,8 +27,7 @@ constexpr int msgTripsOutside = 287;
 void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
 {
     button->setProperty("backColor", rgb);
-    button->setStyleSheet(QStringLiteral("background-color: #%1;")
-                              .arg(rgb, 6, 16, QLatin1Char('0')));
+    button->setStyleSheet(QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')));
 }
 
 bool readSingle(const QString &text, float &value)
@@ -42,7 +41,10 @@ bool readSingle(const QString &text, float &value)
 }
 
 // Custom tables hold at most 29 points, 27 on class-10 transmitters.
-int maxCustomPoints() { return state::editor().Classe_Disp == 10 ? 27 : 29; }
+int maxCustomPoints()
+{
+    return state::editor().Classe_Disp == 10 ? 27 : 29;
+}
 
 } // namespace
 
@@ -89,18 +91,13 @@ void Program::par_pgm()
         code = int16_t(TypePot->ListIndex() + 31);
         unitBit = true;
         break;
-    case 3:
-        code = 36;
-        break;
+    case 3: code = 36; break;
     case 4:
         flags = (flags & 0xF8) | (fili->ListIndex() & 0xFF);
         code = 51;
         break;
-    case 5:
-        code = 46;
-        break;
-    default:
-        break;
+    case 5: code = 46; break;
+    default: break;
     }
     if (unitBit && !Centigradi)
         flags |= 0x08;
@@ -144,7 +141,10 @@ void Program::Modo_Click(int index)
 
 // ---- Start and Stop ----
 
-void Program::Command3_Click() { state::editor().Misura_In_Corso = false; }
+void Program::Command3_Click()
+{
+    state::editor().Misura_In_Corso = false;
+}
 
 void Program::Command1_Click()
 {
@@ -263,8 +263,8 @@ bool Program::programmingInputsValid()
             Campo_Custom(upper, lower);
         } else {
             lower = platform::CSng(CtlRangeIn->TextMinP());
-            upper = float(platform::CDbl(CtlRangeIn->TextMaxP()) - platform::CDbl(CtlRangeIn->TextMinP()) +
-                          double(lower));
+            upper =
+                float(platform::CDbl(CtlRangeIn->TextMaxP()) - platform::CDbl(CtlRangeIn->TextMinP()) + double(lower));
         }
         auto outside = [&](float s) { return s > upper || s < lower; };
         QStringList names;
@@ -317,4 +317,7 @@ void Program::registerJobHost()
     h.Leggi_Pgm = [this] { return Leggi_Pgm(); };
 }
 
-void Program::clearJobHost() { jobWindowHost() = JobWindowHost{}; }
+void Program::clearJobHost()
+{
+    jobWindowHost() = JobWindowHost{};
+}

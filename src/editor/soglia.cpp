@@ -21,8 +21,8 @@ constexpr unsigned lightGreen = 0x80FF80;
 constexpr unsigned yellow = 0xFFFF00;
 constexpr unsigned white = 0xFFFFFF;
 
-constexpr int msgFormat = 169;   // "Formato non valido"
-constexpr int msgDelay = 262;    // the delay the transmitter can hold
+constexpr int msgFormat = 169; // "Formato non valido"
+constexpr int msgDelay = 262;  // the delay the transmitter can hold
 
 const QString dotZero = QStringLiteral("#.0");
 
@@ -52,7 +52,10 @@ platform::TextBox *shownOnly(QWidget *parent)
     return t;
 }
 
-unsigned rgbOf(const QColor &c) { return unsigned(c.rgb()) & 0xFFFFFFu; }
+unsigned rgbOf(const QColor &c)
+{
+    return unsigned(c.rgb()) & 0xFFFFFFu;
+}
 
 } // namespace
 
@@ -214,7 +217,7 @@ void soglia::Form_Load()
 {
     auto &ed = state::editor();
 
-    Soglie_Iniziali = {ed.Soglia1_Alta, ed.Soglia1_Bassa, ed.Soglia2_Alta,
+    Soglie_Iniziali = {ed.Soglia1_Alta,  ed.Soglia1_Bassa,  ed.Soglia2_Alta,
                        ed.Soglia2_Bassa, ed.Ritardo_Soglie, ed.Modo_Soglie};
     Titolo->setCaption(resText(222));
     lbl_input->setCaption(resText(88));
@@ -239,10 +242,10 @@ void soglia::Form_Load()
         uint8_t minBit;
     };
     const Trip trips[2] = {
-        {1, lbl_soglia[0], opt_maxmin1, lbl_1[0], lbl_1[1], txt_soglia1, txt_isteresi1,
-         txt_unit[2], txt_unit[3], ed.Soglia1_Alta, ed.Soglia1_Bassa, 0x02},
-        {2, lbl_soglia[1], opt_maxmin2, lbl_1[2], lbl_1[3], txt_soglia2, txt_isteresi2,
-         txt_unit[4], txt_unit[5], ed.Soglia2_Alta, ed.Soglia2_Bassa, 0x01},
+        {1, lbl_soglia[0], opt_maxmin1, lbl_1[0], lbl_1[1], txt_soglia1, txt_isteresi1, txt_unit[2], txt_unit[3],
+         ed.Soglia1_Alta, ed.Soglia1_Bassa, 0x02},
+        {2, lbl_soglia[1], opt_maxmin2, lbl_1[2], lbl_1[3], txt_soglia2, txt_isteresi2, txt_unit[4], txt_unit[5],
+         ed.Soglia2_Alta, ed.Soglia2_Bassa, 0x01},
     };
     for (const Trip &t : trips) {
         t.group->setCaption(resText(223) + QStringLiteral(" ") + QString::number(t.n));
@@ -308,9 +311,8 @@ void soglia::drawDiagrams(uint8_t n, double upper, double lower)
     platform::PictureBox *level = n == 1 ? Grafico1 : Grafico2;
     platform::PictureBox *output = n == 1 ? Grafico1b : Grafico2b;
     const unsigned foreground = rgbOf(output->palette().color(QPalette::WindowText));
-    const auto d = editor::trips::tripDiagram(level->width(), level->height(), output->width(),
-                                              output->height(), rangeEnd(txt_tmin),
-                                              rangeEnd(txt_tmax), upper, lower, foreground);
+    const auto d = editor::trips::tripDiagram(level->width(), level->height(), output->width(), output->height(),
+                                              rangeEnd(txt_tmin), rangeEnd(txt_tmax), upper, lower, foreground);
     level->Cls();
     output->Cls();
     for (const auto &l : d.level)
@@ -319,12 +321,30 @@ void soglia::drawDiagrams(uint8_t n, double upper, double lower)
         output->Line(l.x1, l.y1, l.x2, l.y2, l.rgb, l.dashed);
 }
 
-void soglia::opt_maxmin1_Click(int) { Aggiorna_Soglia(1); }
-void soglia::opt_maxmin2_Click(int) { Aggiorna_Soglia(2); }
-void soglia::txt_soglia1_LostFocus() { Aggiorna_Soglia(1); }
-void soglia::txt_isteresi1_LostFocus() { Aggiorna_Soglia(1); }
-void soglia::txt_soglia2_LostFocus() { Aggiorna_Soglia(2); }
-void soglia::txt_isteresi2_LostFocus() { Aggiorna_Soglia(2); }
+void soglia::opt_maxmin1_Click(int)
+{
+    Aggiorna_Soglia(1);
+}
+void soglia::opt_maxmin2_Click(int)
+{
+    Aggiorna_Soglia(2);
+}
+void soglia::txt_soglia1_LostFocus()
+{
+    Aggiorna_Soglia(1);
+}
+void soglia::txt_isteresi1_LostFocus()
+{
+    Aggiorna_Soglia(1);
+}
+void soglia::txt_soglia2_LostFocus()
+{
+    Aggiorna_Soglia(2);
+}
+void soglia::txt_isteresi2_LostFocus()
+{
+    Aggiorna_Soglia(2);
+}
 
 // ---- OK and Cancel ----
 
@@ -371,8 +391,8 @@ void soglia::cmd_ok_annulla_Click(int16_t index)
     Aggiorna_Soglia(2);
 
     ed.Ritardo_Soglie = float(*steps);
-    ed.Modo_Soglie = editor::trips::modeByte(ed.Modo_Soglie, !opt_maxmin1->at(0)->Value(),
-                                             !opt_maxmin2->at(0)->Value());
+    ed.Modo_Soglie =
+        editor::trips::modeByte(ed.Modo_Soglie, !opt_maxmin1->at(0)->Value(), !opt_maxmin2->at(0)->Value());
     closeWindow();
 }
 
@@ -380,8 +400,8 @@ void soglia::closeWindow()
 {
     state::setMenuEnabled(state::mainWindow().lingua, true);
     if (Program *program = ProgramForm().peek())
-        for (QWidget *w : std::initializer_list<QWidget *>{program->Strumento, program->Tipo,
-                                                           program->pt, program->fili})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{program->Strumento, program->Tipo, program->pt, program->fili})
             w->setEnabled(true);
     sogliaForm().unload();
 }

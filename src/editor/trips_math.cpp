@@ -4,8 +4,7 @@
 
 namespace editor::trips {
 
-SwitchingPoints switchingPoints(double setPoint, double hysteresisPercent, double tmin, double tmax,
-                                bool isMax)
+SwitchingPoints switchingPoints(double setPoint, double hysteresisPercent, double tmin, double tmax, bool isMax)
 {
     const double band = hysteresisPercent * ((tmax - tmin) / 100);
     if (isMax)
@@ -30,14 +29,23 @@ double fraction(double v, double tmin, double tmax)
 }
 } // namespace
 
-double Geometry::level(double v) const { return H - fraction(v, tmin, tmax) * H; }
+double Geometry::level(double v) const
+{
+    return H - fraction(v, tmin, tmax) * H;
+}
 
-double Geometry::rising(double v) const { return (W / 2) * fraction(v, tmin, tmax); }
+double Geometry::rising(double v) const
+{
+    return (W / 2) * fraction(v, tmin, tmax);
+}
 
-double Geometry::falling(double v) const { return W / 2 + (W / 2) * (1 - fraction(v, tmin, tmax)); }
+double Geometry::falling(double v) const
+{
+    return W / 2 + (W / 2) * (1 - fraction(v, tmin, tmax));
+}
 
-Diagram tripDiagram(double W, double H, double Wb, double Hb, double tmin, double tmax, double A,
-                    double B, unsigned stateColour)
+Diagram tripDiagram(double W, double H, double Wb, double Hb, double tmin, double tmax, double A, double B,
+                    unsigned stateColour)
 {
     const Geometry g{W, H, tmin, tmax};
     const double yL = 0.8 * Hb;

@@ -17,8 +17,7 @@ struct SwitchingPoints {
 // A Max trip switches at the set point and releases one band below it; a Min trip switches at
 // the set point and releases one band above. The band is the hysteresis in percent of the
 // input span tmin..tmax.
-SwitchingPoints switchingPoints(double setPoint, double hysteresisPercent, double tmin, double tmax,
-                                bool isMax);
+SwitchingPoints switchingPoints(double setPoint, double hysteresisPercent, double tmin, double tmax, bool isMax);
 
 // The hysteresis, in percent of the span, that lies between two stored points. A zero span
 // gives 0 (there is no band to speak of).
@@ -27,7 +26,7 @@ double hysteresisPercent(double alta, double bassa, double tmin, double tmax);
 // One line of a diagram, in the box's own coordinates (origin top left, y downwards).
 struct Line {
     double x1, y1, x2, y2;
-    unsigned rgb;       // 0xRRGGBB
+    unsigned rgb; // 0xRRGGBB
     bool dashed = false;
     bool operator==(const Line &) const = default;
 };
@@ -47,15 +46,15 @@ struct Diagram {
 struct Geometry {
     double W, H; // input-level box
     double tmin, tmax;
-    double level(double v) const;  // y of v
-    double rising(double v) const; // x where the rising input reaches v
+    double level(double v) const;   // y of v
+    double rising(double v) const;  // x where the rising input reaches v
     double falling(double v) const; // x where the falling input reaches v
 };
 
 // Both diagrams of one trip with upper point A and lower point B. W, H are the input-level
 // box's size, Wb, Hb the output-state box's; `stateColour` is that box's foreground.
-Diagram tripDiagram(double W, double H, double Wb, double Hb, double tmin, double tmax, double A,
-                    double B, unsigned stateColour);
+Diagram tripDiagram(double W, double H, double Wb, double Hb, double tmin, double tmax, double A, double B,
+                    unsigned stateColour);
 
 // The largest delay the transmitter holds: 255 steps of 0.05 s.
 constexpr double maxDelaySeconds = 12.75;

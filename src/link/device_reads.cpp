@@ -57,11 +57,10 @@ Risultato_Lettura Leggi_EERAM(int start, int count)
             const int element = address - start + 1;
             // An address is one byte, and the result has room for 255 bytes.
             if (address < 0 || address > 255 || element > 255)
-                throw platform::VbError(platform::errSubscript,
-                                        QStringLiteral("Memory address out of range"));
+                throw platform::VbError(platform::errSubscript, QStringLiteral("Memory address out of range"));
             port.discardInput();
-            const QByteArray reply = Invia_Ricevi(frames::R(uint8_t(address)), frames::replyR,
-                                                  replyLimitSeconds, false);
+            const QByteArray reply =
+                Invia_Ricevi(frames::R(uint8_t(address)), frames::replyR, replyLimitSeconds, false);
             if (reply == outcomeRetry) {
                 port.Output(frames::FP);
                 platform::Attendi(1);

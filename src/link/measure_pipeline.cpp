@@ -113,8 +113,7 @@ Lamps tripLamps(uint8_t status)
     return lamps;
 }
 
-Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale,
-                       const FrameBytes &frame)
+Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale, const FrameBytes &frame)
 {
     Converted out;
     if (setup.classe == 10)
@@ -125,8 +124,7 @@ Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale,
     // the first frame of a run normally sets it outright).
     if (const auto F = finite(run.F - run.F / 8 + X / 8)) {
         run.F = *F;
-        const double threshold =
-            setup.modello == 13 ? filterResetThresholdModel13 : filterResetThreshold;
+        const double threshold = setup.modello == 13 ? filterResetThresholdModel13 : filterResetThreshold;
         if (std::fabs(run.F - X) > threshold)
             run.F = X;
     }
@@ -156,8 +154,7 @@ QString outputPattern(int famiglia, int indice)
     const QString V = QStringLiteral("##0.000   V");
     switch (famiglia) {
     case 1:
-    case 2:
-        return mA;
+    case 2: return mA;
     case 3:
         if (indice == 0 || indice == 1)
             return mA;
@@ -170,8 +167,7 @@ QString outputPattern(int famiglia, int indice)
         if (indice == 1)
             return V;
         break;
-    default:
-        break;
+    default: break;
     }
     return QString();
 }

@@ -26,8 +26,8 @@ inline constexpr float barMinimum = 0.00001f;
 // Fixed parameters of the filter and the output display.
 inline constexpr double hysteresis = 0.0044;
 inline constexpr double jumpLimit = 1000;
-inline constexpr double filterResetThreshold = 2048;        // eighth-counts
-inline constexpr double filterResetThresholdModel13 = 100;  // eighth-counts
+inline constexpr double filterResetThreshold = 2048;       // eighth-counts
+inline constexpr double filterResetThresholdModel13 = 100; // eighth-counts
 
 // The five data bytes of an "A" frame: f1 unused, f2 high and f3 low byte of the value word,
 // f4 the exponent byte, f5 the trip status (the CR of the terminator below class 10).
@@ -65,9 +65,9 @@ struct Setup {
     int16_t famiglia = 4;
     int16_t classe = 10;
     int16_t modello = 0;
-    int16_t flagLetto = 0;        // flags byte of the last read configuration
-    int indiceCalUscita = 0;      // output code of the last read configuration
-    QString unitaDisplay;         // "  °C", " %", ...
+    int16_t flagLetto = 0;   // flags byte of the last read configuration
+    int indiceCalUscita = 0; // output code of the last read configuration
+    QString unitaDisplay;    // "  °C", " %", ...
 };
 
 // State of one run, reset at each start.
@@ -96,8 +96,7 @@ Lamps tripLamps(uint8_t status);
 struct Converted {
     std::optional<Lamps> lamps;
 };
-Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale,
-                       const FrameBytes &frame);
+Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale, const FrameBytes &frame);
 
 // What a pass shows once the output value has been taken.
 struct Shown {

@@ -39,8 +39,7 @@ constexpr int16_t frameLimitSeconds = 5;
 
 // The loop traps run-time faults step by step: a step that fails is skipped and the run goes
 // on with the next one.
-template <class Step>
-void trapped(Step step)
+template <class Step> void trapped(Step step)
 {
     try {
         step();
@@ -55,7 +54,10 @@ void send(const QByteArray &frame)
     platform::Attendi(0.1);
 }
 
-void confErrComm() { state::confErrComm(); }
+void confErrComm()
+{
+    state::confErrComm();
+}
 
 void setFill(platform::Shape *shape, unsigned rgb)
 {
@@ -82,7 +84,10 @@ void setBar(platform::ProgressBar *bar, float value)
         trapped([&] { bar->setValue(value); });
 }
 
-QString caption(const platform::Label *label) { return label ? label->Caption() : QString(); }
+QString caption(const platform::Label *label)
+{
+    return label ? label->Caption() : QString();
+}
 
 // Keeps the device marked busy for the run and gives back what it found.
 class BusyScope {
@@ -104,8 +109,7 @@ public:
     {
         file_.setFileName(platform::inCurrentFolder(QString::fromLatin1(measureLogName)));
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            platform::MsgBox(resText(275) + QStringLiteral("\n") + file_.fileName(),
-                             platform::vbExclamation);
+            platform::MsgBox(resText(275) + QStringLiteral("\n") + file_.fileName(), platform::vbExclamation);
     }
 
     void writeLine(const QString &display, const QString &output)
@@ -117,8 +121,7 @@ public:
         // Flushed at once: the program may end from inside a handler, without unwinding.
         if (file_.write(line) != line.size() || !file_.flush()) {
             file_.close();
-            platform::MsgBox(resText(276) + QStringLiteral("\n") + file_.fileName(),
-                             platform::vbExclamation);
+            platform::MsgBox(resText(276) + QStringLiteral("\n") + file_.fileName(), platform::vbExclamation);
         }
     }
 
@@ -150,9 +153,7 @@ measure::Setup currentSetup()
 bool deviceCheck()
 {
     state::EditorState &ed = state::editor();
-    const auto changed = [] {
-        return platform::MsgBox(resText(219), platform::vbOKCancel) == platform::vbOK;
-    };
+    const auto changed = [] { return platform::MsgBox(resText(219), platform::vbOKCancel) == platform::vbOK; };
     for (;;) {
         Id_Dispositivo id{};
         try {
@@ -187,7 +188,10 @@ bool deviceCheck()
 
 } // namespace
 
-void setMeasureClock(MeasureClock clock) { clockStore() = std::move(clock); }
+void setMeasureClock(MeasureClock clock)
+{
+    clockStore() = std::move(clock);
+}
 
 Risultato_Lettura Leggi_Dato_Misura()
 {

@@ -26,39 +26,31 @@ constexpr int textCommunicationError = 145;
 // The user's name of the setting a memory byte belongs to: the window's caption for it.
 int settingTextAt(int address, const codec::TableLayout &layout, int16_t model)
 {
-    constexpr int inputType = 88, linearisation = 102, outputRegulators = 159, junction = 165,
-                  inputRange = 208, outputType = 211, outputRange = 215, trips = 221, filter = 228,
-                  outputOptions = 229;
+    constexpr int inputType = 88, linearisation = 102, outputRegulators = 159, junction = 165, inputRange = 208,
+                  outputType = 211, outputRange = 215, trips = 221, filter = 228, outputOptions = 229;
     using namespace codec;
     switch (address) {
     case kAddrTabellaDiodo:
     case kAddrTabellaIngressoOdd:
     case kAddrTabellaUscita:
-    case kAddrTabellaGiunto:
-        return linearisation;
+    case kAddrTabellaGiunto: return linearisation;
     case kAddrCodiceSensore:
     case kAddrCodiceIngresso:
-    case kAddrFlags:
-        return inputType;
+    case kAddrFlags: return inputType;
     case kAddrConfAdc:
     case kAddrRangeMinLow:
     case kAddrRangeMinHigh:
     case kAddrRangeMaxLow:
-    case kAddrRangeMaxHigh:
-        return inputRange;
-    case kAddrOutputByte:
-        return outputType;
-    case kAddrModoSoglie:
-        return model == 13 ? outputOptions : trips;
+    case kAddrRangeMaxHigh: return inputRange;
+    case kAddrOutputByte: return outputType;
+    case kAddrModoSoglie: return model == 13 ? outputOptions : trips;
     case kAddrZeroRegulator:
-    case kAddrSpanRegulator:
-        return outputRegulators;
+    case kAddrSpanRegulator: return outputRegulators;
     case kAddrDamping:
         if (model == 12 || model == 13)
             return filter;
         return trips;
-    default:
-        break;
+    default: break;
     }
     if (address >= kAddrTrip2Upper && address <= kAddrTripDelay)
         return trips;
@@ -85,29 +77,23 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
     };
     const QString inputRange = named(208, range(rq.Ingr_Min_Pgm, rq.Ingr_Max_Pgm));
     switch (e.fault) {
-    case PlanFault::InputRange:
-        return inputRange;
-    case PlanFault::InputCode:
-        return resText(88);
+    case PlanFault::InputRange: return inputRange;
+    case PlanFault::InputCode: return resText(88);
     case PlanFault::PointCount:
         if (e.index == 1)
             return named(243, QString::number(rq.Ultimo_Punto_Giunto + 1));
         return named(244, QString::number(rq.Ultimo_Punto + 1 - (rq.Punto_Aggiunto ? 1 : 0)));
-    case PlanFault::CjcOffset:
-        return named(242, window.offsetCjcText);
+    case PlanFault::CjcOffset: return named(242, window.offsetCjcText);
     case PlanFault::TableValue:
         switch (PlanTable(e.index)) {
-        case PlanTable::Uscita:
-            return named(215, range(rq.outLower, rq.outUpper));
+        case PlanTable::Uscita: return named(215, range(rq.outLower, rq.outUpper));
         case PlanTable::Diodo:
-        case PlanTable::Giunto:
-            return resText(165);
+        case PlanTable::Giunto: return resText(165);
         case PlanTable::Convertitore:
             if (rq.Ingresso_Custom)
                 return resText(247);
             return inputRange;
-        case PlanTable::Dlo:
-            return inputRange;
+        case PlanTable::Dlo: return inputRange;
         }
         return resText(248);
     case PlanFault::TripPoint: {
@@ -116,18 +102,15 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
         const int trip = e.index;
         if (trip < 1 || trip > 4)
             return resText(221);
-        return resText(trip % 2 ? 249 : 250).arg((trip + 1) / 2) + QStringLiteral(" = ")
-               + single(values[trip - 1]);
+        return resText(trip % 2 ? 249 : 250).arg((trip + 1) / 2) + QStringLiteral(" = ") + single(values[trip - 1]);
     }
     case PlanFault::TripDelay:
         return named(240, platform::CStr(double(rq.trips.Ritardo_Soglie) * 0.05) + QStringLiteral(" s"));
     case PlanFault::Regulator:
         return e.index == 3 ? named(245, single(rq.Adj_Max_Pgm) + QStringLiteral(" %"))
                             : named(246, single(rq.Adj_Min_Pgm) + QStringLiteral(" %"));
-    case PlanFault::Damping:
-        return named(241, window.dampingText);
-    case PlanFault::None:
-        break;
+    case PlanFault::Damping: return named(241, window.dampingText);
+    case PlanFault::None: break;
     }
     return resText(248);
 }
@@ -327,8 +310,8 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     }
 
     if (plan.noise.ask) {
-        const int answer = platform::MsgBoxEmptyTitle(resText(codec::NoiseWarning::kTextId),
-                                                      platform::vbYesNo | platform::vbQuestion);
+        const int answer =
+            platform::MsgBoxEmptyTitle(resText(codec::NoiseWarning::kTextId), platform::vbYesNo | platform::vbQuestion);
         if (answer != platform::vbYes)
             return runDeclined;
     }

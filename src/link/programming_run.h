@@ -5,9 +5,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,17 +15,17 @@
 // What the run reads of the programming window besides its arguments, collected by the job
 // window before the run starts.
 struct ProgrammingWindowInputs {
-    bool filter = false;          // SmChk ticked
-    bool BreakDown = false;       // true: break alarm low
-    bool mA4_20 = true;           // true: direct output
-    QString offsetCjcText;        // valore_offset_cjc
-    QString dampingText;          // valore_damp
-    int breakLevelIndex = 0;      // lev_brk_856 entry
-    int16_t Slider3 = 0;          // regulator sliders, tenths of a percent
+    bool filter = false;     // SmChk ticked
+    bool BreakDown = false;  // true: break alarm low
+    bool mA4_20 = true;      // true: direct output
+    QString offsetCjcText;   // valore_offset_cjc
+    QString dampingText;     // valore_damp
+    int breakLevelIndex = 0; // lev_brk_856 entry
+    int16_t Slider3 = 0;     // regulator sliders, tenths of a percent
     int16_t Slider4 = 0;
-    float Adj_Max_Pgm = 0;        // regulator percentages as the job window read them
+    float Adj_Max_Pgm = 0; // regulator percentages as the job window read them
     float Adj_Min_Pgm = 0;
-    bool linearVisible = false;   // Linear offered and ticked
+    bool linearVisible = false; // Linear offered and ticked
     bool linearOn = false;
     // Junction rows 0..5 of the points window (degrees C, mV); NaN where a row holds no number.
     std::array<double, 7> In_fisicoG{}, In_VoltG{};
@@ -50,8 +50,7 @@ CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode);
 // "PR", one "$W" frame per write with 40 ms after each, the model-12 damping frame (no wait),
 // "$FPxx" twice with 0.1 s after each. Nothing is read back. A port failure stops the sequence
 // at once and goes to the caller as VbError.
-void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes,
-                          std::optional<uint8_t> dampingFrame);
+void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame);
 
 // Results of the run: done (written, or stopped by a failed calibration read; the read-back
 // follows), or declined with nothing sent (the noise warning answered No, the identity check
@@ -71,6 +70,6 @@ void Avviso_Comunicazione_Persa();
 QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack);
 
 // The run. Changes flags (bit 4 handed back), upper and lower as the run prepares them.
-int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower,
-                              float &outUpper, float &outLower, uint8_t &outCode,
-                              int16_t &outType, const ProgrammingWindowInputs &window);
+int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower, float &outUpper,
+                              float &outLower, uint8_t &outCode, int16_t &outType,
+                              const ProgrammingWindowInputs &window);

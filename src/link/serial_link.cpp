@@ -86,8 +86,7 @@ bool limitPassed(std::chrono::nanoseconds elapsed, int16_t limitSeconds)
     return elapsed > std::chrono::seconds(limitSeconds);
 }
 
-QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, int16_t limite,
-                        bool soloCR)
+QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, int16_t limite, bool soloCR)
 {
     using namespace std::chrono;
     // The limit counts from here, so it includes the pause after the command.
@@ -123,9 +122,9 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
     }
 
     const int16_t offset = state::shell().Offset_Lingua;
-    const int answer = platform::MsgBox(platform::LoadResString(offset + 85),
-                                        platform::vbRetryCancel | platform::vbCritical,
-                                        platform::LoadResString(offset + 145));
+    const int answer =
+        platform::MsgBox(platform::LoadResString(offset + 85), platform::vbRetryCancel | platform::vbCritical,
+                         platform::LoadResString(offset + 145));
     if (answer != platform::vbRetry)
         return outcomeError;
     try {

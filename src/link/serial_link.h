@@ -29,8 +29,7 @@ inline const QByteArray outcomeError = QByteArrayLiteral("errore");
 // with CR alone when `soloCR` is set and the transmitter is of class 10. Returns the reply,
 // "Riprova" (timeout, the user chose Retry: "$FPxx" has been sent) or "errore" (the user chose
 // Cancel, or a port operation failed). The limit, in seconds, runs from before the command.
-QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, int16_t limite,
-                        bool soloCR);
+QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, int16_t limite, bool soloCR);
 
 // The transaction's limit test: passed only once the elapsed time exceeds the limit.
 bool limitPassed(std::chrono::nanoseconds elapsed, int16_t limitSeconds);

@@ -7,11 +7,17 @@
 
 float Cent_Fahr(float value);
 float Cent_Fahr(double value);
-inline float Cent_Fahr(int value) { return Cent_Fahr(double(value)); }
+inline float Cent_Fahr(int value)
+{
+    return Cent_Fahr(double(value));
+}
 // Fails with VbError 13 (type mismatch) when the text is not a number.
 float Cent_Fahr(const QString &value);
 
 float Fahr_Cent(float value);
 float Fahr_Cent(double value);
-inline float Fahr_Cent(int value) { return Fahr_Cent(double(value)); }
+inline float Fahr_Cent(int value)
+{
+    return Fahr_Cent(double(value));
+}
 float Fahr_Cent(const QString &value);

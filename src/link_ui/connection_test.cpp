@@ -29,7 +29,10 @@ double clockSeconds()
 }
 
 // Whole seconds, halves to even.
-int32_t wholeSeconds(double seconds) { return int32_t(std::nearbyint(seconds)); }
+int32_t wholeSeconds(double seconds)
+{
+    return int32_t(std::nearbyint(seconds));
+}
 
 } // namespace
 
@@ -142,8 +145,7 @@ QString TentConn::Test_di_Connessione()
         state::setToolbarButtonEnabled(QStringLiteral("start"), false);
         state::setToolbarButtonEnabled(QStringLiteral("stop"), false);
         state::setToolbarButtonEnabled(QStringLiteral("connect"), true);
-        const int answer = platform::MsgBox(resText(85), platform::vbCritical | platform::vbRetryCancel,
-                                            resText(145));
+        const int answer = platform::MsgBox(resText(85), platform::vbCritical | platform::vbRetryCancel, resText(145));
         if (answer == platform::vbRetry) {
             outcome = QStringLiteral("Riprova");
         } else {

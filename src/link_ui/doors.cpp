@@ -34,11 +34,14 @@ QString withoutBlanks(const QString &text)
 
 } // namespace
 
-QString portEntry(int port) { return QStringLiteral("COM ") + QString::number(port); }
+QString portEntry(int port)
+{
+    return QStringLiteral("COM ") + QString::number(port);
+}
 
 doors::doors(QWidget *parent)
-    : platform::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                 | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : platform::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                 | Qt::MSWindowsFixedSizeDialogHint)
 {
     Frame1 = new platform::Frame(QString(), this);
     Combo1 = new platform::ComboList(Frame1);
@@ -113,7 +116,6 @@ void doors::Form_Load()
 
     const QString crlf = QStringLiteral("\r\n");
     Text1->setText(resText(53) + crlf + resText(54) + crlf + resText(55) + crlf + resText(56) + crlf);
-
 }
 
 // The listed port the box's text names, blanks and case aside; 0 when it names none (an
@@ -156,9 +158,15 @@ void doors::showEvent(QShowEvent *event)
     shownBefore_ = true;
 }
 
-void doors::Combo1_Change() { takePortFromText(); }
+void doors::Combo1_Change()
+{
+    takePortFromText();
+}
 
-void doors::Combo1_Click() { takePortFromText(); }
+void doors::Combo1_Click()
+{
+    takePortFromText();
+}
 
 void doors::Command1_Click()
 {

@@ -74,7 +74,10 @@ void only_display::Form_Load()
     Label2->setCaption(state::resText(103));
 }
 
-void only_display::Command1_Click() { Hide(); }
+void only_display::Command1_Click()
+{
+    Hide();
+}
 
 platform::FormInstance<only_display> &only_displayForm()
 {

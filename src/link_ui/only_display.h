@@ -16,8 +16,8 @@ public:
     void Form_Load() override;
     void Command1_Click();
 
-    platform::Label *Label1 = nullptr;  // the value text
-    platform::Label *Label2 = nullptr;  // caption "Measure"
+    platform::Label *Label1 = nullptr; // the value text
+    platform::Label *Label2 = nullptr; // caption "Measure"
     platform::CommandButton *Command1 = nullptr;
     platform::Shape *Shape1 = nullptr;
 };

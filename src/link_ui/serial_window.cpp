@@ -177,8 +177,7 @@ void serial::anno_LostFocus()
 {
     const double year = platform::Val(anno->Text());
     if (year > 20 || year < 5) {
-        platform::MsgBox(QStringLiteral("L'anno deve essere compreso tra 05 (2005) e 20 (2020)"),
-                         platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("L'anno deve essere compreso tra 05 (2005) e 20 (2020)"), platform::vbOKOnly);
         fillYear();
     }
 }
@@ -187,8 +186,7 @@ void serial::progressivo_LostFocus()
 {
     const double number = platform::Val(progressivo->Text());
     if (number > 8000 || number < 0) {
-        platform::MsgBox(QStringLiteral("Il Numero Progressivo deve essere compreso tra 0 e 8000"),
-                         platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("Il Numero Progressivo deve essere compreso tra 0 e 8000"), platform::vbOKOnly);
         fillProgressive();
     }
 }
@@ -205,7 +203,8 @@ void serial::paintEvent(QPaintEvent *event)
         const QRect b = boxes[i]->geometry();
         const int y = c.center().y();
         const int x = b.center().x();
-        p.drawLine(c.left() + captions[size_t(i)]->fontMetrics().horizontalAdvance(captions[size_t(i)]->text()) + 4, y, x, y);
+        p.drawLine(c.left() + captions[size_t(i)]->fontMetrics().horizontalAdvance(captions[size_t(i)]->text()) + 4, y,
+                   x, y);
         p.drawLine(x, y, x, b.bottom() + 1);
     }
 }

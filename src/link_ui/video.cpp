@@ -24,8 +24,7 @@ constexpr unsigned lightGreen = 0x80FF80;
 // The read-back found bytes other than the run wrote; the settings concerned follow.
 constexpr int textNotWritten = 293;
 
-template <class R, class F>
-R call(const F &f, R fallback = R{})
+template <class R, class F> R call(const F &f, R fallback = R{})
 {
     return f ? f() : fallback;
 }
@@ -252,8 +251,8 @@ void Video::runProgramming()
     outcome.Adj_Max_Pgm = Adj_Max_Pgm;
     outcome.Adj_Min_Pgm = Adj_Min_Pgm;
     outcome.Codice_Uscita = Codice_Uscita;
-    const int16_t result = Programma_Dispositivo(ed.Codice_Ingresso, ed.Flag_Pgm, Ingr_Max_Pgm, Ingr_Min_Pgm,
-                                                 outUpper, outLower, Codice_Uscita, outType, window);
+    const int16_t result = Programma_Dispositivo(ed.Codice_Ingresso, ed.Flag_Pgm, Ingr_Max_Pgm, Ingr_Min_Pgm, outUpper,
+                                                 outLower, Codice_Uscita, outType, window);
     lastJobOutcome().ran = true;
     lastJobOutcome().result = result;
 

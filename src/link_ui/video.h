@@ -15,13 +15,13 @@
 // window fills it when it is created; the job window lives below the editor and never sees
 // the window class. An empty function reads as an empty text, 0 or false.
 struct JobWindowHost {
-    std::function<bool(int index)> Modo;          // option button 0 measure, 1 program
-    std::function<QString()> outMaxText;          // CtlRangeOut's upper and lower boxes
+    std::function<bool(int index)> Modo; // option button 0 measure, 1 program
+    std::function<QString()> outMaxText; // CtlRangeOut's upper and lower boxes
     std::function<QString()> outMinText;
-    std::function<int()> Vuscite;                 // output type list index
-    std::function<QString()> AdjMaxText;          // regulator boxes, percent
+    std::function<int()> Vuscite;        // output type list index
+    std::function<QString()> AdjMaxText; // regulator boxes, percent
     std::function<QString()> AdjMinText;
-    std::function<QString()> inMaxText;           // CtlRangeIn's upper and lower boxes
+    std::function<QString()> inMaxText; // CtlRangeIn's upper and lower boxes
     std::function<QString()> inMinText;
     std::function<ProgrammingWindowInputs()> programmingInputs;
     std::function<bool()> Leggi_Pgm;
@@ -38,10 +38,10 @@ void Campo_Custom(float &upper, float &lower);
 // The job's outcome, for whoever wants to know after the window has gone.
 struct JobOutcome {
     bool ran = false;
-    int16_t result = 0;   // Ciclo_Misura's or Programma_Dispositivo's result
+    int16_t result = 0; // Ciclo_Misura's or Programma_Dispositivo's result
     bool readBack = false;
-    bool portLost = false;      // the run ended on a port failure: not connected, no read-back
-    QStringList notWritten;     // settings the read-back found other than written
+    bool portLost = false;  // the run ended on a port failure: not connected, no read-back
+    QStringList notWritten; // settings the read-back found other than written
     // What a programming job handed to the run, before the run prepared it.
     float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
     float Adj_Max_Pgm = 0, Adj_Min_Pgm = 0;

@@ -11,9 +11,15 @@ namespace {
 TestClock *installed = nullptr;
 }
 
-void setTestClock(TestClock *clock) { installed = clock; }
+void setTestClock(TestClock *clock)
+{
+    installed = clock;
+}
 
-TestClock *testClock() { return installed; }
+TestClock *testClock()
+{
+    return installed;
+}
 
 std::chrono::nanoseconds monotonicNow()
 {

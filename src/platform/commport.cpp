@@ -50,7 +50,10 @@ PortPeer *portPeer(int16_t number)
     return found == peers().end() ? nullptr : found->second;
 }
 
-void setPortWriteTap(PortWriteTap tap) { writeTap() = std::move(tap); }
+void setPortWriteTap(PortWriteTap tap)
+{
+    writeTap() = std::move(tap);
+}
 
 CommPort::CommPort()
 {
@@ -151,9 +154,8 @@ void CommPort::setOutBufferSize(int size)
 
 void CommPort::applyLine()
 {
-    const bool ok = port_.setBaudRate(line_.baud) && port_.setParity(line_.parity)
-                    && port_.setDataBits(line_.dataBits) && port_.setStopBits(line_.stopBits)
-                    && port_.setFlowControl(QSerialPort::NoFlowControl);
+    const bool ok = port_.setBaudRate(line_.baud) && port_.setParity(line_.parity) && port_.setDataBits(line_.dataBits)
+                    && port_.setStopBits(line_.stopBits) && port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         const QString text = port_.errorString();
         port_.clearError();
@@ -198,15 +200,11 @@ void CommPort::setPortOpen(bool open)
         const QString text = port_.errorString();
         port_.clearError();
         switch (error) {
-        case QSerialPort::DeviceNotFoundError:
-            throw VbError(errNoSuchPort, text);
+        case QSerialPort::DeviceNotFoundError: throw VbError(errNoSuchPort, text);
         case QSerialPort::PermissionError:
-        case QSerialPort::OpenError:
-            throw VbError(errPortOpen, text);
-        case QSerialPort::UnsupportedOperationError:
-            throw VbError(errCommSetState, text);
-        default:
-            throw VbError(errCommDeviceUnavailable, text);
+        case QSerialPort::OpenError: throw VbError(errPortOpen, text);
+        case QSerialPort::UnsupportedOperationError: throw VbError(errCommSetState, text);
+        default: throw VbError(errCommDeviceUnavailable, text);
         }
     }
     device_ = device;

@@ -86,8 +86,8 @@ private:
     void pullPending();
 
     QSerialPort port_;
-    PortPeer *peer_ = nullptr;   // a test's in-process device, open in place of port_
-    QByteArray peerInput_;       // what the peer sent and nobody has read yet
+    PortPeer *peer_ = nullptr; // a test's in-process device, open in place of port_
+    QByteArray peerInput_;     // what the peer sent and nobody has read yet
     int16_t number_ = 1;
     QString settings_ = QStringLiteral("9600,N,8,1");
     Line line_;

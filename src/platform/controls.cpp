@@ -10,7 +10,10 @@
 
 namespace platform {
 
-QColor rgbColor(unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+QColor rgbColor(unsigned rgb)
+{
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 void setUpLook()
 {
@@ -35,7 +38,10 @@ ComboList::ComboList(QWidget *parent) : QComboBox(parent)
     });
 }
 
-void ComboList::AddItem(const QString &text) { addItem(text); }
+void ComboList::AddItem(const QString &text)
+{
+    addItem(text);
+}
 
 int ComboList::ListIndex() const
 {
@@ -45,7 +51,10 @@ int ComboList::ListIndex() const
     return index;
 }
 
-void ComboList::Clear() { clear(); }
+void ComboList::Clear()
+{
+    clear();
+}
 
 void ComboList::setListIndex(int index)
 {
@@ -76,8 +85,14 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent)
     });
 }
 
-void ListBox::AddItem(const QString &text) { addItem(text); }
-void ListBox::Clear() { clear(); }
+void ListBox::AddItem(const QString &text)
+{
+    addItem(text);
+}
+void ListBox::Clear()
+{
+    clear();
+}
 
 QString ListBox::List(int index) const
 {
@@ -94,7 +109,10 @@ void ListBox::setListIndex(int index)
         Click();
 }
 
-QString ListBox::Text() const { return List(currentRow()); }
+QString ListBox::Text() const
+{
+    return List(currentRow());
+}
 
 void ListBox::setText(const QString &text)
 {
@@ -213,7 +231,10 @@ int TextBox::SelStart() const
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-int TextBox::SelLength() const { return hasSelectedText() ? int(selectedText().size()) : 0; }
+int TextBox::SelLength() const
+{
+    return hasSelectedText() ? int(selectedText().size()) : 0;
+}
 
 void TextBox::setSelStart(int start)
 {
@@ -251,8 +272,8 @@ void TextBox::typeText(const QString &text)
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     const QString t = event->text();
-    const bool character = t.size() == 1 && t[0].isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool character =
+        t.size() == 1 && t[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (character && KeyPress) {
         int key = t[0].unicode();
         KeyPress(key);
@@ -436,7 +457,10 @@ void ProgressBar::redraw()
     }
 }
 
-void ProgressBar::paintStep() { QProgressBar::setValue(step_); }
+void ProgressBar::paintStep()
+{
+    QProgressBar::setValue(step_);
+}
 
 // ---- Slider ----
 

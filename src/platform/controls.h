@@ -32,7 +32,10 @@ using Handler = std::function<void()>;
 
 // Sizes the system gives in twips.
 constexpr int twipsPerPixel = 15;
-inline int twips(int value) { return value / twipsPerPixel; }
+inline int twips(int value)
+{
+    return value / twipsPerPixel;
+}
 
 // Setters from code repaint only when what they set changes; the handlers still fire by the
 // rules above, also for a value that is already set.
@@ -96,7 +99,11 @@ public:
     int Value() const { return isChecked() ? 1 : 0; }
     void setValue(int value);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
+    void setCaption(const QString &caption)
+    {
+        if (caption != text())
+            setText(caption);
+    }
     Handler Click;
 };
 
@@ -109,7 +116,11 @@ public:
     // Setting true selects it (clearing the others of its group) and runs Click.
     void setValue(bool value);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
+    void setCaption(const QString &caption)
+    {
+        if (caption != text())
+            setText(caption);
+    }
     Handler Click;
 };
 
@@ -133,7 +144,11 @@ class CommandButton : public QPushButton {
 public:
     explicit CommandButton(const QString &caption = QString(), QWidget *parent = nullptr);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { if (caption != text()) setText(caption); }
+    void setCaption(const QString &caption)
+    {
+        if (caption != text())
+            setText(caption);
+    }
     // Runs Click as a press would, when enabled.
     void press();
     Handler Click;
@@ -218,7 +233,11 @@ class Frame : public QGroupBox {
 public:
     explicit Frame(const QString &caption = QString(), QWidget *parent = nullptr);
     QString Caption() const { return title(); }
-    void setCaption(const QString &caption) { if (caption != title()) setTitle(caption); }
+    void setCaption(const QString &caption)
+    {
+        if (caption != title())
+            setTitle(caption);
+    }
 };
 
 // Progress bar holding its values as 32-bit floats, so that a double and its single copy

@@ -57,14 +57,20 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service)
     return previous;
 }
 
-QString appTitle() { return QStringLiteral("Tarvion 3.06"); }
+QString appTitle()
+{
+    return QStringLiteral("Tarvion 3.06");
+}
 
 int MsgBox(const QString &text, int style, const QString &title)
 {
     return dialogs().msgBox(text, style, title.isEmpty() ? appTitle() : title);
 }
 
-int MsgBoxEmptyTitle(const QString &text, int style) { return dialogs().msgBox(text, style, QString()); }
+int MsgBoxEmptyTitle(const QString &text, int style)
+{
+    return dialogs().msgBox(text, style, QString());
+}
 
 int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
 {
@@ -79,7 +85,10 @@ int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    struct Choice { QMessageBox::StandardButton button; int result; };
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int result;
+    };
     std::vector<Choice> choices;
     switch (style & 0x7) {
     case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
@@ -136,9 +145,15 @@ QString runFileDialog(const FileDialogRequest &request, bool save)
 }
 } // namespace
 
-QString WidgetDialogs::openFile(const FileDialogRequest &request) { return runFileDialog(request, false); }
+QString WidgetDialogs::openFile(const FileDialogRequest &request)
+{
+    return runFileDialog(request, false);
+}
 
-QString WidgetDialogs::saveFile(const FileDialogRequest &request) { return runFileDialog(request, true); }
+QString WidgetDialogs::saveFile(const FileDialogRequest &request)
+{
+    return runFileDialog(request, true);
+}
 
 bool WidgetDialogs::openWithDefaultProgram(const QString &path)
 {
@@ -187,8 +202,14 @@ QString ScriptedDialogs::nextFile(bool save, const FileDialogRequest &request)
     return save ? withDefaultExt(path, request.defaultExt) : path;
 }
 
-QString ScriptedDialogs::openFile(const FileDialogRequest &request) { return nextFile(false, request); }
-QString ScriptedDialogs::saveFile(const FileDialogRequest &request) { return nextFile(true, request); }
+QString ScriptedDialogs::openFile(const FileDialogRequest &request)
+{
+    return nextFile(false, request);
+}
+QString ScriptedDialogs::saveFile(const FileDialogRequest &request)
+{
+    return nextFile(true, request);
+}
 
 bool ScriptedDialogs::openWithDefaultProgram(const QString &path)
 {

@@ -34,11 +34,11 @@ enum MsgBoxResult : int {
 
 struct FileDialogRequest {
     QString title;
-    QString filter;      // old form: "Description (*.q58)|*.q58|All (*.*)|*.*"
-    QString defaultExt;  // without the dot
+    QString filter;     // old form: "Description (*.q58)|*.q58|All (*.*)|*.*"
+    QString defaultExt; // without the dot
     QString initialDir;
-    QString fileName;    // proposed name
-    int filterIndex = 1; // the file type selected at first, 1-based
+    QString fileName;              // proposed name
+    int filterIndex = 1;           // the file type selected at first, 1-based
     bool confirmOverwrite = false; // ask before an existing file is replaced (save only)
 };
 

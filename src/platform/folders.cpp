@@ -27,11 +27,20 @@ QString programFolder()
     return folder;
 }
 
-void setProgramFolder(const QString &folder) { programFolderStore() = QDir::cleanPath(folder); }
+void setProgramFolder(const QString &folder)
+{
+    programFolderStore() = QDir::cleanPath(folder);
+}
 
-QString currentFolder() { return currentFolderStore(); }
+QString currentFolder()
+{
+    return currentFolderStore();
+}
 
-void setCurrentFolder(const QString &folder) { currentFolderStore() = QDir::cleanPath(folder); }
+void setCurrentFolder(const QString &folder)
+{
+    currentFolderStore() = QDir::cleanPath(folder);
+}
 
 QString inCurrentFolder(const QString &name)
 {

@@ -2,10 +2,10 @@
 #include "platform/controls.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace platform {
@@ -47,10 +47,19 @@ void Form::ShowModal()
     }
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide()
+{
+    hide();
+}
 
-void Form::setTopTwips(int value) { move(x(), twips(value)); }
-void Form::setLeftTwips(int value) { move(twips(value), y()); }
+void Form::setTopTwips(int value)
+{
+    move(x(), twips(value));
+}
+void Form::setLeftTwips(int value)
+{
+    move(twips(value), y());
+}
 
 void Form::unloadNow()
 {

@@ -67,8 +67,7 @@ private:
 void centreOnScreen(QWidget &window);
 
 // The implicit global instance of a window class.
-template <class T>
-class FormInstance {
+template <class T> class FormInstance {
 public:
     // How to create the window (e.g. with the main window as parent); default: top level.
     std::function<T *()> create = [] { return new T(); };

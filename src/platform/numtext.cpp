@@ -20,8 +20,7 @@ std::string localePoint()
     return QLocale().decimalPoint().toStdString();
 }
 
-template <typename F>
-QString numberText(F &&print)
+template <typename F> QString numberText(F &&print)
 {
     try {
         return QString::fromStdString(print());
@@ -47,8 +46,7 @@ double roundHalfEven(double value)
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-template <typename T>
-T wholeNumber(double value)
+template <typename T> T wholeNumber(double value)
 {
     if (std::isnan(value))
         throw VbError(errOverflow);
@@ -116,12 +114,9 @@ double CDbl(const QString &text)
 {
     double value = 0;
     switch (parseLocale(text, value)) {
-    case Parse::Ok:
-        return value;
-    case Parse::Overflow:
-        throw VbError(errOverflow);
-    case Parse::NotANumber:
-        break;
+    case Parse::Ok: return value;
+    case Parse::Overflow: throw VbError(errOverflow);
+    case Parse::NotANumber: break;
     }
     throw VbError(errTypeMismatch);
 }

@@ -47,7 +47,13 @@ double Int(double value);
 double Fix(double value);
 
 // 16-bit booleans (True = -1) as stored in files.
-inline int16_t toVbBool(bool value) { return value ? int16_t(-1) : int16_t(0); }
-inline bool fromVbBool(int16_t value) { return value != 0; }
+inline int16_t toVbBool(bool value)
+{
+    return value ? int16_t(-1) : int16_t(0);
+}
+inline bool fromVbBool(int16_t value)
+{
+    return value != 0;
+}
 
 } // namespace platform

@@ -395,8 +395,7 @@ void drawLinkFrame(QPainter &p, int id)
         p.setBrush(k % 2 == 0 ? QColor(0xFF, 0xC0, 0x00) : QColor(0x00, 0xA0, 0xE0));
         p.drawRect(QRectF(x, 17, 4, 6));
     }
-    label(p, second ? QStringLiteral("RX") : QStringLiteral("TX"), QRectF(30, 30, 36, 14),
-          QColor(0x30, 0x30, 0x30), 9);
+    label(p, second ? QStringLiteral("RX") : QStringLiteral("TX"), QRectF(30, 30, 36, 14), QColor(0x30, 0x30, 0x30), 9);
 }
 
 // A number the program does not know: a plain tile with the number, so it still shows.
@@ -411,23 +410,28 @@ Drawing drawingFor(int id)
 {
     const QSize icon(16, 16);
     switch (id) {
-    case 23: return {icon, drawOpen};         // toolbar "apri"
-    case 25: return {icon, drawSave};         // toolbar "salva"
-    case 28: return {icon, drawStart};        // toolbar "start"
-    case 29: return {icon, drawStop};         // toolbar "stop"
-    case 5: return {icon, drawFullScreen};    // toolbar "txrx"
-    case 26: return {icon, drawConnect};      // toolbar "connect"
-    case 16: return {icon, drawWizard};       // toolbar "Wiz"
-    case 27: return {icon, drawExit};         // toolbar "exit"
-    case 1002: return {icon, drawProgramIcon}; // main window
+    case 23: return {icon, drawOpen};            // toolbar "apri"
+    case 25: return {icon, drawSave};            // toolbar "salva"
+    case 28: return {icon, drawStart};           // toolbar "start"
+    case 29: return {icon, drawStop};            // toolbar "stop"
+    case 5: return {icon, drawFullScreen};       // toolbar "txrx"
+    case 26: return {icon, drawConnect};         // toolbar "connect"
+    case 16: return {icon, drawWizard};          // toolbar "Wiz"
+    case 27: return {icon, drawExit};            // toolbar "exit"
+    case 1002: return {icon, drawProgramIcon};   // main window
     case 1006: return {icon, drawCommunication}; // communication window and About box
     case 14: return {icon, drawEnglish};
     case 15: return {icon, drawItalian};
-    case 6: case 7: case 8: case 9: case 10: return {icon, drawGlobeFrame};
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10: return {icon, drawGlobeFrame};
     case 4: return {QSize(64, 48), drawTransmitter};
     case 1014: return {QSize(320, 180), drawSplashPicture};
     case 1007: return {QSize(96, 96), drawSplashEmblem};
-    case 1020: case 1021: return {QSize(96, 48), drawLinkFrame}; // communication window
+    case 1020:
+    case 1021: return {QSize(96, 48), drawLinkFrame}; // communication window
     default: return {icon, drawUnknown};
     }
 }

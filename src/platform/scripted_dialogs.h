@@ -24,7 +24,11 @@ public:
 
     // Queue the answer of the next message box (vbOK, vbRetry ...).
     void answer(int result) { answers_.push_back(result); }
-    void answers(std::initializer_list<int> results) { for (int r : results) answer(r); }
+    void answers(std::initializer_list<int> results)
+    {
+        for (int r : results)
+            answer(r);
+    }
     // Queue the name returned by the next open or save dialog ("" = cancelled).
     void answerFile(const QString &path) { files_.push_back(path); }
     // Runs while a box is "shown", after it is recorded (e.g. to change state meanwhile).

@@ -11,17 +11,17 @@ enum ErrorNumber : int {
     errSubscript = 9,
     errTypeMismatch = 13,
     errInvalidProperty = 380,
-    errPortOpen = 8005,      // port already open / in use / not permitted
-    errNoSuchPort = 8002,    // invalid port number: no such device
-    errPortNotOpen = 8018,   // operation needs an open port
+    errPortOpen = 8005,    // port already open / in use / not permitted
+    errNoSuchPort = 8002,  // invalid port number: no such device
+    errPortNotOpen = 8018, // operation needs an open port
 };
 
 class VbError : public std::runtime_error {
 public:
     VbError(int number, const QString &description = QString())
-        : std::runtime_error(description.isEmpty() ? ("error " + std::to_string(number))
-                                                   : description.toStdString()),
-          number_(number) {}
+        : std::runtime_error(description.isEmpty() ? ("error " + std::to_string(number)) : description.toStdString()),
+          number_(number)
+    {}
     int number() const { return number_; }
 
 private:

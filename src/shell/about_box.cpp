@@ -24,8 +24,7 @@ constexpr int titleBarAllowance = 96;
 } // namespace
 
 AboutBox::AboutBox(QWidget *parent)
-    : platform::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                 | Qt::WindowCloseButtonHint)
+    : platform::Form(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     centreOnScreenWhenShown();
     picIcon = new QLabel(this);
@@ -73,7 +72,10 @@ void AboutBox::Form_Load()
     }
 }
 
-void AboutBox::cmdOK_Click() { unloadNow(); }
+void AboutBox::cmdOK_Click()
+{
+    unloadNow();
+}
 
 void AboutBox::cmdOK_KeyPress(int keyAscii)
 {

@@ -39,10 +39,7 @@ class Reader {
 public:
     explicit Reader(const DocumentBytes &bytes) : bytes_(bytes) {}
     std::uint8_t u8(std::size_t at) const { return bytes_[at]; }
-    std::int16_t i16(std::size_t at) const
-    {
-        return std::int16_t(std::uint16_t(bytes_[at] | (bytes_[at + 1] << 8)));
-    }
+    std::int16_t i16(std::size_t at) const { return std::int16_t(std::uint16_t(bytes_[at] | (bytes_[at + 1] << 8))); }
     std::uint32_t u32(std::size_t at) const
     {
         std::uint32_t v = 0;
@@ -68,11 +65,26 @@ constexpr std::size_t sensorTable = 42;
 constexpr std::size_t junctionTable = 522;
 constexpr std::size_t pointSize = 16;
 
-bool isBoolean(std::int16_t v) { return v == 0 || v == -1; }
-bool isBoxValue(std::int16_t v) { return v == 0 || v == 1; }
-bool isEntry(std::int16_t v, int count) { return v >= 0 && v < count; }
-bool finite(double v) { return std::isfinite(v); }
-bool fitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX); }
+bool isBoolean(std::int16_t v)
+{
+    return v == 0 || v == -1;
+}
+bool isBoxValue(std::int16_t v)
+{
+    return v == 0 || v == 1;
+}
+bool isEntry(std::int16_t v, int count)
+{
+    return v >= 0 && v < count;
+}
+bool finite(double v)
+{
+    return std::isfinite(v);
+}
+bool fitsSingle(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX);
+}
 
 } // namespace
 
@@ -147,8 +159,7 @@ DocumentRecord readDocumentRecord(const DocumentBytes &bytes)
     for (int i = 0; i < documentSensorSlots; ++i)
         r.Punti[i] = {b.dbl(sensorTable + i * pointSize), b.dbl(sensorTable + i * pointSize + 8)};
     for (int i = 0; i < documentJunctionSlots; ++i)
-        r.Giunto_Punti[i] = {b.dbl(junctionTable + i * pointSize),
-                             b.dbl(junctionTable + i * pointSize + 8)};
+        r.Giunto_Punti[i] = {b.dbl(junctionTable + i * pointSize), b.dbl(junctionTable + i * pointSize + 8)};
     r.BreakDown = b.i16(634);
     r.mA4_20 = b.i16(636);
     r.outMax = b.single(638);
@@ -197,8 +208,8 @@ bool documentRecordFits(const DocumentRecord &r, const DocumentLimits &limits)
         if (position < limits.sliderMin || position > limits.sliderMax)
             return false;
 
-    for (const float v : {r.inMax, r.inMin, r.outMax, r.outMin, r.Soglia1_Alta, r.Soglia1_Bassa,
-                          r.Soglia2_Alta, r.Soglia2_Bassa})
+    for (const float v :
+         {r.inMax, r.inMin, r.outMax, r.outMin, r.Soglia1_Alta, r.Soglia1_Bassa, r.Soglia2_Alta, r.Soglia2_Bassa})
         if (!finite(v))
             return false;
     // The delay goes to the transmitter as one byte.
@@ -210,8 +221,8 @@ bool documentRecordFits(const DocumentRecord &r, const DocumentLimits &limits)
             return false;
         // A junction table, when there is one, holds 2 to 6 points; a custom input saved
         // before its junction points were given carries none.
-        const bool junctionCountFits = r.Num_Punti_Giunto >= documentMinJunctionPoints &&
-                                       r.Num_Punti_Giunto <= documentMaxJunctionPoints;
+        const bool junctionCountFits =
+            r.Num_Punti_Giunto >= documentMinJunctionPoints && r.Num_Punti_Giunto <= documentMaxJunctionPoints;
         if (!junctionCountFits && r.Num_Punti_Giunto != 0)
             return false;
         // The tables are singles in memory: a value beyond what a single holds is no point.

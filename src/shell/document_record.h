@@ -24,38 +24,38 @@ struct DocumentPoint {
 
 // Booleans are 16-bit, True = -1; the two check-box fields hold 0 or 1.
 struct DocumentRecord {
-    std::int16_t Strumento = 0;      //   0 input-kind entry
-    std::int16_t Tipo = 0;           //   2 thermocouple type entry
-    std::int16_t pt = 0;             //   4 RTD type entry
-    std::int16_t fili = 0;           //   6 wires entry
-    std::int16_t TypePot = 0;        //   8 potentiometer range entry
-    std::array<std::int16_t, 2> reserved10{}; // 10 filled by no control
-    float inMax = 0;                 //  14 input range upper value
-    float inMin = 0;                 //  18 input range lower value
-    std::int16_t Giunto = 0;         //  22 cold-junction box, 0/1
-    std::int16_t reserved24 = 0;     //  24 filled by no control
-    std::int16_t Linear = 0;         //  26 linearisation box, 0/1
-    std::int16_t Offset_Lingua = 0;  //  28 language offset when saved
-    std::int16_t Centigradi = 0;     //  30 boolean: °C
-    std::int16_t Slider3 = 0;        //  32 zero regulator position
-    std::int16_t Slider4 = 0;        //  34 span regulator position
-    std::int16_t Custom = 0;         //  36 boolean: points table
-    std::int16_t Num_Punti = 0;      //  38 sensor points as the user gave them
-    std::int16_t Num_Punti_Giunto = 0; // 40 junction points
-    std::array<DocumentPoint, documentSensorSlots> Punti{};     //  42
+    std::int16_t Strumento = 0;                                      //   0 input-kind entry
+    std::int16_t Tipo = 0;                                           //   2 thermocouple type entry
+    std::int16_t pt = 0;                                             //   4 RTD type entry
+    std::int16_t fili = 0;                                           //   6 wires entry
+    std::int16_t TypePot = 0;                                        //   8 potentiometer range entry
+    std::array<std::int16_t, 2> reserved10{};                        // 10 filled by no control
+    float inMax = 0;                                                 //  14 input range upper value
+    float inMin = 0;                                                 //  18 input range lower value
+    std::int16_t Giunto = 0;                                         //  22 cold-junction box, 0/1
+    std::int16_t reserved24 = 0;                                     //  24 filled by no control
+    std::int16_t Linear = 0;                                         //  26 linearisation box, 0/1
+    std::int16_t Offset_Lingua = 0;                                  //  28 language offset when saved
+    std::int16_t Centigradi = 0;                                     //  30 boolean: °C
+    std::int16_t Slider3 = 0;                                        //  32 zero regulator position
+    std::int16_t Slider4 = 0;                                        //  34 span regulator position
+    std::int16_t Custom = 0;                                         //  36 boolean: points table
+    std::int16_t Num_Punti = 0;                                      //  38 sensor points as the user gave them
+    std::int16_t Num_Punti_Giunto = 0;                               // 40 junction points
+    std::array<DocumentPoint, documentSensorSlots> Punti{};          //  42
     std::array<DocumentPoint, documentJunctionSlots> Giunto_Punti{}; // 522
-    std::int16_t BreakDown = 0;      // 634 boolean: break drives the output low
-    std::int16_t mA4_20 = 0;         // 636 boolean: direct output
-    float outMax = 0;                // 638 output range upper value
-    float outMin = 0;                // 642 output range lower value
-    std::int16_t Vuscite = 0;        // 646 -1 voltage, 0 current
-    std::int16_t Filtro = 0;         // 648 boolean: filter
-    float Soglia1_Alta = 0;          // 650
-    float Soglia1_Bassa = 0;         // 654
-    float Soglia2_Alta = 0;          // 658
-    float Soglia2_Bassa = 0;         // 662
-    float Ritardo_Soglie = 0;        // 666 count of 0.05 s steps
-    std::uint8_t Modo_Soglie = 0;    // 670
+    std::int16_t BreakDown = 0;                                      // 634 boolean: break drives the output low
+    std::int16_t mA4_20 = 0;                                         // 636 boolean: direct output
+    float outMax = 0;                                                // 638 output range upper value
+    float outMin = 0;                                                // 642 output range lower value
+    std::int16_t Vuscite = 0;                                        // 646 -1 voltage, 0 current
+    std::int16_t Filtro = 0;                                         // 648 boolean: filter
+    float Soglia1_Alta = 0;                                          // 650
+    float Soglia1_Bassa = 0;                                         // 654
+    float Soglia2_Alta = 0;                                          // 658
+    float Soglia2_Bassa = 0;                                         // 662
+    float Ritardo_Soglie = 0;                                        // 666 count of 0.05 s steps
+    std::uint8_t Modo_Soglie = 0;                                    // 670
 
     friend bool operator==(const DocumentRecord &, const DocumentRecord &) = default;
 };

@@ -22,7 +22,10 @@ namespace {
 
 // Reading the window never runs a handler, so the order here only decides which range box
 // a conversion error is found in first.
-float rangeValue(const QString &text) { return platform::CSng(text); }
+float rangeValue(const QString &text)
+{
+    return platform::CSng(text);
+}
 
 void applyUnit(Program &p, const DocumentRecord &r)
 {
@@ -38,9 +41,8 @@ bool writeDocumentFile(const QString &path, const DocumentBytes &bytes)
 {
     QSaveFile file(path);
     const qint64 size = qint64(bytes.size());
-    bool ok = file.open(QIODevice::WriteOnly) &&
-              file.write(reinterpret_cast<const char *>(bytes.data()), size) == size && file.flush() &&
-              file.error() == QFileDevice::NoError;
+    bool ok = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char *>(bytes.data()), size) == size
+              && file.flush() && file.error() == QFileDevice::NoError;
     QString reason;
     if (!ok) {
         reason = file.errorString();
@@ -65,8 +67,7 @@ std::optional<DocumentRecord> readDocumentFile(const QString &path)
         return std::nullopt;
     const QByteArray data = file.read(qint64(documentRecordSize) + 1);
     file.close();
-    return readDocumentRecord(reinterpret_cast<const std::uint8_t *>(data.constData()),
-                              std::size_t(data.size()));
+    return readDocumentRecord(reinterpret_cast<const std::uint8_t *>(data.constData()), std::size_t(data.size()));
 }
 
 void showInvalidFormat()
@@ -77,19 +78,24 @@ void showInvalidFormat()
 QString dialogFilter(const QString &beforeParenthesis)
 {
     const QString ext = state::shell().Estensione_File;
-    return resText(110) + beforeParenthesis + QStringLiteral("(*.") + ext + QStringLiteral(")|*.") +
-           ext + QStringLiteral("| ") + resText(111) + QStringLiteral(" (*.*)|*.*|");
+    return resText(110) + beforeParenthesis + QStringLiteral("(*.") + ext + QStringLiteral(")|*.") + ext
+           + QStringLiteral("| ") + resText(111) + QStringLiteral(" (*.*)|*.*|");
 }
 
 } // namespace
 
-QString saveDialogFilter() { return dialogFilter(QStringLiteral(" ")); }
-QString openDialogFilter() { return dialogFilter(QString()); }
+QString saveDialogFilter()
+{
+    return dialogFilter(QStringLiteral(" "));
+}
+QString openDialogFilter()
+{
+    return dialogFilter(QString());
+}
 
 QString documentCaption()
 {
-    return resText(180) + QStringLiteral("  ( ") + Nome_File(state::shell().File_Corrente) +
-           QStringLiteral(" )");
+    return resText(180) + QStringLiteral("  ( ") + Nome_File(state::shell().File_Corrente) + QStringLiteral(" )");
 }
 
 void setDocumentCaption()
@@ -191,11 +197,8 @@ void applyDocument(Program &p, const DocumentRecord &r)
         p.Linear->setValue(r.Linear);
         applyUnit(p, r);
         break;
-    case 2:
-        p.TypePot->setListIndex(r.TypePot);
-        break;
-    default:
-        break;
+    case 2: p.TypePot->setListIndex(r.TypePot); break;
+    default: break;
     }
     p.Slider3->setValue(r.Slider3);
     p.Slider4->setValue(r.Slider4);
@@ -314,15 +317,11 @@ int Chiedi_Salvataggio()
 {
     if (!state::editor().Dati_Modificati)
         return 0;
-    const QString text = resText(100) + Nome_File(state::shell().File_Corrente) + QStringLiteral(" ") +
-                         resText(101);
+    const QString text = resText(100) + Nome_File(state::shell().File_Corrente) + QStringLiteral(" ") + resText(101);
     switch (platform::MsgBox(text, platform::vbYesNoCancel | platform::vbQuestion, resText(63))) {
-    case platform::vbYes:
-        return Salva_File() ? platform::vbYes : platform::vbCancel;
-    case platform::vbNo:
-        return platform::vbNo;
-    default:
-        return platform::vbCancel;
+    case platform::vbYes: return Salva_File() ? platform::vbYes : platform::vbCancel;
+    case platform::vbNo: return platform::vbNo;
+    default: return platform::vbCancel;
     }
 }
 

@@ -18,9 +18,8 @@ struct ToolbarTip {
     const char *key;
     int text;
 };
-constexpr ToolbarTip toolbarTips[] = {{"apri", 59},  {"salva", 60},    {"start", 65}, {"stop", 66},
-                                      {"txrx", 77},  {"exit", 63},     {"connect", 114},
-                                      {"Wiz", 184}};
+constexpr ToolbarTip toolbarTips[] = {{"apri", 59}, {"salva", 60}, {"start", 65},    {"stop", 66},
+                                      {"txrx", 77}, {"exit", 63},  {"connect", 114}, {"Wiz", 184}};
 
 platform::CommandButton *pictureButton(int icon, QWidget *parent)
 {
@@ -153,9 +152,18 @@ void Language::choose(int16_t index)
     Imposta_Lingua();
 }
 
-void Language::Command1_Click() { choose(0); }
-void Language::Command2_Click() { choose(1); }
-void Language::Command5_Click() { Hide(); }
+void Language::Command1_Click()
+{
+    choose(0);
+}
+void Language::Command2_Click()
+{
+    choose(1);
+}
+void Language::Command5_Click()
+{
+    Hide();
+}
 
 void Language::Timer1_Timer()
 {

@@ -2,9 +2,9 @@
 
 #include "editor/guide.h"
 #include "editor/program.h"
+#include "link/device_reads.h"
 #include "link_ui/doors.h"
 #include "link_ui/only_display.h"
-#include "link/device_reads.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
@@ -40,14 +40,8 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton toolbarButtons[] = {
-    {"apri", 23, true, 59, 1},
-    {"salva", 25, true, 60, 1},
-    {"start", 28, true, 65, 2},
-    {"stop", 29, false, 66, 1},
-    {"txrx", 5, false, 77, 2},
-    {"connect", 26, false, 114, 2},
-    {"Wiz", 16, true, 184, 2},
-    {"exit", 27, false, 63, 2},
+    {"apri", 23, true, 59, 1}, {"salva", 25, true, 60, 1},     {"start", 28, true, 65, 2}, {"stop", 29, false, 66, 1},
+    {"txrx", 5, false, 77, 2}, {"connect", 26, false, 114, 2}, {"Wiz", 16, true, 184, 2},  {"exit", 27, false, 63, 2},
 };
 
 // Where the programming window sits in the client area, in twips.
@@ -302,11 +296,8 @@ bool Misura::eventFilter(QObject *watched, QEvent *event)
             fitClientToProgram();
             break;
         case QEvent::Move:
-        case QEvent::Resize:
-            fitClientToProgram();
-            break;
-        default:
-            break;
+        case QEvent::Resize: fitClientToProgram(); break;
+        default: break;
         }
     }
     return platform::Form::eventFilter(watched, event);
@@ -366,10 +357,16 @@ constexpr int manualNotFoundText = 273;
 // Answer of the save prompt that keeps the program running.
 constexpr int stayRunning = platform::vbCancel;
 
-bool deviceBusy() { return state::link().deviceBusy; }
+bool deviceBusy()
+{
+    return state::link().deviceBusy;
+}
 
 // Asks whether to save a modified document before the program ends; 2 keeps it running.
-int askToSaveBeforeLeaving() { return Chiedi_Salvataggio(); }
+int askToSaveBeforeLeaving()
+{
+    return Chiedi_Salvataggio();
+}
 
 // The end through the menu or the toolbar: the close handling does not run, so the settings
 // are not written.
@@ -399,9 +396,15 @@ void Misura::reloadProgram()
     reloading_ = false;
 }
 
-void Misura::Apri_Click() { Apri_Documento(); }
+void Misura::Apri_Click()
+{
+    Apri_Documento();
+}
 
-void Misura::Salva_Click() { Salva_File(); }
+void Misura::Salva_Click()
+{
+    Salva_File();
+}
 
 void Misura::save_name_Click()
 {
@@ -409,7 +412,10 @@ void Misura::save_name_Click()
     Salva_File();
 }
 
-void Misura::outofball_Click() { leaveFromCommand(); }
+void Misura::outofball_Click()
+{
+    leaveFromCommand();
+}
 
 void Misura::porte_Click()
 {
@@ -418,7 +424,10 @@ void Misura::porte_Click()
     doorsForm().get().ShowModal();
 }
 
-void Misura::lingua_Click() { showLanguageWindow(); }
+void Misura::lingua_Click()
+{
+    showLanguageWindow();
+}
 
 void Misura::mnu_serial_Click()
 {
@@ -427,11 +436,20 @@ void Misura::mnu_serial_Click()
     ProgramForm().get().cmd_serial_Click();
 }
 
-void Misura::start_Click() { ProgramForm().get().Command1_Click(); }
+void Misura::start_Click()
+{
+    ProgramForm().get().Command1_Click();
+}
 
-void Misura::stoppa_Click() { ProgramForm().get().Command3_Click(); }
+void Misura::stoppa_Click()
+{
+    ProgramForm().get().Command3_Click();
+}
 
-void Misura::fullscreen_Click() { only_displayForm()->Show(); }
+void Misura::fullscreen_Click()
+{
+    only_displayForm()->Show();
+}
 
 void Misura::helpcontext_Click()
 {
@@ -449,7 +467,10 @@ void Misura::helpcontext_Click()
     platform::dialogs().openWithDefaultProgram(manual);
 }
 
-void Misura::info_Click() { AboutBoxForm().get().ShowModal(); }
+void Misura::info_Click()
+{
+    AboutBoxForm().get().ShowModal();
+}
 
 void Misura::Toolbar1_ButtonClick(const QString &key)
 {

@@ -87,10 +87,10 @@ public:
     // description; its tooltip is what the language switch changes.
     QMap<QString, QIcon> ImageList1;
 
-    QFrame *Picture1 = nullptr;              // reading panel
+    QFrame *Picture1 = nullptr; // reading panel
     platform::Label *Label1 = nullptr;
     platform::ProgressBar *ProgressBar1 = nullptr;
-    platform::Timer *Timer1 = nullptr;       // progress timer
+    platform::Timer *Timer1 = nullptr; // progress timer
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

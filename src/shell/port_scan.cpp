@@ -32,15 +32,9 @@ bool scanPorts(const PortProbe &probe)
     bool anyOpened = false;
     for (int16_t port = firstScannedPort; port <= lastScannedPort; ++port) {
         switch (probe(port)) {
-        case 0:
-            anyOpened = true;
-            break;
-        case platform::errNoSuchPort:
-            table[port - 1].Presente = false;
-            break;
-        case platform::errPortOpen:
-            table[port - 1].Occupata = true;
-            break;
+        case 0: anyOpened = true; break;
+        case platform::errNoSuchPort: table[port - 1].Presente = false; break;
+        case platform::errPortOpen: table[port - 1].Occupata = true; break;
         default:
             // Present and free as far as the table goes, though it did not open.
             break;

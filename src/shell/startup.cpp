@@ -32,9 +32,15 @@ void endProgram()
         leaverStore()();
 }
 
-bool programEnded() { return state::shell().programEnded; }
+bool programEnded()
+{
+    return state::shell().programEnded;
+}
 
-void setProgramLeaver(std::function<void()> leaver) { leaverStore() = std::move(leaver); }
+void setProgramLeaver(std::function<void()> leaver)
+{
+    leaverStore() = std::move(leaver);
+}
 
 void leaveAtOnce()
 {

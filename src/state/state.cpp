@@ -8,13 +8,22 @@ ProgramState &all()
     return s;
 }
 
-void resetAll() { all() = ProgramState{}; }
+void resetAll()
+{
+    all() = ProgramState{};
+}
 
 } // namespace state
 
 namespace state {
 
-DeviceJob::DeviceJob() : was_(link().deviceBusy) { link().deviceBusy = true; }
-DeviceJob::~DeviceJob() { link().deviceBusy = was_; }
+DeviceJob::DeviceJob() : was_(link().deviceBusy)
+{
+    link().deviceBusy = true;
+}
+DeviceJob::~DeviceJob()
+{
+    link().deviceBusy = was_;
+}
 
 } // namespace state

@@ -12,8 +12,8 @@ namespace state {
 
 // Serial link and measurement.
 struct LinkState {
-    bool Connesso = false;         // a transmitter answered the connection test
-    QString Esito_Conn;            // "", "Riprova", "errore" or "Annulla"
+    bool Connesso = false; // a transmitter answered the connection test
+    QString Esito_Conn;    // "", "Riprova", "errore" or "Annulla"
     // Output calibration record C0..C5 and its read error flag.
     std::array<float, 6> Taratura_Uscita{};
     bool Errore_Taratura = false;
@@ -43,28 +43,28 @@ private:
 
 // Codec: what the last configuration read left behind.
 struct CodecState {
-    int16_t Cod_Ingr_Letto = 0;    // input code, address 10
-    int16_t Flag_Letto = 0;        // flags byte, address 11
-    double Range_Letto0 = 0;       // input range upper end
-    double Range_Letto1 = 0;       // input range lower end
-    float Uscita_Q_Corr = 0;       // output end points, regulators' shift removed
+    int16_t Cod_Ingr_Letto = 0; // input code, address 10
+    int16_t Flag_Letto = 0;     // flags byte, address 11
+    double Range_Letto0 = 0;    // input range upper end
+    double Range_Letto1 = 0;    // input range lower end
+    float Uscita_Q_Corr = 0;    // output end points, regulators' shift removed
     float Uscita_P_Corr = 0;
     // Trip values: 1..4 the switching points in input units, 5 the delay count (0, 6 unused).
     std::array<double, 7> Valori_Soglie{};
-    uint8_t Byte_Conf_Letto = 0;   // configuration byte of address 6 (for the language switch)
+    uint8_t Byte_Conf_Letto = 0; // configuration byte of address 6 (for the language switch)
     // Values the input configuration byte sets for the tables.
     bool Cjc_Interno = false;
     double Fattore_R0 = 1;
     double Scala_Punti = 1;
     bool Punti_Interi = false;
     // The rest of the last read.
-    float Uscita_P = 0, Uscita_Q = 0;  // output end points as read
-    int16_t Conf_Uscita = 0;       // output byte, address 7
-    uint8_t Indice_Cal_Uscita = 0; // output code: address 7 And 3
-    int16_t Livello_Brk = 0;       // model 13: address 12
-    double Damping_Letto = 0;      // models 12 and 13, seconds
+    float Uscita_P = 0, Uscita_Q = 0;    // output end points as read
+    int16_t Conf_Uscita = 0;             // output byte, address 7
+    uint8_t Indice_Cal_Uscita = 0;       // output code: address 7 And 3
+    int16_t Livello_Brk = 0;             // model 13: address 12
+    double Damping_Letto = 0;            // models 12 and 13, seconds
     std::array<int16_t, 5> Soglia_Raw{}; // 1..4: trip words in output counts
-    double Ipt100 = 0;             // excitation current of the 100-ohm sensors, mA
+    double Ipt100 = 0;                   // excitation current of the 100-ohm sensors, mA
 };
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.
@@ -79,11 +79,11 @@ struct EditorState {
     bool Ingresso_Custom = false;
 
     bool Modo_Interattivo = true;
-    bool In_Caricamento = true;    // list-filling flag
-    bool Dati_Modificati = false;  // configuration-modified flag
+    bool In_Caricamento = true;   // list-filling flag
+    bool Dati_Modificati = false; // configuration-modified flag
     bool Misura_In_Corso = false;
     QString Unita_Display;
-    bool Filtro_Attivo = false;    // follows the filter box; the documents store it
+    bool Filtro_Attivo = false; // follows the filter box; the documents store it
 
     // Input limits handed to the input range control.
     float Max_Ingr = 0;
@@ -92,7 +92,7 @@ struct EditorState {
     QString Unita_Ingr;
 
     float Soglia1_Alta = 0, Soglia1_Bassa = 0, Soglia2_Alta = 0, Soglia2_Bassa = 0;
-    float Ritardo_Soglie = 0;      // count of 0.05 s steps
+    float Ritardo_Soglie = 0; // count of 0.05 s steps
     uint8_t Modo_Soglie = 0;
 
     std::array<float, 30> Punti_Fisico{};
@@ -105,7 +105,7 @@ struct EditorState {
     int16_t Ultimo_Punto_Giunto = 0;
     bool Punto_Aggiunto = false;
 
-    int16_t Fase_Lampeggio = 1;    // blink phase of the guided procedure's marker, 1 or -1
+    int16_t Fase_Lampeggio = 1; // blink phase of the guided procedure's marker, 1 or -1
 };
 
 // One port-table entry: flags of COM n at index n - 1.
@@ -122,17 +122,17 @@ struct ShellState {
     std::array<PortEntry, 33> Tab_Porte{};
     bool Connessione_Avvio = true;
     QString File_Corrente;
-    QString Estensione_File;       // document extension ("Q58")
-    int16_t Indice_Lingua = 1;     // 0 Italian, 1 English
+    QString Estensione_File;   // document extension ("Q58")
+    int16_t Indice_Lingua = 1; // 0 Italian, 1 English
     // The settings record, as read from and written to the settings file.
     int16_t Lingua_Salvata = 1;
     bool Connetti_Avvio = true;
-    uint8_t Porta_Default = 0;     // 0: no default port
-    uint8_t Modo_Avvio = 0;        // 0 measure, 1 program
-    bool Primo_Resize = false;     // the main window's first resize hides the programming window
-    bool Salva_Con_Nome = false;   // the next save asks for a name
+    uint8_t Porta_Default = 0;            // 0: no default port
+    uint8_t Modo_Avvio = 0;               // 0 measure, 1 program
+    bool Primo_Resize = false;            // the main window's first resize hides the programming window
+    bool Salva_Con_Nome = false;          // the next save asks for a name
     std::array<uint8_t, 671> Dati_File{}; // the document record as last opened or saved
-    bool programEnded = false;     // the program was ended; nothing more may run
+    bool programEnded = false;            // the program was ended; nothing more may run
 };
 
 struct ProgramState {
@@ -143,10 +143,22 @@ struct ProgramState {
 };
 
 ProgramState &all();
-inline LinkState &link() { return all().link; }
-inline CodecState &codec() { return all().codec; }
-inline EditorState &editor() { return all().editor; }
-inline ShellState &shell() { return all().shell; }
+inline LinkState &link()
+{
+    return all().link;
+}
+inline CodecState &codec()
+{
+    return all().codec;
+}
+inline EditorState &editor()
+{
+    return all().editor;
+}
+inline ShellState &shell()
+{
+    return all().shell;
+}
 
 // Puts every shared variable back to its start value.
 void resetAll();

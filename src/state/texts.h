@@ -5,6 +5,9 @@
 
 namespace state {
 
-inline QString resText(int id) { return platform::LoadResString(shell().Offset_Lingua + id); }
+inline QString resText(int id)
+{
+    return platform::LoadResString(shell().Offset_Lingua + id);
+}
 
 } // namespace state

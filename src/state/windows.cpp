@@ -30,8 +30,7 @@ LargeDisplayControls &largeDisplay()
 
 namespace {
 
-template <class Callback>
-const Callback &connected(const Callback &callback, const char *name)
+template <class Callback> const Callback &connected(const Callback &callback, const char *name)
 {
     if (!callback)
         throw std::logic_error(std::string("window callback not connected: ") + name);

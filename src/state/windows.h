@@ -35,8 +35,8 @@ struct MainWindowControls {
 struct ProgramControls {
     platform::CommandButton *Command1 = nullptr; // Start
     platform::CommandButton *Command3 = nullptr; // Stop
-    platform::MultiText *txtMod = nullptr;        // device name
-    platform::MultiText *RichTextBox1 = nullptr;  // summary
+    platform::MultiText *txtMod = nullptr;       // device name
+    platform::MultiText *RichTextBox1 = nullptr; // summary
     platform::Label *display = nullptr;
     platform::Label *Label2 = nullptr;
     platform::Label *Label19 = nullptr;
@@ -45,7 +45,7 @@ struct ProgramControls {
     platform::Shape *Spia = nullptr;
     platform::Shape *Allarme1 = nullptr;
     platform::Shape *Allarme2 = nullptr;
-    platform::Label *Label5 = nullptr;            // temperature unit caption
+    platform::Label *Label5 = nullptr; // temperature unit caption
     // The programming window's public operations that lower layers call.
     std::function<QString()> Conf_Err_Comm;
 };

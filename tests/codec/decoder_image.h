@@ -16,19 +16,22 @@ namespace codec::testing {
 
 // A plausible factory calibration (counts as the transmitter measures them).
 struct Calibration {
-    double N0 = 400, N20 = 480;        // converter counts of 0 and 20 mV
-    double NA0 = 380, NA600 = 2500;    // high range zero and 600 mV reference
-    double NA20 = 1000;                // word / 10
-    double Nipt100 = 560;              // gives Ipt100 = 0.4 mA
-    double Nipt1000 = 910;             // gives Ipt1000 = 0.1 mA
-    double NR50 = 4620;                // word / 10, gives r50 = 50 Ohm
-    int temp25Byte = 150;              // 25 degrees C
+    double N0 = 400, N20 = 480;     // converter counts of 0 and 20 mV
+    double NA0 = 380, NA600 = 2500; // high range zero and 600 mV reference
+    double NA20 = 1000;             // word / 10
+    double Nipt100 = 560;           // gives Ipt100 = 0.4 mA
+    double Nipt1000 = 910;          // gives Ipt1000 = 0.1 mA
+    double NR50 = 4620;             // word / 10, gives r50 = 50 Ohm
+    int temp25Byte = 150;           // 25 degrees C
     double nDiodo = 600;
     // Output calibration bytes for C2 = 20 mA and C3 = 4 mA (family 3 code 1, family 4 code 2).
     int g = 0xFF, b = 160, h = 160;
 };
 
-inline double Volts(double count) { return 1.1 * count / 4096 - 0.1; }
+inline double Volts(double count)
+{
+    return 1.1 * count / 4096 - 0.1;
+}
 
 struct Point {
     double fisico;
@@ -42,10 +45,10 @@ struct ImageSpec {
     int confAdc = 32;
     int outCode = 2;
     int codiceSensore = 7;
-    double rmin = 0, rmax = 100;      // input range as shown (degrees C here)
-    float P = 4, Q = 20;              // output values at the range ends
-    std::vector<Point> points;        // odd count
-    std::vector<Point> junction;      // at least one
+    double rmin = 0, rmax = 100; // input range as shown (degrees C here)
+    float P = 4, Q = 20;         // output values at the range ends
+    std::vector<Point> points;   // odd count
+    std::vector<Point> junction; // at least one
     Calibration cal;
 };
 
@@ -56,12 +59,13 @@ struct Image {
 
 class ImageBuilder {
 public:
-    explicit ImageBuilder(const ImageSpec& s) : s_(s) {}
+    explicit ImageBuilder(const ImageSpec &s) : s_(s) {}
 
-    Image build() const {
+    Image build() const
+    {
         Image img;
-        auto& m = img.bytes;
-        const Calibration& c = s_.cal;
+        auto &m = img.bytes;
+        const Calibration &c = s_.cal;
         auto word = [&m](int a, double v) {
             const long w = std::lround(v);
             m[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(w & 0xFF);
@@ -112,7 +116,7 @@ public:
         };
         const auto [L, H] = outputCounts();
         for (int k = 1; k <= n; ++k) {
-            const Point& p = s_.points[static_cast<std::size_t>(k - 1)];
+            const Point &p = s_.points[static_cast<std::size_t>(k - 1)];
             const double t = converterVolts(p.ingresso);
             // Odd breakpoints in the odd half, even ones from address 16.
             put(k % 2 ? l.O + 3 * (k - 1) / 2 : kAddrTablesStart + 3 * (k / 2 - 1), t);
@@ -122,7 +126,7 @@ public:
         const double vd0 = 20 * (c.nDiodo - c.N0) / (c.N20 - c.N0);
         const double slope = -10 / 15.6666;
         for (int j = 0; j < jn; ++j) {
-            const Point& p = s_.junction[static_cast<std::size_t>(j)];
+            const Point &p = s_.junction[static_cast<std::size_t>(j)];
             // The EMF as a difference, without the converter's zero.
             put(l.J + 3 * j, p.ingresso * (vr1 - vr0) / 20);
             const double vd = vd0 - (p.fisico - (c.temp25Byte + 100) / 10.0) * slope;
@@ -134,7 +138,8 @@ public:
 
     // The decoder input for this image as the read-back hands it over: class, ranges, end
     // values, and a snapshot holding exactly what the custom-table read fetches.
-    DecoderInput input(const Image& img, const DecoderInput& base) const {
+    DecoderInput input(const Image &img, const DecoderInput &base) const
+    {
         DecoderInput in = base;
         in.id = s_.id;
         in.Cod_Ingr_Letto = s_.code;
@@ -146,21 +151,21 @@ public:
         in.Uscita_P_Corr = s_.P;
         in.Uscita_Q_Corr = s_.Q;
         in.memory = MemorySnapshot{};
-        const auto& m = img.bytes;
-        const CustomTableReads plan =
-            Custom_Table_Reads(s_.id, s_.code, m[1], m[2], m[3], m[4], m[kAddrOutputByte]);
-        for (int a = 1; a <= 15; ++a)  // what the read-back already holds
+        const auto &m = img.bytes;
+        const CustomTableReads plan = Custom_Table_Reads(s_.id, s_.code, m[1], m[2], m[3], m[4], m[kAddrOutputByte]);
+        for (int a = 1; a <= 15; ++a) // what the read-back already holds
             in.memory.put(a, m[static_cast<std::size_t>(a)]);
-        for (const ByteRun& run : plan.reads)
+        for (const ByteRun &run : plan.reads)
             for (int a = run.start; a < run.start + run.count; ++a)
                 in.memory.put(a, m[static_cast<std::size_t>(a)]);
         return in;
     }
 
 private:
-    const ImageSpec& s_;
+    const ImageSpec &s_;
 
-    std::pair<double, double> outputCounts() const {
+    std::pair<double, double> outputCounts() const
+    {
         double C0, C1, C2 = 20, C3 = 4;
         const int f = s_.id.Famiglia_Disp;
         if (f <= 2) {
@@ -178,8 +183,9 @@ private:
     }
 
     // Converter volts of a point's electrical value, by the input kind and its scale.
-    double converterVolts(double e) const {
-        const Calibration& c = s_.cal;
+    double converterVolts(double e) const
+    {
+        const Calibration &c = s_.cal;
         const PointScale sc = Scala_Ingresso(s_.code, s_.codiceSensore);
         double vr0 = Volts(c.N0), vr1 = Volts(c.N20);
         if (sc.Scala_Punti == 400) {
@@ -206,4 +212,4 @@ private:
     }
 };
 
-}  // namespace codec::testing
+} // namespace codec::testing

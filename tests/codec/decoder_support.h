@@ -13,7 +13,8 @@
 namespace codec::testing {
 
 // The string table file: "id<TAB>text" lines, "\\", "\t", "\n", "\r" escaped.
-inline const std::map<int, std::string>& Strings() {
+inline const std::map<int, std::string> &Strings()
+{
     static const std::map<int, std::string> table = [] {
         std::ifstream file(TARVION_STRINGS_FILE, std::ios::binary);
         if (!file)
@@ -31,7 +32,7 @@ inline const std::map<int, std::string>& Strings() {
             for (std::size_t i = tab + 1; i < line.size(); ++i) {
                 if (line[i] == '\\' && i + 1 < line.size()) {
                     const char n = line[i + 1];
-                    const char* esc = n == '\\' ? "\\" : n == 't' ? "\t" : n == 'n' ? "\n" : n == 'r' ? "\r" : nullptr;
+                    const char *esc = n == '\\' ? "\\" : n == 't' ? "\t" : n == 'n' ? "\n" : n == 'r' ? "\r" : nullptr;
                     if (esc) {
                         text += esc;
                         ++i;
@@ -49,13 +50,15 @@ inline const std::map<int, std::string>& Strings() {
 
 inline constexpr int kItalian = 0, kEnglish = 300;
 
-inline std::string Res(int id, int offset = kEnglish) {
+inline std::string Res(int id, int offset = kEnglish)
+{
     const auto it = Strings().find(offset + id);
     return it == Strings().end() ? std::string() : it->second;
 }
 
 // The lists as the window fills them for a family (entry texts in list order).
-inline ListTexts Lists(int family, int offset) {
+inline ListTexts Lists(int family, int offset)
+{
     auto texts = [offset](std::initializer_list<int> ids) {
         std::vector<std::string> v;
         for (int id : ids)
@@ -73,7 +76,8 @@ inline ListTexts Lists(int family, int offset) {
 
 // A decoder input for a class-9 transmitter of `family` in language `offset`, window in
 // degrees C, direct output, with the locale separator ".".
-inline DecoderInput Input(int family, int offset = kEnglish, std::int16_t classe = 9) {
+inline DecoderInput Input(int family, int offset = kEnglish, std::int16_t classe = 9)
+{
     DecoderInput in;
     in.id.Famiglia_Disp = static_cast<std::int16_t>(family);
     in.id.Classe_Disp = classe;
@@ -88,4 +92,4 @@ inline DecoderInput Input(int family, int offset = kEnglish, std::int16_t classe
     return in;
 }
 
-}  // namespace codec::testing
+} // namespace codec::testing

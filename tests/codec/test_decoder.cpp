@@ -16,7 +16,8 @@ using testing::Res;
 
 // Class 9, family 1, thermocouple K not custom, internal junction, linearisation on, degrees C,
 // 0 to 1200, direct 4 to 20 mA, break bit clear, filter off.
-DecoderInput Thermocouple_K(int offset) {
+DecoderInput Thermocouple_K(int offset)
+{
     DecoderInput in = Input(1, offset);
     in.Cod_Ingr_Letto = input_code::TcK;
     in.Flag_Letto = kFlagCjcInterno | kFlagLinearTc;
@@ -28,38 +29,39 @@ DecoderInput Thermocouple_K(int offset) {
     return in;
 }
 
-TEST(DecoderSummary, EightLinesInEnglish) {
+TEST(DecoderSummary, EightLinesInEnglish)
+{
     const DecodeResult r = Decodifica_Pgm(Thermocouple_K(kEnglish));
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.summary,
-              "Thermocouple Type K\r\n"
-              "CJC : Internal\r\n"
-              "Linearization ON\r\n"
-              "Input Range: 0. to 1200.  °C\r\n"
-              "Output Range: 4. to 20. mA\r\n"
-              "Output signal: Direct\r\n"
-              "Sensor Burn-out: Up\r\n"
-              "Filter: OFF\r\n");
+    EXPECT_EQ(r.summary, "Thermocouple Type K\r\n"
+                         "CJC : Internal\r\n"
+                         "Linearization ON\r\n"
+                         "Input Range: 0. to 1200.  °C\r\n"
+                         "Output Range: 4. to 20. mA\r\n"
+                         "Output signal: Direct\r\n"
+                         "Sensor Burn-out: Up\r\n"
+                         "Filter: OFF\r\n");
     EXPECT_EQ(r.lines.size(), 8u);
 }
 
-TEST(DecoderSummary, EightLinesInItalianWithTheLocaleSeparator) {
+TEST(DecoderSummary, EightLinesInItalianWithTheLocaleSeparator)
+{
     DecoderInput in = Thermocouple_K(kItalian);
     in.decimalSeparator = ",";
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.summary,
-              "Termocoppia Tipo K\r\n"
-              "CJC : Interno\r\n"
-              "Linearizzazione ON\r\n"
-              "Campo Ingresso: 0, ÷ 1200,  °C\r\n"
-              "Campo uscita: 4, ÷ 20, mA\r\n"
-              "Segnale uscita: Diretto\r\n"
-              "Allarme sensore: Alto\r\n"
-              "Filtro: OFF\r\n");
+    EXPECT_EQ(r.summary, "Termocoppia Tipo K\r\n"
+                         "CJC : Interno\r\n"
+                         "Linearizzazione ON\r\n"
+                         "Campo Ingresso: 0, ÷ 1200,  °C\r\n"
+                         "Campo uscita: 4, ÷ 20, mA\r\n"
+                         "Segnale uscita: Diretto\r\n"
+                         "Allarme sensore: Alto\r\n"
+                         "Filtro: OFF\r\n");
 }
 
-TEST(DecoderSummary, ReverseOutputShowsTheUpperEndsOutputFirst) {
+TEST(DecoderSummary, ReverseOutputShowsTheUpperEndsOutputFirst)
+{
     DecoderInput in = Thermocouple_K(kEnglish);
     in.Flag_Letto |= kFlagReverse;
     in.Uscita_P_Corr = 20;
@@ -69,10 +71,11 @@ TEST(DecoderSummary, ReverseOutputShowsTheUpperEndsOutputFirst) {
     EXPECT_EQ(r.lines[4], "Output Range: 4.01 to 20. mA");
     EXPECT_EQ(r.lines[5], "Output signal: Reverse");
     EXPECT_FALSE(r.config.mA4_20);
-    EXPECT_TRUE(r.exitVersClick);  // the window was direct
+    EXPECT_TRUE(r.exitVersClick); // the window was direct
 }
 
-DecoderInput Class10(int offset = kEnglish) {
+DecoderInput Class10(int offset = kEnglish)
+{
     DecoderInput in = Input(4, offset, 10);
     in.Cod_Ingr_Letto = input_code::Voltage;
     in.Flag_Letto = 0;
@@ -86,13 +89,14 @@ DecoderInput Class10(int offset = kEnglish) {
     return in;
 }
 
-TEST(DecoderSummary, ClassTenAddsRegulatorTripAndDelayLines) {
+TEST(DecoderSummary, ClassTenAddsRegulatorTripAndDelayLines)
+{
     DecoderInput in = Class10();
-    in.Modo_Soglie = kModoSoglieTrip1Min;  // trip 1 Min, trip 2 Max
+    in.Modo_Soglie = kModoSoglieTrip1Min; // trip 1 Min, trip 2 Max
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.lines.size(), 10u);
-    EXPECT_EQ(r.lines[0], "Input Range: 0. to 100.  mV");  // no kind line for plain voltage
+    EXPECT_EQ(r.lines[0], "Input Range: 0. to 100.  mV"); // no kind line for plain voltage
     EXPECT_EQ(r.lines[2], "Reg. Zero: 0.5%");
     EXPECT_EQ(r.lines[3], "Reg. Span: -0.5%");
     EXPECT_EQ(r.lines[7], "Trip 1: 55.0 5.0 %- Min");
@@ -107,7 +111,8 @@ TEST(DecoderSummary, ClassTenAddsRegulatorTripAndDelayLines) {
     EXPECT_TRUE(r.tripsSet);
 }
 
-TEST(DecoderSummary, TripOneAsMaxAndAShortDelay) {
+TEST(DecoderSummary, TripOneAsMaxAndAShortDelay)
+{
     DecoderInput in = Class10();
     in.Valori_Soglie[5] = 3;
     in.decimalSeparator = ",";
@@ -118,10 +123,11 @@ TEST(DecoderSummary, TripOneAsMaxAndAShortDelay) {
     EXPECT_EQ(r.lines[7], "Trip 1: 60,0 5,0 %- Max");
     EXPECT_EQ(r.tripSetPoint1, 60);
     EXPECT_EQ(r.tripHysteresis1, 5);
-    EXPECT_EQ(r.lines[9], "Delay:  .15 sec.");  // plain number: point whatever the locale
+    EXPECT_EQ(r.lines[9], "Delay:  .15 sec."); // plain number: point whatever the locale
 }
 
-TEST(DecoderSummary, ZeroInputSpanGivesNoHysteresis) {
+TEST(DecoderSummary, ZeroInputSpanGivesNoHysteresis)
+{
     DecoderInput in = Class10();
     in.Range_Letto0 = 50;
     in.Range_Letto1 = 50;
@@ -132,42 +138,52 @@ TEST(DecoderSummary, ZeroInputSpanGivesNoHysteresis) {
     EXPECT_EQ(r.lines[8], "Trip 2: 80.0 0.0 %- Max");
 }
 
-TEST(DecoderSummary, ClassNineHasNoRegulatorOrTripLines) {
+TEST(DecoderSummary, ClassNineHasNoRegulatorOrTripLines)
+{
     DecoderInput in = Thermocouple_K(kEnglish);
     in.current.trips.Soglia1_Alta = 12;
     in.Valori_Soglie = {0, 60, 55, 80, 70, 20, 0};
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(r.tripsSet);
-    EXPECT_EQ(r.config.trips.Soglia1_Alta, 12.f);  // untouched
-    for (const auto& l : r.lines) {
+    EXPECT_EQ(r.config.trips.Soglia1_Alta, 12.f); // untouched
+    for (const auto &l : r.lines) {
         EXPECT_EQ(l.find("Reg."), std::string::npos);
         EXPECT_EQ(l.find("Trip"), std::string::npos);
     }
 }
-
 
 // ---- Input section -----------------------------------------------------------------------
 
 struct KindCase {
     std::int16_t code;
     InputKind kind;
-    int kindText;  // resource id, 0: no kind row
+    int kindText; // resource id, 0: no kind row
 };
 
-TEST(DecoderInput, CodesPickTheFirstKindRowThatHoldsThem) {
+TEST(DecoderInput, CodesPickTheFirstKindRowThatHoldsThem)
+{
     const KindCase cases[] = {
-        {1, InputKind::Thermocouple, 31},   {8, InputKind::Thermocouple, 31},
-        {20, InputKind::Thermocouple, 31},  {21, InputKind::Rtd, 32},
-        {30, InputKind::Rtd, 32},           {31, InputKind::Potentiometer, 33},
-        {35, InputKind::Potentiometer, 33}, {36, InputKind::Voltage, 34},
-        {45, InputKind::Voltage, 34},       {46, InputKind::Current, 35},
-        {50, InputKind::Current, 35},       {51, InputKind::Resistance, 154},
-        {55, InputKind::Resistance, 154},   {56, InputKind::TempDifference, 155},
-        {60, InputKind::TempDifference, 155}, {0, InputKind::None, 0},
-        {61, InputKind::None, 0},           {254, InputKind::None, 0},
+        {1, InputKind::Thermocouple, 31},
+        {8, InputKind::Thermocouple, 31},
+        {20, InputKind::Thermocouple, 31},
+        {21, InputKind::Rtd, 32},
+        {30, InputKind::Rtd, 32},
+        {31, InputKind::Potentiometer, 33},
+        {35, InputKind::Potentiometer, 33},
+        {36, InputKind::Voltage, 34},
+        {45, InputKind::Voltage, 34},
+        {46, InputKind::Current, 35},
+        {50, InputKind::Current, 35},
+        {51, InputKind::Resistance, 154},
+        {55, InputKind::Resistance, 154},
+        {56, InputKind::TempDifference, 155},
+        {60, InputKind::TempDifference, 155},
+        {0, InputKind::None, 0},
+        {61, InputKind::None, 0},
+        {254, InputKind::None, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         DecoderInput in = Input(4);
         in.Cod_Ingr_Letto = c.code;
         in.current.kind = InputKind::Voltage;
@@ -190,7 +206,8 @@ TEST(DecoderInput, CodesPickTheFirstKindRowThatHoldsThem) {
     }
 }
 
-TEST(DecoderInput, NotConfiguredTransmitterReadsAsPt100) {
+TEST(DecoderInput, NotConfiguredTransmitterReadsAsPt100)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::NotConfigured;
     in.current.Vuscite = 1;
@@ -204,7 +221,8 @@ TEST(DecoderInput, NotConfiguredTransmitterReadsAsPt100) {
     EXPECT_EQ(std::string(kNotConfiguredText), "Dispositivo non configurato");
 }
 
-TEST(DecoderInput, ThermocoupleJWithJunctionAndLinearisation) {
+TEST(DecoderInput, ThermocoupleJWithJunctionAndLinearisation)
+{
     DecoderInput in = Input(1);
     in.Cod_Ingr_Letto = input_code::TcJ;
     in.Flag_Letto = 3;
@@ -220,12 +238,13 @@ TEST(DecoderInput, ThermocoupleJWithJunctionAndLinearisation) {
     EXPECT_FALSE(r.umisClick);
 }
 
-TEST(DecoderInput, CustomThermocoupleKeepsItsTypeEntry) {
+TEST(DecoderInput, CustomThermocoupleKeepsItsTypeEntry)
+{
     DecoderInput in = Input(1);
     in.Cod_Ingr_Letto = input_code::TcS;
     in.Flag_Letto = kFlagCustom;
     in.current.Tipo = 6;
-    in.memory.put(1, 0);  // refused addresses: no table decode, only the input section matters
+    in.memory.put(1, 0); // refused addresses: no table decode, only the input section matters
     for (int a = 2; a <= 7; ++a)
         in.memory.put(a, 0);
     const DecodeResult r = Decodifica_Pgm(in);
@@ -238,10 +257,11 @@ TEST(DecoderInput, CustomThermocoupleKeepsItsTypeEntry) {
     EXPECT_TRUE(r.customPath);
 }
 
-TEST(DecoderInput, RtdInFahrenheitShowsConvertedEnds) {
+TEST(DecoderInput, RtdInFahrenheitShowsConvertedEnds)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::Pt1000;
-    in.Flag_Letto = 0x0D;  // 3 wires, linearisation, degrees F
+    in.Flag_Letto = 0x0D; // 3 wires, linearisation, degrees F
     in.Range_Letto0 = 100;
     in.Range_Letto1 = 0;
     const DecodeResult r = Decodifica_Pgm(in);
@@ -250,7 +270,7 @@ TEST(DecoderInput, RtdInFahrenheitShowsConvertedEnds) {
     EXPECT_EQ(r.config.fili, 1);
     EXPECT_TRUE(r.config.Linear);
     EXPECT_FALSE(r.cjcVisible);
-    EXPECT_TRUE(r.umisClick);  // the window was in degrees C
+    EXPECT_TRUE(r.umisClick); // the window was in degrees C
     EXPECT_FALSE(r.config.Centigradi);
     EXPECT_EQ(r.unitaDisplay, "  °F");
     EXPECT_EQ(r.inTextMin, "32.");
@@ -261,7 +281,8 @@ TEST(DecoderInput, RtdInFahrenheitShowsConvertedEnds) {
     EXPECT_EQ(r.lines[2], "Input Range: 32. to 212.  °F");
 }
 
-TEST(DecoderInput, WindowInFahrenheitSwitchesBackForACelsiusRead) {
+TEST(DecoderInput, WindowInFahrenheitSwitchesBackForACelsiusRead)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::TcK;
     in.current.Centigradi = false;
@@ -275,7 +296,8 @@ TEST(DecoderInput, WindowInFahrenheitSwitchesBackForACelsiusRead) {
     EXPECT_EQ(r.inTextMax, "400.");
 }
 
-TEST(DecoderInput, WindowAlreadyInTheReadUnitIsNotSwitched) {
+TEST(DecoderInput, WindowAlreadyInTheReadUnitIsNotSwitched)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::Ni100;
     in.Flag_Letto = kFlagFahrenheit;
@@ -285,7 +307,8 @@ TEST(DecoderInput, WindowAlreadyInTheReadUnitIsNotSwitched) {
     EXPECT_FALSE(r.umisClick);
 }
 
-TEST(DecoderInput, PotentiometerShowsPercent) {
+TEST(DecoderInput, PotentiometerShowsPercent)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::Pot2;
     in.Range_Letto0 = 1;
@@ -300,7 +323,7 @@ TEST(DecoderInput, PotentiometerShowsPercent) {
     EXPECT_EQ(r.lines[0], "Potentiometer 200 to 500 Ohm");
     EXPECT_EQ(r.lines[1], "Input Range: 0, to 100, %");
 
-    in.Ingresso_Custom = true;  // custom: the ends as read
+    in.Ingresso_Custom = true; // custom: the ends as read
     for (int a = 1; a <= 7; ++a)
         in.memory.put(a, 0);
     r = Decodifica_Pgm(in);
@@ -314,10 +337,11 @@ struct LinesCase {
     int flags;
     bool custom;
     std::vector<std::string> firstLines;
-    const char* unit;
+    const char *unit;
 };
 
-TEST(DecoderInput, KindLinesForEveryKind) {
+TEST(DecoderInput, KindLinesForEveryKind)
+{
     const LinesCase cases[] = {
         {input_code::Pt100, 1, true, {"RTD (Custom) PT100", " - 3 Wires", "Linearization OFF"}, "  °C"},
         {input_code::Resistance, 2, false, {"Resistance - 4 Wires"}, "  Ohm"},
@@ -328,9 +352,9 @@ TEST(DecoderInput, KindLinesForEveryKind) {
         {input_code::TempDifference, 0, false, {"Sub. of Temp."}, "  °C"},
         {input_code::TempDifference, kFlagCustom, true, {"Sub. of Temp. (Custom) "}, "  °C"},
         {input_code::TcN, 0, false, {"Thermocouple Type N", "CJC : External", "Linearization OFF"}, "  °C"},
-        {20, 0, false, {"Thermocouple ", "CJC : External", "Linearization OFF"}, "  °C"},  // no such entry
+        {20, 0, false, {"Thermocouple ", "CJC : External", "Linearization OFF"}, "  °C"}, // no such entry
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         DecoderInput in = Input(1);
         in.Cod_Ingr_Letto = c.code;
         in.Flag_Letto = static_cast<std::int16_t>(c.flags);
@@ -342,7 +366,7 @@ TEST(DecoderInput, KindLinesForEveryKind) {
         ASSERT_GE(r.lines.size(), c.firstLines.size() + 1);
         for (std::size_t i = 0; i < c.firstLines.size(); ++i)
             EXPECT_EQ(r.lines[i], c.firstLines[i]) << c.code;
-        const std::string& range = r.lines[c.firstLines.size()];
+        const std::string &range = r.lines[c.firstLines.size()];
         EXPECT_EQ(range.rfind("Input Range: ", 0), 0u) << c.code;
         EXPECT_EQ(range.substr(range.size() - std::string(c.unit).size()), c.unit) << c.code;
         EXPECT_EQ(r.cjcVisible, c.code <= 20) << c.code;
@@ -357,36 +381,37 @@ struct OutputCase {
     int family;
     int outCode;
     float P, Q;
-    const char* max;
-    const char* min;
-    const char* zero;
-    const char* span;
+    const char *max;
+    const char *min;
+    const char *zero;
+    const char *span;
     int vuscite;
 };
 
-TEST(DecoderOutput, NominalRangesAndRegulators) {
+TEST(DecoderOutput, NominalRangesAndRegulators)
+{
     const OutputCase cases[] = {
-        {4, 2, 4.08f, 19.92f, "20.", "4.", "0.5", "-0.5", 0},   // rows A1 and B1
+        {4, 2, 4.08f, 19.92f, "20.", "4.", "0.5", "-0.5", 0}, // rows A1 and B1
         {4, 2, 4, 20, "20.", "4.", "0.", "0.", 0},
-        {4, 2, 0.1f, 20, "20.", "0.", "0.5", "0.", 0},          // B2
-        {4, 2, 3.15f, 20, "20.", "3.15", "0.", "0.", 0},        // 3.15 is outside every window
+        {4, 2, 0.1f, 20, "20.", "0.", "0.5", "0.", 0},   // B2
+        {4, 2, 3.15f, 20, "20.", "3.15", "0.", "0.", 0}, // 3.15 is outside every window
         {4, 2, 3.1501f, 20, "20.", "4.", "-5.3", "0.", 0},
-        {4, 2, 5, 15, "15.", "5.", "0.", "0.", 0},              // as read
-        {4, 1, 0, 10, "10.", "0.", "0.", "0.", 1},              // C1
+        {4, 2, 5, 15, "15.", "5.", "0.", "0.", 0}, // as read
+        {4, 1, 0, 10, "10.", "0.", "0.", "0.", 1}, // C1
         {4, 1, 0.2f, 9.9f, "10.", "0.", "2.", "-1.", 1},
-        {4, 1, 1, 5, "5.", "1.", "0.", "0.", 1},                // C2
-        {3, 2, 0, 10, "10.", "0.", "0.", "0.", 1},              // D2
-        {3, 2, -10, 10, "10.", "-10.", "0.", "0.", 1},          // D1
-        {3, 1, 4, 20, "20.", "4.", "0.", "0.", 0},              // E1
-        {3, 1, 0, 20, "20.", "0.", "0.", "0.", 0},              // E2
-        {3, 0, -20, 20, "20.", "-20.", "0.", "0.", 0},          // F1
+        {4, 1, 1, 5, "5.", "1.", "0.", "0.", 1},       // C2
+        {3, 2, 0, 10, "10.", "0.", "0.", "0.", 1},     // D2
+        {3, 2, -10, 10, "10.", "-10.", "0.", "0.", 1}, // D1
+        {3, 1, 4, 20, "20.", "4.", "0.", "0.", 0},     // E1
+        {3, 1, 0, 20, "20.", "0.", "0.", "0.", 0},     // E2
+        {3, 0, -20, 20, "20.", "-20.", "0.", "0.", 0}, // F1
         {3, 0, -19, 19.6f, "20.", "-20.", "2.5", "-1.", 0},
-        {3, 0, 4, 20, "20.", "4.", "0.", "0.", 0},              // A1 kept, F rows miss
-        {3, 3, 0, 10, "10.", "0.", "0.", "0.", 0},              // no family row: A only
+        {3, 0, 4, 20, "20.", "4.", "0.", "0.", 0}, // A1 kept, F rows miss
+        {3, 3, 0, 10, "10.", "0.", "0.", "0.", 0}, // no family row: A only
         {1, 0, 4.016f, 20, "20.", "4.", "0.1", "0.", 0},
-        {2, 1, 0, 20, "20.", "0.", "0.", "0.", 0},              // families 1, 2: A rows only
+        {2, 1, 0, 20, "20.", "0.", "0.", "0.", 0}, // families 1, 2: A rows only
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         DecoderInput in = Input(c.family);
         in.Cod_Ingr_Letto = input_code::Voltage;
         in.Indice_Cal_Uscita = static_cast<std::uint8_t>(c.outCode);
@@ -394,8 +419,8 @@ TEST(DecoderOutput, NominalRangesAndRegulators) {
         in.Uscita_Q_Corr = c.Q;
         const DecodeResult r = Decodifica_Pgm(in);
         ASSERT_TRUE(r.ok) << r.error;
-        const std::string what = std::to_string(c.family) + "/" + std::to_string(c.outCode) +
-                                 " " + std::to_string(c.P) + ".." + std::to_string(c.Q);
+        const std::string what = std::to_string(c.family) + "/" + std::to_string(c.outCode) + " " + std::to_string(c.P)
+                                 + ".." + std::to_string(c.Q);
         EXPECT_EQ(r.outTextMax, c.max) << what;
         EXPECT_EQ(r.outTextMin, c.min) << what;
         EXPECT_EQ(r.adjMaxText, c.zero) << what;
@@ -405,7 +430,8 @@ TEST(DecoderOutput, NominalRangesAndRegulators) {
     }
 }
 
-TEST(DecoderOutput, SlidersFollowTheRegulatorBoxes) {
+TEST(DecoderOutput, SlidersFollowTheRegulatorBoxes)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::Voltage;
     in.Uscita_P_Corr = 4.08f;
@@ -427,7 +453,8 @@ TEST(DecoderOutput, SlidersFollowTheRegulatorBoxes) {
     EXPECT_EQ(r.config.Slider3, 50);
 }
 
-TEST(DecoderOutput, ClassTenRegulatorsShowTheStoredPercentages) {
+TEST(DecoderOutput, ClassTenRegulatorsShowTheStoredPercentages)
+{
     DecoderInput in = Class10();
     in.Uscita_P_Corr = 4;
     in.Uscita_Q_Corr = 20;
@@ -441,8 +468,8 @@ TEST(DecoderOutput, ClassTenRegulatorsShowTheStoredPercentages) {
     EXPECT_EQ(r.config.Slider4, -12);
     EXPECT_EQ(r.lines[2], "Reg. Zero: 0.3%");
 
-    in.regZero.reset();  // empty counts as 0
-    in.regSpan = 12.8;   // byte 255: beyond the slider
+    in.regZero.reset(); // empty counts as 0
+    in.regSpan = 12.8;  // byte 255: beyond the slider
     const DecodeResult e = Decodifica_Pgm(in);
     ASSERT_TRUE(e.ok);
     EXPECT_EQ(e.lines[2], "Reg. Zero: 0.0%");
@@ -450,7 +477,8 @@ TEST(DecoderOutput, ClassTenRegulatorsShowTheStoredPercentages) {
     EXPECT_EQ(e.config.Slider4, 50);
 }
 
-TEST(DecoderOutput, ReverseFourToTwenty) {
+TEST(DecoderOutput, ReverseFourToTwenty)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::Voltage;
     in.Flag_Letto = kFlagReverse;
@@ -463,7 +491,7 @@ TEST(DecoderOutput, ReverseFourToTwenty) {
     EXPECT_EQ(r.outTextMin, "4.");
     EXPECT_EQ(r.adjMaxText, "0.");
     EXPECT_EQ(r.adjMinText, "0.");
-    EXPECT_FALSE(r.exitVersClick);  // already reverse
+    EXPECT_FALSE(r.exitVersClick); // already reverse
     EXPECT_EQ(r.config.outMax, 20);
     EXPECT_EQ(r.config.outMin, 4);
 }
@@ -476,16 +504,15 @@ struct BreakCase {
     bool breakDown;
 };
 
-TEST(DecoderOutput, SensorBreakDirectionByFamilyAndOutput) {
+TEST(DecoderOutput, SensorBreakDirectionByFamilyAndOutput)
+{
     const BreakCase cases[] = {
-        {4, 2, 160, false, true}, {4, 2, 32, true, false},
-        {4, 1, 32, false, true},  {4, 1, 160, true, false},
-        {4, 0, 32, false, true},  {3, 1, 160, true, false},
-        {3, 0, 33, false, true},  {1, 0, 160, false, true},
-        {2, 0, 32, true, false},  {5, 0, 160, true, true},  // unknown family: as it was
+        {4, 2, 160, false, true},  {4, 2, 32, true, false},  {4, 1, 32, false, true}, {4, 1, 160, true, false},
+        {4, 0, 32, false, true},   {3, 1, 160, true, false}, {3, 0, 33, false, true}, {1, 0, 160, false, true},
+        {2, 0, 32, true, false},   {5, 0, 160, true, true}, // unknown family: as it was
         {5, 0, 160, false, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         DecoderInput in = Input(c.family == 5 ? 4 : c.family);
         in.id.Famiglia_Disp = static_cast<std::int16_t>(c.family);
         in.Cod_Ingr_Letto = input_code::TcK;
@@ -501,7 +528,8 @@ TEST(DecoderOutput, SensorBreakDirectionByFamilyAndOutput) {
     }
 }
 
-TEST(DecoderOutput, LanguageSwitchWithoutConverterByteShowsFilterOff) {
+TEST(DecoderOutput, LanguageSwitchWithoutConverterByteShowsFilterOff)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::TcK;
     in.Indice_Cal_Uscita = 1;
@@ -510,11 +538,12 @@ TEST(DecoderOutput, LanguageSwitchWithoutConverterByteShowsFilterOff) {
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(r.config.filter);
-    EXPECT_TRUE(r.config.BreakDown);  // as for a clear break bit on a voltage output
+    EXPECT_TRUE(r.config.BreakDown); // as for a clear break bit on a voltage output
     EXPECT_EQ(r.lines.back(), "Filter: OFF");
 }
 
-TEST(DecoderOutput, ModelThirteenBreakLevelList) {
+TEST(DecoderOutput, ModelThirteenBreakLevelList)
+{
     DecoderInput in = Input(3);
     in.id.Modello_Disp = 13;
     in.Cod_Ingr_Letto = input_code::TcK;
@@ -532,15 +561,18 @@ TEST(DecoderOutput, ModelThirteenBreakLevelList) {
     EXPECT_EQ(r.breakLevelEntries, (std::vector<std::string>{"None", "Min"}));
     EXPECT_EQ(r.config.breakLevel, 0);
 
-    in.id.Famiglia_Disp = 4;  // only family 3 has the list
+    in.id.Famiglia_Disp = 4; // only family 3 has the list
     r = Decodifica_Pgm(in);
     EXPECT_FALSE(r.breakLevelList);
 }
 
-TEST(DecoderOutput, WideVoltageInputHidesTheBreakControls) {
-    struct Case { double lo, hi; bool hidden; } cases[] = {
-        {0, 1000, true}, {0, 700, false}, {-200, 650, true}, {-100, 700, false}, {0, 700.0004, false}};
-    for (const auto& c : cases) {
+TEST(DecoderOutput, WideVoltageInputHidesTheBreakControls)
+{
+    struct Case {
+        double lo, hi;
+        bool hidden;
+    } cases[] = {{0, 1000, true}, {0, 700, false}, {-200, 650, true}, {-100, 700, false}, {0, 700.0004, false}};
+    for (const auto &c : cases) {
         DecoderInput in = Input(4);
         in.Cod_Ingr_Letto = input_code::Voltage;
         in.Range_Letto0 = c.hi;
@@ -560,7 +592,8 @@ TEST(DecoderOutput, WideVoltageInputHidesTheBreakControls) {
     EXPECT_TRUE(Decodifica_Pgm(in).hideBreakControls);
 }
 
-TEST(DecoderOutput, FilterFollowsBitZero) {
+TEST(DecoderOutput, FilterFollowsBitZero)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::TcK;
     in.Conf_Adc = kConfAdcFilterOn;
@@ -572,7 +605,8 @@ TEST(DecoderOutput, FilterFollowsBitZero) {
     EXPECT_FALSE(r.config.filter);
 }
 
-TEST(DecoderFaults, AValueNoTextCanShowIsReportedNotThrown) {
+TEST(DecoderFaults, AValueNoTextCanShowIsReportedNotThrown)
+{
     DecoderInput in = Input(4);
     in.Cod_Ingr_Letto = input_code::TcK;
     in.Uscita_P_Corr = std::numeric_limits<float>::quiet_NaN();
@@ -584,11 +618,11 @@ TEST(DecoderFaults, AValueNoTextCanShowIsReportedNotThrown) {
     in = Input(4);
     in.Cod_Ingr_Letto = input_code::NotConfigured;
     in.Range_Letto0 = 1e300;
-    in.Flag_Letto = kFlagFahrenheit;  // beyond a single after the conversion
+    in.Flag_Letto = kFlagFahrenheit; // beyond a single after the conversion
     const DecodeResult f = Decodifica_Pgm(in);
     EXPECT_FALSE(f.ok);
-    EXPECT_EQ(f.inputCode, 21);  // the code was replaced before the fault
+    EXPECT_EQ(f.inputCode, 21); // the code was replaced before the fault
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

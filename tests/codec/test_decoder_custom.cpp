@@ -19,7 +19,8 @@ using testing::Input;
 using testing::Point;
 using testing::Res;
 
-DeviceIdentity Identity(int family, int classe = 9, int model = 0) {
+DeviceIdentity Identity(int family, int classe = 9, int model = 0)
+{
     DeviceIdentity id;
     id.Famiglia_Disp = static_cast<std::int16_t>(family);
     id.Classe_Disp = static_cast<std::int16_t>(classe);
@@ -29,20 +30,20 @@ DeviceIdentity Identity(int family, int classe = 9, int model = 0) {
 
 // ---- Which bytes the custom-table read fetches ---------------------------------------------
 
-TEST(CustomTableReads, LargestClassNineTablesInReadOrder) {
+TEST(CustomTableReads, LargestClassNineTablesInReadOrder)
+{
     // 28 segments and 5 junction segments.
-    const CustomTableReads plan =
-        Custom_Table_Reads(Identity(4), input_code::TcK, 58, 76, 121, 208, 2);
+    const CustomTableReads plan = Custom_Table_Reads(Identity(4), input_code::TcK, 58, 76, 121, 208, 2);
     ASSERT_TRUE(plan.valid) << plan.fault;
-    const std::vector<ByteRun> expected = {
-        {1, 4},    {16, 42},  {76, 45},  {121, 87}, {58, 18}, {208, 18}, {6, 2},
-        {250, 2},  {254, 2},  {5, 1},    {237, 6},  {252, 1}, {249, 1},  {253, 1},
-        {245, 3}};
+    const std::vector<ByteRun> expected = {{1, 4},    {16, 42}, {76, 45}, {121, 87}, {58, 18},
+                                           {208, 18}, {6, 2},   {250, 2}, {254, 2},  {5, 1},
+                                           {237, 6},  {252, 1}, {249, 1}, {253, 1},  {245, 3}};
     EXPECT_EQ(plan.reads, expected);
 }
 
-TEST(CustomTableReads, CalibrationBytesByFamilyAndKind) {
-    auto tail = [](const CustomTableReads& p, std::size_t from) {
+TEST(CustomTableReads, CalibrationBytesByFamilyAndKind)
+{
+    auto tail = [](const CustomTableReads &p, std::size_t from) {
         return std::vector<ByteRun>(p.reads.begin() + static_cast<std::ptrdiff_t>(from), p.reads.end());
     };
     // 16..19 even, 19..28 junction, 28..34 odd, 34..43 output: the smallest layout.
@@ -69,10 +70,11 @@ struct PointerCase {
     int classe;
     int A1, A2, A3, A4;
     bool valid;
-    const char* what;
+    const char *what;
 };
 
-TEST(CustomTableReads, TableAddressesAreCheckedBeforeUse) {
+TEST(CustomTableReads, TableAddressesAreCheckedBeforeUse)
+{
     const PointerCase cases[] = {
         {9, 58, 76, 121, 208, true, "largest class-9 tables, ending at 225"},
         {10, 55, 73, 115, 196, true, "largest class-10 tables, ending at 213"},
@@ -90,10 +92,10 @@ TEST(CustomTableReads, TableAddressesAreCheckedBeforeUse) {
         {9, 58, 79, 124, 211, false, "junction table reaches 226"},
         {9, 255, 255, 255, 255, false, "erased memory"},
     };
-    for (const auto& c : cases) {
-        const auto plan = Custom_Table_Reads(Identity(4, c.classe), input_code::TcK,
-                                             static_cast<std::uint8_t>(c.A1), static_cast<std::uint8_t>(c.A2),
-                                             static_cast<std::uint8_t>(c.A3), static_cast<std::uint8_t>(c.A4), 2);
+    for (const auto &c : cases) {
+        const auto plan = Custom_Table_Reads(Identity(4, c.classe), input_code::TcK, static_cast<std::uint8_t>(c.A1),
+                                             static_cast<std::uint8_t>(c.A2), static_cast<std::uint8_t>(c.A3),
+                                             static_cast<std::uint8_t>(c.A4), 2);
         EXPECT_EQ(plan.valid, c.valid) << c.what;
         EXPECT_EQ(plan.fault.empty(), c.valid) << c.what;
         if (!c.valid) {
@@ -105,37 +107,44 @@ TEST(CustomTableReads, TableAddressesAreCheckedBeforeUse) {
 // ---- Converting the tables -------------------------------------------------------------------
 
 // Points on a line from (p0, e0) with steps (dp, de).
-std::vector<Point> Line(int n, double p0, double dp, double e0, double de) {
+std::vector<Point> Line(int n, double p0, double dp, double e0, double de)
+{
     std::vector<Point> v;
     for (int i = 0; i < n; ++i)
         v.push_back({p0 + i * dp, e0 + i * de});
     return v;
 }
 
-DecoderInput Base(const ImageSpec& s) {
+DecoderInput Base(const ImageSpec &s)
+{
     DecoderInput in = Input(s.id.Famiglia_Disp);
     // Marks in the previous tables show what the decoder left alone.
-    for (auto& v : in.current.points.fisico) v = -777;
-    for (auto& v : in.current.points.ingresso) v = -777;
-    for (auto& v : in.current.points.giuntoFisico) v = -777;
-    for (auto& v : in.current.points.giuntoIngresso) v = -777;
+    for (auto &v : in.current.points.fisico)
+        v = -777;
+    for (auto &v : in.current.points.ingresso)
+        v = -777;
+    for (auto &v : in.current.points.giuntoFisico)
+        v = -777;
+    for (auto &v : in.current.points.giuntoIngresso)
+        v = -777;
     in.current.points.count = 3;
     in.current.points.appended = true;
     return in;
 }
 
 struct RoundTrip {
-    const char* what;
+    const char *what;
     int family;
     int outCode;
     std::int16_t code;
     int codiceSensore;
     double rmin, rmax;
     std::vector<Point> points;
-    double physStep, elecStep;  // the patterns' last decimal
+    double physStep, elecStep; // the patterns' last decimal
 };
 
-TEST(CustomTables, RoundTripForEveryConvertedKind) {
+TEST(CustomTables, RoundTripForEveryConvertedKind)
+{
     const RoundTrip cases[] = {
         {"thermocouple, family 4", 4, 2, input_code::TcK, 1, 0, 100, Line(9, 0, 12.5, 0.1, 0.5), 0.1, 0.1},
         {"thermocouple, family 1", 1, 0, input_code::TcJ, 7, -50, 50, Line(5, -50, 25, -2.3, 1.1), 0.1, 0.1},
@@ -151,7 +160,7 @@ TEST(CustomTables, RoundTripForEveryConvertedKind) {
         {"current, family 1", 1, 0, input_code::Current, 138, 0, 100, Line(3, 0, 50, 0.25, 9.5), 0.1, 0.001},
         {"potentiometer", 4, 2, input_code::Pot1, 5, 0, 100, Line(3, 0, 50, 10.2, 40.1), 0.1, 0.1},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ImageSpec s;
         s.id = Identity(c.family);
         s.code = c.code;
@@ -170,7 +179,7 @@ TEST(CustomTables, RoundTripForEveryConvertedKind) {
         const DecodeResult r = Decodifica_Pgm(in);
         ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
         ASSERT_TRUE(r.customPath && r.customTablesRead && r.tablesConverted) << c.what;
-        const auto& p = r.config.points;
+        const auto &p = r.config.points;
         ASSERT_EQ(p.count, static_cast<int>(c.points.size())) << c.what;
         EXPECT_FALSE(p.appended);
         EXPECT_TRUE(r.config.Custom);
@@ -178,7 +187,7 @@ TEST(CustomTables, RoundTripForEveryConvertedKind) {
             EXPECT_NEAR(p.fisico[i], c.points[i].fisico, c.physStep) << c.what << " point " << i;
             EXPECT_NEAR(p.ingresso[i], c.points[i].ingresso, c.elecStep) << c.what << " point " << i;
         }
-        EXPECT_EQ(p.fisico[c.points.size()], -777) << c.what;  // beyond n: as it was
+        EXPECT_EQ(p.fisico[c.points.size()], -777) << c.what; // beyond n: as it was
         if (c.code == input_code::Pt100) {
             EXPECT_NEAR(*r.ipt100, 0.4, 1e-12);
         } else if (c.code != input_code::Pt1000 && c.code != input_code::Resistance) {
@@ -187,7 +196,8 @@ TEST(CustomTables, RoundTripForEveryConvertedKind) {
     }
 }
 
-TEST(CustomTables, LargestTablesOfTwentyNineAndSixPoints) {
+TEST(CustomTables, LargestTablesOfTwentyNineAndSixPoints)
+{
     ImageSpec s;
     s.id = Identity(4);
     s.code = input_code::TcK;
@@ -220,7 +230,8 @@ TEST(CustomTables, LargestTablesOfTwentyNineAndSixPoints) {
     EXPECT_EQ(r.config.points.giuntoFisico[6], -777);
 }
 
-TEST(CustomTables, HalfwayPt100PointAtPointFourMilliampereIsTwentyFiveOhm) {
+TEST(CustomTables, HalfwayPt100PointAtPointFourMilliampereIsTwentyFiveOhm)
+{
     ImageSpec s;
     s.id = Identity(4);
     s.code = input_code::Pt100;
@@ -238,7 +249,8 @@ TEST(CustomTables, HalfwayPt100PointAtPointFourMilliampereIsTwentyFiveOhm) {
     EXPECT_NEAR(*r.ipt100, 0.4, 1e-12);
 }
 
-TEST(CustomTables, WholeVoltagePointsOnlyForAWideRange) {
+TEST(CustomTables, WholeVoltagePointsOnlyForAWideRange)
+{
     for (const double rmax : {10000.0, 1000.0}) {
         ImageSpec s;
         s.id = Identity(4);
@@ -266,15 +278,14 @@ struct LastPointCase {
     int count;
 };
 
-TEST(CustomTables, LastPointBeyondTheUpperEndIsDropped) {
+TEST(CustomTables, LastPointBeyondTheUpperEndIsDropped)
+{
     const LastPointCase cases[] = {
-        {0, 100, 101.5, 2},
-        {0, 100, 100.9, 3},
-        {-50, -10, -10, 3},    // 1 % of |rmax| above a negative end: a real point stays
-        {-50, -10, -9.8, 2},
-        {-100, 0, 0.5, 2},
+        {0, 100, 101.5, 2},  {0, 100, 100.9, 3},
+        {-50, -10, -10, 3}, // 1 % of |rmax| above a negative end: a real point stays
+        {-50, -10, -9.8, 2}, {-100, 0, 0.5, 2},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ImageSpec s;
         s.id = Identity(4);
         s.code = input_code::TcK;
@@ -291,7 +302,8 @@ TEST(CustomTables, LastPointBeyondTheUpperEndIsDropped) {
     }
 }
 
-ImageSpec Simple(int family, std::int16_t code, int outCode = 2) {
+ImageSpec Simple(int family, std::int16_t code, int outCode = 2)
+{
     ImageSpec s;
     s.id = Identity(family);
     s.code = code;
@@ -302,9 +314,10 @@ ImageSpec Simple(int family, std::int16_t code, int outCode = 2) {
     return s;
 }
 
-TEST(CustomTables, TheEditorsCustomChoiceAloneReadsTheTables) {
+TEST(CustomTables, TheEditorsCustomChoiceAloneReadsTheTables)
+{
     ImageSpec s = Simple(4, input_code::Pt100);
-    s.flags = 1;  // no custom bit in the flags byte
+    s.flags = 1; // no custom bit in the flags byte
     const ImageBuilder b(s);
     const Image img = b.build();
     DecoderInput in = b.input(img, Base(s));
@@ -323,46 +336,46 @@ TEST(CustomTables, TheEditorsCustomChoiceAloneReadsTheTables) {
     EXPECT_EQ(r.lines[0], "RTD (Custom) PT100");
 }
 
-TEST(CustomTables, FamilyThreeCurrentHasNoConversion) {
+TEST(CustomTables, FamilyThreeCurrentHasNoConversion)
+{
     const ImageSpec s = Simple(3, input_code::Current, 1);
     const ImageBuilder b(s);
     const Image img = b.build();
     const DecodeResult r = Decodifica_Pgm(b.input(img, Base(s)));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_FALSE(r.tablesConverted);
-    EXPECT_EQ(r.config.points.count, 3);  // the count is set all the same
+    EXPECT_EQ(r.config.points.count, 3); // the count is set all the same
     EXPECT_FALSE(r.config.points.appended);
     EXPECT_EQ(r.config.points.fisico[0], -777);
     EXPECT_EQ(r.config.points.ingresso[0], -777);
 }
 
 // Divisions whose divisor is 0 leave the tables as they were, instead of ending the decode.
-TEST(CustomTables, ZeroDivisorsKeepThePreviousTables) {
+TEST(CustomTables, ZeroDivisorsKeepThePreviousTables)
+{
     struct Case {
-        const char* what;
+        const char *what;
         ImageSpec spec;
-        std::function<void(Image&)> spoil;
+        std::function<void(Image &)> spoil;
     };
-    auto word = [](Image& img, int a, int v) {
+    auto word = [](Image &img, int a, int v) {
         img.bytes[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(v & 0xFF);
         img.bytes[static_cast<std::size_t>(a + 1)] = static_cast<std::uint8_t>(v >> 8);
     };
     const Case cases[] = {
-        {"no calibration set (family 4, output code 0)", Simple(4, input_code::TcK, 0), [](Image&) {}},
-        {"no calibration set (family 4, output code 3)", Simple(4, input_code::Pt100, 3), [](Image&) {}},
+        {"no calibration set (family 4, output code 0)", Simple(4, input_code::TcK, 0), [](Image &) {}},
+        {"no calibration set (family 4, output code 3)", Simple(4, input_code::Pt100, 3), [](Image &) {}},
         {"20 mV count equals zero count", Simple(4, input_code::TcK),
-         [&](Image& img) { word(img, kAddrN20, 400 * 16); }},
+         [&](Image &img) { word(img, kAddrN20, 400 * 16); }},
         {"equal output calibration points (C2 = C3)", Simple(1, input_code::TcK),
-         [&](Image& img) { word(img, kAddrOutputCalSecond, 4000); }},
-        {"excitation current 0", Simple(4, input_code::Pt100),
-         [&](Image& img) { word(img, kAddrNipt100, 400 * 16); }},
-        {"shunt 0", Simple(4, input_code::Current),
-         [&](Image& img) { word(img, kAddrNR50, 3800); }},
+         [&](Image &img) { word(img, kAddrOutputCalSecond, 4000); }},
+        {"excitation current 0", Simple(4, input_code::Pt100), [&](Image &img) { word(img, kAddrNipt100, 400 * 16); }},
+        {"shunt 0", Simple(4, input_code::Current), [&](Image &img) { word(img, kAddrNR50, 3800); }},
         {"high range references equal", Simple(4, input_code::Current),
-         [&](Image& img) { word(img, kAddrNA600, 380 * 16); }},
-        {"unknown family", Simple(6, input_code::Pot1), [](Image&) {}},
+         [&](Image &img) { word(img, kAddrNA600, 380 * 16); }},
+        {"unknown family", Simple(6, input_code::Pot1), [](Image &) {}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const ImageBuilder b(c.spec);
         Image img = b.build();
         c.spoil(img);
@@ -378,7 +391,8 @@ TEST(CustomTables, ZeroDivisorsKeepThePreviousTables) {
     }
 }
 
-TEST(CustomTables, ACalibrationWordThatDoesNotFitIsADecodeFailure) {
+TEST(CustomTables, ACalibrationWordThatDoesNotFitIsADecodeFailure)
+{
     const ImageSpec s = Simple(4, input_code::TcK);
     const ImageBuilder b(s);
     Image img = b.build();
@@ -388,11 +402,12 @@ TEST(CustomTables, ACalibrationWordThatDoesNotFitIsADecodeFailure) {
     EXPECT_NE(r.error.find("254"), std::string::npos) << r.error;
 }
 
-TEST(CustomTables, RefusedTableAddressesLeaveTheTablesAlone) {
+TEST(CustomTables, RefusedTableAddressesLeaveTheTablesAlone)
+{
     ImageSpec s = Simple(4, input_code::TcK);
     const ImageBuilder b(s);
     Image img = b.build();
-    img.bytes[3] = 250;  // Tabella_Uscita past every table
+    img.bytes[3] = 250; // Tabella_Uscita past every table
     DecoderInput in = b.input(img, Base(s));
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok) << r.error;
@@ -408,17 +423,17 @@ struct RederiveCase {
     int c7;
     int c6;
     bool expected;
-    int caption;  // 0: the caption of the output section stays
+    int caption; // 0: the caption of the output section stays
 };
 
-TEST(CustomTables, SensorBreakReadAgainFromTheStoredConverterByte) {
+TEST(CustomTables, SensorBreakReadAgainFromTheStoredConverterByte)
+{
     const RederiveCase cases[] = {
-        {4, 2, 129, true, 175}, {4, 2, 128, false, 176},  // a strict comparison, not the bit
-        {4, 1, 200, false, 176}, {4, 1, 100, true, 175},
-        {3, 1, 200, false, 176}, {1, 0, 200, true, 0},
-        {4, 0, 200, false, 0},   {4, 3, 20, false, 0},
+        {4, 2, 129, true, 175},  {4, 2, 128, false, 176}, // a strict comparison, not the bit
+        {4, 1, 200, false, 176}, {4, 1, 100, true, 175},  {3, 1, 200, false, 176},
+        {1, 0, 200, true, 0},    {4, 0, 200, false, 0},   {4, 3, 20, false, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ImageSpec s = Simple(c.family, input_code::TcK, c.c7);
         s.confAdc = c.c6;
         const ImageBuilder b(s);
@@ -429,8 +444,7 @@ TEST(CustomTables, SensorBreakReadAgainFromTheStoredConverterByte) {
         in.current.BreakDown = false;
         const DecodeResult r = Decodifica_Pgm(in);
         ASSERT_TRUE(r.ok) << r.error;
-        const std::string what = std::to_string(c.family) + "/" + std::to_string(c.c7) + " " +
-                                 std::to_string(c.c6);
+        const std::string what = std::to_string(c.family) + "/" + std::to_string(c.c7) + " " + std::to_string(c.c6);
         if (c.family == 4 && (c.c7 == 0 || c.c7 == 3)) {
             // Not changed again: the output section's value (break bit clear, other output).
             EXPECT_TRUE(r.config.BreakDown) << what;
@@ -441,7 +455,7 @@ TEST(CustomTables, SensorBreakReadAgainFromTheStoredConverterByte) {
         if (c.caption)
             EXPECT_EQ(r.label9Caption, Res(c.caption)) << what;
         else
-            EXPECT_EQ(r.label9Caption, Res(176)) << what;  // family 1, clear bit: "Up"
+            EXPECT_EQ(r.label9Caption, Res(176)) << what; // family 1, clear bit: "Up"
         // The summary keeps the line of the output section.
         const bool before = c.family == 1 ? false : c.family == 3 ? true : c.c7 == 2 ? false : true;
         EXPECT_EQ(r.lines[6], Res(before ? 175 : 176)) << what;
@@ -450,14 +464,15 @@ TEST(CustomTables, SensorBreakReadAgainFromTheStoredConverterByte) {
 
 // ---- Random memory ---------------------------------------------------------------------------
 
-TEST(DecoderRandom, RandomImagesNeverFaultUncaughtNorReadBeyondTheSnapshot) {
+TEST(DecoderRandom, RandomImagesNeverFaultUncaughtNorReadBeyondTheSnapshot)
+{
     std::mt19937 rng(20261215);
     auto byte = [&rng] { return static_cast<std::uint8_t>(rng() & 0xFF); };
     const std::int16_t codes[] = {1, 2, 5, 8, 20, 21, 22, 23, 24, 31, 32, 33, 36, 46, 51, 56, 255, 0, 99};
     int custom = 0, read = 0, converted = 0, decoded = 0;
     for (int i = 0; i < 4000; ++i) {
         std::array<std::uint8_t, kEeramSize> image{};
-        for (auto& b : image)
+        for (auto &b : image)
             b = byte();
         // Every other image gets plausible table addresses so the conversion runs.
         if (i % 2 == 0) {
@@ -467,15 +482,14 @@ TEST(DecoderRandom, RandomImagesNeverFaultUncaughtNorReadBeyondTheSnapshot) {
             image[2] = static_cast<std::uint8_t>(l.O);
             image[3] = static_cast<std::uint8_t>(l.T);
             image[4] = static_cast<std::uint8_t>(l.J);
-            if (rng() % 2) {  // calibration words that fit
+            if (rng() % 2) { // calibration words that fit
                 image[251] &= 0x7F;
                 image[255] &= 0x7F;
                 image[249] &= 0x7F;
                 image[253] &= 0x7F;
             }
         }
-        DecoderInput in = Input(1 + static_cast<int>(rng() % 5), rng() % 2 ? 0 : 300,
-                                rng() % 2 ? 9 : 10);
+        DecoderInput in = Input(1 + static_cast<int>(rng() % 5), rng() % 2 ? 0 : 300, rng() % 2 ? 9 : 10);
         in.id.Modello_Disp = static_cast<std::int16_t>(rng() % 3 == 0 ? 13 : rng() % 2 ? 12 : 0);
         in.Cod_Ingr_Letto = rng() % 4 ? codes[rng() % std::size(codes)] : byte();
         in.Flag_Letto = byte();
@@ -502,9 +516,9 @@ TEST(DecoderRandom, RandomImagesNeverFaultUncaughtNorReadBeyondTheSnapshot) {
         // The snapshot holds what the read-back has and what the custom-table read fetches.
         for (int a = 1; a <= 15; ++a)
             in.memory.put(a, image[static_cast<std::size_t>(a)]);
-        const auto plan = Custom_Table_Reads(in.id, in.Cod_Ingr_Letto, image[1], image[2],
-                                             image[3], image[4], image[7]);
-        for (const ByteRun& run : plan.reads) {
+        const auto plan =
+            Custom_Table_Reads(in.id, in.Cod_Ingr_Letto, image[1], image[2], image[3], image[4], image[7]);
+        for (const ByteRun &run : plan.reads) {
             ASSERT_GE(run.start, 0);
             ASSERT_LE(run.start + run.count, kEeramSize);
             for (int a = run.start; a < run.start + run.count; ++a)
@@ -541,5 +555,5 @@ TEST(DecoderRandom, RandomImagesNeverFaultUncaughtNorReadBeyondTheSnapshot) {
     std::printf("decoded %d, custom %d, tables read %d, converted %d\n", decoded, custom, read, converted);
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

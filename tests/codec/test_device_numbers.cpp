@@ -14,23 +14,24 @@ using Bytes = std::array<std::uint8_t, 3>;
 
 // ---- Float_24 ------------------------------------------------------------------
 
-TEST(Float24, WorkedExamplesGiveExactBytesAndValues) {
+TEST(Float24, WorkedExamplesGiveExactBytesAndValues)
+{
     struct Case {
         double x;
-        Bytes stored;   // low, high, exponent
+        Bytes stored; // low, high, exponent
         double decoded;
     };
     const Case cases[] = {
         {1370, {0x40, 0x2B, 0x89}, 1370},
         {-0.75, {0x00, 0xC0, 0x7E}, -0.75},
-        {0, {0xCC, 0x2B, 0x64}, 9.999894245993346e-9},  // zero goes out as 1e-8
+        {0, {0xCC, 0x2B, 0x64}, 9.999894245993346e-9}, // zero goes out as 1e-8
         {1, {0x00, 0x00, 0x7F}, 1},
         {2, {0x00, 0x00, 0x80}, 2},
         {-1, {0x00, 0x80, 0x7F}, -1},
-        {1.99999, {0xFF, 0x7F, 0x7F}, 1.999969482421875},  // cut, not rounded up to 2
+        {1.99999, {0xFF, 0x7F, 0x7F}, 1.999969482421875}, // cut, not rounded up to 2
         {4095.9, {0xFE, 0x7F, 0x8A}, 4095.875},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "x=" << c.x);
         const auto f = Codifica_Float(c.x);
         ASSERT_TRUE(f.has_value());
@@ -42,16 +43,18 @@ TEST(Float24, WorkedExamplesGiveExactBytesAndValues) {
     EXPECT_EQ(Decodifica_Float(pi->high(), pi->low(), pi->exponent), 3.14154052734375);
 }
 
-TEST(Float24, DecodesTheExtremeByteTriples) {
+TEST(Float24, DecodesTheExtremeByteTriples)
+{
     EXPECT_EQ(Decodifica_Float(0x00, 0x00, 0x00), std::ldexp(1.0, -127));
     EXPECT_EQ(Decodifica_Float(0xFF, 0xFF, 0xFF), -(2 - std::ldexp(1.0, -15)) * std::ldexp(1.0, 128));
-    EXPECT_EQ(Decodifica_Float(0x80, 0x00, 0x7F), -1);  // sign and magnitude: 0x8000 is -1
+    EXPECT_EQ(Decodifica_Float(0x80, 0x00, 0x7F), -1); // sign and magnitude: 0x8000 is -1
     EXPECT_EQ(Decodifica_Float(0x7F, 0xFF, 0x80), 2 * (2 - std::ldexp(1.0, -15)));
 }
 
 // Decoding then encoding gives back the same bytes for every word, over the whole
 // exponent range: the two are exact inverses on what the format holds.
-TEST(Float24, EncodeInvertsDecodeOnEveryWord) {
+TEST(Float24, EncodeInvertsDecodeOnEveryWord)
+{
     for (int e : {0, 1, 64, 126, 127, 128, 200, 254, 255}) {
         for (int w = 0; w < 65536; ++w) {
             const auto high = static_cast<std::uint8_t>(w >> 8);
@@ -66,16 +69,20 @@ TEST(Float24, EncodeInvertsDecodeOnEveryWord) {
 
 // The stored value lies at most one 15-bit step below the true magnitude and
 // never above it, with the sign kept.
-TEST(Float24, RoundTripTruncatesWithinOneStep) {
+TEST(Float24, RoundTripTruncatesWithinOneStep)
+{
     std::vector<double> values;
     std::mt19937_64 rng(20240517);
     std::uniform_real_distribution<double> mantissa(1.0, 2.0);
     std::uniform_int_distribution<int> exponent(-120, 120);
-    for (int i = 0; i < 20000; ++i) values.push_back(std::ldexp(mantissa(rng), exponent(rng)));
-    for (double p = 1e-30; p < 1e30; p *= 10) values.push_back(p);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(std::ldexp(mantissa(rng), exponent(rng)));
+    for (double p = 1e-30; p < 1e30; p *= 10)
+        values.push_back(p);
     for (double v : {0.1, 0.3174, 4.987, 10.105, 1516.313, 2947.063, 1e-8, 123.45, 65535.0})
         values.push_back(v);
-    for (float v : {0.1f, 0.3174f, 20.6f, 1370.5f, 1e-8f}) values.push_back(v);
+    for (float v : {0.1f, 0.3174f, 20.6f, 1370.5f, 1e-8f})
+        values.push_back(v);
 
     for (double magnitude : values) {
         for (double x : {magnitude, -magnitude}) {
@@ -91,11 +98,12 @@ TEST(Float24, RoundTripTruncatesWithinOneStep) {
     }
 }
 
-TEST(Float24, RefusesValuesItCannotHold) {
+TEST(Float24, RefusesValuesItCannotHold)
+{
     const double inf = std::numeric_limits<double>::infinity();
-    for (double x : {inf, -inf, std::numeric_limits<double>::quiet_NaN(), std::ldexp(1.0, 129),
-                     -std::ldexp(1.0, 129), 1e300, std::ldexp(1.0, -128), -std::ldexp(1.9, -128),
-                     1e-300, std::numeric_limits<double>::denorm_min()}) {
+    for (double x :
+         {inf, -inf, std::numeric_limits<double>::quiet_NaN(), std::ldexp(1.0, 129), -std::ldexp(1.0, 129), 1e300,
+          std::ldexp(1.0, -128), -std::ldexp(1.9, -128), 1e-300, std::numeric_limits<double>::denorm_min()}) {
         EXPECT_FALSE(Codifica_Float(x).has_value()) << x;
     }
     // The limits themselves still fit.
@@ -110,7 +118,8 @@ TEST(Float24, RefusesValuesItCannotHold) {
     EXPECT_EQ(largest->bytes(), (Bytes{0xFF, 0x7F, 0xFF}));
 }
 
-TEST(Float24, ByteHexIsTwoUpperCaseDigits) {
+TEST(Float24, ByteHexIsTwoUpperCaseDigits)
+{
     EXPECT_EQ(Byte_Hex(10), "0A");
     EXPECT_EQ(Byte_Hex(255), "FF");
     EXPECT_EQ(Byte_Hex(0), "00");
@@ -120,7 +129,8 @@ TEST(Float24, ByteHexIsTwoUpperCaseDigits) {
 
 // ---- Range code ------------------------------------------------------------------
 
-TEST(RangeCode, WorkedExamplesGiveExactBytesAndValues) {
+TEST(RangeCode, WorkedExamplesGiveExactBytesAndValues)
+{
     struct Case {
         float maximum, minimum;
         RangeCode bytes;
@@ -128,14 +138,14 @@ TEST(RangeCode, WorkedExamplesGiveExactBytesAndValues) {
     };
     const Case cases[] = {
         {1370, -200, {0x15, 0x68, 0xE3, 0x20}, 1370, -200},
-        {100, -200, {0x4C, 0x80, 0xB9, 0x00}, 100, -200},  // the minimum fixes the scale
+        {100, -200, {0x4C, 0x80, 0xB9, 0x00}, 100, -200}, // the minimum fixes the scale
         {123.45f, 0, {0x5E, 0xDC, 0xC0, 0x00}, 123.4375, 0},
         {0, 0, {0xC0, 0x00, 0xC0, 0x00}, 0, 0},
         {50, -50, {0x99, 0x00, 0x39, 0x00}, 50, -50},
         {10000, -10000, {0x13, 0x88, 0x33, 0x88}, 10000, -10000},
         {16383.9f, 0, {0x1F, 0xFF, 0x00, 0x00}, 16382, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.maximum << " .. " << c.minimum);
         const auto code = Codifica_Range(c.maximum, c.minimum);
         ASSERT_TRUE(code.has_value());
@@ -146,24 +156,26 @@ TEST(RangeCode, WorkedExamplesGiveExactBytesAndValues) {
     }
 }
 
-TEST(RangeCode, ScaleBitsAreSplitOverBothHighBytes) {
+TEST(RangeCode, ScaleBitsAreSplitOverBothHighBytes)
+{
     EXPECT_EQ(Range_Scale({0x15, 0x68, 0xE3, 0x20}), 3);
     EXPECT_EQ(Range_Scale({0x4C, 0x80, 0xB9, 0x00}), 6);
     EXPECT_EQ(Range_Scale({0xC0, 0x00, 0xC0, 0x00}), 15);
     EXPECT_EQ(Range_Scale({0x13, 0x88, 0x33, 0x88}), 0);
     // The sign bit and magnitude bits do not leak into the scale or the other end.
-    const auto ends = Decodifica_Range(0xBF, 0xFF, 0x7F, 0xFF);  // k = 8 + 1
+    const auto ends = Decodifica_Range(0xBF, 0xFF, 0x7F, 0xFF); // k = 8 + 1
     EXPECT_EQ(Range_Scale({0xBF, 0xFF, 0x7F, 0xFF}), 0b1001);
     EXPECT_EQ(ends[0], -8191 * std::ldexp(1.0, 1 - 9));
     EXPECT_EQ(ends[1], -8191 * std::ldexp(1.0, 1 - 9));
 }
 
-TEST(RangeCode, RefusesEndsWithoutAScale) {
+TEST(RangeCode, RefusesEndsWithoutAScale)
+{
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float cases[][2] = {{16384, 0}, {0, -16384}, {-20000, 100}, {100, 1e30f},
                               {inf, 0},   {0, -inf},   {nan, 0},      {0, nan}};
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_FALSE(Codifica_Range(c[0], c[1]).has_value()) << c[0] << " .. " << c[1];
     // Just below the limit both ends still encode, with the coarsest step.
     const float just_below = std::nextafter(16384.0f, 0.0f);
@@ -175,10 +187,11 @@ TEST(RangeCode, RefusesEndsWithoutAScale) {
 // Over the kind of ranges the editor accepts, both decoded ends lie on the scale's
 // step grid, at or nearer zero than the entered value and less than a step away,
 // and the end of larger magnitude fixes the scale.
-TEST(RangeCode, RoundTripStaysOnTheStepGrid) {
-    std::vector<float> ends = {-10000, -9999.9f, -1234.567f, -270, -200, -50.5f, -0.3f, -0.001f, 0,
-                               0.001f, 0.25f,    0.4999f,    0.5f, 1,    3.3f,   20,    42.5f,  100,
-                               123.45f, 850,     1370,       1767.6f, 4000, 8191.99f, 8192, 9999.9f, 10000};
+TEST(RangeCode, RoundTripStaysOnTheStepGrid)
+{
+    std::vector<float> ends = {-10000,  -9999.9f, -1234.567f, -270,    -200, -50.5f,   -0.3f, -0.001f, 0,
+                               0.001f,  0.25f,    0.4999f,    0.5f,    1,    3.3f,     20,    42.5f,   100,
+                               123.45f, 850,      1370,       1767.6f, 4000, 8191.99f, 8192,  9999.9f, 10000};
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> any(-10000, 10000);
     std::uniform_real_distribution<float> small(-2, 2);
@@ -214,5 +227,5 @@ TEST(RangeCode, RoundTripStaysOnTheStepGrid) {
     }
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

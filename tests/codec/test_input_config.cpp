@@ -10,11 +10,12 @@ namespace ic = input_code;
 
 enum class Variant { Ordinary, Var5, Custom };
 
-const char* Name(Variant v) {
+const char *Name(Variant v)
+{
     switch (v) {
-        case Variant::Ordinary: return "ordinary";
-        case Variant::Var5: return "var5";
-        case Variant::Custom: return "custom";
+    case Variant::Ordinary: return "ordinary";
+    case Variant::Var5: return "var5";
+    case Variant::Custom: return "custom";
     }
     return "";
 }
@@ -23,21 +24,22 @@ struct Case {
     Variant variant;
     std::int16_t code;
     std::int16_t flags;
-    float maximum;  // custom: electrical value of the last point
-    float minimum;  // custom: electrical value of the first point
+    float maximum; // custom: electrical value of the last point
+    float minimum; // custom: electrical value of the first point
     std::int16_t model;
     std::int16_t expected;
 };
 
-InputConfig Configure(const Case& c) {
+InputConfig Configure(const Case &c)
+{
     switch (c.variant) {
-        case Variant::Ordinary: {
-            DeviceIdentity id;
-            id.Modello_Disp = c.model;
-            return Conf_Ingresso(c.code, c.flags, c.maximum, c.minimum, id);
-        }
-        case Variant::Var5: return Conf_Ingresso_Var5(c.code, c.flags, c.maximum, c.minimum);
-        case Variant::Custom: return Conf_Ingresso_Custom(c.code, c.flags, c.minimum, c.maximum);
+    case Variant::Ordinary: {
+        DeviceIdentity id;
+        id.Modello_Disp = c.model;
+        return Conf_Ingresso(c.code, c.flags, c.maximum, c.minimum, id);
+    }
+    case Variant::Var5: return Conf_Ingresso_Var5(c.code, c.flags, c.maximum, c.minimum);
+    case Variant::Custom: return Conf_Ingresso_Custom(c.code, c.flags, c.minimum, c.maximum);
     }
     return {};
 }
@@ -48,8 +50,8 @@ constexpr std::int16_t W2 = 0, W3 = 1, W4 = 2, WNone = 3;
 const Case kCases[] = {
     // Voltage, the twelve windows in order; the first holding one decides.
     {Variant::Ordinary, ic::Voltage, 0, 50, 0, 0, 7},
-    {Variant::Ordinary, ic::Voltage, 0, 70, -15, 0, 7},  // window ends are inclusive
-    {Variant::Ordinary, ic::Voltage, 0, 40, -40, 0, 6},  // the first window fails on its low end
+    {Variant::Ordinary, ic::Voltage, 0, 70, -15, 0, 7}, // window ends are inclusive
+    {Variant::Ordinary, ic::Voltage, 0, 40, -40, 0, 6}, // the first window fails on its low end
     {Variant::Ordinary, ic::Voltage, 0, 100, -10, 0, 71},
     {Variant::Ordinary, ic::Voltage, 0, 130, -130, 0, 70},
     {Variant::Ordinary, ic::Voltage, 0, 840, -180, 0, 135},
@@ -61,7 +63,7 @@ const Case kCases[] = {
     {Variant::Ordinary, ic::Voltage, 0, 10000, 0, 0, 137},
     {Variant::Ordinary, ic::Voltage, 0, 10000, -10000, 0, 136},
     {Variant::Ordinary, ic::Voltage, 0, 0, -12000, 0, 0},
-    {Variant::Ordinary, ic::Voltage, 0, 100, -10, 12, 71},  // model 12 uses the common table
+    {Variant::Ordinary, ic::Voltage, 0, 100, -10, 12, 71}, // model 12 uses the common table
     // Voltage on model 13.
     {Variant::Ordinary, ic::Voltage, 0, 80, -80, 13, 7},
     {Variant::Ordinary, ic::Voltage, 0, 100, 0, 13, 135},
@@ -119,7 +121,7 @@ const Case kCases[] = {
     {Variant::Var5, ic::Pt100, W2, 701, 0, 0, 131},
     {Variant::Var5, ic::Pt100, W2, 700, 0, 0, 3},
     {Variant::Var5, ic::Ni100, W4, 100, 0, 0, 4},
-    {Variant::Var5, ic::Ni100, WNone, 701, 0, 0, 128},  // the class stands without a wire kind
+    {Variant::Var5, ic::Ni100, WNone, 701, 0, 0, 128}, // the class stands without a wire kind
     {Variant::Var5, ic::Pt100, WNone, 100, 0, 0, 0},
     {Variant::Var5, ic::Pt1000, W3, 100, 0, 0, 130},
     {Variant::Var5, ic::Ni1000, WNone, 100, 0, 0, 0},
@@ -145,18 +147,19 @@ const Case kCases[] = {
     {Variant::Custom, ic::TempDifference, 0, 50, 0, 0, 0},
 };
 
-TEST(InputConfig, ConfigurationBytes) {
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::Message() << Name(c.variant) << " code " << c.code << " flags " << c.flags
-                                        << " range " << c.minimum << ".." << c.maximum << " model "
-                                        << c.model);
+TEST(InputConfig, ConfigurationBytes)
+{
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(testing::Message() << Name(c.variant) << " code " << c.code << " flags " << c.flags << " range "
+                                        << c.minimum << ".." << c.maximum << " model " << c.model);
         const InputConfig r = Configure(c);
         EXPECT_EQ(r.Codice_Sensore, c.expected);
         EXPECT_EQ(r.Moltiplicatore_Gamma, Moltiplicatore_Gamma(c.expected));
     }
 }
 
-TEST(InputConfig, RangeClassMultiplier) {
+TEST(InputConfig, RangeClassMultiplier)
+{
     EXPECT_EQ(Moltiplicatore_Gamma(0), 1);
     EXPECT_EQ(Moltiplicatore_Gamma(7), 1);
     EXPECT_EQ(Moltiplicatore_Gamma(71), 3);
@@ -167,8 +170,9 @@ TEST(InputConfig, RangeClassMultiplier) {
 
 // The values handed to the shared state: set only where the rules set them, so
 // that the caller leaves the others as they were.
-TEST(InputConfig, SharedValuesAreSetOnlyByTheirOwnInputs) {
-    for (const auto& c : kCases) {
+TEST(InputConfig, SharedValuesAreSetOnlyByTheirOwnInputs)
+{
+    for (const auto &c : kCases) {
         SCOPED_TRACE(testing::Message() << Name(c.variant) << " code " << c.code << " flags " << c.flags);
         const InputConfig r = Configure(c);
 
@@ -193,7 +197,8 @@ TEST(InputConfig, SharedValuesAreSetOnlyByTheirOwnInputs) {
     }
 }
 
-TEST(InputConfig, ScalaIngresso) {
+TEST(InputConfig, ScalaIngresso)
+{
     struct ScaleCase {
         std::int16_t code;
         int byte;
@@ -201,18 +206,17 @@ TEST(InputConfig, ScalaIngresso) {
         bool whole;
     };
     const ScaleCase cases[] = {
-        {ic::Voltage, 8, 20, true},   {ic::Voltage, 9, 20, false},   {ic::Voltage, 7, 20, false},
-        {ic::Voltage, 72, 20, true},  {ic::Voltage, 135, 400, false}, {ic::Voltage, 134, 400, false},
-        {ic::Voltage, 137, 400, true}, {ic::Voltage, 136, 400, true}, {ic::Voltage, 0, 0, false},
-        {ic::Voltage, 138, 0, false},
-        {ic::Current, 0, 400, false}, {ic::Current, 138, 400, false}, {ic::Current, 255, 400, false},
-        {ic::Pot1, 5, 20, false},     {ic::Pot1, 69, 0, false},      {ic::Pot2, 69, 20, false},
-        {ic::Pot3, 133, 400, false},  {ic::Pot3, 5, 0, false},
-        {ic::Pt100, 2, 20, false},    {ic::Resistance, 67, 20, false}, {ic::Ni1000, 131, 400, false},
-        {ic::Pt1000, 130, 400, false}, {ic::Pt100, 7, 0, false},     {ic::Resistance, 128, 0, false},
-        {ic::TcK, 7, 0, false},       {ic::TcK, 1, 0, false},        {ic::TempDifference, 75, 0, false},
+        {ic::Voltage, 8, 20, true},     {ic::Voltage, 9, 20, false},     {ic::Voltage, 7, 20, false},
+        {ic::Voltage, 72, 20, true},    {ic::Voltage, 135, 400, false},  {ic::Voltage, 134, 400, false},
+        {ic::Voltage, 137, 400, true},  {ic::Voltage, 136, 400, true},   {ic::Voltage, 0, 0, false},
+        {ic::Voltage, 138, 0, false},   {ic::Current, 0, 400, false},    {ic::Current, 138, 400, false},
+        {ic::Current, 255, 400, false}, {ic::Pot1, 5, 20, false},        {ic::Pot1, 69, 0, false},
+        {ic::Pot2, 69, 20, false},      {ic::Pot3, 133, 400, false},     {ic::Pot3, 5, 0, false},
+        {ic::Pt100, 2, 20, false},      {ic::Resistance, 67, 20, false}, {ic::Ni1000, 131, 400, false},
+        {ic::Pt1000, 130, 400, false},  {ic::Pt100, 7, 0, false},        {ic::Resistance, 128, 0, false},
+        {ic::TcK, 7, 0, false},         {ic::TcK, 1, 0, false},          {ic::TempDifference, 75, 0, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " byte " << c.byte);
         const PointScale s = Scala_Ingresso(c.code, c.byte);
         EXPECT_EQ(s.Scala_Punti, c.scale);
@@ -222,20 +226,22 @@ TEST(InputConfig, ScalaIngresso) {
 
 // Whatever byte a custom configuration sends, the decoder finds a conversion for
 // it when it reads the custom tables back.
-TEST(InputConfig, EveryCustomByteHasAScaleOnTheWayBack) {
-    const std::int16_t codes[] = {ic::Pt100, ic::Pt1000, ic::Ni100, ic::Ni1000, ic::Pot1, ic::Pot2,
-                                  ic::Pot3,  ic::Voltage, ic::Current, ic::Resistance};
-    const float ends[] = {-10000, -3300, -2400, -900, -800, -510, -280, -180, -130, -45, -42.5f, -15,
-                          0, 20, 42.5f, 70, 130, 212, 215, 510, 550, 800, 840, 1320, 2400, 3900,
-                          10000, 16700};
+TEST(InputConfig, EveryCustomByteHasAScaleOnTheWayBack)
+{
+    const std::int16_t codes[] = {ic::Pt100, ic::Pt1000, ic::Ni100,   ic::Ni1000,  ic::Pot1,
+                                  ic::Pot2,  ic::Pot3,   ic::Voltage, ic::Current, ic::Resistance};
+    const float ends[] = {-10000, -3300, -2400, -900, -800, -510, -280, -180, -130, -45,  -42.5f, -15,  0,     20,
+                          42.5f,  70,    130,   212,  215,  510,  550,  800,  840,  1320, 2400,   3900, 10000, 16700};
     int checked = 0;
     for (std::int16_t code : codes) {
         for (std::int16_t flags = 0; flags < 3; ++flags) {
             for (float lo : ends) {
                 for (float hi : ends) {
-                    if (hi < lo) continue;
+                    if (hi < lo)
+                        continue;
                     const InputConfig r = Conf_Ingresso_Custom(code, flags, lo, hi);
-                    if (r.Codice_Sensore == 0) continue;
+                    if (r.Codice_Sensore == 0)
+                        continue;
                     ++checked;
                     ASSERT_NE(Scala_Ingresso(code, r.Codice_Sensore).Scala_Punti, 0)
                         << "code " << code << " byte " << r.Codice_Sensore;
@@ -246,5 +252,5 @@ TEST(InputConfig, EveryCustomByteHasAScaleOnTheWayBack) {
     EXPECT_GT(checked, 1000);
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

@@ -13,12 +13,13 @@ namespace {
 
 struct PatternCase {
     double value;
-    const char* pattern;
-    const char* separator;
-    const char* expected;
+    const char *pattern;
+    const char *separator;
+    const char *expected;
 };
 
-void PrintTo(const PatternCase& c, std::ostream* os) {
+void PrintTo(const PatternCase &c, std::ostream *os)
+{
     *os << c.value << " with \"" << c.pattern << "\" and separator \"" << c.separator << '"';
 }
 
@@ -101,23 +102,26 @@ const PatternCase kPatternCases[] = {
 
 class PatternRules : public ::testing::TestWithParam<PatternCase> {};
 
-TEST_P(PatternRules, PrintAsTheWindowShowsThem) {
-    const PatternCase& c = GetParam();
+TEST_P(PatternRules, PrintAsTheWindowShowsThem)
+{
+    const PatternCase &c = GetParam();
     EXPECT_EQ(Format_Pattern(c.value, c.pattern, c.separator), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberText, PatternRules, ::testing::ValuesIn(kPatternCases));
 
-TEST(NumberText, NotFiniteCannotBeShown) {
+TEST(NumberText, NotFiniteCannotBeShown)
+{
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_THROW(Format_Pattern(inf, "#0.#", "."), NumberTextError);
     EXPECT_THROW(Format_Pattern(std::nan(""), "#0.#", "."), NumberTextError);
-    EXPECT_THROW(Format_Pattern(1e307, "0%", "."), NumberTextError);  // finite until * 100
+    EXPECT_THROW(Format_Pattern(1e307, "0%", "."), NumberTextError); // finite until * 100
     EXPECT_THROW(Str_Plain(inf), NumberTextError);
     EXPECT_THROW(Plain_Text(-inf, PlainStyle{7, 7, false, true, ","}), NumberTextError);
 }
 
-TEST(NumberText, PlainTextHasALeadingBlankAndNoZeroBeforeThePoint) {
+TEST(NumberText, PlainTextHasALeadingBlankAndNoZeroBeforeThePoint)
+{
     EXPECT_EQ(Str_Plain(20 * 0.05), " 1");
     EXPECT_EQ(Str_Plain(3 * 0.05), " .15");
     EXPECT_EQ(Str_Plain(0), " 0");
@@ -128,7 +132,8 @@ TEST(NumberText, PlainTextHasALeadingBlankAndNoZeroBeforeThePoint) {
     EXPECT_EQ(Str_Plain(255 * 0.05), " 12.75");
 }
 
-TEST(NumberText, PlainStylesSetDigitsBlankZeroAndPoint) {
+TEST(NumberText, PlainStylesSetDigitsBlankZeroAndPoint)
+{
     const PlainStyle single{7, 7, true, false, "."};
     EXPECT_EQ(Plain_Text(12345678.0f, single), " 1.234568E+07");
     EXPECT_EQ(Plain_Text(1234567.0f, single), " 1234567");
@@ -142,12 +147,13 @@ TEST(NumberText, PlainStylesSetDigitsBlankZeroAndPoint) {
     EXPECT_EQ(Plain_Text(-2.5e-300, comma), "-2,5E-300");
 }
 
-TEST(NumberText, PrintedNumbersReadBack) {
+TEST(NumberText, PrintedNumbersReadBack)
+{
     EXPECT_EQ(Parse_Number("1200,", ","), 1200);
     EXPECT_EQ(Parse_Number("-0,5", ","), -0.5);
     EXPECT_EQ(Parse_Number("  4.5 ", "."), 4.5);
     EXPECT_EQ(Parse_Number("-0.", "."), 0);
-    EXPECT_FALSE(Parse_Number("4.5", ","));   // the point is no separator in that locale
+    EXPECT_FALSE(Parse_Number("4.5", ",")); // the point is no separator in that locale
     EXPECT_FALSE(Parse_Number("", "."));
     EXPECT_FALSE(Parse_Number("-", "."));
     EXPECT_FALSE(Parse_Number("1e5", "."));
@@ -156,5 +162,5 @@ TEST(NumberText, PrintedNumbersReadBack) {
     EXPECT_EQ(Round_Through(7.5, "####0"), 8);
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

@@ -13,17 +13,19 @@ namespace {
 
 using testing::Sample_Request;
 
-std::vector<int> Addresses(const std::vector<BufferEntry>& entries, std::size_t count) {
+std::vector<int> Addresses(const std::vector<BufferEntry> &entries, std::size_t count)
+{
     std::vector<int> a;
-    for (std::size_t i = 0; i < count && i < entries.size(); ++i) a.push_back(entries[i].address);
+    for (std::size_t i = 0; i < count && i < entries.size(); ++i)
+        a.push_back(entries[i].address);
     return a;
 }
 
-TEST(ProgrammingPlan, QueuesTheHeaderInItsOrder) {
+TEST(ProgrammingPlan, QueuesTheHeaderInItsOrder)
+{
     const ProgrammingPlan plan = Plan_Programming(Sample_Request());
     ASSERT_FALSE(plan.error) << plan.error->name;
-    EXPECT_EQ(Addresses(plan.buffer, 12),
-              (std::vector<int>{15, 14, 9, 8, 5, 10, 11, 1, 2, 3, 4, 7}));
+    EXPECT_EQ(Addresses(plan.buffer, 12), (std::vector<int>{15, 14, 9, 8, 5, 10, 11, 1, 2, 3, 4, 7}));
     EXPECT_EQ(plan.buffer[12].address, 6);
     EXPECT_EQ(plan.queuedBeforeWarning, 13u);
     // 0..1200: scale 3, 1200 as 4800 steps of 0.25.
@@ -31,8 +33,8 @@ TEST(ProgrammingPlan, QueuesTheHeaderInItsOrder) {
     EXPECT_EQ(plan.buffer[1].data, 0xC0);
     EXPECT_EQ(plan.buffer[2].data, 0xC0);
     EXPECT_EQ(plan.buffer[3].data, 0x00);
-    EXPECT_EQ(plan.buffer[4].data, 1);   // thermocouple with internal junction
-    EXPECT_EQ(plan.buffer[5].data, 1);   // type K
+    EXPECT_EQ(plan.buffer[4].data, 1); // thermocouple with internal junction
+    EXPECT_EQ(plan.buffer[5].data, 1); // type K
     EXPECT_EQ(plan.buffer[6].data, kFlagCjcInterno | kFlagLinearTc);
     // 28 segments, 6 junction points.
     EXPECT_EQ(plan.Ultimo_Punto, 28);
@@ -44,8 +46,8 @@ TEST(ProgrammingPlan, QueuesTheHeaderInItsOrder) {
     EXPECT_EQ(plan.writes, plan.buffer);
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec
 
 namespace codec {
 namespace {
@@ -53,25 +55,32 @@ namespace {
 namespace ic = input_code;
 
 // Index of the k-th entry (from 1) queued for an address, or -1.
-int Nth_Entry(const std::vector<BufferEntry>& b, int address, int k = 1) {
+int Nth_Entry(const std::vector<BufferEntry> &b, int address, int k = 1)
+{
     for (std::size_t i = 0; i < b.size(); ++i)
-        if (b[i].address == address && --k == 0) return static_cast<int>(i);
+        if (b[i].address == address && --k == 0)
+            return static_cast<int>(i);
     return -1;
 }
 
-int Count(const std::vector<BufferEntry>& b, int address) {
-    return static_cast<int>(std::count_if(b.begin(), b.end(), [&](const BufferEntry& e) { return e.address == address; }));
+int Count(const std::vector<BufferEntry> &b, int address)
+{
+    return static_cast<int>(
+        std::count_if(b.begin(), b.end(), [&](const BufferEntry &e) { return e.address == address; }));
 }
 
 // The memory after the buffer: the last value written to an address wins.
-std::array<int, 256> Image(const std::vector<BufferEntry>& writes) {
+std::array<int, 256> Image(const std::vector<BufferEntry> &writes)
+{
     std::array<int, 256> m;
     m.fill(-1);
-    for (const BufferEntry& e : writes) m[e.address] = e.data;
+    for (const BufferEntry &e : writes)
+        m[e.address] = e.data;
     return m;
 }
 
-ProgrammingRequest Voltage(float lower, float upper, DeviceIdentity id) {
+ProgrammingRequest Voltage(float lower, float upper, DeviceIdentity id)
+{
     ProgrammingRequest r = Sample_Request();
     r.Codice_Ingresso = ic::Voltage;
     r.Flag_Pgm = 0;
@@ -84,7 +93,8 @@ ProgrammingRequest Voltage(float lower, float upper, DeviceIdentity id) {
 
 // ---- Range preparation ------------------------------------------------------------
 
-TEST(ProgrammingPlan, PotentiometerPercentBecomesAFraction) {
+TEST(ProgrammingPlan, PotentiometerPercentBecomesAFraction)
+{
     ProgrammingRequest r = Voltage(0, 100, DeviceIdentity{4, 9, 0, 0});
     r.Codice_Ingresso = ic::Pot2;
     const ProgrammingPlan plan = Plan_Programming(r);
@@ -93,38 +103,41 @@ TEST(ProgrammingPlan, PotentiometerPercentBecomesAFraction) {
     EXPECT_EQ(plan.Ingr_Min_Pgm, 0.0f);
     EXPECT_EQ(plan.rangeCode, *Codifica_Range(1, 0));
     EXPECT_EQ(plan.Codice_Sensore, 69);
-    EXPECT_FALSE(plan.noise.ask);  // a potentiometer never asks
-    EXPECT_EQ(plan.Conf_Adc, 34 + 128);  // family 4, current output, break alarm low
+    EXPECT_FALSE(plan.noise.ask);       // a potentiometer never asks
+    EXPECT_EQ(plan.Conf_Adc, 34 + 128); // family 4, current output, break alarm low
 }
 
-TEST(ProgrammingPlan, PotentiometerIgnoresTheUnitBit) {
+TEST(ProgrammingPlan, PotentiometerIgnoresTheUnitBit)
+{
     ProgrammingRequest r = Voltage(0, 100, DeviceIdentity{4, 9, 0, 0});
     r.Codice_Ingresso = ic::Pot3;
-    r.Flag_Pgm = kFlagFahrenheit;  // the window in degrees F sets it for a potentiometer too
+    r.Flag_Pgm = kFlagFahrenheit; // the window in degrees F sets it for a potentiometer too
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error);
     EXPECT_EQ(plan.Ingr_Max_Pgm, 1.0f);
     EXPECT_EQ(plan.Ingr_Min_Pgm, 0.0f);
     EXPECT_EQ(plan.rangeCode, *Codifica_Range(1, 0));
-    EXPECT_EQ(plan.buffer[6].data, kFlagFahrenheit);  // the flags go as handed over
+    EXPECT_EQ(plan.buffer[6].data, kFlagFahrenheit); // the flags go as handed over
 }
 
-TEST(ProgrammingPlan, CustomPotentiometerKeepsItsRange) {
+TEST(ProgrammingPlan, CustomPotentiometerKeepsItsRange)
+{
     ProgrammingRequest r = Voltage(0, 100, DeviceIdentity{4, 9, 0, 0});
     r.Codice_Ingresso = ic::Pot1;
     r.Ingresso_Custom = true;
     r.Flag_Pgm = kFlagCustom;
     r.Ultimo_Punto = 2;
     r.Punti_Fisico = {0, 50, 100};
-    r.Punti_Ingresso = {0, 40, 100};  // percent of the travel
+    r.Punti_Ingresso = {0, 40, 100}; // percent of the travel
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error);
     EXPECT_EQ(plan.Ingr_Max_Pgm, 100.0f);
     EXPECT_EQ(plan.rangeCode, *Codifica_Range(100, 0));
-    EXPECT_NEAR(plan.tables.Tab_Convertitore[2], 0.4, 1e-7);  // the electrical fraction itself
+    EXPECT_NEAR(plan.tables.Tab_Convertitore[2], 0.4, 1e-7); // the electrical fraction itself
 }
 
-TEST(ProgrammingPlan, FahrenheitRangeIsEncodedInCelsius) {
+TEST(ProgrammingPlan, FahrenheitRangeIsEncodedInCelsius)
+{
     ProgrammingRequest r = Sample_Request();
     r.Flag_Pgm |= kFlagFahrenheit;
     r.Ingr_Min_Pgm = 32;
@@ -135,15 +148,16 @@ TEST(ProgrammingPlan, FahrenheitRangeIsEncodedInCelsius) {
     EXPECT_EQ(plan.Ingr_Max_Pgm, 100.0f);
     EXPECT_EQ(plan.rangeCode, *Codifica_Range(100, 0));
     EXPECT_EQ(plan.span, 100.0f);
-    EXPECT_TRUE(plan.Flag_Pgm & kFlagFahrenheit);  // the flag stays for the read-back
+    EXPECT_TRUE(plan.Flag_Pgm & kFlagFahrenheit); // the flag stays for the read-back
 }
 
-TEST(ProgrammingPlan, TemperatureDifferenceTablesRunFrom0To800) {
+TEST(ProgrammingPlan, TemperatureDifferenceTablesRunFrom0To800)
+{
     ProgrammingRequest r = Voltage(0, 50, DeviceIdentity{4, 9, 0, 0});
     r.Codice_Ingresso = ic::TempDifference;
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error);
-    EXPECT_EQ(plan.rangeCode, *Codifica_Range(50, 0));  // the difference range is what is stored
+    EXPECT_EQ(plan.rangeCode, *Codifica_Range(50, 0)); // the difference range is what is stored
     EXPECT_EQ(plan.Ingr_Max_Pgm, 800.0f);
     EXPECT_EQ(plan.Codice_Sensore, 75);
     // The output count at the lower end goes into the diode area, after the tables.
@@ -161,7 +175,7 @@ TEST(ProgrammingPlan, TemperatureDifferenceTablesRunFrom0To800) {
 // ---- Noise warning -----------------------------------------------------------------
 
 struct NoiseCase {
-    const char* name;
+    const char *name;
     std::int16_t code;
     float lower, upper;
     DeviceIdentity id;
@@ -171,8 +185,9 @@ struct NoiseCase {
 
 class NoiseTable : public ::testing::TestWithParam<NoiseCase> {};
 
-TEST_P(NoiseTable, AsksOnlyForASmallSpanChosenGain) {
-    const NoiseCase& c = GetParam();
+TEST_P(NoiseTable, AsksOnlyForASmallSpanChosenGain)
+{
+    const NoiseCase &c = GetParam();
     ProgrammingRequest r = Voltage(c.lower, c.upper, c.id);
     r.Codice_Ingresso = c.code;
     const ProgrammingPlan plan = Plan_Programming(r);
@@ -187,25 +202,24 @@ TEST_P(NoiseTable, AsksOnlyForASmallSpanChosenGain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoiseTable,
-    ::testing::Values(
-        NoiseCase{"Voltage_0_2_family3", ic::Voltage, 0, 2, {3, 9, 0, 0}, true, 2},
-        NoiseCase{"Voltage_0_2_7_family3", ic::Voltage, 0, 2.7f, {3, 9, 0, 0}, false, 2.7},
-        NoiseCase{"Voltage_0_2_model13", ic::Voltage, 0, 2, {3, 9, 0, 13}, false, 2},
-        NoiseCase{"Voltage_0_2_family1_single_gain", ic::Voltage, 0, 2, {1, 9, 2, 0}, false, -1},
-        NoiseCase{"Voltage_0_2_family1_model12", ic::Voltage, 0, 2, {1, 9, 2, 12}, true, 2},
-        // Class 1 (-45..215 mV): the threshold is three times larger.
-        NoiseCase{"Voltage_minus10_0_class1", ic::Voltage, -10, 100, {4, 9, 0, 0}, false, 110},
-        NoiseCase{"Voltage_0_7_8_class1", ic::Voltage, -44, -36.5f, {4, 9, 0, 0}, true, 7.5},
-        // Attenuated windows: span divided by 20.
-        NoiseCase{"Voltage_0_1000_attenuated", ic::Voltage, 0, 1000, {4, 9, 0, 0}, false, 50},
-        NoiseCase{"Voltage_40_attenuated", ic::Voltage, 850, 890, {4, 9, 0, 0}, true, 2},
-        NoiseCase{"Potentiometer", ic::Pot1, 0, 1, {3, 9, 0, 0}, false, -1}),
-    [](const ::testing::TestParamInfo<NoiseCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(NoiseCase{"Voltage_0_2_family3", ic::Voltage, 0, 2, {3, 9, 0, 0}, true, 2},
+                      NoiseCase{"Voltage_0_2_7_family3", ic::Voltage, 0, 2.7f, {3, 9, 0, 0}, false, 2.7},
+                      NoiseCase{"Voltage_0_2_model13", ic::Voltage, 0, 2, {3, 9, 0, 13}, false, 2},
+                      NoiseCase{"Voltage_0_2_family1_single_gain", ic::Voltage, 0, 2, {1, 9, 2, 0}, false, -1},
+                      NoiseCase{"Voltage_0_2_family1_model12", ic::Voltage, 0, 2, {1, 9, 2, 12}, true, 2},
+                      // Class 1 (-45..215 mV): the threshold is three times larger.
+                      NoiseCase{"Voltage_minus10_0_class1", ic::Voltage, -10, 100, {4, 9, 0, 0}, false, 110},
+                      NoiseCase{"Voltage_0_7_8_class1", ic::Voltage, -44, -36.5f, {4, 9, 0, 0}, true, 7.5},
+                      // Attenuated windows: span divided by 20.
+                      NoiseCase{"Voltage_0_1000_attenuated", ic::Voltage, 0, 1000, {4, 9, 0, 0}, false, 50},
+                      NoiseCase{"Voltage_40_attenuated", ic::Voltage, 850, 890, {4, 9, 0, 0}, true, 2},
+                      NoiseCase{"Potentiometer", ic::Pot1, 0, 1, {3, 9, 0, 0}, false, -1}),
+    [](const ::testing::TestParamInfo<NoiseCase> &info) { return std::string(info.param.name); });
 
 // ---- Converter byte ------------------------------------------------------------------
 
 struct AdcCase {
-    const char* name;
+    const char *name;
     std::int16_t code;
     float lower, upper;
     DeviceIdentity id;
@@ -216,8 +230,9 @@ struct AdcCase {
 
 class AdcTable : public ::testing::TestWithParam<AdcCase> {};
 
-TEST_P(AdcTable, ChoosesGainFilterAndBreakBit) {
-    const AdcCase& c = GetParam();
+TEST_P(AdcTable, ChoosesGainFilterAndBreakBit)
+{
+    const AdcCase &c = GetParam();
     ProgrammingRequest r = Voltage(c.lower, c.upper, c.id);
     r.Codice_Ingresso = c.code;
     r.SmChk = c.filter;
@@ -237,29 +252,29 @@ constexpr DeviceIdentity kF4{4, 9, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdcTable,
-    ::testing::Values(
-        AdcCase{"Family1_any_span", ic::Voltage, 0, 1000, kF1v2, false, false, 0, 32},
-        AdcCase{"Family1_filter", ic::Voltage, 0, 2, kF1v2, true, false, 0, 33},
-        AdcCase{"Family1_break", ic::Voltage, 0, 50, kF1v2, false, true, 0, 160},
-        AdcCase{"Family1_filter_break", ic::Voltage, 0, 50, kF1v2, true, true, 1, 161},
-        AdcCase{"Voltage_0_10_family3", ic::Voltage, 0, 10, kF3, false, true, 0, 36},
-        AdcCase{"Family3_break_high", ic::Voltage, 0, 10, kF3, false, false, 0, 36 + 128},
-        AdcCase{"Span_4_5", ic::Voltage, 0, 4.5f, kF3, false, true, 0, 46},
-        AdcCase{"Span_5", ic::Voltage, 0, 5, kF3, false, true, 0, 40},
-        AdcCase{"Span_7", ic::Voltage, 0, 7, kF3, false, true, 0, 38},
-        AdcCase{"Span_20", ic::Voltage, 0, 20, kF3, false, true, 0, 34},
-        AdcCase{"Span_60", ic::Voltage, 0, 60, kF3, false, true, 0, 32},
-        AdcCase{"Model13_current", ic::Current, 4, 20, kF3m13, false, true, 0, 34},
-        AdcCase{"Model13_voltage_3mV", ic::Voltage, 0, 3, kF3m13, false, true, 0, 34},
-        AdcCase{"Model13_voltage_50mV", ic::Voltage, 0, 50, kF3m13, false, true, 0, 32},
-        AdcCase{"Family4_current_break_low", ic::Voltage, 0, 60, kF4, false, true, 0, 160},
-        AdcCase{"Family4_voltage_break_high", ic::Voltage, 0, 60, kF4, false, false, 1, 160},
-        AdcCase{"Family4_voltage_break_low", ic::Voltage, 0, 60, kF4, false, true, 1, 32}),
-    [](const ::testing::TestParamInfo<AdcCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(AdcCase{"Family1_any_span", ic::Voltage, 0, 1000, kF1v2, false, false, 0, 32},
+                      AdcCase{"Family1_filter", ic::Voltage, 0, 2, kF1v2, true, false, 0, 33},
+                      AdcCase{"Family1_break", ic::Voltage, 0, 50, kF1v2, false, true, 0, 160},
+                      AdcCase{"Family1_filter_break", ic::Voltage, 0, 50, kF1v2, true, true, 1, 161},
+                      AdcCase{"Voltage_0_10_family3", ic::Voltage, 0, 10, kF3, false, true, 0, 36},
+                      AdcCase{"Family3_break_high", ic::Voltage, 0, 10, kF3, false, false, 0, 36 + 128},
+                      AdcCase{"Span_4_5", ic::Voltage, 0, 4.5f, kF3, false, true, 0, 46},
+                      AdcCase{"Span_5", ic::Voltage, 0, 5, kF3, false, true, 0, 40},
+                      AdcCase{"Span_7", ic::Voltage, 0, 7, kF3, false, true, 0, 38},
+                      AdcCase{"Span_20", ic::Voltage, 0, 20, kF3, false, true, 0, 34},
+                      AdcCase{"Span_60", ic::Voltage, 0, 60, kF3, false, true, 0, 32},
+                      AdcCase{"Model13_current", ic::Current, 4, 20, kF3m13, false, true, 0, 34},
+                      AdcCase{"Model13_voltage_3mV", ic::Voltage, 0, 3, kF3m13, false, true, 0, 34},
+                      AdcCase{"Model13_voltage_50mV", ic::Voltage, 0, 50, kF3m13, false, true, 0, 32},
+                      AdcCase{"Family4_current_break_low", ic::Voltage, 0, 60, kF4, false, true, 0, 160},
+                      AdcCase{"Family4_voltage_break_high", ic::Voltage, 0, 60, kF4, false, false, 1, 160},
+                      AdcCase{"Family4_voltage_break_low", ic::Voltage, 0, 60, kF4, false, true, 1, 32}),
+    [](const ::testing::TestParamInfo<AdcCase> &info) { return std::string(info.param.name); });
 
 // ---- Buffer order and the bytes decided here ---------------------------------------------
 
-TEST(ProgrammingPlan, FullOrderOnAClass10Model13Transmitter) {
+TEST(ProgrammingPlan, FullOrderOnAClass10Model13Transmitter)
+{
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 13};
     r.trips = TripSettings{800, 780, 120, 100, 20, kModoSoglieTrip2Min};
@@ -269,20 +284,26 @@ TEST(ProgrammingPlan, FullOrderOnAClass10Model13Transmitter) {
     r.valore_damp = 2.5;
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error) << plan.error->name;
-    const Tables& t = plan.tables;
+    const Tables &t = plan.tables;
     ASSERT_EQ(t.U, 26);
     ASSERT_EQ(t.G, 5);
 
     std::vector<int> expected = {15, 14, 9, 8, 5, 10, 11, 1, 2, 3, 4, 7, 6};
-    for (int j = 0; j < 18; ++j) expected.push_back(t.layout.D + j);  // diode table
-    for (int j = 0; j < 18; ++j) expected.push_back(t.layout.J + j);  // EMF table
-    expected.push_back(12);                                            // trip mode
-    for (int j = 0; j < 3 * 13; ++j) expected.push_back(16 + j);       // even points
-    for (int j = 0; j < 3 * 14; ++j) expected.push_back(t.layout.O + j);
-    for (int j = 0; j < 3 * 27; ++j) expected.push_back(t.layout.T + j);
-    for (int a : {223, 224, 225, 226, 219, 220, 221, 222, 227, 217, 218}) expected.push_back(a);
-    expected.push_back(12);   // break level wins
-    expected.push_back(226);  // damping wins over trip 1's lower high byte
+    for (int j = 0; j < 18; ++j)
+        expected.push_back(t.layout.D + j); // diode table
+    for (int j = 0; j < 18; ++j)
+        expected.push_back(t.layout.J + j); // EMF table
+    expected.push_back(12);                 // trip mode
+    for (int j = 0; j < 3 * 13; ++j)
+        expected.push_back(16 + j); // even points
+    for (int j = 0; j < 3 * 14; ++j)
+        expected.push_back(t.layout.O + j);
+    for (int j = 0; j < 3 * 27; ++j)
+        expected.push_back(t.layout.T + j);
+    for (int a : {223, 224, 225, 226, 219, 220, 221, 222, 227, 217, 218})
+        expected.push_back(a);
+    expected.push_back(12);  // break level wins
+    expected.push_back(226); // damping wins over trip 1's lower high byte
     EXPECT_EQ(Addresses(plan.buffer, plan.buffer.size()), expected);
 
     const auto m = Image(plan.writes);
@@ -298,7 +319,8 @@ TEST(ProgrammingPlan, FullOrderOnAClass10Model13Transmitter) {
     EXPECT_NEAR(*plan.Damping_Letto, 25, 1e-9);
 }
 
-TEST(ProgrammingPlan, TripWordsInOutputCounts) {
+TEST(ProgrammingPlan, TripWordsInOutputCounts)
+{
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 0};
     r.trips = TripSettings{600, 300, 1200, 0, 0, 0xF3};
@@ -322,7 +344,8 @@ TEST(ProgrammingPlan, TripWordsInOutputCounts) {
     }
 }
 
-TEST(ProgrammingPlan, TripsOutsideTheRangeResendTheLastWords) {
+TEST(ProgrammingPlan, TripsOutsideTheRangeResendTheLastWords)
+{
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 0};
     r.trips = TripSettings{1300, 300, 100, 0, 0, 0x01};
@@ -338,19 +361,21 @@ TEST(ProgrammingPlan, TripsOutsideTheRangeResendTheLastWords) {
     EXPECT_EQ(m[221] + 256 * m[222], 32767);
 }
 
-TEST(ProgrammingPlan, ClassNineWritesNoClass10Area) {
+TEST(ProgrammingPlan, ClassNineWritesNoClass10Area)
+{
     const ProgrammingPlan plan = Plan_Programming(Sample_Request());
     ASSERT_FALSE(plan.error);
     // The widest tables (U = 28, G = 5) end at 225, just below the damping and serial bytes.
-    for (const BufferEntry& e : plan.buffer) {
+    for (const BufferEntry &e : plan.buffer) {
         EXPECT_LE(e.address, 225);
         EXPECT_NE(e.address, 12);
     }
     EXPECT_EQ(plan.tables.layout.last, 225);
-    EXPECT_EQ(plan.buffer.back().address, plan.tables.layout.J - 1);  // the output table ends it
+    EXPECT_EQ(plan.buffer.back().address, plan.tables.layout.J - 1); // the output table ends it
 }
 
-TEST(ProgrammingPlan, OutputByteKeepsItsUpperBits) {
+TEST(ProgrammingPlan, OutputByteKeepsItsUpperBits)
+{
     ProgrammingRequest r = Sample_Request();
     r.Conf_Uscita = 0xA5;
     r.Codice_Uscita = 2;
@@ -360,13 +385,14 @@ TEST(ProgrammingPlan, OutputByteKeepsItsUpperBits) {
     EXPECT_EQ(plan.Conf_Uscita, 0xA6);
 }
 
-TEST(ProgrammingPlan, FamiliesOneAndTwoNeverReceiveTheOutputByte) {
+TEST(ProgrammingPlan, FamiliesOneAndTwoNeverReceiveTheOutputByte)
+{
     for (std::int16_t family : {1, 2, 3, 4}) {
         ProgrammingRequest r = Sample_Request();
         r.id.Famiglia_Disp = family;
         const ProgrammingPlan plan = Plan_Programming(r);
         ASSERT_FALSE(plan.error);
-        EXPECT_EQ(plan.buffer[11].address, kAddrOutputByte);  // queued as entry 12 in any case
+        EXPECT_EQ(plan.buffer[11].address, kAddrOutputByte); // queued as entry 12 in any case
         const bool skipped = family <= 2;
         EXPECT_EQ(plan.writes.size(), plan.buffer.size() - (skipped ? 1 : 0)) << family;
         EXPECT_EQ(Count(plan.writes, kAddrOutputByte), skipped ? 0 : 1) << family;
@@ -378,11 +404,12 @@ TEST(ProgrammingPlan, FamiliesOneAndTwoNeverReceiveTheOutputByte) {
     }
 }
 
-TEST(ProgrammingPlan, FlagBit4IsHandedBack) {
+TEST(ProgrammingPlan, FlagBit4IsHandedBack)
+{
     // Pt100 without linearisation: one point appended past upper.
     ProgrammingRequest r = Sample_Request();
     r.Codice_Ingresso = ic::Pt100;
-    r.Flag_Pgm = 1;  // 3 wires
+    r.Flag_Pgm = 1; // 3 wires
     r.linearOn = false;
     r.Ingr_Min_Pgm = 0;
     r.Ingr_Max_Pgm = 200;
@@ -401,7 +428,8 @@ TEST(ProgrammingPlan, FlagBit4IsHandedBack) {
     EXPECT_EQ(plan.Flag_Pgm, 1 | kFlagLinearRtd);
 }
 
-TEST(ProgrammingPlan, TableAddressesForTwoSegments) {
+TEST(ProgrammingPlan, TableAddressesForTwoSegments)
+{
     const ProgrammingPlan plan = Plan_Programming(Voltage(0, 100, DeviceIdentity{4, 9, 0, 0}));
     ASSERT_FALSE(plan.error);
     EXPECT_EQ(plan.Ultimo_Punto, 2);
@@ -413,18 +441,19 @@ TEST(ProgrammingPlan, TableAddressesForTwoSegments) {
     EXPECT_EQ(m[4], 43);
     // Point 2 at 16, points 1 and 3 at O, outputs at T; no junction table with a voltage input.
     EXPECT_EQ(Addresses(plan.buffer, plan.buffer.size()),
-              (std::vector<int>{15, 14, 9, 8, 5, 10, 11, 1, 2, 3, 4, 7, 6, 16, 17, 18, 28, 29, 30,
-                                31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
+              (std::vector<int>{15, 14, 9,  8,  5,  10, 11, 1,  2,  3,  4,  7,  6,  16, 17, 18,
+                                28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
     const auto f = *Codifica_Float(plan.tables.Tab_Convertitore[2]);
     EXPECT_EQ(m[16], f.low());
     EXPECT_EQ(m[17], f.high());
     EXPECT_EQ(m[18], f.exponent);
 }
 
-TEST(ProgrammingPlan, CustomPathIsChosenByTheCustomFlagOfTheHandOver) {
+TEST(ProgrammingPlan, CustomPathIsChosenByTheCustomFlagOfTheHandOver)
+{
     ProgrammingRequest r = Sample_Request();
     r.Codice_Ingresso = ic::Pt100;
-    r.Flag_Pgm = 0;  // bit 5 clear: the hand-over's custom flag decides
+    r.Flag_Pgm = 0; // bit 5 clear: the hand-over's custom flag decides
     r.Ingresso_Custom = true;
     r.Ultimo_Punto = 4;
     r.Punto_Aggiunto = true;
@@ -434,7 +463,7 @@ TEST(ProgrammingPlan, CustomPathIsChosenByTheCustomFlagOfTheHandOver) {
     r.Ingr_Max_Pgm = 200;
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error);
-    EXPECT_EQ(plan.Codice_Sensore, 3);  // last electrical value 212 Ohm, 2 wires
+    EXPECT_EQ(plan.Codice_Sensore, 3); // last electrical value 212 Ohm, 2 wires
     EXPECT_EQ(plan.Ingr_Max_Pgm, 200.0f);
     EXPECT_EQ(plan.Ingr_Min_Pgm, -50.0f);
     EXPECT_TRUE(plan.Flag_Pgm & kFlagPuntoAggiunto);
@@ -443,7 +472,8 @@ TEST(ProgrammingPlan, CustomPathIsChosenByTheCustomFlagOfTheHandOver) {
     EXPECT_NEAR(plan.tables.Tab_Elettrico[2], 100 * plan.model.Ipt100, 1e-4);
 }
 
-TEST(ProgrammingPlan, CustomTableInFahrenheitMapsTheSameOutput) {
+TEST(ProgrammingPlan, CustomTableInFahrenheitMapsTheSameOutput)
+{
     // The same custom thermocouple entered in degrees C and in degrees F gives the same output
     // counts and junction tables; only the unit flag differs.
     auto request = [](bool fahrenheit) {
@@ -468,10 +498,13 @@ TEST(ProgrammingPlan, CustomTableInFahrenheitMapsTheSameOutput) {
     const ProgrammingPlan f = Plan_Programming(request(true));
     ASSERT_FALSE(c.error);
     ASSERT_FALSE(f.error);
-    EXPECT_EQ(f.rangeCode, c.rangeCode);  // stored in degrees C
+    EXPECT_EQ(f.rangeCode, c.rangeCode); // stored in degrees C
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NEAR(f.tables.Tab_Uscita[static_cast<std::size_t>(i)], c.tables.Tab_Uscita[static_cast<std::size_t>(i)], 1e-3) << i;
-        EXPECT_EQ(f.tables.Tab_Convertitore[static_cast<std::size_t>(i)], c.tables.Tab_Convertitore[static_cast<std::size_t>(i)]);
+        EXPECT_NEAR(f.tables.Tab_Uscita[static_cast<std::size_t>(i)], c.tables.Tab_Uscita[static_cast<std::size_t>(i)],
+                    1e-3)
+            << i;
+        EXPECT_EQ(f.tables.Tab_Convertitore[static_cast<std::size_t>(i)],
+                  c.tables.Tab_Convertitore[static_cast<std::size_t>(i)]);
     }
     EXPECT_NEAR(f.tables.Tab_Uscita[3], f.ends.Dhi, 1e-3);
     EXPECT_NEAR(f.tables.diode[2], c.tables.diode[2], 1e-9);
@@ -481,17 +514,18 @@ TEST(ProgrammingPlan, CustomTableInFahrenheitMapsTheSameOutput) {
 // ---- Damping --------------------------------------------------------------------------
 
 struct DampingCase {
-    const char* name;
+    const char *name;
     std::int16_t model;
     double seconds;
-    int written;      // -1: not written
+    int written; // -1: not written
     bool message;
 };
 
 class DampingTable : public ::testing::TestWithParam<DampingCase> {};
 
-TEST_P(DampingTable, WritesOrWarns) {
-    const DampingCase& c = GetParam();
+TEST_P(DampingTable, WritesOrWarns)
+{
+    const DampingCase &c = GetParam();
     ProgrammingRequest r = Sample_Request();
     r.id.Modello_Disp = c.model;
     r.valore_damp = c.seconds;
@@ -517,16 +551,15 @@ TEST_P(DampingTable, WritesOrWarns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DampingTable,
-    ::testing::Values(DampingCase{"Model12_30s", 12, 30, 100, false},
-                      DampingCase{"Model12_31s", 12, 31, -1, true},
+    ::testing::Values(DampingCase{"Model12_30s", 12, 30, 100, false}, DampingCase{"Model12_31s", 12, 31, -1, true},
                       DampingCase{"Model12_0_9s", 12, 0.9, 3, false},
                       DampingCase{"Model13_25_4s", 13, 25.4, 254, false},
-                      DampingCase{"Model13_25_6s", 13, 25.6, -1, true},
-                      DampingCase{"Model13_0s", 13, 0, 0, false},
+                      DampingCase{"Model13_25_6s", 13, 25.6, -1, true}, DampingCase{"Model13_0s", 13, 0, 0, false},
                       DampingCase{"Model0_ignored", 0, 99, -1, false}),
-    [](const ::testing::TestParamInfo<DampingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DampingCase> &info) { return std::string(info.param.name); });
 
-TEST(ProgrammingPlan, WriteFrameCarriesTheAddressTwice) {
+TEST(ProgrammingPlan, WriteFrameCarriesTheAddressTwice)
+{
     EXPECT_EQ(Write_Frame(0x0D, 0xFF), std::string("$W\r\r\xFF\r", 6));
     EXPECT_EQ(Write_Frame(226, 0), std::string("$W\xE2\xE2\0\r", 6));
 }
@@ -534,16 +567,17 @@ TEST(ProgrammingPlan, WriteFrameCarriesTheAddressTwice) {
 // ---- Values that cannot be sent -----------------------------------------------------
 
 struct FaultCase {
-    const char* name;
-    void (*edit)(ProgrammingRequest&);
+    const char *name;
+    void (*edit)(ProgrammingRequest &);
     PlanFault fault;
     int index;
 };
 
 class FaultTable : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(FaultTable, NamesTheValueAndSendsNothing) {
-    const FaultCase& c = GetParam();
+TEST_P(FaultTable, NamesTheValueAndSendsNothing)
+{
+    const FaultCase &c = GetParam();
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 0};
     r.trips = TripSettings{600, 300, 200, 100, 20, 0};
@@ -562,47 +596,45 @@ TEST_P(FaultTable, NamesTheValueAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultTable,
     ::testing::Values(
-        FaultCase{"TripDelayBeyond12_75s", [](ProgrammingRequest& r) { r.trips.Ritardo_Soglie = 256; },
+        FaultCase{"TripDelayBeyond12_75s", [](ProgrammingRequest &r) { r.trips.Ritardo_Soglie = 256; },
                   PlanFault::TripDelay, 0},
-        FaultCase{"TripDelayHalfRoundsUp", [](ProgrammingRequest& r) { r.trips.Ritardo_Soglie = 255.5f; },
+        FaultCase{"TripDelayHalfRoundsUp", [](ProgrammingRequest &r) { r.trips.Ritardo_Soglie = 255.5f; },
                   PlanFault::TripDelay, 0},
-        FaultCase{"NegativeTripDelay", [](ProgrammingRequest& r) { r.trips.Ritardo_Soglie = -1; },
-                  PlanFault::TripDelay, 0},
+        FaultCase{"NegativeTripDelay", [](ProgrammingRequest &r) { r.trips.Ritardo_Soglie = -1; }, PlanFault::TripDelay,
+                  0},
         FaultCase{"NegativeDamping",
-                  [](ProgrammingRequest& r) {
+                  [](ProgrammingRequest &r) {
                       r.id.Modello_Disp = 13;
                       r.valore_damp = -0.01;
                   },
                   PlanFault::Damping, 0},
         FaultCase{"DampingNoNumber",
-                  [](ProgrammingRequest& r) {
+                  [](ProgrammingRequest &r) {
                       r.id.Modello_Disp = 12;
                       r.valore_damp.reset();
                   },
                   PlanFault::Damping, 0},
         FaultCase{"TripCountAbove32767",
-                  [](ProgrammingRequest& r) {
-                      r.outUpper = 4000;  // output ends far past the calibration
+                  [](ProgrammingRequest &r) {
+                      r.outUpper = 4000; // output ends far past the calibration
                   },
                   PlanFault::TripPoint, 1},
         FaultCase{"StaleTripWordNegative",
-                  [](ProgrammingRequest& r) {
-                      r.trips.Soglia2_Bassa = -100;  // outside: the last words are sent again
+                  [](ProgrammingRequest &r) {
+                      r.trips.Soglia2_Bassa = -100; // outside: the last words are sent again
                       r.Soglia_Raw = {10, 20, 30, -5};
                   },
                   PlanFault::TripPoint, 4},
-        FaultCase{"RegulatorOutsideAByte", [](ProgrammingRequest& r) { r.Slider4 = 200; },
-                  PlanFault::Regulator, 4},
-        FaultCase{"RangeTooWide", [](ProgrammingRequest& r) { r.Ingr_Max_Pgm = 20000; },
-                  PlanFault::InputRange, 0},
+        FaultCase{"RegulatorOutsideAByte", [](ProgrammingRequest &r) { r.Slider4 = 200; }, PlanFault::Regulator, 4},
+        FaultCase{"RangeTooWide", [](ProgrammingRequest &r) { r.Ingr_Max_Pgm = 20000; }, PlanFault::InputRange, 0},
         FaultCase{"OutputCalibrationFlat",
-                  [](ProgrammingRequest& r) {
+                  [](ProgrammingRequest &r) {
                       r.Taratura_Uscita[2] = r.Taratura_Uscita[3];
-                      r.trips.Soglia1_Alta = 5000;  // no trip counts to compute
+                      r.trips.Soglia1_Alta = 5000; // no trip counts to compute
                   },
                   PlanFault::TableValue, static_cast<int>(PlanTable::Uscita)},
         FaultCase{"NoAttenuation",
-                  [](ProgrammingRequest& r) {
+                  [](ProgrammingRequest &r) {
                       r.Codice_Ingresso = ic::Voltage;
                       r.Flag_Pgm = 0;
                       r.Ingr_Max_Pgm = 1000;
@@ -612,33 +644,34 @@ INSTANTIATE_TEST_SUITE_P(
                       r.calibration.bytes[242 - kFactoryCalFirst] = r.calibration.bytes[240 - kFactoryCalFirst];
                   },
                   PlanFault::TableValue, static_cast<int>(PlanTable::Convertitore)},
-        FaultCase{"CjcOffsetNoNumber", [](ProgrammingRequest& r) { r.valore_offset_cjc.reset(); },
-                  PlanFault::CjcOffset, 0},
+        FaultCase{"CjcOffsetNoNumber", [](ProgrammingRequest &r) { r.valore_offset_cjc.reset(); }, PlanFault::CjcOffset,
+                  0},
         FaultCase{"CustomEvenPointCount",
-                  [](ProgrammingRequest& r) {
+                  [](ProgrammingRequest &r) {
                       r.Ingresso_Custom = true;
                       r.Ultimo_Punto = 3;
                   },
                   PlanFault::PointCount, 0},
         FaultCase{"CustomTooManyPoints",
-                  [](ProgrammingRequest& r) {
+                  [](ProgrammingRequest &r) {
                       r.Ingresso_Custom = true;
-                      r.Ultimo_Punto = 28;  // 29 points on class 10
+                      r.Ultimo_Punto = 28; // 29 points on class 10
                   },
                   PlanFault::PointCount, 0},
         FaultCase{"CustomJunctionTooLong",
-                  [](ProgrammingRequest& r) {
+                  [](ProgrammingRequest &r) {
                       r.Ingresso_Custom = true;
                       r.Ultimo_Punto = 2;
                       r.Ultimo_Punto_Giunto = 6;
                   },
                   PlanFault::PointCount, 1}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
-TEST(ProgrammingPlan, AnEarlyFaultHandsBackTheCallersValues) {
+TEST(ProgrammingPlan, AnEarlyFaultHandsBackTheCallersValues)
+{
     ProgrammingRequest r = Sample_Request();
     r.Ingresso_Custom = true;
-    r.Ultimo_Punto = 3;  // an even point count
+    r.Ultimo_Punto = 3; // an even point count
     r.Ultimo_Punto_Giunto = 2;
     r.Soglia_Raw = {1, 2, 3, 4};
     r.Conf_Uscita = 0x42;
@@ -653,7 +686,8 @@ TEST(ProgrammingPlan, AnEarlyFaultHandsBackTheCallersValues) {
     EXPECT_EQ(plan.Soglia_Raw, r.Soglia_Raw);
 }
 
-TEST(ProgrammingPlan, EdgesOfTheFaultsStillSend) {
+TEST(ProgrammingPlan, EdgesOfTheFaultsStillSend)
+{
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 13};
     r.trips = TripSettings{600, 300, 200, 100, 255.4f, 0};
@@ -669,8 +703,8 @@ TEST(ProgrammingPlan, EdgesOfTheFaultsStillSend) {
     EXPECT_EQ(m[226], 0);
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec
 
 namespace codec {
 namespace {
@@ -679,25 +713,26 @@ namespace ic = input_code;
 
 // Every input over its widest range on every kind of transmitter: the plan can be sent, and it
 // writes only configuration addresses, its tables inside their area.
-TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea) {
+TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea)
+{
     struct Input {
         std::int16_t code;
         float lower, upper;
         bool linearVisible;
     };
     const Input inputs[] = {
-        {ic::TcK, -200, 1370, true},  {ic::TcJ, -210, 1200, true},  {ic::TcS, 0, 1767, true},
-        {ic::TcR, -50, 1767, true},   {ic::TcB, 250, 1820, true},   {ic::TcE, -270, 1000, true},
-        {ic::TcT, -270, 400, true},   {ic::TcN, -270, 1300, true},  {ic::Pt100, -200, 850, true},
-        {ic::Pt1000, -200, 850, true}, {ic::Ni100, -60, 180, true}, {ic::Ni1000, -60, 180, true},
-        {ic::Pot1, 0, 100, false},    {ic::Pot3, 0, 100, false},    {ic::Voltage, -10000, 10000, false},
-        {ic::Voltage, 0, 2, false},   {ic::Current, -20, 20, false}, {ic::Resistance, 0, 2000, false},
+        {ic::TcK, -200, 1370, true},        {ic::TcJ, -210, 1200, true},   {ic::TcS, 0, 1767, true},
+        {ic::TcR, -50, 1767, true},         {ic::TcB, 250, 1820, true},    {ic::TcE, -270, 1000, true},
+        {ic::TcT, -270, 400, true},         {ic::TcN, -270, 1300, true},   {ic::Pt100, -200, 850, true},
+        {ic::Pt1000, -200, 850, true},      {ic::Ni100, -60, 180, true},   {ic::Ni1000, -60, 180, true},
+        {ic::Pot1, 0, 100, false},          {ic::Pot3, 0, 100, false},     {ic::Voltage, -10000, 10000, false},
+        {ic::Voltage, 0, 2, false},         {ic::Current, -20, 20, false}, {ic::Resistance, 0, 2000, false},
         {ic::TempDifference, 0, 50, false},
     };
-    const DeviceIdentity ids[] = {{1, 9, 2, 0}, {2, 9, 4, 0}, {3, 9, 0, 0},  {4, 9, 0, 0},
+    const DeviceIdentity ids[] = {{1, 9, 2, 0},  {2, 9, 4, 0},  {3, 9, 0, 0},   {4, 9, 0, 0},
                                   {4, 10, 0, 0}, {4, 10, 5, 0}, {3, 10, 0, 13}, {4, 9, 0, 12}};
-    for (const Input& in : inputs) {
-        for (const DeviceIdentity& id : ids) {
+    for (const Input &in : inputs) {
+        for (const DeviceIdentity &id : ids) {
             for (int variant = 0; variant < 4; ++variant) {
                 ProgrammingRequest r = testing::Sample_Request();
                 r.id = id;
@@ -712,18 +747,19 @@ TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea) {
                 const bool tripsInside = in.code != ic::TempDifference;
                 // A potentiometer's trips are compared with its range as a fraction.
                 const float scale = (in.code >= ic::Pot1 && in.code <= ic::Pot3) ? 0.01f : 1.0f;
-                r.trips = tripsInside ? TripSettings{in.upper * scale, in.lower * scale, in.lower * scale,
-                                                     in.lower * scale, 20, 0}
-                                      : TripSettings{-1, -1, -1, -1, 20, 0};
+                r.trips =
+                    tripsInside
+                        ? TripSettings{in.upper * scale, in.lower * scale, in.lower * scale, in.lower * scale, 20, 0}
+                        : TripSettings{-1, -1, -1, -1, 20, 0};
                 const ProgrammingPlan plan = Plan_Programming(r);
-                const std::string where = std::to_string(in.code) + " on " + std::to_string(id.Famiglia_Disp) +
-                                          "/" + std::to_string(id.Classe_Disp) + "/" +
-                                          std::to_string(id.Modello_Disp) + " variant " + std::to_string(variant);
+                const std::string where = std::to_string(in.code) + " on " + std::to_string(id.Famiglia_Disp) + "/"
+                                          + std::to_string(id.Classe_Disp) + "/" + std::to_string(id.Modello_Disp)
+                                          + " variant " + std::to_string(variant);
                 ASSERT_FALSE(plan.error) << where << ": " << plan.error->name;
                 const int tableEnd = plan.tables.layout.last;
                 EXPECT_LE(tableEnd, id.Classe_Disp == 10 ? 216 : 225) << where;
                 EXPECT_EQ(plan.Ultimo_Punto % 2, 0) << where;
-                for (const BufferEntry& e : plan.writes) {
+                for (const BufferEntry &e : plan.writes) {
                     const int a = e.address;
                     const bool header = a >= 1 && a <= 15 && a != 13;
                     const bool tables = a >= kAddrTablesStart && a <= tableEnd;
@@ -732,17 +768,18 @@ TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea) {
                     EXPECT_TRUE(header || tables || class10 || damping) << where << ": address " << a;
                 }
                 // Every table point is written once, in its table's place.
-                const std::size_t junction = plan.Cjc_Interno ? 6u * static_cast<std::size_t>(plan.Ultimo_Punto_Giunto + 1) : 0u;
-                const std::size_t tablesBytes = 6u * static_cast<std::size_t>(plan.Ultimo_Punto + 1) + junction +
-                                                (in.code == ic::TempDifference ? 3u : 0u);
+                const std::size_t junction =
+                    plan.Cjc_Interno ? 6u * static_cast<std::size_t>(plan.Ultimo_Punto_Giunto + 1) : 0u;
+                const std::size_t tablesBytes = 6u * static_cast<std::size_t>(plan.Ultimo_Punto + 1) + junction
+                                                + (in.code == ic::TempDifference ? 3u : 0u);
                 const std::size_t tail = id.Classe_Disp == 10 ? 11u : 0u;
-                const std::size_t extra = (id.Modello_Disp == 13 ? 2u : 0u) +
-                                          (id.Classe_Disp == 10 && tripsInside ? 1u : 0u);
+                const std::size_t extra =
+                    (id.Modello_Disp == 13 ? 2u : 0u) + (id.Classe_Disp == 10 && tripsInside ? 1u : 0u);
                 EXPECT_EQ(plan.buffer.size(), 13u + tablesBytes + tail + extra) << where;
             }
         }
     }
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

@@ -22,24 +22,30 @@ namespace {
 namespace ic = input_code;
 using Memory = std::array<std::uint8_t, kEeramSize>;
 
-void Put_Word(Memory& m, int address, long value) {
+void Put_Word(Memory &m, int address, long value)
+{
     m[static_cast<std::size_t>(address)] = static_cast<std::uint8_t>(value & 0xFF);
     m[static_cast<std::size_t>(address + 1)] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-int Word(const Memory& m, int address) { return m[static_cast<std::size_t>(address)] + 256 * m[static_cast<std::size_t>(address + 1)]; }
+int Word(const Memory &m, int address)
+{
+    return m[static_cast<std::size_t>(address)] + 256 * m[static_cast<std::size_t>(address + 1)];
+}
 
 // A transmitter fresh from the factory: calibration only, the rest never written.
-Memory Factory_Image(int family) {
+Memory Factory_Image(int family)
+{
     Memory m;
     m.fill(0xFF);
     const FactoryCalibration cal = testing::Sample_Calibration();
-    for (int a = kFactoryCalFirst; a < kFactoryCalFirst + kFactoryCalCount; ++a) m[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(cal.at(a));
-    Put_Word(m, kAddrN20, 24261);  // 1516.3125 x 16
-    Put_Word(m, kAddrN0, 5952);    // 372 x 16
+    for (int a = kFactoryCalFirst; a < kFactoryCalFirst + kFactoryCalCount; ++a)
+        m[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(cal.at(a));
+    Put_Word(m, kAddrN20, 24261); // 1516.3125 x 16
+    Put_Word(m, kAddrN0, 5952);   // 372 x 16
     if (family == 1 || family == 2) {
-        Put_Word(m, 248, 20000);  // 20 mA
-        Put_Word(m, 252, 4000);   // 4 mA
+        Put_Word(m, 248, 20000); // 20 mA
+        Put_Word(m, 252, 4000);  // 4 mA
     } else {
         // Current: 4.012 and 19.987 mA; voltage: family 4 0.012 and 9.991 V, family 3 -5 and 5 V.
         m[253] = 172;
@@ -65,70 +71,88 @@ Memory Factory_Image(int family) {
 // 1516.3125 always. Families 1 and 2: c[3] = 4000 / 1000, c[2] = 20000 / 1000, c[0] = N0,
 // c[1] = N20. Families 3 and 4 read a set (h, g, b) with offsets (o3, o2) and fixed counts
 // (C0, C1): c[3] = (256 * (g / 16) + h + o3) / 1000, c[2] = (256 * (g % 16) + b + o2) / 1000.
-OutputCalibration Taratura(int family, int index) {
+OutputCalibration Taratura(int family, int index)
+{
     const float n0 = 372, n20 = 1516.3125f;
-    if (family == 1 || family == 2) return {n0, n20, 20, 4, n20, n0};
+    if (family == 1 || family == 2)
+        return {n0, n20, 20, 4, n20, n0};
     // (253, 252, 249) = (172, 0xFF, 147), offsets (0, 16000): (3840 + 172) / 1000 = 4.012 and
     // (3840 + 147 + 16000) / 1000 = 19.987.
-    if (family == 3 && index == 1) return {3412, 1044, 19.987f, 4.012f, n20, n0};
-    if (family == 4 && index == 2) return {808, 3392, 19.987f, 4.012f, n20, n0};
+    if (family == 3 && index == 1)
+        return {3412, 1044, 19.987f, 4.012f, n20, n0};
+    if (family == 4 && index == 2)
+        return {808, 3392, 19.987f, 4.012f, n20, n0};
     // Family 4 (230, 229, 228) = (12, 0x0F, 151), offsets (0, 6000): 12 / 1000 = 0.012 and
     // (3840 + 151 + 6000) / 1000 = 9.991.
-    if (family == 4 && index == 1) return {3148, 944, 9.991f, 0.012f, n20, n0};
+    if (family == 4 && index == 1)
+        return {3148, 944, 9.991f, 0.012f, n20, n0};
     // Family 3 (230, 229, 228) = (208, 0x77, 208), offsets (-7000, 3000): (1792 + 208 - 7000)
     // / 1000 = -5 and (1792 + 208 + 3000) / 1000 = 5.
-    if (family == 3 && index == 2) return {2848, 1280, 5, -5, n20, n0};
+    if (family == 3 && index == 2)
+        return {2848, 1280, 5, -5, n20, n0};
     // Family 3 (248, 232, 231) = (208, 0x77, 208), offsets (-12000, 8000): -10 and 10.
-    if (family == 3 && index == 0) return {2800, 1316, 10, -10, n20, n0};
+    if (family == 3 && index == 0)
+        return {2800, 1316, 10, -10, n20, n0};
     // No set: address 0 (12) three times, no offsets, no counts: 12 / 1000 = 0.012 and
     // (256 * 12 + 12) / 1000 = 3.084.
     return {0, 0, 3.084f, 0.012f, n20, n0};
 }
 
 // Output code of the job window.
-std::uint8_t Output_Code(int family, int outType, double outLower) {
-    if (family == 1 || family == 2) return 2;
-    if (family == 3) return outType == 0 ? (outLower >= 0 ? 1 : 0) : (outType == 1 ? 2 : 0);
+std::uint8_t Output_Code(int family, int outType, double outLower)
+{
+    if (family == 1 || family == 2)
+        return 2;
+    if (family == 3)
+        return outType == 0 ? (outLower >= 0 ? 1 : 0) : (outType == 1 ? 2 : 0);
     return outType == 0 ? 2 : (outType == 1 ? 1 : 0);
 }
 
 // The window's hand-over of a configuration.
-ProgrammingRequest Request(const Configuration& c, const DeviceIdentity& id, const Memory& m) {
+ProgrammingRequest Request(const Configuration &c, const DeviceIdentity &id, const Memory &m)
+{
     ProgrammingRequest r;
     std::int16_t flags = 0;
     r.Ingresso_Custom = c.Custom;
-    if (c.Custom) flags |= kFlagCustom;
+    if (c.Custom)
+        flags |= kFlagCustom;
     bool unit = false;
     switch (c.kind) {
-        case InputKind::Thermocouple:
-            r.Codice_Ingresso = static_cast<std::int16_t>(c.Tipo + 1);
-            if (c.giuntoInterno) flags |= kFlagCjcInterno;
-            if (c.Linear) flags |= kFlagLinearTc;
-            unit = true;
-            r.linearVisible = true;
-            break;
-        case InputKind::Rtd:
-            r.Codice_Ingresso = static_cast<std::int16_t>(c.pt + 21);
-            flags = static_cast<std::int16_t>((flags & 0xF8) | c.fili);
-            if (c.Linear) flags |= kFlagLinearRtd;
-            unit = true;
-            r.linearVisible = true;
-            break;
-        case InputKind::Potentiometer:
-            r.Codice_Ingresso = static_cast<std::int16_t>(c.TypePot + 31);
-            unit = true;
-            break;
-        case InputKind::Voltage: r.Codice_Ingresso = ic::Voltage; break;
-        case InputKind::Resistance:
-            r.Codice_Ingresso = ic::Resistance;
-            flags = static_cast<std::int16_t>((flags & 0xF8) | c.fili);
-            break;
-        case InputKind::Current: r.Codice_Ingresso = ic::Current; break;
-        default: break;
+    case InputKind::Thermocouple:
+        r.Codice_Ingresso = static_cast<std::int16_t>(c.Tipo + 1);
+        if (c.giuntoInterno)
+            flags |= kFlagCjcInterno;
+        if (c.Linear)
+            flags |= kFlagLinearTc;
+        unit = true;
+        r.linearVisible = true;
+        break;
+    case InputKind::Rtd:
+        r.Codice_Ingresso = static_cast<std::int16_t>(c.pt + 21);
+        flags = static_cast<std::int16_t>((flags & 0xF8) | c.fili);
+        if (c.Linear)
+            flags |= kFlagLinearRtd;
+        unit = true;
+        r.linearVisible = true;
+        break;
+    case InputKind::Potentiometer:
+        r.Codice_Ingresso = static_cast<std::int16_t>(c.TypePot + 31);
+        unit = true;
+        break;
+    case InputKind::Voltage: r.Codice_Ingresso = ic::Voltage; break;
+    case InputKind::Resistance:
+        r.Codice_Ingresso = ic::Resistance;
+        flags = static_cast<std::int16_t>((flags & 0xF8) | c.fili);
+        break;
+    case InputKind::Current: r.Codice_Ingresso = ic::Current; break;
+    default: break;
     }
-    if (unit && !c.Centigradi) flags |= kFlagFahrenheit;
-    if (!c.mA4_20) flags |= kFlagReverse;
-    if (c.mA4_20 != c.BreakDown) flags |= kFlagBreakUp;
+    if (unit && !c.Centigradi)
+        flags |= kFlagFahrenheit;
+    if (!c.mA4_20)
+        flags |= kFlagReverse;
+    if (c.mA4_20 != c.BreakDown)
+        flags |= kFlagBreakUp;
     r.Flag_Pgm = flags;
     r.linearOn = c.Linear;
 
@@ -137,8 +161,10 @@ ProgrammingRequest Request(const Configuration& c, const DeviceIdentity& id, con
         r.Ultimo_Punto = static_cast<std::int16_t>(last);
         r.Punto_Aggiunto = c.points.appended;
         for (int i = 0; i < c.points.count; ++i) {
-            r.Punti_Fisico[static_cast<std::size_t>(i)] = static_cast<float>(c.points.fisico[static_cast<std::size_t>(i)]);
-            r.Punti_Ingresso[static_cast<std::size_t>(i)] = static_cast<float>(c.points.ingresso[static_cast<std::size_t>(i)]);
+            r.Punti_Fisico[static_cast<std::size_t>(i)] =
+                static_cast<float>(c.points.fisico[static_cast<std::size_t>(i)]);
+            r.Punti_Ingresso[static_cast<std::size_t>(i)] =
+                static_cast<float>(c.points.ingresso[static_cast<std::size_t>(i)]);
         }
         r.Ultimo_Punto_Giunto = static_cast<std::int16_t>(c.points.giuntoCount > 0 ? c.points.giuntoCount - 1 : 0);
         for (int i = 0; i < c.points.giuntoCount; ++i) {
@@ -168,13 +194,15 @@ ProgrammingRequest Request(const Configuration& c, const DeviceIdentity& id, con
     r.SmChk = c.filter;
     r.id = id;
     r.Taratura_Uscita = Taratura(id.Famiglia_Disp, r.Codice_Uscita);
-    for (int a = 0; a < kFactoryCalCount; ++a) r.calibration.bytes[static_cast<std::size_t>(a)] = m[static_cast<std::size_t>(kFactoryCalFirst + a)];
+    for (int a = 0; a < kFactoryCalCount; ++a)
+        r.calibration.bytes[static_cast<std::size_t>(a)] = m[static_cast<std::size_t>(kFactoryCalFirst + a)];
     r.Conf_Uscita = m[kAddrOutputByte];
     return r;
 }
 
 // Value rule of the range-point reads: a word and an exponent byte.
-float Valore(const Memory& m, int a) {
+float Valore(const Memory &m, int a)
+{
     const int J = m[static_cast<std::size_t>(a + 1)] * 256 + m[static_cast<std::size_t>(a)];
     const int E = std::min(m[static_cast<std::size_t>(a + 2)] - 127, 127);
     const double mant = J < 32768 ? 1 + J / 32768.0 : -(1 + (65536 - J) / 32768.0);
@@ -182,7 +210,8 @@ float Valore(const Memory& m, int a) {
 }
 
 // What the read-back keeps and hands to the decoder.
-DecoderInput Read_Back(const Memory& m, const DeviceIdentity& id, bool custom) {
+DecoderInput Read_Back(const Memory &m, const DeviceIdentity &id, bool custom)
+{
     DecoderInput in = testing::Input(id.Famiglia_Disp, testing::kEnglish, id.Classe_Disp);
     in.id = id;
     in.Conf_Adc = m[kAddrConfAdc];
@@ -190,7 +219,8 @@ DecoderInput Read_Back(const Memory& m, const DeviceIdentity& id, bool custom) {
     in.Cod_Ingr_Letto = m[kAddrCodiceIngresso];
     in.Flag_Letto = m[kAddrFlags];
     in.Modo_Soglie = m[kAddrModoSoglie];
-    if (id.Modello_Disp == 13) in.Livello_Brk = m[kAddrLivelloBrk];
+    if (id.Modello_Disp == 13)
+        in.Livello_Brk = m[kAddrLivelloBrk];
     const auto range = Decodifica_Range(m[15], m[14], m[9], m[8]);
     in.Range_Letto0 = range[0];
     in.Range_Letto1 = range[1];
@@ -231,7 +261,8 @@ struct RoundTripCase {
     Configuration config;
 };
 
-Configuration Base(InputKind kind, double inMin, double inMax) {
+Configuration Base(InputKind kind, double inMin, double inMax)
+{
     Configuration c;
     c.kind = kind;
     c.inMin = inMin;
@@ -242,7 +273,8 @@ Configuration Base(InputKind kind, double inMin, double inMax) {
     return c;
 }
 
-std::vector<RoundTripCase> Cases() {
+std::vector<RoundTripCase> Cases()
+{
     std::vector<RoundTripCase> v;
     const DeviceIdentity f1{1, 9, 2, 0}, f2{2, 9, 4, 0}, f3{3, 9, 0, 0}, f4{4, 9, 0, 0}, f4c10{4, 10, 0, 0},
         f3m13{3, 10, 0, 13}, f4m12{4, 9, 0, 12};
@@ -296,7 +328,7 @@ std::vector<RoundTripCase> Cases() {
     pot.TypePot = 1;
     v.push_back({"Potentiometer_family3", f3, pot});
     Configuration potF = pot;
-    potF.Centigradi = false;  // left in degrees F by an earlier temperature input
+    potF.Centigradi = false; // left in degrees F by an earlier temperature input
     v.push_back({"Potentiometer_window_in_fahrenheit", f4, potF});
 
     Configuration mv = Base(InputKind::Voltage, 0, 50);
@@ -390,19 +422,22 @@ std::vector<RoundTripCase> Cases() {
 
 class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
-    const RoundTripCase& tc = GetParam();
-    const Configuration& want = tc.config;
+TEST_P(RoundTrip, DecodesTheProgrammedConfiguration)
+{
+    const RoundTripCase &tc = GetParam();
+    const Configuration &want = tc.config;
     Memory m = Factory_Image(tc.id.Famiglia_Disp);
     const ProgrammingRequest request = Request(want, tc.id, m);
     const ProgrammingPlan plan = Plan_Programming(request);
     ASSERT_FALSE(plan.error) << plan.error->name;
-    for (const BufferEntry& e : plan.writes) m[e.address] = e.data;
-    if (plan.dampingFrame) m[kAddrDamping] = *plan.dampingFrame;
+    for (const BufferEntry &e : plan.writes)
+        m[e.address] = e.data;
+    if (plan.dampingFrame)
+        m[kAddrDamping] = *plan.dampingFrame;
 
     const DecodeResult got = Decodifica_Pgm(Read_Back(m, tc.id, want.Custom));
     ASSERT_TRUE(got.ok) << got.error;
-    const Configuration& c = got.config;
+    const Configuration &c = got.config;
 
     EXPECT_EQ(c.kind, want.kind);
     EXPECT_EQ(c.Custom, want.Custom);
@@ -413,30 +448,31 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
     EXPECT_NEAR(c.outMin, want.outMin, 1e-3);
     EXPECT_NEAR(c.outMax, want.outMax, 1e-3);
     switch (want.kind) {
-        case InputKind::Thermocouple:
-            if (!want.Custom) {
-                EXPECT_EQ(c.Tipo, want.Tipo);
-            }
-            EXPECT_EQ(c.giuntoInterno, want.giuntoInterno);
-            EXPECT_EQ(c.Linear, want.Linear);
-            EXPECT_EQ(c.Centigradi, want.Centigradi);
-            break;
-        case InputKind::Rtd:
-            EXPECT_EQ(c.pt, want.pt);
-            EXPECT_EQ(c.fili, want.fili);
-            EXPECT_EQ(c.Linear, want.Linear);
-            EXPECT_EQ(c.Centigradi, want.Centigradi);
-            break;
-        case InputKind::Potentiometer: EXPECT_EQ(c.TypePot, want.TypePot); break;
-        case InputKind::Resistance: EXPECT_EQ(c.fili, want.fili); break;
-        default: break;
+    case InputKind::Thermocouple:
+        if (!want.Custom) {
+            EXPECT_EQ(c.Tipo, want.Tipo);
+        }
+        EXPECT_EQ(c.giuntoInterno, want.giuntoInterno);
+        EXPECT_EQ(c.Linear, want.Linear);
+        EXPECT_EQ(c.Centigradi, want.Centigradi);
+        break;
+    case InputKind::Rtd:
+        EXPECT_EQ(c.pt, want.pt);
+        EXPECT_EQ(c.fili, want.fili);
+        EXPECT_EQ(c.Linear, want.Linear);
+        EXPECT_EQ(c.Centigradi, want.Centigradi);
+        break;
+    case InputKind::Potentiometer: EXPECT_EQ(c.TypePot, want.TypePot); break;
+    case InputKind::Resistance: EXPECT_EQ(c.fili, want.fili); break;
+    default: break;
     }
     // Ranges within the range code's step (in degrees F the step grows by 9/5), and the
     // shown pattern's last digit.
     const int k = Range_Scale(plan.rangeCode);
     const bool temperature = want.kind == InputKind::Thermocouple || want.kind == InputKind::Rtd;
     double step = std::ldexp(1.0, 1 - k) * (temperature && !want.Centigradi ? 1.8 : 1.0);
-    if (want.kind == InputKind::Potentiometer && !want.Custom) step *= 100;
+    if (want.kind == InputKind::Potentiometer && !want.Custom)
+        step *= 100;
     EXPECT_NEAR(c.inMin, want.inMin, step + 1e-3);
     EXPECT_NEAR(c.inMax, want.inMax, step + 1e-3);
 
@@ -473,8 +509,12 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
         ASSERT_TRUE(got.customTablesRead) << got.customTablesFault;
         EXPECT_EQ(c.points.count, want.points.count);
         for (int i = 0; i < want.points.count; ++i) {
-            EXPECT_NEAR(c.points.fisico[static_cast<std::size_t>(i)], want.points.fisico[static_cast<std::size_t>(i)], 0.051) << i;
-            EXPECT_NEAR(c.points.ingresso[static_cast<std::size_t>(i)], want.points.ingresso[static_cast<std::size_t>(i)], 0.051) << i;
+            EXPECT_NEAR(c.points.fisico[static_cast<std::size_t>(i)], want.points.fisico[static_cast<std::size_t>(i)],
+                        0.051)
+                << i;
+            EXPECT_NEAR(c.points.ingresso[static_cast<std::size_t>(i)],
+                        want.points.ingresso[static_cast<std::size_t>(i)], 0.051)
+                << i;
         }
         if (want.giuntoInterno) {
             EXPECT_EQ(c.points.giuntoCount, want.points.giuntoCount);
@@ -482,32 +522,37 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration) {
                 // The reader gives junction temperatures in degrees C whatever the unit.
                 const double tj = want.points.giuntoFisico[static_cast<std::size_t>(i)];
                 EXPECT_NEAR(c.points.giuntoFisico[static_cast<std::size_t>(i)],
-                            want.Centigradi ? tj : (tj - 32) * 5 / 9, 0.051) << i;
+                            want.Centigradi ? tj : (tj - 32) * 5 / 9, 0.051)
+                    << i;
                 // Shown to two decimals, as entered.
-                EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)], want.points.giuntoIngresso[static_cast<std::size_t>(i)], 1e-6) << i;
+                EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)],
+                            want.points.giuntoIngresso[static_cast<std::size_t>(i)], 1e-6)
+                    << i;
             }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
 
 // Images the simulator's own encoder builds: decoded and planned again, the configuration
 // bytes come back as they were, and so do the output table's end points. (The breakpoints in
 // between are the simulator's own approximation of the curve, not the program's.)
 struct SimulatorImageCase {
     std::string name;
-    std::vector<std::pair<int, std::uint8_t>> changes;  // on top of the simulator's image
+    std::vector<std::pair<int, std::uint8_t>> changes; // on top of the simulator's image
 };
 
 class SimulatorImage : public ::testing::TestWithParam<SimulatorImageCase> {};
 
-TEST_P(SimulatorImage, DecodeThenPlanGivesTheSameImage) {
+TEST_P(SimulatorImage, DecodeThenPlanGivesTheSameImage)
+{
     const sim::Memory factory = sim::defaultMemory();
     Memory m;
     std::copy(factory.begin(), factory.end(), m.begin());
-    for (const auto& [address, value] : GetParam().changes) m[static_cast<std::size_t>(address)] = value;
+    for (const auto &[address, value] : GetParam().changes)
+        m[static_cast<std::size_t>(address)] = value;
     const DeviceIdentity id{4, 10, 0, 0};
 
     const DecodeResult got = Decodifica_Pgm(Read_Back(m, id, false));
@@ -520,7 +565,8 @@ TEST_P(SimulatorImage, DecodeThenPlanGivesTheSameImage) {
     const ProgrammingPlan plan = Plan_Programming(Request(read, id, m));
     ASSERT_FALSE(plan.error) << plan.error->name;
     Memory after = m;
-    for (const BufferEntry& e : plan.writes) after[e.address] = e.data;
+    for (const BufferEntry &e : plan.writes)
+        after[e.address] = e.data;
 
     // Input configuration, converter, output, range, input code, flags, trip mode; the
     // regulators, the four trip words and the delay.
@@ -532,14 +578,12 @@ TEST_P(SimulatorImage, DecodeThenPlanGivesTheSameImage) {
     EXPECT_NEAR(Valore(after, lastAfter), Valore(m, lastBefore), std::ldexp(Valore(m, lastBefore), -15));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, SimulatorImage,
-    ::testing::Values(SimulatorImageCase{"AsBuilt", {}},
-                      SimulatorImageCase{"FilterOn", {{6, 33}}},
-                      // Break alarm low: the converter's break bit set, the flags' bit 7 clear.
-                      SimulatorImageCase{"BreakDown", {{6, 160}, {11, 0x03}}},
-                      SimulatorImageCase{"Trip1Min", {{12, 0x02}}}),
-    [](const ::testing::TestParamInfo<SimulatorImageCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Images, SimulatorImage,
+                         ::testing::Values(SimulatorImageCase{"AsBuilt", {}}, SimulatorImageCase{"FilterOn", {{6, 33}}},
+                                           // Break alarm low: the converter's break bit set, the flags' bit 7 clear.
+                                           SimulatorImageCase{"BreakDown", {{6, 160}, {11, 0x03}}},
+                                           SimulatorImageCase{"Trip1Min", {{12, 0x02}}}),
+                         [](const ::testing::TestParamInfo<SimulatorImageCase> &info) { return info.param.name; });
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

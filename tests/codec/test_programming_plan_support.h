@@ -7,30 +7,33 @@
 
 namespace codec::testing {
 
-inline FactoryCalibration Sample_Calibration() {
+inline FactoryCalibration Sample_Calibration()
+{
     FactoryCalibration c;
     auto put = [&](int address, int word) {
         c.bytes[static_cast<std::size_t>(address - kFactoryCalFirst)] = static_cast<std::uint8_t>(word & 0xFF);
         c.bytes[static_cast<std::size_t>(address - kFactoryCalFirst + 1)] = static_cast<std::uint8_t>(word >> 8);
     };
-    put(233, 12464);  // Nipt1000 x 16
-    put(235, 36280);  // NR50 x 10
-    put(237, 21809);  // NA20 x 10
-    put(239, 5952);   // NA0 x 16
-    put(241, 32000);  // NA600 x 16
-    put(243, 35002);  // Nipt100 x 16
-    c.bytes[245 - kFactoryCalFirst] = 158;  // 25.8 degrees C
-    put(246, 47153);  // nDIODO x 16
+    put(233, 12464);                       // Nipt1000 x 16
+    put(235, 36280);                       // NR50 x 10
+    put(237, 21809);                       // NA20 x 10
+    put(239, 5952);                        // NA0 x 16
+    put(241, 32000);                       // NA600 x 16
+    put(243, 35002);                       // Nipt100 x 16
+    c.bytes[245 - kFactoryCalFirst] = 158; // 25.8 degrees C
+    put(246, 47153);                       // nDIODO x 16
     return c;
 }
 
-inline OutputCalibration Sample_Output_Calibration() {
+inline OutputCalibration Sample_Output_Calibration()
+{
     return {808.0f, 3392.0f, 19.987f, 4.012f, 1516.3125f, 372.0f};
 }
 
 // A family-4, class-9 transmitter, 4..20 mA direct output, K thermocouple 0..1200 degrees C
 // with internal junction and linearisation.
-inline ProgrammingRequest Sample_Request() {
+inline ProgrammingRequest Sample_Request()
+{
     ProgrammingRequest r;
     r.Codice_Ingresso = input_code::TcK;
     r.Flag_Pgm = kFlagCjcInterno | kFlagLinearTc;
@@ -48,4 +51,4 @@ inline ProgrammingRequest Sample_Request() {
     return r;
 }
 
-}  // namespace codec::testing
+} // namespace codec::testing

@@ -20,81 +20,116 @@ constexpr DeviceIdentity kFamily2{2, 9, 4, 0};
 // ---- Breakpoint choice ------------------------------------------------------------
 
 struct BreakpointCase {
-    const char* name;
+    const char *name;
     std::int16_t code;
     DeviceIdentity id;
     float lower, upper;
     bool linearVisible, linearOn;
     int U;
     bool appended;
-    std::vector<std::pair<int, double>> points;  // (index, value) checked to 1e-3
+    std::vector<std::pair<int, double>> points; // (index, value) checked to 1e-3
 };
 
 class BreakpointTable : public ::testing::TestWithParam<BreakpointCase> {};
 
-TEST_P(BreakpointTable, ChoosesThePoints) {
-    const BreakpointCase& c = GetParam();
+TEST_P(BreakpointTable, ChoosesThePoints)
+{
+    const BreakpointCase &c = GetParam();
     const Breakpoints b =
         Choose_Breakpoints(c.code, c.id, c.lower, c.upper, c.upper - c.lower, c.linearVisible, c.linearOn);
     EXPECT_EQ(b.U, c.U);
     EXPECT_EQ(b.appended, c.appended);
-    for (auto [i, v] : c.points) EXPECT_NEAR(b.Tab_Fisico[static_cast<std::size_t>(i)], v, 1e-3) << "point " << i;
+    for (auto [i, v] : c.points)
+        EXPECT_NEAR(b.Tab_Fisico[static_cast<std::size_t>(i)], v, 1e-3) << "point " << i;
     // Points rise; the last regular point is upper unless the list ends below it.
     for (int i = 2; i <= b.U + 1; ++i)
         EXPECT_GT(b.Tab_Fisico[static_cast<std::size_t>(i)], b.Tab_Fisico[static_cast<std::size_t>(i - 1)]) << i;
 }
 
-std::vector<std::pair<int, double>> K_Wide() {
-    std::vector<std::pair<int, double>> p = {{1, -200},       {2, -194.7975}, {3, -174.5975},
+std::vector<std::pair<int, double>> K_Wide()
+{
+    std::vector<std::pair<int, double>> p = {{1, -200},      {2, -194.7975}, {3, -174.5975},
                                              {4, -152.8975}, {5, -131.0975}, {6, -107.8975},
                                              {7, -82.9975},  {8, -56.5975},  {9, -27.0975}};
-    for (int i = 10; i <= 29; ++i) p.push_back({i, -27.0975 + (i - 9) * 69.854875});
+    for (int i = 10; i <= 29; ++i)
+        p.push_back({i, -27.0975 + (i - 9) * 69.854875});
     return p;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BreakpointTable,
     ::testing::Values(
-        BreakpointCase{"K_0_1200", ic::TcK, kClass9, 0, 1200, true, true, 28, false,
+        BreakpointCase{"K_0_1200",
+                       ic::TcK,
+                       kClass9,
+                       0,
+                       1200,
+                       true,
+                       true,
+                       28,
+                       false,
                        {{1, 0}, {2, 1200.0 / 28}, {15, 600}, {29, 1200}}},
         BreakpointCase{"K_minus200_1370", ic::TcK, kClass9, -200, 1370, true, true, 28, false, K_Wide()},
         // Family 2 and class 10 have room for 26 segments only.
-        BreakpointCase{"K_family2", ic::TcK, kFamily2, -200, 1370, true, true, 26, false,
+        BreakpointCase{"K_family2",
+                       ic::TcK,
+                       kFamily2,
+                       -200,
+                       1370,
+                       true,
+                       true,
+                       26,
+                       false,
                        {{9, -27.0975}, {10, -27.0975 + 1397.0975 / 18}, {27, 1370}}},
-        BreakpointCase{"K_class10", ic::TcK, kClass10, 0, 1200, true, true, 26, false,
-                       {{2, 1200.0 / 26}, {27, 1200}}},
-        BreakpointCase{"J_minus200_minus100", ic::TcJ, kClass9, -200, -100, true, true, 6, false,
-                       {{1, -200}, {2, -190.8975}, {3, -172.9975}, {4, -153.7975}, {5, -133.0975},
-                        {6, -117.059}, {7, -100}}},
-        BreakpointCase{"Voltage_0_100", ic::Voltage, kClass9, 0, 100, false, false, 2, false,
-                       {{1, 0}, {2, 50}, {3, 100}}},
-        BreakpointCase{"Pt100_linear_off", ic::Pt100, kClass9, 0, 400, true, false, 2, true,
-                       {{1, 0}, {2, 400}, {3, 410}}},
-        BreakpointCase{"Pt100_linear_on", ic::Pt100, kClass9, 0, 400, true, true, 10, false,
-                       {{1, 0}, {2, 40}, {11, 400}}},
+        BreakpointCase{"K_class10", ic::TcK, kClass10, 0, 1200, true, true, 26, false, {{2, 1200.0 / 26}, {27, 1200}}},
+        BreakpointCase{
+            "J_minus200_minus100",
+            ic::TcJ,
+            kClass9,
+            -200,
+            -100,
+            true,
+            true,
+            6,
+            false,
+            {{1, -200}, {2, -190.8975}, {3, -172.9975}, {4, -153.7975}, {5, -133.0975}, {6, -117.059}, {7, -100}}},
+        BreakpointCase{
+            "Voltage_0_100", ic::Voltage, kClass9, 0, 100, false, false, 2, false, {{1, 0}, {2, 50}, {3, 100}}},
+        BreakpointCase{
+            "Pt100_linear_off", ic::Pt100, kClass9, 0, 400, true, false, 2, true, {{1, 0}, {2, 400}, {3, 410}}},
+        BreakpointCase{
+            "Pt100_linear_on", ic::Pt100, kClass9, 0, 400, true, true, 10, false, {{1, 0}, {2, 40}, {11, 400}}},
         // The list ends less than one step below upper with an even count: the table ends at
         // the last moved list point.
-        BreakpointCase{"K_list_overflow_short", ic::TcK, kClass9, -200, -20, true, true, 8, false,
-                       {{9, -27.0975}}},
+        BreakpointCase{"K_list_overflow_short", ic::TcK, kClass9, -200, -20, true, true, 8, false, {{9, -27.0975}}},
         // The same with an odd count gets one point at upper.
-        BreakpointCase{"J_list_overflow_odd", ic::TcJ, kClass9, -180, -25, true, true, 8, false,
+        BreakpointCase{"J_list_overflow_odd",
+                       ic::TcJ,
+                       kClass9,
+                       -180,
+                       -25,
+                       true,
+                       true,
+                       8,
+                       false,
                        {{1, -180}, {2, -172.15}, {8, -31.75}, {9, -25}}},
         // Range inside the first moved gap: point 2 becomes upper and one point is appended.
-        BreakpointCase{"K_first_gap", ic::TcK, kClass9, -200, -196, true, true, 2, true,
-                       {{1, -200}, {2, -196}, {3, -195.9}}},
+        BreakpointCase{
+            "K_first_gap", ic::TcK, kClass9, -200, -196, true, true, 2, true, {{1, -200}, {2, -196}, {3, -195.9}}},
         // No point in a range too small for one step.
-        BreakpointCase{"K_tiny_fallback", ic::TcK, kClass9, 100, 110, true, true, 2, false,
-                       {{1, 100}, {2, 105}, {3, 110}}}),
-    [](const ::testing::TestParamInfo<BreakpointCase>& info) { return std::string(info.param.name); });
+        BreakpointCase{
+            "K_tiny_fallback", ic::TcK, kClass9, 100, 110, true, true, 2, false, {{1, 100}, {2, 105}, {3, 110}}}),
+    [](const ::testing::TestParamInfo<BreakpointCase> &info) { return std::string(info.param.name); });
 
-TEST(Breakpoints, AShiftedPointAtUpperEndsTheTable) {
+TEST(Breakpoints, AShiftedPointAtUpperEndsTheTable)
+{
     // K from -200: point 3 is -174.5975 and point 4 -152.8975 (as 32-bit floats).
     const float p3 = static_cast<float>(-179.6 + 20.01 / 4);
     Breakpoints b = Choose_Breakpoints(ic::TcK, kClass9, -200, p3, p3 + 200, true, true);
     EXPECT_EQ(b.U, 2);
     EXPECT_FALSE(b.appended);
     EXPECT_EQ(b.Tab_Fisico[3], p3);
-    EXPECT_NEAR(b.Tab_Fisico[2], -194.7975, 1e-3);  // not moved
+    EXPECT_NEAR(b.Tab_Fisico[2], -194.7975, 1e-3); // not moved
 
     const float p4 = static_cast<float>(-157.9 + 20.01 / 4);
     b = Choose_Breakpoints(ic::TcK, kClass9, -200, p4, p4 + 200, true, true);
@@ -104,20 +139,19 @@ TEST(Breakpoints, AShiftedPointAtUpperEndsTheTable) {
     EXPECT_NEAR(b.Tab_Fisico[5], p4 + (p4 + 200) / 40, 1e-3);
 }
 
-TEST(Breakpoints, EveryThermocoupleListEndsAtUpper) {
+TEST(Breakpoints, EveryThermocoupleListEndsAtUpper)
+{
     // Lower inside each list's first bracket, upper swept over the list and beyond: the table
     // rises, its last regular point never passes upper, and an appended point lies past it.
     for (std::int16_t code : {ic::TcK, ic::TcJ, ic::TcE, ic::TcB, ic::TcN}) {
         const float lower = code == ic::TcB ? 0.0f : -200.0f;
         for (float upper = lower + 1.3f; upper < 700; upper += 3.7f) {
-            const Breakpoints b =
-                Choose_Breakpoints(code, kClass9, lower, upper, upper - lower, true, true);
+            const Breakpoints b = Choose_Breakpoints(code, kClass9, lower, upper, upper - lower, true, true);
             ASSERT_GE(b.U, 2) << code << " " << upper;
             ASSERT_EQ(b.U % 2, 0);
             ASSERT_LE(b.U, 28);
             for (int i = 2; i <= b.U + 1; ++i) {
-                ASSERT_GT(b.Tab_Fisico[static_cast<std::size_t>(i)],
-                          b.Tab_Fisico[static_cast<std::size_t>(i - 1)])
+                ASSERT_GT(b.Tab_Fisico[static_cast<std::size_t>(i)], b.Tab_Fisico[static_cast<std::size_t>(i - 1)])
                     << code << " " << upper << " " << i;
             }
             const auto lastRegular = static_cast<std::size_t>(b.appended ? b.U : b.U + 1);
@@ -131,9 +165,9 @@ TEST(Breakpoints, EveryThermocoupleListEndsAtUpper) {
 
 // ---- Converter model -------------------------------------------------------------
 
-TEST(ConverterModel, DerivesTheCalibrationValues) {
-    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(),
-                                             testing::Sample_Calibration(), 1);
+TEST(ConverterModel, DerivesTheCalibrationValues)
+{
+    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(), testing::Sample_Calibration(), 1);
     EXPECT_DOUBLE_EQ(m.N20, 1516.3125);
     EXPECT_DOUBLE_EQ(m.N0, 372);
     EXPECT_DOUBLE_EQ(m.nDIODO, 2947.0625);
@@ -147,19 +181,19 @@ TEST(ConverterModel, DerivesTheCalibrationValues) {
     EXPECT_DOUBLE_EQ(m.V20, 1.1 * 1516.3125 / 4096 - 0.1);
 
     // The wide ranges measure against the high-range reference.
-    const ConverterModel wide = Converter_Model(testing::Sample_Output_Calibration(),
-                                                testing::Sample_Calibration(), 131);
+    const ConverterModel wide =
+        Converter_Model(testing::Sample_Output_Calibration(), testing::Sample_Calibration(), 131);
     EXPECT_EQ(wide.Ref, 400);
     EXPECT_DOUBLE_EQ(wide.N20, 2000);
     EXPECT_DOUBLE_EQ(wide.N0, 372);
-    EXPECT_NEAR(wide.Ipt100, m.Ipt100, 1e-12);  // the currents come from the 20 mV reference
+    EXPECT_NEAR(wide.Ipt100, m.Ipt100, 1e-12); // the currents come from the 20 mV reference
     // Byte 128 itself (no kind) keeps the 20 mV reference.
     EXPECT_EQ(Converter_Model(testing::Sample_Output_Calibration(), testing::Sample_Calibration(), 128).Ref, 20);
 }
 
-TEST(ConverterModel, DiodeAtItsCalibrationTemperatureReadsItsCount) {
-    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(),
-                                             testing::Sample_Calibration(), 1);
+TEST(ConverterModel, DiodeAtItsCalibrationTemperatureReadsItsCount)
+{
+    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(), testing::Sample_Calibration(), 1);
     EXPECT_NEAR(Diode_Volts(m, 25.8, 0), Converter_Volts(2947.0625), 1e-12);
     EXPECT_NEAR(Diode_Volts(m, 30.8, 5), Converter_Volts(2947.0625), 1e-12);
     // 15.6666 degrees warmer: 10 mV more across the diode.
@@ -167,9 +201,9 @@ TEST(ConverterModel, DiodeAtItsCalibrationTemperatureReadsItsCount) {
     EXPECT_NEAR(Diode_Volts(m, 25.8 + 15.6666, 0) - Diode_Volts(m, 25.8, 0), 10 * perMv, 1e-12);
 }
 
-TEST(ConverterModel, OutputEndsFollowTheCalibrationLine) {
-    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(),
-                                             testing::Sample_Calibration(), 1);
+TEST(ConverterModel, OutputEndsFollowTheCalibrationLine)
+{
+    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(), testing::Sample_Calibration(), 1);
     const double k = (3392.0 - 808.0) / (19.987f - 4.012f);
     OutputEnds e = Output_Ends(m, 20, 4, 0, 0);
     EXPECT_NEAR(e.Dlo, 808 - k * (4.012f - 4.0), 1e-6);
@@ -180,9 +214,9 @@ TEST(ConverterModel, OutputEndsFollowTheCalibrationLine) {
     EXPECT_NEAR(e.Dhi, 3392 - k * (19.987f - 19.2), 1e-3);
 }
 
-TEST(ConverterModel, ExcitationCurrentByModel) {
-    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(),
-                                             testing::Sample_Calibration(), 1);
+TEST(ConverterModel, ExcitationCurrentByModel)
+{
+    const ConverterModel m = Converter_Model(testing::Sample_Output_Calibration(), testing::Sample_Calibration(), 1);
     const DeviceIdentity plain{4, 9, 0, 0}, m12{4, 9, 0, 12}, m13{4, 9, 0, 13};
     EXPECT_DOUBLE_EQ(Corrente_R(m, plain, ic::Pt100, 100, 100), m.Ipt100);
     EXPECT_NEAR(Corrente_R(m, plain, ic::Pt1000, 1000, 100), m.Ipt1000, 1e-15);
@@ -197,10 +231,10 @@ TEST(ConverterModel, ExcitationCurrentByModel) {
 // ---- Whole tables -----------------------------------------------------------------
 
 struct TableFixture : ::testing::Test {
-    ConverterModel model = Converter_Model(testing::Sample_Output_Calibration(),
-                                           testing::Sample_Calibration(), 1);
+    ConverterModel model = Converter_Model(testing::Sample_Output_Calibration(), testing::Sample_Calibration(), 1);
     TableInput in;
-    TableFixture() {
+    TableFixture()
+    {
         in.code = ic::TcK;
         in.Codice_Sensore = 1;
         in.Flag_Pgm = kFlagCjcInterno | kFlagLinearTc;
@@ -215,7 +249,8 @@ struct TableFixture : ::testing::Test {
     double PerMv() const { return (model.V20 - model.V0) / 20; }
 };
 
-TEST_F(TableFixture, ThermocoupleTablesInConverterVoltsAndCounts) {
+TEST_F(TableFixture, ThermocoupleTablesInConverterVoltsAndCounts)
+{
     const Tables t = Build_Tables(in, model);
     EXPECT_EQ(t.U, 28);
     EXPECT_EQ(t.G, 5);
@@ -228,28 +263,31 @@ TEST_F(TableFixture, ThermocoupleTablesInConverterVoltsAndCounts) {
     EXPECT_NEAR(t.Tab_Uscita[29], in.ends.Dhi, 1e-6);
     EXPECT_NEAR(t.Tab_Uscita[15], (in.ends.Dlo + in.ends.Dhi) / 2, 1e-6);
     // Junction from -40 to 110 degrees C in 30 degree steps.
-    EXPECT_NEAR(t.emf[3] / PerMv(), 0.798, 0.002);   // 20 degrees C
-    EXPECT_NEAR(t.emf[1] / PerMv(), -1.527, 0.002);  // -40 degrees C
-    EXPECT_NEAR(t.emf[6] / PerMv(), 4.509, 0.002);   // 110 degrees C
+    EXPECT_NEAR(t.emf[3] / PerMv(), 0.798, 0.002);  // 20 degrees C
+    EXPECT_NEAR(t.emf[1] / PerMv(), -1.527, 0.002); // -40 degrees C
+    EXPECT_NEAR(t.emf[6] / PerMv(), 4.509, 0.002);  // 110 degrees C
     EXPECT_NEAR(t.diode[2] - t.diode[1], 30 * 10 / 15.6666 * PerMv(), 1e-9);
 }
 
-TEST_F(TableFixture, ReverseOutputSwapsTheEnds) {
+TEST_F(TableFixture, ReverseOutputSwapsTheEnds)
+{
     in.mA4_20 = false;
     const Tables t = Build_Tables(in, model);
     EXPECT_NEAR(t.Tab_Uscita[1], in.ends.Dhi, 1e-6);
     EXPECT_NEAR(t.Tab_Uscita[29], in.ends.Dlo, 1e-6);
 }
 
-TEST_F(TableFixture, NoJunctionTablesWithExternalCompensation) {
+TEST_F(TableFixture, NoJunctionTablesWithExternalCompensation)
+{
     in.Cjc_Interno = false;
     const Tables t = Build_Tables(in, model);
     EXPECT_EQ(t.diode[1], 0);
     EXPECT_EQ(t.emf[1], 0);
-    EXPECT_EQ(t.layout.O, Table_Layout(28, 5).O);  // space stays reserved
+    EXPECT_EQ(t.layout.O, Table_Layout(28, 5).O); // space stays reserved
 }
 
-TEST_F(TableFixture, TypeBJunctionUsesItsFixedValues) {
+TEST_F(TableFixture, TypeBJunctionUsesItsFixedValues)
+{
     in.code = ic::TcB;
     in.lower = 600;
     in.upper = 1700;
@@ -257,10 +295,12 @@ TEST_F(TableFixture, TypeBJunctionUsesItsFixedValues) {
     const Tables t = Build_Tables(in, model);
     ASSERT_EQ(t.G, 5);
     const double expected[] = {0.00025, 0.0005, 0.001, 0.002, 0.003, 0.0039};
-    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(t.emf[static_cast<std::size_t>(i)], expected[i - 1] * PerMv(), 1e-15) << i;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NEAR(t.emf[static_cast<std::size_t>(i)], expected[i - 1] * PerMv(), 1e-15) << i;
 }
 
-TEST_F(TableFixture, AppendedPointPastTheBandIsExtrapolated) {
+TEST_F(TableFixture, AppendedPointPastTheBandIsExtrapolated)
+{
     // Type T ends its band at 400 degrees C; the appended point is 410.
     in.code = ic::TcT;
     in.linearOn = false;
@@ -272,10 +312,11 @@ TEST_F(TableFixture, AppendedPointPastTheBandIsExtrapolated) {
     ASSERT_EQ(t.U, 2);
     EXPECT_NEAR(t.Tab_Fisico[3], 410, 1e-4);
     EXPECT_GT(t.Tab_Elettrico[3], t.Tab_Elettrico[2]);
-    EXPECT_NEAR(t.Tab_Elettrico[3] - t.Tab_Elettrico[2], 0.6, 0.05);  // about 60 uV per degree
+    EXPECT_NEAR(t.Tab_Elettrico[3] - t.Tab_Elettrico[2], 0.6, 0.05); // about 60 uV per degree
 }
 
-TEST_F(TableFixture, PotentiometerConverterValuesAreTheFractions) {
+TEST_F(TableFixture, PotentiometerConverterValuesAreTheFractions)
+{
     in.code = ic::Pot1;
     in.Codice_Sensore = 5;
     in.Cjc_Interno = false;
@@ -290,9 +331,10 @@ TEST_F(TableFixture, PotentiometerConverterValuesAreTheFractions) {
     EXPECT_NEAR(t.Tab_Convertitore[3], 0.9, 1e-7);
 }
 
-TEST_F(TableFixture, AttenuatedVoltageIsDividedByItsAttenuation) {
+TEST_F(TableFixture, AttenuatedVoltageIsDividedByItsAttenuation)
+{
     in.code = ic::Voltage;
-    in.Codice_Sensore = 9;  // -280 .. 1320 mV
+    in.Codice_Sensore = 9; // -280 .. 1320 mV
     in.Cjc_Interno = false;
     in.linearVisible = in.linearOn = false;
     in.lower = 0;
@@ -307,7 +349,8 @@ TEST_F(TableFixture, AttenuatedVoltageIsDividedByItsAttenuation) {
     EXPECT_NEAR(Build_Tables(in, model).Tab_Convertitore[3], model.V0 + 1000 * PerMv() / model.Att18, 1e-12);
 }
 
-TEST_F(TableFixture, CurrentAndRtdElectricalValues) {
+TEST_F(TableFixture, CurrentAndRtdElectricalValues)
+{
     in.code = ic::Current;
     in.Codice_Sensore = 138;
     in.Cjc_Interno = false;
@@ -330,11 +373,12 @@ TEST_F(TableFixture, CurrentAndRtdElectricalValues) {
     EXPECT_NEAR(t.Tab_Elettrico[1], 100 * model.Ipt100, 1e-4);
 }
 
-TEST_F(TableFixture, TemperatureDifferenceWithoutFactorUsesThe100OhmCurve) {
+TEST_F(TableFixture, TemperatureDifferenceWithoutFactorUsesThe100OhmCurve)
+{
     in.code = ic::TempDifference;
     in.Codice_Sensore = 75;
     in.Cjc_Interno = false;
-    in.Fattore_R0 = 0;  // no RTD programmed yet
+    in.Fattore_R0 = 0; // no RTD programmed yet
     in.linearVisible = in.linearOn = false;
     in.lower = 0;
     in.upper = 800;
@@ -348,7 +392,8 @@ TEST_F(TableFixture, TemperatureDifferenceWithoutFactorUsesThe100OhmCurve) {
     EXPECT_NEAR(t.Tab_Fisico[t.U + 1], 800, 1e-4);
 }
 
-TEST_F(TableFixture, CustomTablesReplaceTheRange) {
+TEST_F(TableFixture, CustomTablesReplaceTheRange)
+{
     in.custom = true;
     in.code = ic::TcK;
     in.Ultimo_Punto = 4;
@@ -384,13 +429,14 @@ TEST_F(TableFixture, CustomTablesReplaceTheRange) {
 
 // ---- Curves past their bands ---------------------------------------------------------
 
-TEST(ExtendedCurve, EvaluatesTheOutermostBand) {
+TEST(ExtendedCurve, EvaluatesTheOutermostBand)
+{
     struct Case {
         std::int16_t code;
-        double t, edge;  // beyond the band; inside it, near its edge
+        double t, edge; // beyond the band; inside it, near its edge
     } cases[] = {{ic::TcT, 410, 400},   {ic::TcE, 1010, 1000},   {ic::TcN, 1310, 1300},
                  {ic::TcS, 1770, 1767}, {ic::TcR, 1767.6, 1767}, {ic::TcK, -271, -270}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_FALSE(Curva_Sensore(c.t, c.code, 1)) << c.code;
         const auto v = Curva_Sensore_Estesa(c.t, c.code, 1);
         ASSERT_TRUE(v) << c.code;
@@ -407,5 +453,5 @@ TEST(ExtendedCurve, EvaluatesTheOutermostBand) {
     EXPECT_FALSE(Curva_Sensore_Estesa(100, 9, 1));
 }
 
-}  // namespace
-}  // namespace codec
+} // namespace
+} // namespace codec

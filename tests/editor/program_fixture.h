@@ -7,9 +7,9 @@
 #include "editor/perpunti.h"
 #include "editor/program.h"
 #include "editor/soglia.h"
-#include "link_ui/connection_test.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
+#include "link_ui/connection_test.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
 #include "platform/toolbar.h"
@@ -17,15 +17,15 @@
 #include "state/state.h"
 #include "state/windows.h"
 #include "support/in_process_transmitter.h"
-#include "support/transmitter_memory.h"
 #include "support/scripted.h"
+#include "support/transmitter_memory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 
 // The main window's controls, registered as the main window registers them.
@@ -60,8 +60,14 @@ struct MainWindowStub {
 };
 
 // Resource text in Italian or English.
-inline QString it(int id) { return platform::LoadResString(id); }
-inline QString en(int id) { return platform::LoadResString(300 + id); }
+inline QString it(int id)
+{
+    return platform::LoadResString(id);
+}
+inline QString en(int id)
+{
+    return platform::LoadResString(300 + id);
+}
 
 // Makes the window's lists and the identity those of another transmitter.
 inline void asTransmitter(Program &p, int16_t family, int16_t model)
@@ -69,8 +75,7 @@ inline void asTransmitter(Program &p, int16_t family, int16_t model)
     auto &ed = state::editor();
     ed.Famiglia_Disp = family;
     ed.Modello_Disp = model;
-    editor::Carica_Liste({p.Strumento, p.Tipo, p.pt, p.fili, p.TypePot, p.Vuscite, p.Soglie,
-                          p.Frame7, p.txtMod},
+    editor::Carica_Liste({p.Strumento, p.Tipo, p.pt, p.fili, p.TypePot, p.Vuscite, p.Soglie, p.Frame7, p.txtMod},
                          family);
 }
 
@@ -116,8 +121,7 @@ protected:
         }
         QString error;
         ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
-        ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error))
-            << error.toStdString();
+        ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error)) << error.toStdString();
     }
 
     Program &load() { return ProgramForm().get(); }

@@ -13,8 +13,13 @@ namespace {
 std::vector<int> calibrationAndRange(const sim::Memory &m)
 {
     const int T = m[3], J = m[4];
-    return concat({{254, 255, 250, 251, 253, 252, 249}, {3, 4}, addresses(T, T + 2), {11},
-                   addresses(J - 3, J - 1), addresses(6, 11), {14, 15}});
+    return concat({{254, 255, 250, 251, 253, 252, 249},
+                   {3, 4},
+                   addresses(T, T + 2),
+                   {11},
+                   addresses(J - 3, J - 1),
+                   addresses(6, 11),
+                   {14, 15}});
 }
 
 } // namespace
@@ -43,8 +48,10 @@ TEST_F(ProgramFixture, LoadReadsTheConfigurationWithItsPanel)
     EXPECT_EQ(lines[0], en(31) + QStringLiteral(" ") + en(36));
     EXPECT_EQ(lines[1], en(91));
     EXPECT_EQ(lines[2], en(89));
-    EXPECT_EQ(lines[3], en(208) + QStringLiteral(": 0") + sep + en(210) + QStringLiteral("1200") + sep + QStringLiteral("  °C"));
-    EXPECT_EQ(lines[4], en(215) + QStringLiteral(": 4") + sep + en(210) + QStringLiteral("20") + sep + QStringLiteral(" mA"));
+    EXPECT_EQ(lines[3],
+              en(208) + QStringLiteral(": 0") + sep + en(210) + QStringLiteral("1200") + sep + QStringLiteral("  °C"));
+    EXPECT_EQ(lines[4],
+              en(215) + QStringLiteral(": 4") + sep + en(210) + QStringLiteral("20") + sep + QStringLiteral(" mA"));
     EXPECT_EQ(lines[5], QStringLiteral("Reg. Zero: 0") + sep + QStringLiteral("0%"));
     EXPECT_EQ(lines[12], en(224) + QStringLiteral(":  1 sec."));
     EXPECT_EQ(p.Spia->FillColor(), 0xFF0000u);
@@ -85,8 +92,8 @@ TEST_P(ReadSequence, FollowsClassAndModel)
     expected = concat({expected, calibrationAndRange(m), {-1}});
     EXPECT_EQ(readSequence(), expected);
 
-    EXPECT_EQ(p->valore_damp->Text(), damped ? QString::fromLatin1(c.dampText).replace('.', sep())
-                                             : QStringLiteral("untouched"));
+    EXPECT_EQ(p->valore_damp->Text(),
+              damped ? QString::fromLatin1(c.dampText).replace('.', sep()) : QStringLiteral("untouched"));
     EXPECT_EQ(state::editor().Modo_Soglie, 0x6E);
     EXPECT_EQ(cs.Livello_Brk, c.model == 13 ? 0x6E : 5);
     EXPECT_EQ(cs.Cod_Ingr_Letto, 1);
@@ -180,10 +187,10 @@ TEST_F(ReadBackFixture, TripWordsBecomeInputValues)
     images::putRange(m, 100, 0);
     images::putFloat24(m, m[3], 500);
     images::putFloat24(m, m[4] - 3, 900);
-    images::putWord(m, 223, 700);  // trip 1 upper
-    images::putWord(m, 225, 600);  // trip 1 lower
-    images::putWord(m, 219, 820);  // trip 2 upper
-    images::putWord(m, 221, 540);  // trip 2 lower
+    images::putWord(m, 223, 700); // trip 1 upper
+    images::putWord(m, 225, 600); // trip 1 lower
+    images::putWord(m, 219, 820); // trip 2 upper
+    images::putWord(m, 221, 540); // trip 2 lower
     m[227] = 3;
     connect({4, 10, 0, 0}, m);
     p->Leggi_Pgm();
@@ -278,10 +285,17 @@ TEST_F(ReadBackFixture, CustomTablesAreReadInTheirOrder)
     p->Leggi_Pgm();
     ASSERT_TRUE(dialogs->boxes().empty());
     const int A1 = m[1], A2 = m[2], A3 = m[3], A4 = m[4];
-    const std::vector<int> custom = concat({addresses(1, 4), addresses(16, A1 - 1), addresses(A2, A3 - 1),
-                                            addresses(A3, A4 - 1), addresses(A1, A2 - 1),
-                                            addresses(A4, A4 + A2 - A1 - 1), {6, 7, 250, 251, 254, 255, 5},
-                                            addresses(237, 242), {252, 249, 253}, addresses(245, 247), {-1}});
+    const std::vector<int> custom = concat({addresses(1, 4),
+                                            addresses(16, A1 - 1),
+                                            addresses(A2, A3 - 1),
+                                            addresses(A3, A4 - 1),
+                                            addresses(A1, A2 - 1),
+                                            addresses(A4, A4 + A2 - A1 - 1),
+                                            {6, 7, 250, 251, 254, 255, 5},
+                                            addresses(237, 242),
+                                            {252, 249, 253},
+                                            addresses(245, 247),
+                                            {-1}});
     const std::vector<int> seq = readSequence();
     ASSERT_GE(seq.size(), custom.size());
     EXPECT_EQ(std::vector<int>(seq.end() - long(custom.size()), seq.end()), custom);

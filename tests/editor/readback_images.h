@@ -69,12 +69,14 @@ inline constexpr double kCustomMillivolts[kCustomPoints] = {0, 4.1, 8.1, 12.2, 1
 inline constexpr double kCustomJunctionTemps[kCustomJunction] = {-10, 10, 30, 50, 70};
 inline constexpr double kCustomJunctionMillivolts[kCustomJunction] = {-0.39, 0.4, 1.2, 2.02, 2.85};
 
-inline double converterVolts(double counts) { return 1.1 * counts / 4096 - 0.1; }
+inline double converterVolts(double counts)
+{
+    return 1.1 * counts / 4096 - 0.1;
+}
 
 // The sample custom tables (6 segments, 4 junction segments) with their start addresses, the
 // output running from outP at inMin to outQ at inMax.
-inline void putCustomTables(sim::Memory &m, const OutputCal &cal, double inMin, double inMax, double outP,
-                            double outQ)
+inline void putCustomTables(sim::Memory &m, const OutputCal &cal, double inMin, double inMax, double outP, double outQ)
 {
     const int U = kCustomPoints - 1, G = kCustomJunction - 1;
     const int D = 16 + 3 * U / 2, O = D + 3 * (G + 1), T = O + 3 * (U / 2 + 1), J = T + 3 * (U + 1);

@@ -25,7 +25,10 @@ struct Case {
 
 // Resource text in the case's language.
 bool italianTexts = false;
-QString tr(int id) { return italianTexts ? it(id) : en(id); }
+QString tr(int id)
+{
+    return italianTexts ? it(id) : en(id);
+}
 
 // Custom tables: the sample tables of the images.
 constexpr int kPoints = images::kCustomPoints, kJunction = images::kCustomJunction;
@@ -73,7 +76,10 @@ sim::Memory buildImage(const Case &c)
     return m;
 }
 
-QString fmt(double v) { return platform::Format(v, QStringLiteral("####0.###")); }
+QString fmt(double v)
+{
+    return platform::Format(v, QStringLiteral("####0.###"));
+}
 
 // What the window must show, from the case alone.
 struct Expected {
@@ -115,12 +121,8 @@ Expected expectedFor(const Case &c)
         e.lines << tr(33) + QStringLiteral(" ") + tr(c.code == 33 && c.family == 2 ? 204 : 201 + c.code - 31);
         e.unit = QStringLiteral(" %");
         break;
-    case kVolt:
-        e.unit = QStringLiteral("  mV");
-        break;
-    case kCurr:
-        e.unit = QStringLiteral("  mA");
-        break;
+    case kVolt: e.unit = QStringLiteral("  mV"); break;
+    case kCurr: e.unit = QStringLiteral("  mA"); break;
     case kRes:
         e.lines << tr(154) + QStringLiteral(" - ") + wires;
         e.unit = QStringLiteral("  Ohm");
@@ -133,9 +135,8 @@ Expected expectedFor(const Case &c)
     e.lines << tr(208) + QStringLiteral(": ") + fmt(e.shownMin) + tr(210) + fmt(e.shownMax) + e.unit;
     const bool volts = (c.family == 3 && c.outputCode == 2) || (c.family == 4 && c.outputCode == 1);
     const QString outUnit = volts ? QStringLiteral(" V") : QStringLiteral(" mA");
-    e.lines << tr(215) + QStringLiteral(": ") + (reverse ? fmt(c.outQ) + tr(210) + fmt(c.outP)
-                                                          : fmt(c.outP) + tr(210) + fmt(c.outQ))
-                   + outUnit;
+    e.lines << tr(215) + QStringLiteral(": ")
+                   + (reverse ? fmt(c.outQ) + tr(210) + fmt(c.outP) : fmt(c.outP) + tr(210) + fmt(c.outQ)) + outUnit;
     const QString zero = QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("0%");
     if (c.klass == 10)
         e.lines << QStringLiteral("Reg. Zero: ") + zero << QStringLiteral("Reg. Span: ") + zero;

@@ -21,7 +21,7 @@ struct Row {
     const char *name;
     int family, klass;
     int code, flags, confAdc, outputCode;
-    double inMin, inMax;   // as stored: degrees C, the potentiometer as a fraction
+    double inMin, inMax;    // as stored: degrees C, the potentiometer as a fraction
     double outLow, outHigh; // nominal output ends, without the regulators
     int zero = 0, span = 0; // regulator positions, tenths of a percent
     bool custom = false;
@@ -70,7 +70,10 @@ sim::Memory buildImage(const Row &r)
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
 // and calibration from 228 on (226 and 227 are configuration on the transmitters that use them).
-bool configurationAddress(int a) { return a != 0 && a != 13 && a < 228; }
+bool configurationAddress(int a)
+{
+    return a != 0 && a != 13 && a < 228;
+}
 
 std::set<int> changedAddresses(const sim::Memory &before, const sim::Memory &after)
 {
@@ -95,8 +98,7 @@ const Row rows[] = {
     {"TcK_class10_regulators", 4, 10, 1, 0x03, 32, 2, 0, 1200, 4, 20, 5, -8},
     {"TcK_class10_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 4, 20, 5, -8},
     // The same through the real line, pauses and all.
-    {"TcK_class10_regulators_reverse_on_a_line", 4, 10, 1, 0x43, 32, 2, 0, 1200, 4, 20, 5, -8, false, Edit::None,
-     true},
+    {"TcK_class10_regulators_reverse_on_a_line", 4, 10, 1, 0x43, 32, 2, 0, 1200, 4, 20, 5, -8, false, Edit::None, true},
     // Ends outside every nominal window are shown as read: only the read-back's correction
     // brings them back.
     {"TcK_class10_6_18mA_regulators_reverse", 4, 10, 1, 0x43, 32, 2, 0, 1200, 6, 18, 5, -8},
@@ -173,8 +175,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
     std::set<int> allowed;
     auto &ed = state::editor();
     switch (r.edit) {
-    case Edit::None:
-        break;
+    case Edit::None: break;
     case Edit::Filter:
         p->SmChk->setValue(p->SmChk->Value() == 1 ? 0 : 1);
         allowed = {6}; // converter byte: the filter code replaces the gain code

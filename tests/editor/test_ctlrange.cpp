@@ -68,7 +68,10 @@ protected:
             texts.push_back(b.text);
         return texts;
     }
-    static bool wholeSelected(platform::TextBox *box) { return box->hasSelectedText() && box->selectedText() == box->text(); }
+    static bool wholeSelected(platform::TextBox *box)
+    {
+        return box->hasSelectedText() && box->selectedText() == box->text();
+    }
 
     QWidget window;
     CtlRange *range = nullptr;
@@ -92,14 +95,10 @@ QString messageText(int n, int16_t language)
 {
     const bool english = language != 0;
     switch (n) {
-    case 1:
-        return english ? en1 : it1;
-    case 2:
-        return english ? en2 : it2;
-    case 3:
-        return english ? en3 : it3;
-    default:
-        return english ? en5 : it5;
+    case 1: return english ? en1 : it1;
+    case 2: return english ? en2 : it2;
+    case 3: return english ? en3 : it3;
+    default: return english ? en5 : it5;
     }
 }
 
@@ -107,7 +106,7 @@ enum class Focus { Outside, Upper, Lower };
 
 struct CheckCase {
     const char *name;
-    const char *limits;        // nullptr: never written
+    const char *limits; // nullptr: never written
     int16_t language;
     const char *upper;
     const char *lower;
@@ -123,25 +122,106 @@ struct CheckCase {
 TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffendingBox)
 {
     const std::vector<CheckCase> cases = {
-        {"valid range, blanks and zeros dropped", "-200/ 1370/ 100", 0, "  0100", " 0", {}, {}, Focus::Outside, "100", "0"},
+        {"valid range, blanks and zeros dropped",
+         "-200/ 1370/ 100",
+         0,
+         "  0100",
+         " 0",
+         {},
+         {},
+         Focus::Outside,
+         "100",
+         "0"},
         {"decimals kept", "-200/ 1370/ 100", 0, "150.25", "-10.5", {}, {}, Focus::Outside, "150.25", "-10.5"},
         {"empty upper becomes 0, then order", "-200/ 1370/ 100", 0, "", "5", {}, {2}, Focus::Upper, "0", "5"},
         {"both empty, then span", "-200/ 1370/ 100", 0, "", "", {}, {5}, Focus::Upper, "0", "0"},
         {"both empty, span 0 passes", "0/100/0", 0, "", "", {}, {}, Focus::Outside, "0", "0"},
         {"blanks are not empty", "-200/ 1370/ 100", 0, "   ", "0", {}, {1}, Focus::Upper, "   ", "0"},
         {"not a number in the upper box", "-200/ 1370/ 100", 0, "12a", "0", {}, {1}, Focus::Upper, "12a", "0"},
-        {"not a number below, upper not rewritten", "-200/ 1370/ 100", 0, " 050", "x", {}, {1}, Focus::Lower, " 050", "x"},
+        {"not a number below, upper not rewritten",
+         "-200/ 1370/ 100",
+         0,
+         " 050",
+         "x",
+         {},
+         {1},
+         Focus::Lower,
+         " 050",
+         "x"},
         {"upper beyond the float range", "-200/ 1370/ 100", 0, "1e39", "0", {}, {1}, Focus::Upper, "1e39", "0"},
-        {"lower beyond the double range", "-200/ 1370/ 100", 0, "100", "-1e400", {}, {1}, Focus::Lower, "100", "-1e400"},
-        {"equal values pass the order, fail the span", "-200/ 1370/ 100", 0, "50", "50", {}, {5}, Focus::Upper, "50", "50"},
+        {"lower beyond the double range",
+         "-200/ 1370/ 100",
+         0,
+         "100",
+         "-1e400",
+         {},
+         {1},
+         Focus::Lower,
+         "100",
+         "-1e400"},
+        {"equal values pass the order, fail the span",
+         "-200/ 1370/ 100",
+         0,
+         "50",
+         "50",
+         {},
+         {5},
+         Focus::Upper,
+         "50",
+         "50"},
         {"equal values with span 0", "0/100/0", 0, "50", "50", {}, {}, Focus::Outside, "50", "50"},
-        {"at both limits with the span exact", "-200/ 1370/ 1570", 0, "1370", "-200", {}, {}, Focus::Outside, "1370", "-200"},
+        {"at both limits with the span exact",
+         "-200/ 1370/ 1570",
+         0,
+         "1370",
+         "-200",
+         {},
+         {},
+         Focus::Outside,
+         "1370",
+         "-200"},
         {"span exact", "-200/ 1370/ 100", 0, "100", "0", {}, {}, Focus::Outside, "100", "0"},
         {"span just short", "-200/ 1370/ 100", 0, "99.9", "0", {}, {5}, Focus::Upper, "99.9", "0"},
-        {"both outside, both kept, span passes", "-200/ 1370/ 100", 0, "2000", "-300", {vbOK, vbOK}, {3, 3}, Focus::Outside, "2000", "-300"},
-        {"both outside, kept, then span", "-200/ 1370/ 5000", 0, "2000", "-300", {vbOK, vbOK}, {3, 3, 5}, Focus::Upper, "2000", "-300"},
-        {"cancel on the upper ends the check", "-200/ 1370/ 100", 0, "2000", "-300", {vbCancel}, {3}, Focus::Upper, "2000", "-300"},
-        {"cancel on the lower", "-200/ 1370/ 100", 0, "2000", "-300", {vbOK, vbCancel}, {3, 3}, Focus::Lower, "2000", "-300"},
+        {"both outside, both kept, span passes",
+         "-200/ 1370/ 100",
+         0,
+         "2000",
+         "-300",
+         {vbOK, vbOK},
+         {3, 3},
+         Focus::Outside,
+         "2000",
+         "-300"},
+        {"both outside, kept, then span",
+         "-200/ 1370/ 5000",
+         0,
+         "2000",
+         "-300",
+         {vbOK, vbOK},
+         {3, 3, 5},
+         Focus::Upper,
+         "2000",
+         "-300"},
+        {"cancel on the upper ends the check",
+         "-200/ 1370/ 100",
+         0,
+         "2000",
+         "-300",
+         {vbCancel},
+         {3},
+         Focus::Upper,
+         "2000",
+         "-300"},
+        {"cancel on the lower",
+         "-200/ 1370/ 100",
+         0,
+         "2000",
+         "-300",
+         {vbOK, vbCancel},
+         {3, 3},
+         Focus::Lower,
+         "2000",
+         "-300"},
         {"lower outside only", "4/20/4", 0, "20", "3", {vbOK}, {3}, Focus::Outside, "20", "3"},
         {"no limits yet: any upper above 0", nullptr, 0, "1", "0", {vbOK}, {3}, Focus::Outside, "1", "0"},
         {"no limits yet: 0 to 0 passes", nullptr, 0, "0", "0", {}, {}, Focus::Outside, "0", "0"},
@@ -186,9 +266,7 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
         EXPECT_EQ(range->TextMaxP(), QString::fromLatin1(c.upperAfter));
         EXPECT_EQ(range->TextMinP(), QString::fromLatin1(c.lowerAfter));
         switch (c.focus) {
-        case Focus::Outside:
-            EXPECT_TRUE(outside->hasFocus());
-            break;
+        case Focus::Outside: EXPECT_TRUE(outside->hasFocus()); break;
         case Focus::Upper:
             EXPECT_TRUE(range->TextMax->hasFocus());
             EXPECT_TRUE(wholeSelected(range->TextMax));
@@ -326,16 +404,26 @@ TEST_F(CtlRangeTest, LimitsTextsOfEveryHostParseIntoLimitsAndSpan)
     };
     // The texts the programming window writes for its inputs (in °C and °F) and outputs.
     const std::vector<Row> rows = {
-        {"-200/ 1370/ 100", -200, 1370, 100}, {"-200/ 1370/ 50", -200, 1370, 50},
-        {"-328/ 2498/ 100", -328, 2498, 100}, {"-200/ 850/50", -200, 850, 50},
-        {"-328/ 1562/90", -328, 1562, 90},    {"-200/ 850/20", -200, 850, 20},
-        {"-60/ 180/50", -60, 180, 50},        {" 400/ 1820/ 100", 400, 1820, 100},
-        {" 0/ 100/10", 0, 100, 10},           {"-10000/ 10000/ 2", -10000, 10000, 2},
-        {"-100/ 700/2", -100, 700, 2},        {"-10/ 24/2", -10, 24, 2},
-        {"-20/ 20/2", -20, 20, 2},            {" 0/ 2000/10", 0, 2000, 10},
-        {"4/20/4", 4, 20, 4},                 {"-20/20/8", -20, 20, 8},
-        {"0/20/4", 0, 20, 4},                 {"0/10/1", 0, 10, 1},
-        {"-10/10/1", -10, 10, 1},             {"-199.9999/ 849.9999/ 27.77778", -199.9999f, 849.9999f, 27.77778f},
+        {"-200/ 1370/ 100", -200, 1370, 100},
+        {"-200/ 1370/ 50", -200, 1370, 50},
+        {"-328/ 2498/ 100", -328, 2498, 100},
+        {"-200/ 850/50", -200, 850, 50},
+        {"-328/ 1562/90", -328, 1562, 90},
+        {"-200/ 850/20", -200, 850, 20},
+        {"-60/ 180/50", -60, 180, 50},
+        {" 400/ 1820/ 100", 400, 1820, 100},
+        {" 0/ 100/10", 0, 100, 10},
+        {"-10000/ 10000/ 2", -10000, 10000, 2},
+        {"-100/ 700/2", -100, 700, 2},
+        {"-10/ 24/2", -10, 24, 2},
+        {"-20/ 20/2", -20, 20, 2},
+        {" 0/ 2000/10", 0, 2000, 10},
+        {"4/20/4", 4, 20, 4},
+        {"-20/20/8", -20, 20, 8},
+        {"0/20/4", 0, 20, 4},
+        {"0/10/1", 0, 10, 1},
+        {"-10/10/1", -10, 10, 1},
+        {"-199.9999/ 849.9999/ 27.77778", -199.9999f, 849.9999f, 27.77778f},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -417,7 +505,7 @@ TEST_F(CtlRangeTest, MalformedLimitsTextsNeitherHangNorStop)
     };
     // A field that is missing or not a number keeps the value it had.
     const std::vector<Row> rows = {
-        {"", 1, 2, 3}, {"abc", 1, 2, 3}, {"5", 5, 2, 3}, {"6/7", 6, 7, 3},
+        {"", 1, 2, 3},      {"abc", 1, 2, 3},      {"5", 5, 2, 3},         {"6/7", 6, 7, 3},
         {"x/8/y", 6, 8, 3}, {"1e39/9/1", 6, 9, 1}, {"0/10/2/5", 0, 10, 1}, {"//", 0, 10, 1},
     };
     for (const Row &r : rows) {
@@ -515,9 +603,9 @@ TEST_F(CtlRangeTest, VoltageRangeTooWideHidesTheSensorBreakButton)
         bool shown;
     };
     const std::vector<Row> rows = {
-        {3, "800", "0", false},   {3, "700", "-100", true}, {3, "700.5", "0", false},
+        {3, "800", "0", false},    {3, "700", "-100", true}, {3, "700.5", "0", false},
         {3, "600", "-201", false}, {3, "600", "-200", true}, {3, "", "-900", false},
-        {3, "100", "0", true},    {0, "800", "0", true},    {5, "20", "-900", true},
+        {3, "100", "0", true},     {0, "800", "0", true},    {5, "20", "-900", true},
     };
     range->setSpanMin(QStringLiteral("-10000/ 10000/ 2"));
     for (const Row &r : rows) {

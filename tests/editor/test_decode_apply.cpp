@@ -132,8 +132,8 @@ TEST_F(DecodeApply, RandomReadConfigurationsNeverEscapeTheGuard)
             cs.Valori_Soglie[size_t(k)] = int(random() % 4000) - 2000;
         ed.Modo_Soglie = uint8_t(byte());
         ed.Modo_Interattivo = random() % 2;
-        const std::optional<double> reg = ed.Classe_Disp == 10 ? std::optional<double>((byte() - 127) / 10.0)
-                                                              : std::nullopt;
+        const std::optional<double> reg =
+            ed.Classe_Disp == 10 ? std::optional<double>((byte() - 127) / 10.0) : std::nullopt;
         const std::optional<uint8_t> conf = random() % 4 ? std::optional<uint8_t>(uint8_t(byte())) : std::nullopt;
         const QString before = p->RichTextBox1->Text();
         const bool decoded = p->Decodifica_Pgm(conf, reg, reg);

@@ -15,7 +15,8 @@ class DeviceListsTest : public testsupport::ProgramTest {
 protected:
     DeviceListsTest()
     {
-        for (platform::ComboList **list : {&liste.Strumento, &liste.Tipo, &liste.pt, &liste.fili, &liste.TypePot, &liste.Vuscite}) {
+        for (platform::ComboList **list :
+             {&liste.Strumento, &liste.Tipo, &liste.pt, &liste.fili, &liste.TypePot, &liste.Vuscite}) {
             *list = new platform::ComboList(&window);
             // Filling must not run the lists' handlers: the callers select entries afterwards.
             (*list)->Click = [this] { ++clicks; };
@@ -47,7 +48,10 @@ protected:
     int clicks = 0;
 };
 
-QStringList split(const char *joined) { return QString::fromUtf8(joined).split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+QStringList split(const char *joined)
+{
+    return QString::fromUtf8(joined).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
 
 struct Expected {
     QStringList Strumento, Tipo, pt, fili, TypePot, Vuscite;
@@ -96,12 +100,14 @@ TEST_F(DeviceListsTest, ListsHoldTheFamilysEntriesInOrderInBothLanguagesWithNone
                 EXPECT_EQ(entries(liste.fili), e.fili);
                 EXPECT_EQ(entries(liste.TypePot), e.TypePot);
                 EXPECT_EQ(entries(liste.Vuscite), e.Vuscite);
-                for (const platform::ComboList *list : {liste.Strumento, liste.Tipo, liste.pt, liste.fili, liste.TypePot, liste.Vuscite})
+                for (const platform::ComboList *list :
+                     {liste.Strumento, liste.Tipo, liste.pt, liste.fili, liste.TypePot, liste.Vuscite})
                     EXPECT_EQ(list->ListIndex(), -1);
                 EXPECT_EQ(clicks, 0);
             }
             // The voltage input is the fourth entry in every family's list.
-            EXPECT_EQ(liste.Strumento->List(editor::lista::Tensione), language ? QStringLiteral("Voltage") : QStringLiteral("Tensione"));
+            EXPECT_EQ(liste.Strumento->List(editor::lista::Tensione),
+                      language ? QStringLiteral("Voltage") : QStringLiteral("Tensione"));
         }
     }
 }
@@ -163,10 +169,18 @@ TEST_F(DeviceListsTest, TripsControlsOnlyForFamilyFourClassTen)
         bool before, after;
     };
     const Row rows[] = {
-        {4, 10, false, true}, {4, 10, true, true}, {4, 9, true, false}, {4, 0, true, false},
-        {3, 10, true, false}, {2, 10, true, false}, {1, 10, true, false}, {1, 9, true, false},
+        {4, 10, false, true},
+        {4, 10, true, true},
+        {4, 9, true, false},
+        {4, 0, true, false},
+        {3, 10, true, false},
+        {2, 10, true, false},
+        {1, 10, true, false},
+        {1, 9, true, false},
         // A family we do not know leaves them as they were (the load sets them by the class).
-        {7, 10, true, true}, {7, 10, false, false}, {0, 9, true, true},
+        {7, 10, true, true},
+        {7, 10, false, false},
+        {0, 9, true, true},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE("family " + std::to_string(r.family) + " class " + std::to_string(r.cls) + " before "

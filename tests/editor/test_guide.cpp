@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr int16_t thermocouple = 0, rtd = 1, potentiometer = 2, voltage = 3, resistance = 4,
-                  current = 5;
+constexpr int16_t thermocouple = 0, rtd = 1, potentiometer = 2, voltage = 3, resistance = 4, current = 5;
 constexpr unsigned grey = 0xC0C0C0, blue = 0x0000FF;
 
 class Guide : public LoadedProgramFixture {
@@ -124,13 +123,16 @@ TEST_F(Guide, EachStepShowsItsHintBesideItsControl)
 {
     constexpr int near = 16; // pixels
     const int hints[14] = {187, 188, 193, 189, 191, 190, 0, 196, 216, 195, 194, 217, 192, 197};
-    const QWidget *controls[14] = {p->Modo->at(0), p->Strumento, p->umis,     p->Giunto[0], p->Linear,
-                                   p->Custom,      p->SmChk,     p->CtlRangeIn, p->Vuscite, p->ExitVers,
-                                   p->BrkOnOff,    p->CtlRangeOut, p->AdjMax, p->Command1};
-    const std::map<int, std::vector<const QWidget *>> areas{
-        {0, {p->Frame6}},  {1, {p->Frame10}},           {2, {p->umis, p->Label5}},
-        {8, {p->VusciteF}}, {9, {p->ExitVers, p->Label15}}, {10, {p->BrkOnOff, p->Label9}},
-        {12, {p->Ranges}}};
+    const QWidget *controls[14] = {p->Modo->at(0), p->Strumento,   p->umis,       p->Giunto[0], p->Linear,
+                                   p->Custom,      p->SmChk,       p->CtlRangeIn, p->Vuscite,   p->ExitVers,
+                                   p->BrkOnOff,    p->CtlRangeOut, p->AdjMax,     p->Command1};
+    const std::map<int, std::vector<const QWidget *>> areas{{0, {p->Frame6}},
+                                                            {1, {p->Frame10}},
+                                                            {2, {p->umis, p->Label5}},
+                                                            {8, {p->VusciteF}},
+                                                            {9, {p->ExitVers, p->Label15}},
+                                                            {10, {p->BrkOnOff, p->Label9}},
+                                                            {12, {p->Ranges}}};
     const auto areaOf = [&](int step) {
         QRect area = placeIn(p, controls[step]);
         if (areas.count(step))
@@ -145,8 +147,8 @@ TEST_F(Guide, EachStepShowsItsHintBesideItsControl)
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         for (const int16_t offset : {int16_t(0), int16_t(300)}) {
-            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                         (offset ? " English" : " Italian"));
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height())
+                         + (offset ? " English" : " Italian"));
             state::shell().Offset_Lingua = offset;
             const auto text = [offset](int id) { return platform::LoadResString(offset + id); };
             programMode(thermocouple);
@@ -196,10 +198,10 @@ TEST_F(Guide, MeasureModeEndsAtStartWithItsOwnHintAndStartsNothing)
 TEST_F(Guide, EachStepFocusesItsControl)
 {
     programMode(thermocouple);
-    const QWidget *focus[14] = {p->Modo->at(0), p->Strumento, p->umis,  p->Giunto[0], p->Linear,
-                                p->Custom,      p->SmChk,     p->CtlRangeIn->TextMax, p->Vuscite,
-                                p->ExitVers,    p->BrkOnOff,  p->CtlRangeOut->TextMax, p->AdjMax,
-                                p->Command1};
+    const QWidget *focus[14] = {p->Modo->at(0), p->Strumento, p->umis,     p->Giunto[0],
+                                p->Linear,      p->Custom,    p->SmChk,    p->CtlRangeIn->TextMax,
+                                p->Vuscite,     p->ExitVers,  p->BrkOnOff, p->CtlRangeOut->TextMax,
+                                p->AdjMax,      p->Command1};
     p->Command1->setEnabled(true);
     editor::startGuidedProcedure();
     for (int step = 0; step < 14; ++step) {
@@ -349,7 +351,7 @@ TEST_F(Guide, TheTimerBlinksNoSoonerThanHalfASecond)
 
 TEST_F(Guide, EnablingTheCommandsCoversTheBarAndTheInputControls)
 {
-    QWidget *controls[] = {p->Frame6, p->Frame10, p->Giunto[0], p->Custom,      p->Linear,
+    QWidget *controls[] = {p->Frame6, p->Frame10,    p->Giunto[0],   p->Custom,  p->Linear,
                            p->Ranges, p->CtlRangeIn, p->CtlRangeOut, p->VusciteF};
     editor::Abilita_Comandi(false);
     EXPECT_FALSE(state::mainWindow().Toolbar1->isEnabled());

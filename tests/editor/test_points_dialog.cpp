@@ -133,10 +133,14 @@ TEST_F(PointsDialog, OpeningStates)
     const Case cases[] = {
         {"empty tables", {}, false, "2", 2, 3, {"", "", "", ""}},
         // The values add up to 0, yet the counts say there is a table.
-        {"zero sum", {{"-10", "-1"}, {"10", "1"}, {"10.25", "1.05"}}, true, "2", 2, 3,
-         {"-10", "-1", "10", "1"}},
-        {"appended point", {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"3.075", "3.075"}}, true,
-         "4", 4, 5, {"0", "0", "1", "1"}},
+        {"zero sum", {{"-10", "-1"}, {"10", "1"}, {"10.25", "1.05"}}, true, "2", 2, 3, {"-10", "-1", "10", "1"}},
+        {"appended point",
+         {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"3.075", "3.075"}},
+         true,
+         "4",
+         4,
+         5,
+         {"0", "0", "1", "1"}},
         {"odd count", {{"0", "0"}, {"1", "1"}, {"2", "2"}}, false, "3", 3, 3, {"0", "0", "1", "1"}},
     };
     for (const Case &c : cases) {
@@ -152,9 +156,9 @@ TEST_F(PointsDialog, OpeningStates)
         EXPECT_EQ(shownRows(d), c.shown);
         EXPECT_EQ(state::editor().Num_Punti, c.numPunti);
         EXPECT_TRUE(state::editor().Punto_Aggiunto == (c.shown % 2 == 0));
-        EXPECT_EQ(QStringList({d.In_fisico[0]->Text(), d.In_Volt[0]->Text(), d.In_fisico[1]->Text(),
-                               d.In_Volt[1]->Text()}),
-                  c.cells);
+        EXPECT_EQ(
+            QStringList({d.In_fisico[0]->Text(), d.In_Volt[0]->Text(), d.In_fisico[1]->Text(), d.In_Volt[1]->Text()}),
+            c.cells);
         // The extrapolated point's row stays empty and hidden.
         EXPECT_TRUE(d.In_fisico[c.shown]->Text().isEmpty());
     }
@@ -196,8 +200,8 @@ TEST_F(PointsDialog, HeadersTitleAndPagesByInput)
     const Case cases[] = {
         {"thermocouple, internal junction", [&] { asThermocouple(true); },
          QStringLiteral(" (Custom) ") + en(31) + QStringLiteral(" ") + en(209), 2, "mV", "Temp"},
-        {"thermocouple, external junction", [&] { asThermocouple(false); },
-         QStringLiteral(" (Custom) ") + en(31), 1, "mV", "Temp"},
+        {"thermocouple, external junction", [&] { asThermocouple(false); }, QStringLiteral(" (Custom) ") + en(31), 1,
+         "mV", "Temp"},
         {"type B, junction box disabled",
          [&] {
              p->Tipo->setListIndex(4);
@@ -259,7 +263,10 @@ TEST_F(PointsDialog, HeadersTitleAndPagesByInput)
 
 // ---- layout ----
 
-QRect placeIn(const QWidget *dialog, const QWidget *w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); }
+QRect placeIn(const QWidget *dialog, const QWidget *w)
+{
+    return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
+}
 
 // Where the dialog's frame parts stand: its size, the title, the tab strip and the page in
 // front.
@@ -283,8 +290,14 @@ std::vector<QRect> gridOf(PerPunti &d, const std::array<platform::Label *, N> &n
     return rows;
 }
 
-std::vector<QRect> sensorGrid(PerPunti &d) { return gridOf(d, d.N_Punti, d.In_fisico, d.In_Volt); }
-std::vector<QRect> junctionGrid(PerPunti &d) { return gridOf(d, d.N_PuntiG, d.In_fisicoG, d.In_VoltG); }
+std::vector<QRect> sensorGrid(PerPunti &d)
+{
+    return gridOf(d, d.N_Punti, d.In_fisico, d.In_Volt);
+}
+std::vector<QRect> junctionGrid(PerPunti &d)
+{
+    return gridOf(d, d.N_PuntiG, d.In_fisicoG, d.In_VoltG);
+}
 
 // Each number stands just left of its row's physical cell, on the same line, and the
 // electrical cell follows on that line (under its header, which may be the wider).
@@ -348,10 +361,9 @@ TEST_F(PointsDialog, SensorCountsByClass)
         bool appended;
         const char *largest;
     } cases[] = {
-        {10, "2", 3, true, ""},   {10, "3", 3, false, ""},  {10, "26", 27, true, ""},
-        {10, "27", 27, false, ""}, {10, "28", 0, false, " 27"}, {10, "1", 0, false, " 27"},
-        {10, "", 0, false, " 27"}, {9, "28", 29, true, ""},   {9, "29", 29, false, ""},
-        {9, "30", 0, false, " 29"},
+        {10, "2", 3, true, ""},      {10, "3", 3, false, ""},    {10, "26", 27, true, ""},  {10, "27", 27, false, ""},
+        {10, "28", 0, false, " 27"}, {10, "1", 0, false, " 27"}, {10, "", 0, false, " 27"}, {9, "28", 29, true, ""},
+        {9, "29", 29, false, ""},    {9, "30", 0, false, " 29"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.classe) + " '" + c.count + "'");
@@ -472,8 +484,8 @@ TEST_F(PointsDialog, LeavingACellWritesItsNumberBack)
     PerPunti &d = shown();
     struct Case {
         const char *typed, *after;
-    } cases[] = {{"2.50", "2.5"}, {"1e3", "1000"}, {" 7 ", "7"}, {"0.1234567891", "0.1234568"},
-                 {"abc", "abc"}, {"", ""}, {"1e39", "1e39"}};
+    } cases[] = {{"2.50", "2.5"}, {"1e3", "1000"}, {" 7 ", "7"},    {"0.1234567891", "0.1234568"},
+                 {"abc", "abc"},  {"", ""},        {"1e39", "1e39"}};
     for (const Case &c : cases) {
         d.In_Volt[0]->SetFocus();
         d.In_Volt[0]->setText(QString::fromLatin1(c.typed));
@@ -610,11 +622,16 @@ TEST_F(PointsDialog, SensorCheckMessagesSelectTheirField)
     const Case cases[] = {
         {"equal", "3", {{"0", "0"}, {"1", "4"}, {"2", "4"}}, 171, [](PerPunti &d) { return d.In_Volt[1]; }},
         {"decreasing", "2", {{"0", "4"}, {"1", "2"}}, 171, [](PerPunti &d) { return d.In_Volt[0]; }},
-        {"empty electrical", "3", {{"0", "0"}, {"1", ""}, {"2", "5"}}, 169,
-         [](PerPunti &d) { return d.In_Volt[1]; }},
-        {"letters in a physical cell", "3", {{"0", "0"}, {"abc", "1"}, {"2", "5"}}, 169,
+        {"empty electrical", "3", {{"0", "0"}, {"1", ""}, {"2", "5"}}, 169, [](PerPunti &d) { return d.In_Volt[1]; }},
+        {"letters in a physical cell",
+         "3",
+         {{"0", "0"}, {"abc", "1"}, {"2", "5"}},
+         169,
          [](PerPunti &d) { return d.In_fisico[1]; }},
-        {"physical past single range", "2", {{"0", "0"}, {"1e39", "1"}}, 169,
+        {"physical past single range",
+         "2",
+         {{"0", "0"}, {"1e39", "1"}},
+         169,
          [](PerPunti &d) { return d.In_fisico[1]; }},
         {"count 1", "1", {{"0", "0"}, {"1", "1"}}, 170, [](PerPunti &d) { return d.nPunti; }},
         {"count past class 10", "28", {{"0", "0"}, {"1", "1"}}, 170, [](PerPunti &d) { return d.nPunti; }},
@@ -669,15 +686,16 @@ TEST_F(PointsDialog, JunctionCheckMessagesBringItsPageToTheFront)
         std::function<platform::TextBox *(PerPunti &)> field;
     };
     const Case cases[] = {
-        {"80 in C", false, 3, {{"0", "0"}, {"25", "1"}, {"80", "2"}}, 152,
-         [](PerPunti &d) { return d.In_fisicoG[2]; }},
+        {"80 in C", false, 3, {{"0", "0"}, {"25", "1"}, {"80", "2"}}, 152, [](PerPunti &d) { return d.In_fisicoG[2]; }},
         {"80 in F", true, 3, {{"0", "0"}, {"25", "1"}, {"80", "2"}}, 0, nullptr},
-        {"equal temperatures", false, 2, {{"25", "0"}, {"25", "1"}}, 171,
-         [](PerPunti &d) { return d.In_fisicoG[0]; }},
-        {"empty temperature", false, 3, {{"0", "0"}, {"25", "1"}, {"", "2"}}, 169,
+        {"equal temperatures", false, 2, {{"25", "0"}, {"25", "1"}}, 171, [](PerPunti &d) { return d.In_fisicoG[0]; }},
+        {"empty temperature",
+         false,
+         3,
+         {{"0", "0"}, {"25", "1"}, {"", "2"}},
+         169,
          [](PerPunti &d) { return d.In_fisicoG[2]; }},
-        {"equal millivolts", false, 2, {{"0", "1"}, {"25", "1"}}, 171,
-         [](PerPunti &d) { return d.In_VoltG[0]; }},
+        {"equal millivolts", false, 2, {{"0", "1"}, {"25", "1"}}, 171, [](PerPunti &d) { return d.In_VoltG[0]; }},
     };
     auto &ed = state::editor();
     for (const Case &c : cases) {
@@ -762,16 +780,14 @@ TEST_F(PointsDialog, TickingTheBoxShowsTheDialogAndAnnullaUnticksIt)
         d->In_fisico[0]->setText(QStringLiteral("9"));
         d->Command2->press();
     };
-    for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili,
-                                                       p->BrkOnOff, p->ExitVers})
+    for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili, p->BrkOnOff, p->ExitVers})
         w->setEnabled(false);
     p->Custom->setValue(1);
     platform::Form::onModalShown = nullptr;
     EXPECT_TRUE(shownModal);
     EXPECT_FALSE(PerPuntiForm().loaded());
     EXPECT_EQ(p->Custom->Value(), 0);
-    for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili,
-                                                       p->BrkOnOff, p->ExitVers})
+    for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili, p->BrkOnOff, p->ExitVers})
         EXPECT_TRUE(w->isEnabled());
     // The tables and counts keep what they held.
     EXPECT_FLOAT_EQ(ed.Punti_Fisico[0], 1);

@@ -54,7 +54,7 @@ TEST(PointsMath, EvenCountsGetTheExtrapolatedPoint)
         int16_t numPunti;
         bool aggiunto;
         int row;
-    } cases[] = {{2, 3, true, 2}, {3, 3, false, -1}, {4, 5, true, 4}, {5, 5, false, -1},
+    } cases[] = {{2, 3, true, 2},    {3, 3, false, -1},   {4, 5, true, 4},    {5, 5, false, -1},
                  {26, 27, true, 26}, {27, 27, false, -1}, {28, 29, true, 28}, {29, 29, false, -1}};
     for (const Case &c : cases) {
         const SensorCount s = sensorCount(c.n);
@@ -207,12 +207,9 @@ TEST(PointsMath, JunctionCheck)
         {"equal temperatures", cells({"25", "25"}), mv3, 2, false, fail(171, Field::In_fisicoG, 0, true)},
         {"empty temperature", cells({"0", "10", ""}), mv3, 3, false, fail(169, Field::In_fisicoG, 2, true)},
         {"rows past the count", cells({"0", "10", "x"}), mv3, 2, false, std::nullopt},
-        {"equal millivolts", cells({"0", "10"}), cells({"1", "1"}), 2, false,
-         fail(171, Field::In_VoltG, 0, true)},
-        {"millivolts no number", cells({"0", "10"}), cells({"1", "y"}), 2, false,
-         fail(169, Field::In_VoltG, 1, true)},
-        {"temperatures first", cells({"0", "0"}), cells({"1", "1"}), 2, false,
-         fail(171, Field::In_fisicoG, 0, true)},
+        {"equal millivolts", cells({"0", "10"}), cells({"1", "1"}), 2, false, fail(171, Field::In_VoltG, 0, true)},
+        {"millivolts no number", cells({"0", "10"}), cells({"1", "y"}), 2, false, fail(169, Field::In_VoltG, 1, true)},
+        {"temperatures first", cells({"0", "0"}), cells({"1", "1"}), 2, false, fail(171, Field::In_fisicoG, 0, true)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(verificaGiunto(c.temp, c.mv, c.m, c.fahrenheit), c.result) << c.name;

@@ -95,8 +95,8 @@ TEST_F(ProgramInputs, EveryKindOverFamiliesModelsAndUnits)
                     EXPECT_EQ(!p->BrkOnOff->isHidden(), kind != CURR);
                     EXPECT_EQ(!p->Label9->isHidden(), kind != CURR);
                     const bool damping = model == 12 || model == 13;
-                    for (QWidget *w : std::initializer_list<QWidget *>{p->Label23, p->valore_damp,
-                                                                       p->button_up, p->buttondown})
+                    for (QWidget *w :
+                         std::initializer_list<QWidget *>{p->Label23, p->valore_damp, p->button_up, p->buttondown})
                         EXPECT_EQ(!w->isHidden(), damping);
                     if (kind == RTD || kind == RES) {
                         EXPECT_EQ(p->fili->ListIndex(), 1);
@@ -231,8 +231,8 @@ TEST_F(ProgramInputs, ThermocoupleSpanOnModel13)
 {
     asTransmitter(4, 13);
     p->Strumento->setListIndex(TC);
-    const char *expected[] = {"-200/ 1370/ 50", "-200/ 1200/ 50", "-50/ 1760/ 100", "-50/ 1760/ 100",
-                              " 400/ 1820/ 100", "-200/ 1000/ 50", "-200/ 400/ 50", "-200/ 1300/ 50"};
+    const char *expected[] = {"-200/ 1370/ 50",  "-200/ 1200/ 50", "-50/ 1760/ 100", "-50/ 1760/ 100",
+                              " 400/ 1820/ 100", "-200/ 1000/ 50", "-200/ 400/ 50",  "-200/ 1300/ 50"};
     for (int i = 0; i < 8; ++i) {
         p->Tipo->setListIndex(i);
         EXPECT_EQ(p->CtlRangeIn->SpanMin(), QString::fromUtf8(expected[i])) << i;
@@ -247,17 +247,14 @@ TEST_F(ProgramInputs, RtdTypesInBothUnitsAndModels)
         const char *limitsC, *highC, *limitsF, *highF;
     };
     const RtdCase cases[] = {
-        {0, 0, "-200/ 850/50", "200", "-328/ 1562/50", "392"},
-        {0, 13, "-200/ 850/20", "200", "-328/ 1562/20", "392"},
-        {1, 13, "-200/ 300/50", "100", "-328/ 572/50", "212"},
-        {2, 0, "-60/ 180/50", "100", "-76/ 356/50", "212"},
-        {2, 13, "-60/ 180/20", "100", "-76/ 356/20", "212"},
-        {3, 0, "-60/ 150/50", "100", "-76/ 302/50", "212"},
+        {0, 0, "-200/ 850/50", "200", "-328/ 1562/50", "392"}, {0, 13, "-200/ 850/20", "200", "-328/ 1562/20", "392"},
+        {1, 13, "-200/ 300/50", "100", "-328/ 572/50", "212"}, {2, 0, "-60/ 180/50", "100", "-76/ 356/50", "212"},
+        {2, 13, "-60/ 180/20", "100", "-76/ 356/20", "212"},   {3, 0, "-60/ 150/50", "100", "-76/ 302/50", "212"},
     };
     for (const RtdCase &c : cases)
         for (bool fahrenheit : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "type " << c.index << " model " << c.model
-                                            << (fahrenheit ? " °F" : " °C"));
+            SCOPED_TRACE(testing::Message()
+                         << "type " << c.index << " model " << c.model << (fahrenheit ? " °F" : " °C"));
             asTransmitter(4, c.model);
             if (p->Centigradi == fahrenheit)
                 p->umis_Click();
@@ -368,12 +365,9 @@ TEST_F(ProgramInputs, OutputTypeByFamily)
         int ltMax, ltMin;
     };
     const OutCase cases[] = {
-        {1, 0, "4/20/4", "20", "4", "mA", 98, 99},
-        {2, 0, "4/20/4", "20", "4", "mA", 98, 99},
-        {3, 0, "-20/20/8", "20", "4", "mA", 98, 99},
-        {4, 0, "0/20/4", "20", "4", "mA", 98, 99},
-        {3, 1, "-10/10/1", "10", "0", "V", 96, 97},
-        {4, 1, "0/10/1", "10", "0", "V", 96, 97},
+        {1, 0, "4/20/4", "20", "4", "mA", 98, 99},   {2, 0, "4/20/4", "20", "4", "mA", 98, 99},
+        {3, 0, "-20/20/8", "20", "4", "mA", 98, 99}, {4, 0, "0/20/4", "20", "4", "mA", 98, 99},
+        {3, 1, "-10/10/1", "10", "0", "V", 96, 97},  {4, 1, "0/10/1", "10", "0", "V", 96, 97},
     };
     for (const OutCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << c.family << " output " << c.index);

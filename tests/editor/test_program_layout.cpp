@@ -105,8 +105,8 @@ protected:
             if (!seen.contains(it.key()))
                 seen.insert(it.key(), it.value());
             else
-                EXPECT_EQ(seen[it.key()], it.value()) << describe(it.key()) << ", first " << text(seen[it.key()])
-                                                      << ", now " << text(it.value());
+                EXPECT_EQ(seen[it.key()], it.value())
+                    << describe(it.key()) << ", first " << text(seen[it.key()]) << ", now " << text(it.value());
         }
     }
 
@@ -172,8 +172,8 @@ TEST_F(ProgramLayout, TheDeviceBoxShowsEveryDeviceTextWhole)
     struct Device {
         int16_t family, klass, model;
     };
-    for (const Device d : {Device{1, 10, 0}, Device{2, 10, 12}, Device{2, 10, 0}, Device{3, 10, 0},
-                           Device{4, 9, 0}, Device{4, 10, 0}, Device{4, 10, 13}}) {
+    for (const Device d : {Device{1, 10, 0}, Device{2, 10, 12}, Device{2, 10, 0}, Device{3, 10, 0}, Device{4, 9, 0},
+                           Device{4, 10, 0}, Device{4, 10, 13}}) {
         SCOPED_TRACE(testing::Message() << d.family << "/" << d.klass << "/" << d.model);
         state::editor().Classe_Disp = d.klass;
         asTransmitter(p, d.family, d.model);

@@ -7,9 +7,9 @@
 #include "platform/dialogs.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTimer>
 #include <thread>
-#include <QLocale>
 
 using namespace std::chrono_literals;
 using platform::vbCancel;
@@ -33,8 +33,7 @@ protected:
         EXPECT_EQ(ed.Classe_Disp, 10);
         EXPECT_EQ(ed.Variante_Disp, 0);
         EXPECT_EQ(ed.Modello_Disp, 0);
-        EXPECT_EQ(entries(p.Strumento),
-                  QStringList({en(31), en(32), en(33), en(34), en(154), en(35)}));
+        EXPECT_EQ(entries(p.Strumento), QStringList({en(31), en(32), en(33), en(34), en(154), en(35)}));
         EXPECT_EQ(entries(p.Vuscite), QStringList({en(35), en(34)}));
     }
 
@@ -157,8 +156,7 @@ TEST_F(ProgramLoad, Family4Class10IsIdentifiedAndItsListsFilled)
     const auto &ed = state::editor();
     EXPECT_EQ(ed.Famiglia_Disp, 4);
     EXPECT_EQ(ed.Classe_Disp, 10);
-    EXPECT_EQ(p.txtMod->Text(),
-              QStringLiteral("VKR 856 IS\r\nVKR 880 / VKR 884\r\n( VerSW :  4/ 10/ 0/ 0 )"));
+    EXPECT_EQ(p.txtMod->Text(), QStringLiteral("VKR 856 IS\r\nVKR 880 / VKR 884\r\n( VerSW :  4/ 10/ 0/ 0 )"));
     EXPECT_EQ(entries(p.Strumento), QStringList({en(31), en(32), en(33), en(34), en(154), en(35)}));
     EXPECT_EQ(entries(p.Tipo), QStringList({en(36), en(37), en(38), en(39), en(40), en(41), en(42), en(183)}));
     EXPECT_EQ(entries(p.pt), QStringList({en(43), en(44), en(45), en(46)}));

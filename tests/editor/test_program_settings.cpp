@@ -15,7 +15,6 @@ namespace {
 
 class ProgramSettings : public LoadedProgramFixture {
 protected:
-
     // The break-level list as the decoder leaves it on a family-3 model-13 transmitter.
     void fillBreakLevel(int selected)
     {
@@ -141,10 +140,9 @@ TEST_F(ProgramSettings, DampingSteps)
         const char *result;
     };
     const Case cases[] = {
-        {13, "29.9", true, "30"},  {13, "30", true, "30"},   {13, "0", false, "0"},
-        {13, "0.1", false, "0"},   {13, "0", true, "0.1"},   {12, "0", true, "0.3"},
-        {12, "0.3", true, "0.6"},  {12, "29.8", true, "30.1"}, {12, "0.2", false, "-0.1"},
-        {0, "5", true, "5"},       {11, "5", false, "5"},    {13, "abc", true, "abc"},
+        {13, "29.9", true, "30"},   {13, "30", true, "30"}, {13, "0", false, "0"},    {13, "0.1", false, "0"},
+        {13, "0", true, "0.1"},     {12, "0", true, "0.3"}, {12, "0.3", true, "0.6"}, {12, "29.8", true, "30.1"},
+        {12, "0.2", false, "-0.1"}, {0, "5", true, "5"},    {11, "5", false, "5"},    {13, "abc", true, "abc"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "model " << c.model << " " << c.start << (c.up ? " +" : " -"));
@@ -190,8 +188,8 @@ TEST_F(ProgramSettings, RegulatorConfirmationMovesTheSlider)
         const char *shown;
     };
     const Case cases[] = {
-        {"5", 50, "5"}, {"4.25", 42, "4.2"}, {"1.55", 16, "1.6"}, {"0.25", 2, "0.2"},
-        {"-5", -50, "-5"}, {"", 0, "0"}, {"0.3", 3, "0.3"},
+        {"5", 50, "5"},    {"4.25", 42, "4.2"}, {"1.55", 16, "1.6"}, {"0.25", 2, "0.2"},
+        {"-5", -50, "-5"}, {"", 0, "0"},        {"0.3", 3, "0.3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

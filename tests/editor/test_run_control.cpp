@@ -2,8 +2,8 @@
 // and Start in both modes with its checks before a programming run.
 #include "program_fixture.h"
 
-#include "link/programming_run.h"
 #include "link/measurement.h"
+#include "link/programming_run.h"
 #include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -19,7 +19,10 @@ constexpr unsigned red = 0xFF0000;
 constexpr unsigned yellow = 0xFFFF00;
 constexpr unsigned cyan = 0x00FFFF;
 
-unsigned backColor(const QWidget *w) { return w->property("backColor").toUInt(); }
+unsigned backColor(const QWidget *w)
+{
+    return w->property("backColor").toUInt();
+}
 
 class RunControl : public LoadedProgramFixture {
 protected:
@@ -59,9 +62,9 @@ protected:
 
 struct FlagCase {
     const char *name;
-    int kind;          // Strumento entry
-    int type;          // Tipo, pt or TypePot entry
-    int wires;         // fili entry, -1 leave
+    int kind;  // Strumento entry
+    int type;  // Tipo, pt or TypePot entry
+    int wires; // fili entry, -1 leave
     bool junction, linear, custom;
     bool celsius, direct, breakDown;
     int16_t code;
@@ -103,13 +106,12 @@ TEST_P(ProgrammingParameters, CodeAndFlags)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgrammingParameters,
-    ::testing::Values(
-        FlagCase{"CustomTypeK", 0, 0, -1, true, true, true, true, true, false, 1, 0xA3},
-        FlagCase{"Pt1000FourWiresF", 1, 1, 2, false, true, false, false, false, true, 22, 0xCE},
-        FlagCase{"VoltageNoUnitBit", 3, 0, -1, false, false, false, false, true, true, 36, 0x00},
-        FlagCase{"ThirdPotentiometerF", 2, 2, -1, false, false, false, false, true, false, 33, 0x88},
-        FlagCase{"ResistanceThreeWires", 4, 0, 1, false, false, false, true, true, false, 51, 0x81},
-        FlagCase{"ThermocoupleReverse", 0, 0, -1, false, false, false, true, false, false, 1, 0x40}),
+    ::testing::Values(FlagCase{"CustomTypeK", 0, 0, -1, true, true, true, true, true, false, 1, 0xA3},
+                      FlagCase{"Pt1000FourWiresF", 1, 1, 2, false, true, false, false, false, true, 22, 0xCE},
+                      FlagCase{"VoltageNoUnitBit", 3, 0, -1, false, false, false, false, true, true, 36, 0x00},
+                      FlagCase{"ThirdPotentiometerF", 2, 2, -1, false, false, false, false, true, false, 33, 0x88},
+                      FlagCase{"ResistanceThreeWires", 4, 0, 1, false, false, false, true, true, false, 51, 0x81},
+                      FlagCase{"ThermocoupleReverse", 0, 0, -1, false, false, false, true, false, false, 1, 0x40}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- mode and Stop ----
@@ -178,10 +180,14 @@ TEST_F(RunControl, MeasureStartDisablesTheCommandsAndRestoresThemAfterwards)
         bool start, stop, umis, program, toolbar, txrx, wiz, busy;
     } during{};
     measurementJob() = [&] {
-        during = {p->Command1->isEnabled(), p->Command3->isEnabled(), p->umis->isEnabled(),
-                  p->Modo->at(1)->isEnabled(), main.Toolbar1.isEnabled(),
+        during = {p->Command1->isEnabled(),
+                  p->Command3->isEnabled(),
+                  p->umis->isEnabled(),
+                  p->Modo->at(1)->isEnabled(),
+                  main.Toolbar1.isEnabled(),
                   main.Toolbar1.buttonEnabled(QStringLiteral("txrx")),
-                  main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")), state::link().deviceBusy};
+                  main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")),
+                  state::link().deviceBusy};
         p->display->setCaption(QStringLiteral("12.5"));
         p->Label2->setCaption(QStringLiteral("5.6"));
         return 1;
@@ -425,9 +431,9 @@ namespace {
 
 struct RoundTrip {
     const char *name;
-    int kind;          // Strumento entry
-    int type;          // pt entry for an RTD
-    int wires;         // fili entry, -1 leave
+    int kind;  // Strumento entry
+    int type;  // pt entry for an RTD
+    int wires; // fili entry, -1 leave
     const char *max, *min;
 };
 

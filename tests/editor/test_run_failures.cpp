@@ -180,31 +180,30 @@ TEST_P(PortLostDuringTheRun, EndsAsACommunicationFailure)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PortLostDuringTheRun,
-    ::testing::Values(
-        // The write sequence's "PR" comes straight after the calibration reads, the reads'
-        // own "PR" after an "SM".
-        LossPoint{"RightAfterPR",
-                  [] {
-                      return [previous = QByteArray()](const sim::Frame &f) mutable {
-                          const bool hit = f.bytes == frames::PR && previous != frames::SM;
-                          previous = f.bytes;
-                          return hit;
-                      };
-                  },
-                  false},
-        LossPoint{"AfterAHundredWrites",
-                  [] {
-                      return [n = 0](const sim::Frame &f) mutable {
-                          n += f.bytes.startsWith("$W");
-                          return n == 100;
-                      };
-                  },
-                  false},
-        LossPoint{"AtTheFirstClosingFrame",
-                  [] { return [](const sim::Frame &f) { return f.bytes == frames::FP; }; }, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, PortLostDuringTheRun,
+                         ::testing::Values(
+                             // The write sequence's "PR" comes straight after the calibration reads, the reads'
+                             // own "PR" after an "SM".
+                             LossPoint{"RightAfterPR",
+                                       [] {
+                                           return [previous = QByteArray()](const sim::Frame &f) mutable {
+                                               const bool hit = f.bytes == frames::PR && previous != frames::SM;
+                                               previous = f.bytes;
+                                               return hit;
+                                           };
+                                       },
+                                       false},
+                             LossPoint{"AfterAHundredWrites",
+                                       [] {
+                                           return [n = 0](const sim::Frame &f) mutable {
+                                               n += f.bytes.startsWith("$W");
+                                               return n == 100;
+                                           };
+                                       },
+                                       false},
+                             LossPoint{"AtTheFirstClosingFrame",
+                                       [] { return [](const sim::Frame &f) { return f.bytes == frames::FP; }; }, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Start with the port already gone ----
 

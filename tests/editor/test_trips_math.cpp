@@ -2,8 +2,8 @@
 // diagrams' lines, the delay count and the trip-mode byte.
 #include "editor/trips_math.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace editor::trips;
 
@@ -109,9 +109,18 @@ TEST(TripsMath, DelayInStepsOfFiftyMilliseconds)
         double seconds;
         std::optional<int> steps;
     } cases[] = {
-        {1, 20}, {0.125, 2}, {0.275, 6}, {0.025, 0}, {0.15, 3}, {0, 0}, {12.75, 255},
+        {1, 20},
+        {0.125, 2},
+        {0.275, 6},
+        {0.025, 0},
+        {0.15, 3},
+        {0, 0},
+        {12.75, 255},
         // The transmitter's byte holds no more, and no negative delay.
-        {12.76, std::nullopt}, {13, std::nullopt}, {-0.01, std::nullopt}, {-1, std::nullopt},
+        {12.76, std::nullopt},
+        {13, std::nullopt},
+        {-0.01, std::nullopt},
+        {-1, std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(delaySteps(c.seconds), c.steps) << c.seconds;

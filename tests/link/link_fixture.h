@@ -14,8 +14,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 
@@ -42,7 +42,10 @@ inline long long msBetween(sim::Clock::time_point from, sim::Clock::time_point t
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
 
-inline QByteArray bytes(std::initializer_list<int> values) { return testsupport::bytesOf(values); }
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    return testsupport::bytesOf(values);
+}
 
 class LinkTest : public ::testing::Test {
 protected:
@@ -51,16 +54,13 @@ protected:
         state::resetAll();
         dialogs = new platform::ScriptedDialogs;
         platform::setDialogs(std::unique_ptr<platform::Dialogs>(dialogs));
-        dialogs->onUnanswered = [](const QString &what) {
-            ADD_FAILURE() << "unexpected box: " << what.toStdString();
-        };
+        dialogs->onUnanswered = [](const QString &what) { ADD_FAILURE() << "unexpected box: " << what.toStdString(); };
         ASSERT_TRUE(folder.isValid());
         platform::setProgramFolder(folder.path());
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("ports")));
         QString error;
         ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
-        ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error))
-            << error.toStdString();
+        ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error)) << error.toStdString();
         bar.setMax(26);
         bar.setMin(0.0001);
         bar.setValue(0.0001);

@@ -14,8 +14,8 @@ using testsupport::readAddresses;
 
 struct ValueCase {
     int low, high, exponent;
-    double value;      // the value rule
-    double float24;    // the three-byte float of the same bytes
+    double value;   // the value rule
+    double float24; // the three-byte float of the same bytes
 };
 
 } // namespace
@@ -34,8 +34,7 @@ TEST(DecodificaValore, AgreesWithTheFloatOnlyForPositiveWords)
         const int J = c.high * 256 + c.low;
         EXPECT_DOUBLE_EQ(Decodifica_Valore(J, c.exponent, true), c.value);
         EXPECT_DOUBLE_EQ(Decodifica_Valore(J, c.exponent, false), c.value);
-        EXPECT_DOUBLE_EQ(codec::Decodifica_Float(uint8_t(c.high), uint8_t(c.low), uint8_t(c.exponent)),
-                         c.float24);
+        EXPECT_DOUBLE_EQ(codec::Decodifica_Float(uint8_t(c.high), uint8_t(c.low), uint8_t(c.exponent)), c.float24);
     }
 }
 
@@ -205,8 +204,7 @@ TEST_F(LinkTest, RangeReadRefusesTablePointersOutsideTheTableArea)
     };
     // Unwritten memory, a start below the tables, an end in the class-10 area, a partial value,
     // and an appended point in a table of one value.
-    const Pointers cases[] = {{255, 255, 0x83}, {10, 40, 0x83}, {100, 220, 0x83}, {100, 110, 0x83},
-                              {100, 103, 0x93}};
+    const Pointers cases[] = {{255, 255, 0x83}, {10, 40, 0x83}, {100, 220, 0x83}, {100, 110, 0x83}, {100, 103, 0x93}};
     for (const Pointers &c : cases) {
         SCOPED_TRACE(testing::Message() << c.T << " " << c.J << " " << c.flags);
         transmitter.setByte(3, uint8_t(c.T));

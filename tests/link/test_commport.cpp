@@ -144,7 +144,7 @@ TEST(SerialPortsTest, SystemDevicesInPortOrder)
         }
     };
     tty("ttyS10", "4\n", true);
-    tty("ttyS1", "0\n", true);    // listed by the driver, no UART
+    tty("ttyS1", "0\n", true); // listed by the driver, no UART
     tty("ttyS0", "4\n", true);
     tty("ttyS2", nullptr, true);  // no type to read, but a device
     tty("ttyS3", nullptr, false); // neither
@@ -154,9 +154,9 @@ TEST(SerialPortsTest, SystemDevicesInPortOrder)
     tty("tty0", nullptr, false);
     tty("ttyprintk", nullptr, false);
 
-    EXPECT_EQ(platform::listSerialDevices(sys.path(), QStringLiteral("/dev")),
-              (QStringList{"/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS2",
-                           "/dev/ttyS10"}));
+    EXPECT_EQ(
+        platform::listSerialDevices(sys.path(), QStringLiteral("/dev")),
+        (QStringList{"/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10"}));
 }
 
 TEST_F(LinkTest, SimulatorLosesTheWritesItIsToldToDrop)

@@ -1,9 +1,9 @@
 // The measurement loop against the simulated transmitter's stream: the start, Stop, the
 // device-changed question, a stream that stops, a failed calibration read, and the log.
-#include "link/measurement.h"
 #include "link/measure_pipeline.h"
-#include "link_ui/only_display.h"
+#include "link/measurement.h"
 #include "link_fixture.h"
+#include "link_ui/only_display.h"
 #include "platform/resources.h"
 #include "state/windows.h"
 
@@ -136,7 +136,7 @@ TEST_F(MeasureLoop, StopEndsWithoutShowingThePassThatSawIt)
 
     EXPECT_TRUE(busyDuringRun);
     EXPECT_FALSE(state::link().deviceBusy);
-    EXPECT_EQ(clockCalls, 5); // the start and four passes
+    EXPECT_EQ(clockCalls, 5);  // the start and four passes
     EXPECT_EQ(shownPasses, 1); // the same text on passes 1 to 3 changes the label once
     EXPECT_NE(display.Caption(), before);
     EXPECT_TRUE(display.Caption().endsWith(QStringLiteral("  °C")));
@@ -295,8 +295,7 @@ TEST_F(MeasureLoop, StreamThatStopsRetryRestartsItCancelEndsNotConnected)
 TEST_F(MeasureLoop, FailedCalibrationReadEndsBeforeTheStream)
 {
     // The identification and the output byte come, then the calibration's first byte does not.
-    transmitter.queueReplyFaults(
-        {sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
+    transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
     dialogs->answer(platform::vbCancel);
     QFile old(logPath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));

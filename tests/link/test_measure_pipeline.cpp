@@ -10,7 +10,10 @@
 using namespace measure;
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -77,7 +80,7 @@ struct Case {
     std::optional<Lamps> lamps;
     bool noLamps = false;
     bool fahrenheit = false;
-    std::vector<int> lightPasses;      // passes on which the light changes (1-based)
+    std::vector<int> lightPasses;       // passes on which the light changes (1-based)
     std::vector<unsigned> lightColours; // the colours on those passes
 };
 

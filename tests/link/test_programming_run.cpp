@@ -13,11 +13,13 @@ using platform::ScriptedDialogs;
 
 namespace {
 
-QString en(int id) { return platform::LoadResString(300 + id); }
+QString en(int id)
+{
+    return platform::LoadResString(300 + id);
+}
 
 // The log from the last "PR" on: what the write sequence sent.
-template <class Entry>
-std::vector<Entry> fromLastPR(const std::vector<Entry> &log)
+template <class Entry> std::vector<Entry> fromLastPR(const std::vector<Entry> &log)
 {
     size_t start = log.size();
     for (size_t i = 0; i < log.size(); ++i)
@@ -26,8 +28,7 @@ std::vector<Entry> fromLastPR(const std::vector<Entry> &log)
     return {log.begin() + long(start), log.end()};
 }
 
-template <class Entry>
-int count(const std::vector<Entry> &log, const QByteArray &prefix)
+template <class Entry> int count(const std::vector<Entry> &log, const QByteArray &prefix)
 {
     int n = 0;
     for (const auto &f : log)
@@ -52,8 +53,8 @@ protected:
 
     int16_t run(Args &a, const ProgrammingWindowInputs &window = {})
     {
-        return Programma_Dispositivo(a.code, a.flags, a.upper, a.lower, a.outUpper, a.outLower, a.outCode,
-                                     a.outType, window);
+        return Programma_Dispositivo(a.code, a.flags, a.upper, a.lower, a.outUpper, a.outLower, a.outCode, a.outType,
+                                     window);
     }
 
     ProgrammingWindowInputs window()
@@ -95,11 +96,11 @@ protected:
 
 struct IdentityCase {
     const char *name;
-    sim::Identity device;          // what the transmitter answers first
-    int16_t family, klass;         // what the window was loaded with
-    std::vector<int> answers;      // to the "device changed" boxes
-    int matchAfterBox;             // the transmitter answers like the window after this box (0 never)
-    bool finished;                 // the check ends with a finished pass
+    sim::Identity device;     // what the transmitter answers first
+    int16_t family, klass;    // what the window was loaded with
+    std::vector<int> answers; // to the "device changed" boxes
+    int matchAfterBox;        // the transmitter answers like the window after this box (0 never)
+    bool finished;            // the check ends with a finished pass
     int boxes;
     int reads;
 };
@@ -137,14 +138,14 @@ TEST_P(IdentityCheck, Passes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdentityCheck,
-    ::testing::Values(
-        IdentityCase{"Equal", {4, 10, 0, 0}, 4, 10, {}, 0, true, 0, 1},
-        // The class test sets the pass's mark: a differing family answered OK ends the check.
-        IdentityCase{"FamilyDiffersOk", {3, 10, 0, 0}, 4, 10, {platform::vbOK}, 0, true, 1, 1},
-        // The box comes back for as long as the class differs.
-        IdentityCase{"ClassDiffersOkTwice", {4, 9, 0, 0}, 4, 10, {platform::vbOK, platform::vbOK}, 2, true, 2, 3},
-        IdentityCase{"FamilyDiffersCancel", {3, 10, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1},
-        IdentityCase{"ClassDiffersCancel", {4, 9, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1}),
+    ::testing::Values(IdentityCase{"Equal", {4, 10, 0, 0}, 4, 10, {}, 0, true, 0, 1},
+                      // The class test sets the pass's mark: a differing family answered OK ends the check.
+                      IdentityCase{"FamilyDiffersOk", {3, 10, 0, 0}, 4, 10, {platform::vbOK}, 0, true, 1, 1},
+                      // The box comes back for as long as the class differs.
+                      IdentityCase{
+                          "ClassDiffersOkTwice", {4, 9, 0, 0}, 4, 10, {platform::vbOK, platform::vbOK}, 2, true, 2, 3},
+                      IdentityCase{"FamilyDiffersCancel", {3, 10, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1},
+                      IdentityCase{"ClassDiffersCancel", {4, 9, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsNothing)
@@ -327,9 +328,9 @@ struct RefusedValue {
     float delay;
     const char *damping;
     int16_t model;
-    float upper;        // the input range's upper end as the window holds it
+    float upper; // the input range's upper end as the window holds it
     float trip1High;
-    const char *named;  // what the message says after its first words
+    const char *named; // what the message says after its first words
 };
 
 class PlanRefusal : public ProgrammingRun, public ::testing::WithParamInterface<RefusedValue> {};
@@ -353,13 +354,13 @@ TEST_P(PlanRefusal, NamesTheSettingAndSendsNothing)
     expectNothingAfterTheReads();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlanRefusal,
-    ::testing::Values(RefusedValue{"TripDelay", 300, "0", 0, 1200, 100, "Trip delay = 15 s"},
-                      RefusedValue{"NegativeDamping", 0, "-1", 13, 1200, 100, "Damping = -1"},
-                      RefusedValue{"DampingNoNumber", 0, "abc", 12, 1200, 100, "Damping = abc"},
-                      RefusedValue{"InputRange", 0, "0", 0, 1e30f, 100, "Input Range = 0 ... 1E+30"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlanRefusal,
+                         ::testing::Values(RefusedValue{"TripDelay", 300, "0", 0, 1200, 100, "Trip delay = 15 s"},
+                                           RefusedValue{"NegativeDamping", 0, "-1", 13, 1200, 100, "Damping = -1"},
+                                           RefusedValue{"DampingNoNumber", 0, "abc", 12, 1200, 100, "Damping = abc"},
+                                           RefusedValue{"InputRange", 0, "0", 0, 1e30f, 100,
+                                                        "Input Range = 0 ... 1E+30"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgrammingRun, FailedCalibrationReadEndsDoneWithNothingWritten)
 {

@@ -88,8 +88,8 @@ TEST_F(LinkTest, MemoryReadCancelledAtTheThirdByte)
     // Cancel ends the read at once and leaves the transmitter in its memory-access mode.
     std::this_thread::sleep_for(100ms);
     const Sent s = sentFrames(transmitter, written);
-    EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::R(100), frames::R(101),
-                                                frames::R(102)}));
+    EXPECT_EQ(s.frames,
+              (std::vector<QByteArray>{frames::SM, frames::PR, frames::R(100), frames::R(101), frames::R(102)}));
     EXPECT_TRUE(transmitter.memoryMode());
     EXPECT_NEAR(bar.Value(), 2.0001, 1e-5);
 }
@@ -108,7 +108,7 @@ TEST_F(LinkTest, MemoryReadRetriedAtTheThirdByteStartsAgain)
 
     const Sent s = sentFrames(transmitter, written);
     std::vector<QByteArray> wanted = {frames::SM, frames::PR, frames::R(100), frames::R(101), frames::R(102),
-                                      frames::FP, frames::FP, frames::SM, frames::PR};
+                                      frames::FP, frames::FP, frames::SM,     frames::PR};
     for (int a = 100; a <= 104; ++a)
         wanted.push_back(frames::R(uint8_t(a)));
     ASSERT_EQ(s.frames, wanted);
@@ -210,7 +210,7 @@ TEST_F(LinkTest, IdentificationRetriedThenCancelled)
     EXPECT_EQ(Leggi_Versione(), expected);
     Sent s = sentFrames(transmitter, written);
     ASSERT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V(), frames::FP, frames::FP,
-                                                frames::SM, frames::PR, frames::V()}));
+                                                 frames::SM, frames::PR, frames::V()}));
     expectPause(s, 2, 3, 4000);
     expectPause(s, 3, 4, 500);
     expectPause(s, 4, 5, 1000);

@@ -2,8 +2,8 @@
 #include "link/temperature.h"
 #include "platform/vberror.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 TEST(TemperatureTest, FixedPoints)
 {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <cctype>
 #include <ctime>
-#include <string>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -36,10 +36,10 @@ struct TransactionCase {
     QByteArray pattern;
     int16_t limit;
     bool soloCR;
-    int16_t klass;                 // the identified class (Classe_Disp)
-    QByteArray expected;           // the reply, or "errore" after Cancel
-    bool box;                      // the Retry/Cancel box shows (answered Cancel)
-    long long minElapsedMs = 0;    // the call cannot have returned earlier
+    int16_t klass;              // the identified class (Classe_Disp)
+    QByteArray expected;        // the reply, or "errore" after Cancel
+    bool box;                   // the Retry/Cancel box shows (answered Cancel)
+    long long minElapsedMs = 0; // the call cannot have returned earlier
 };
 
 void stream(sim::TransmitterSim &t, uint8_t klass, double value, uint8_t status = 0)
@@ -68,46 +68,41 @@ std::vector<TransactionCase> transactionCases()
 {
     return {
         {"reply in three pieces 300 ms apart",
-         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::split(3, 300)}); },
-         frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false, 600},
-        {"stale complete reply waiting: the later reply wins",
-         [](sim::TransmitterSim &t) { t.send(replyR(9, 0x99)); },
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::split(3, 300)}); }, frames::R(5),
+         frames::replyR, 4, false, 10, replyR(5, 0x11), false, 600},
+        {"stale complete reply waiting: the later reply wins", [](sim::TransmitterSim &t) { t.send(replyR(9, 0x99)); },
          frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false},
         {"stray * before the reply",
-         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::noiseBefore("*")}); },
-         frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false},
-        {"address bytes equal to *", nullptr,
-         frames::R(42), frames::replyR, 4, false, 10, replyR(42, 0x33), false},
-        {"data byte * with too few bytes after it", nullptr,
-         frames::R(7), frames::replyR, 4, false, 10, replyR(7, '*'), false},
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::noiseBefore("*")}); }, frames::R(5),
+         frames::replyR, 4, false, 10, replyR(5, 0x11), false},
+        {"address bytes equal to *", nullptr, frames::R(42), frames::replyR, 4, false, 10, replyR(42, 0x33), false},
+        {"data byte * with too few bytes after it", nullptr, frames::R(7), frames::replyR, 4, false, 10, replyR(7, '*'),
+         false},
         {"data byte * followed by a complete tail: the later candidate wins",
-         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::noiseAfter(bytes({1, '\r', '\n'}))}); },
+         [](sim::TransmitterSim &t) {
+             t.queueReplyFaults({sim::ReplyFault::noiseAfter(bytes({1, '\r', '\n'}))});
+         },
          frames::R(7), frames::replyR, 4, false, 10, bytes({'*', '\r', '\n', 1, '\r', '\n'}), false},
         {"reply late but inside the limit",
-         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(800)}); },
-         frames::R(5), frames::replyR, 1, false, 10, replyR(5, 0x11), false, 800},
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(800)}); }, frames::R(5), frames::replyR,
+         1, false, 10, replyR(5, 0x11), false, 800},
         {"reply inside the limit only if counted from after the pause",
-         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(1050)}); },
-         frames::R(5), frames::replyR, 1, false, 10, outcomeError, true, 1000},
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(1050)}); }, frames::R(5),
+         frames::replyR, 1, false, 10, outcomeError, true, 1000},
         {"reply after the limit", [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(1500)}); },
          frames::R(5), frames::replyR, 1, false, 10, outcomeError, true, 1000},
-        {"limit passed in the poll that completes the reply",
-         [](sim::TransmitterSim &t) { t.send(replyR(5, 0x11)); },
+        {"limit passed in the poll that completes the reply", [](sim::TransmitterSim &t) { t.send(replyR(5, 0x11)); },
          QByteArray(), frames::replyR, 0, false, 10, outcomeError, true, 100},
-        {"CR-only, class 10: the frame ends with CR",
-         [](sim::TransmitterSim &t) { stream(t, 10, 3584, 0x11); },
+        {"CR-only, class 10: the frame ends with CR", [](sim::TransmitterSim &t) { stream(t, 10, 3584, 0x11); },
          QByteArray(), frames::replyA, 5, true, 10, classTenFrame(3584, 0x11), false},
-        {"CR-only, class 9: the frame must end with CR LF",
-         [](sim::TransmitterSim &t) { stream(t, 9, 3584); },
+        {"CR-only, class 9: the frame must end with CR LF", [](sim::TransmitterSim &t) { stream(t, 9, 3584); },
          QByteArray(), frames::replyA, 5, true, 9, classNineFrame(3584), false},
         {"CR-only, class 9 identified, frames ending with CR alone",
-         [](sim::TransmitterSim &t) { stream(t, 10, 3584); },
-         QByteArray(), frames::replyA, 1, true, 9, outcomeError, true, 1000},
-        {"CR-only, class 10 identified, frames ending with CR LF",
-         [](sim::TransmitterSim &t) { stream(t, 9, 3584); },
+         [](sim::TransmitterSim &t) { stream(t, 10, 3584); }, QByteArray(), frames::replyA, 1, true, 9, outcomeError,
+         true, 1000},
+        {"CR-only, class 10 identified, frames ending with CR LF", [](sim::TransmitterSim &t) { stream(t, 9, 3584); },
          QByteArray(), frames::replyA, 1, true, 10, outcomeError, true, 1000},
-        {"not CR-only, class 10: CR alone is not enough",
-         [](sim::TransmitterSim &t) { stream(t, 10, 3584); },
+        {"not CR-only, class 10: CR alone is not enough", [](sim::TransmitterSim &t) { stream(t, 10, 3584); },
          QByteArray(), frames::replyA, 1, false, 10, outcomeError, true, 1000},
     };
 }

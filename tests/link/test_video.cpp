@@ -32,17 +32,14 @@ TEST_P(OutputCode, FromFamilyTypeAndLowerEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutputCode,
-                         ::testing::Values(OutputCodeCase{3, 0, 4, 1},    // 4..20 mA
-                                           OutputCodeCase{3, 0, -20, 0},  // -20..20 mA
-                                           OutputCodeCase{3, 0, 0, 1},    // 0 is not negative
+                         ::testing::Values(OutputCodeCase{3, 0, 4, 1},   // 4..20 mA
+                                           OutputCodeCase{3, 0, -20, 0}, // -20..20 mA
+                                           OutputCodeCase{3, 0, 0, 1},   // 0 is not negative
                                            OutputCodeCase{3, 1, 0, 2},
-                                           OutputCodeCase{3, 2, 0, 0},    // no such output type
-                                           OutputCodeCase{4, 0, 4, 2},
-                                           OutputCodeCase{4, 1, 0, 1},
-                                           OutputCodeCase{4, -1, 0, 0},
-                                           OutputCodeCase{1, 0, -5, 2},
-                                           OutputCodeCase{1, 1, 0, 2},
-                                           OutputCodeCase{2, 0, 4, 2},
+                                           OutputCodeCase{3, 2, 0, 0}, // no such output type
+                                           OutputCodeCase{4, 0, 4, 2}, OutputCodeCase{4, 1, 0, 1},
+                                           OutputCodeCase{4, -1, 0, 0}, OutputCodeCase{1, 0, -5, 2},
+                                           OutputCodeCase{1, 1, 0, 2}, OutputCodeCase{2, 0, 4, 2},
                                            OutputCodeCase{2, 1, 0, 2}));
 
 TEST(CustomRange, LastEnteredPointWhenOneWasAppended)

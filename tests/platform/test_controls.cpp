@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <cstdlib>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -20,7 +20,10 @@ TEST(ComboList, SettingIndexFromCodeRunsClickEvenForTheSameEntry)
     list.AddItem("J");
     int clicks = 0;
     int seen = -2;
-    list.Click = [&] { ++clicks; seen = list.ListIndex(); };
+    list.Click = [&] {
+        ++clicks;
+        seen = list.ListIndex();
+    };
     list.setListIndex(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(seen, 1); // the handler sees the new index
@@ -453,11 +456,14 @@ void showSettled(QWidget &widget)
 struct RepaintCase {
     const char *name;
     std::function<QWidget *()> make;
-    std::function<void(QWidget *)> setFirst;  // the value the widget gets, then again
-    std::function<void(QWidget *)> setOther;  // a different value
+    std::function<void(QWidget *)> setFirst; // the value the widget gets, then again
+    std::function<void(QWidget *)> setOther; // a different value
 };
 
-void PrintTo(const RepaintCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RepaintCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SetterRepaint : public ::testing::TestWithParam<RepaintCase> {};
 
@@ -482,25 +488,25 @@ TEST_P(SetterRepaint, TheSameValuePaintsNothingAChangePaints)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, SetterRepaint,
-    ::testing::Values(
-        RepaintCase{"ShapeFill", [] { return new Shape(Shape::Circle); },
-                    [](QWidget *w) { static_cast<Shape *>(w)->setFillColor(0x00FF00); },
-                    [](QWidget *w) { static_cast<Shape *>(w)->setFillColor(0xFF0000); }},
-        RepaintCase{"LabelBackColour", [] { return new Label(QStringLiteral("OUT1")); },
-                    [](QWidget *w) { static_cast<Label *>(w)->setBackColor(0xC0C0C0); },
-                    [](QWidget *w) { static_cast<Label *>(w)->setBackColor(0xFF0000); }},
-        RepaintCase{"LabelCaption", [] { return new Label; },
-                    [](QWidget *w) { static_cast<Label *>(w)->setCaption(QStringLiteral("12.5")); },
-                    [](QWidget *w) { static_cast<Label *>(w)->setCaption(QStringLiteral("12.6")); }},
-        RepaintCase{"CheckBoxCaption", [] { return new CheckBox; },
-                    [](QWidget *w) { static_cast<CheckBox *>(w)->setCaption(QStringLiteral("Lineare")); },
-                    [](QWidget *w) { static_cast<CheckBox *>(w)->setCaption(QStringLiteral("Linear")); }},
-        RepaintCase{"ButtonCaption", [] { return new CommandButton; },
-                    [](QWidget *w) { static_cast<CommandButton *>(w)->setCaption(QStringLiteral("Start")); },
-                    [](QWidget *w) { static_cast<CommandButton *>(w)->setCaption(QStringLiteral("Stop")); }},
-        RepaintCase{"FrameCaption", [] { return new Frame; },
-                    [](QWidget *w) { static_cast<Frame *>(w)->setCaption(QStringLiteral("Ingresso")); },
-                    [](QWidget *w) { static_cast<Frame *>(w)->setCaption(QStringLiteral("Input")); }}),
+    ::testing::Values(RepaintCase{"ShapeFill", [] { return new Shape(Shape::Circle); },
+                                  [](QWidget *w) { static_cast<Shape *>(w)->setFillColor(0x00FF00); },
+                                  [](QWidget *w) { static_cast<Shape *>(w)->setFillColor(0xFF0000); }},
+                      RepaintCase{"LabelBackColour", [] { return new Label(QStringLiteral("OUT1")); },
+                                  [](QWidget *w) { static_cast<Label *>(w)->setBackColor(0xC0C0C0); },
+                                  [](QWidget *w) { static_cast<Label *>(w)->setBackColor(0xFF0000); }},
+                      RepaintCase{"LabelCaption", [] { return new Label; },
+                                  [](QWidget *w) { static_cast<Label *>(w)->setCaption(QStringLiteral("12.5")); },
+                                  [](QWidget *w) { static_cast<Label *>(w)->setCaption(QStringLiteral("12.6")); }},
+                      RepaintCase{"CheckBoxCaption", [] { return new CheckBox; },
+                                  [](QWidget *w) { static_cast<CheckBox *>(w)->setCaption(QStringLiteral("Lineare")); },
+                                  [](QWidget *w) { static_cast<CheckBox *>(w)->setCaption(QStringLiteral("Linear")); }},
+                      RepaintCase{
+                          "ButtonCaption", [] { return new CommandButton; },
+                          [](QWidget *w) { static_cast<CommandButton *>(w)->setCaption(QStringLiteral("Start")); },
+                          [](QWidget *w) { static_cast<CommandButton *>(w)->setCaption(QStringLiteral("Stop")); }},
+                      RepaintCase{"FrameCaption", [] { return new Frame; },
+                                  [](QWidget *w) { static_cast<Frame *>(w)->setCaption(QStringLiteral("Ingresso")); },
+                                  [](QWidget *w) { static_cast<Frame *>(w)->setCaption(QStringLiteral("Input")); }}),
     [](const ::testing::TestParamInfo<RepaintCase> &info) { return std::string(info.param.name); });
 
 TEST(Label, TheFirstBackColourFillsEvenWhenItIsTheDefault)

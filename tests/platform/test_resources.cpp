@@ -67,8 +67,12 @@ TEST(ResourceStrings, KnownTextsInBothLanguages)
         {170, italian, "Il numero dei punti dev'essere compreso tra 2 e "},
         {170, english, "Points number must be holded between 2 and "},
         {152, italian, "Valore Fuori Range : "},
-        {108, italian, "Unit\xC3\xA0 Temp. : \xC2\xB0" "C"},
-        {109, english, "Temp. Unit : \xC2\xB0" "F"},
+        {108, italian,
+         "Unit\xC3\xA0 Temp. : \xC2\xB0"
+         "C"},
+        {109, english,
+         "Temp. Unit : \xC2\xB0"
+         "F"},
         {53, italian, "Velocit\xC3\xA0              :          9600"},
         {53, english, "Speed                :          9600"},
         {85, italian, "Comunicazione impossibile con l' apparato"},
@@ -82,8 +86,7 @@ TEST(ResourceStrings, KnownTextsInBothLanguages)
         {231, english, "Configuration Software"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LoadResString(c.offset + c.id), QString::fromUtf8(c.text))
-            << "id " << c.id << " offset " << c.offset;
+        EXPECT_EQ(LoadResString(c.offset + c.id), QString::fromUtf8(c.text)) << "id " << c.id << " offset " << c.offset;
 }
 
 TEST(ResourceStrings, UnknownIdGivesEmptyText)

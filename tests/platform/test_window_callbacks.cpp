@@ -12,7 +12,7 @@
 namespace {
 
 struct WindowCallback {
-    const char *name;                           // what the error must name
+    const char *name;                                   // what the error must name
     std::function<void(std::function<void()>)> install; // registers a callback, or clears it
     std::function<void()> call;
 };
@@ -20,14 +20,16 @@ struct WindowCallback {
 const WindowCallback callbacks[] = {
     {"Conf_Err_Comm",
      [](std::function<void()> f) {
-         state::programWindow().Conf_Err_Comm =
-             f ? std::function<QString()>([f] { f(); return QStringLiteral("Ok"); }) : nullptr;
+         state::programWindow().Conf_Err_Comm = f ? std::function<QString()>([f] {
+             f();
+             return QStringLiteral("Ok");
+         })
+                                                  : nullptr;
      },
      [] { EXPECT_EQ(state::confErrComm(), QStringLiteral("Ok")); }},
     {"reloadProgram", [](std::function<void()> f) { state::mainWindow().reloadProgram = f; },
      [] { state::reloadProgram(); }},
-    {"hideVideo", [](std::function<void()> f) { state::jobWindow().hideVideo = f; },
-     [] { state::hideJobWindow(); }},
+    {"hideVideo", [](std::function<void()> f) { state::jobWindow().hideVideo = f; }, [] { state::hideJobWindow(); }},
 };
 
 class WindowCallbacks : public ::testing::TestWithParam<WindowCallback> {

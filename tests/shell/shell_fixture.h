@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,8 +113,7 @@ protected:
         }
         QString error;
         ASSERT_TRUE(transmitter.start(&error)) << error.toStdString();
-        ASSERT_TRUE(transmitter.linkAs(path(QStringLiteral("ports/com%1").arg(port)), &error))
-            << error.toStdString();
+        ASSERT_TRUE(transmitter.linkAs(path(QStringLiteral("ports/com%1").arg(port)), &error)) << error.toStdString();
     }
 
     QTemporaryDir folder;

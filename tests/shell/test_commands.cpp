@@ -77,9 +77,7 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
         std::function<void()> trigger;
         std::function<void(Seen &)> expect; // turns the idle observation into the expected one
     };
-    const auto menu = [&m](platform::MenuItem *Misura::*item) {
-        return [&m, item] { (m.*item)->press(); };
-    };
+    const auto menu = [&m](platform::MenuItem *Misura::*item) { return [&m, item] { (m.*item)->press(); }; };
     const auto key = [&m](const char *k) { return [&m, k] { m.Toolbar1->press(QString::fromLatin1(k)); }; };
     platform::setCurrentFolder(folder.path());
     writeFile(QStringLiteral("MT_ENG_TARVION30300.pdf"), "pdf");
@@ -87,13 +85,18 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
     const Case cases[] = {
         {"menu stoppa", menu(&Misura::stoppa), [](Seen &s) { s.measuring = false; }},
         {"key stop", key("stop"), [](Seen &s) { s.measuring = false; }},
-        {"menu save_name", [&] { dialogs->answerFile(QString()); m.save_name->press(); },
+        {"menu save_name",
+         [&] {
+             dialogs->answerFile(QString());
+             m.save_name->press();
+         },
          [](Seen &s) { s.saveAsked = true; }},
         {"menu porte", menu(&Misura::porte), [](Seen &s) { s.modals = {"doors"}; }},
         {"menu info", menu(&Misura::info), [](Seen &s) { s.modals = {"AboutBox"}; }},
         {"menu helpcontext", menu(&Misura::helpcontext), [&](Seen &s) { s.opened = {manual}; }},
         {"key Wiz", key("Wiz"), [](Seen &s) { s.guideShown = true; }},
-        {"key connect", key("connect"), [](Seen &s) {
+        {"key connect", key("connect"),
+         [](Seen &s) {
              s.reloaded = true;
              s.modals = {"TentConn"};
          }},
@@ -284,7 +287,8 @@ TEST_F(CommandsTest, EveryWayOutClosesThePort)
     const Case cases[] = {
         {"File exit", [](Misura &m) { m.outofball->press(); }},
         {"toolbar exit", [](Misura &m) { m.Toolbar1->press(QStringLiteral("exit")); }},
-        {"close box", [](Misura &m) {
+        {"close box",
+         [](Misura &m) {
              m.close();
              QApplication::processEvents();
          }},
@@ -322,8 +326,8 @@ TEST_F(CommandsTest, ManualByLanguageFromTheCurrentFolder)
     struct Case {
         int16_t index;
         QString folder;
-        QString name;  // empty: no manual for the index
-        bool present;  // the manual is in the folder
+        QString name; // empty: no manual for the index
+        bool present; // the manual is in the folder
     };
     const Case cases[] = {
         {1, folder.path(), QStringLiteral("MT_ENG_TARVION30300.pdf"), true},
@@ -349,8 +353,7 @@ TEST_F(CommandsTest, ManualByLanguageFromTheCurrentFolder)
             // A missing manual is named with the place it was looked for.
             ASSERT_EQ(dialogs->boxes().size(), 1u);
             EXPECT_EQ(dialogs->boxes()[0].text,
-                      platform::LoadResString(state::shell().Offset_Lingua + 273)
-                          .arg(QDir::toNativeSeparators(where)));
+                      platform::LoadResString(state::shell().Offset_Lingua + 273).arg(QDir::toNativeSeparators(where)));
             EXPECT_TRUE(dialogs->boxes()[0].text.contains(c.folder));
         } else {
             EXPECT_TRUE(dialogs->boxes().empty());

@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <memory>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 

@@ -2,10 +2,10 @@
 // opened record must pass.
 #include "shell/document_record.h"
 
-#include <gtest/gtest.h>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -21,8 +21,7 @@ static_assert(std::endian::native == std::endian::little, "the hand-built record
 class HandRecord {
 public:
     HandRecord() { bytes.fill(0); }
-    template <class T>
-    void put(std::size_t offset, T value)
+    template <class T> void put(std::size_t offset, T value)
     {
         ASSERT_LE(offset + sizeof(T), bytes.size());
         std::memcpy(bytes.data() + offset, &value, sizeof(T));
@@ -173,7 +172,10 @@ TEST(DocumentRecord, TakesOnlyContentOfExactlyOneRecord)
 namespace {
 
 // The lists of a family-4 window.
-DocumentLimits family4() { return DocumentLimits{6, 8, 4, 3, 3, 2, -50, 50}; }
+DocumentLimits family4()
+{
+    return DocumentLimits{6, 8, 4, 3, 3, 2, -50, 50};
+}
 
 DocumentRecord fitting()
 {
@@ -196,13 +198,45 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
         {"as saved", [](DocumentRecord &) {}, true},
         {"kind past the list", [](DocumentRecord &r) { r.Strumento = 6; }, false},
         {"kind negative", [](DocumentRecord &r) { r.Strumento = -1; }, false},
-        {"last kind", [](DocumentRecord &r) { r.Strumento = 5; r.Custom = 0; }, true},
+        {"last kind",
+         [](DocumentRecord &r) {
+             r.Strumento = 5;
+             r.Custom = 0;
+         },
+         true},
         {"thermocouple type 8", [](DocumentRecord &r) { r.Tipo = 8; }, false},
-        {"thermocouple type unused by an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Tipo = 99; r.Custom = 0; }, true},
-        {"RTD type 4", [](DocumentRecord &r) { r.Strumento = 1; r.pt = 4; }, false},
-        {"wires 3", [](DocumentRecord &r) { r.Strumento = 1; r.fili = 3; }, false},
-        {"potentiometer range 3", [](DocumentRecord &r) { r.Strumento = 2; r.TypePot = 3; }, false},
-        {"potentiometer range unused by a voltage", [](DocumentRecord &r) { r.Strumento = 3; r.TypePot = 3; r.Custom = 0; }, true},
+        {"thermocouple type unused by an RTD",
+         [](DocumentRecord &r) {
+             r.Strumento = 1;
+             r.Tipo = 99;
+             r.Custom = 0;
+         },
+         true},
+        {"RTD type 4",
+         [](DocumentRecord &r) {
+             r.Strumento = 1;
+             r.pt = 4;
+         },
+         false},
+        {"wires 3",
+         [](DocumentRecord &r) {
+             r.Strumento = 1;
+             r.fili = 3;
+         },
+         false},
+        {"potentiometer range 3",
+         [](DocumentRecord &r) {
+             r.Strumento = 2;
+             r.TypePot = 3;
+         },
+         false},
+        {"potentiometer range unused by a voltage",
+         [](DocumentRecord &r) {
+             r.Strumento = 3;
+             r.TypePot = 3;
+             r.Custom = 0;
+         },
+         true},
         {"output type 1", [](DocumentRecord &r) { r.Vuscite = 1; }, false},
         {"unit 1", [](DocumentRecord &r) { r.Centigradi = 1; }, false},
         {"break direction 2", [](DocumentRecord &r) { r.BreakDown = 2; }, false},
@@ -223,18 +257,40 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
         {"junction count 6", [](DocumentRecord &r) { r.Num_Punti_Giunto = 6; }, true},
         {"junction count 7", [](DocumentRecord &r) { r.Num_Punti_Giunto = 7; }, false},
         {"junction count 0 with internal compensation", [](DocumentRecord &r) { r.Num_Punti_Giunto = 0; }, true},
-        {"junction count 0 for an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Num_Punti_Giunto = 0; }, true},
-        {"junction count 1 for an RTD", [](DocumentRecord &r) { r.Strumento = 1; r.Num_Punti_Giunto = 1; }, false},
-        {"counts of a document without points", [](DocumentRecord &r) { r.Custom = 0; r.Num_Punti = 31; r.Num_Punti_Giunto = -4; }, true},
+        {"junction count 0 for an RTD",
+         [](DocumentRecord &r) {
+             r.Strumento = 1;
+             r.Num_Punti_Giunto = 0;
+         },
+         true},
+        {"junction count 1 for an RTD",
+         [](DocumentRecord &r) {
+             r.Strumento = 1;
+             r.Num_Punti_Giunto = 1;
+         },
+         false},
+        {"counts of a document without points",
+         [](DocumentRecord &r) {
+             r.Custom = 0;
+             r.Num_Punti = 31;
+             r.Num_Punti_Giunto = -4;
+         },
+         true},
         {"NaN input range", [](DocumentRecord &r) { r.inMax = std::nanf(""); }, false},
         {"infinite output range", [](DocumentRecord &r) { r.outMin = -std::numeric_limits<float>::infinity(); }, false},
         {"NaN trip", [](DocumentRecord &r) { r.Soglia2_Bassa = std::nanf(""); }, false},
         {"delay 256", [](DocumentRecord &r) { r.Ritardo_Soglie = 256; }, false},
         {"delay -1", [](DocumentRecord &r) { r.Ritardo_Soglie = -1; }, false},
         {"NaN sensor point within the count", [](DocumentRecord &r) { r.Punti[3].ingresso = std::nan(""); }, false},
-        {"infinite junction point within the count", [](DocumentRecord &r) { r.Giunto_Punti[2].fisico = std::numeric_limits<double>::infinity(); }, false},
+        {"infinite junction point within the count",
+         [](DocumentRecord &r) { r.Giunto_Punti[2].fisico = std::numeric_limits<double>::infinity(); }, false},
         {"point beyond a single", [](DocumentRecord &r) { r.Punti[0].fisico = 1e39; }, false},
-        {"NaN point beyond the count", [](DocumentRecord &r) { r.Punti[4].fisico = std::nan(""); r.Giunto_Punti[3].fisico = std::nan(""); }, true},
+        {"NaN point beyond the count",
+         [](DocumentRecord &r) {
+             r.Punti[4].fisico = std::nan("");
+             r.Giunto_Punti[3].fisico = std::nan("");
+         },
+         true},
         {"language offset not used", [](DocumentRecord &r) { r.Offset_Lingua = 12345; }, true},
     };
     for (const Case &c : cases) {

@@ -24,7 +24,10 @@ using platform::vbYesNoCancel;
 
 namespace {
 
-QString num(double v) { return QString::number(v, 'g', 17); }
+QString num(double v)
+{
+    return QString::number(v, 'g', 17);
+}
 
 class Documents : public LoadedProgramFixture {
 protected:
@@ -65,9 +68,10 @@ protected:
         s << "BreakDown " + QString::number(p->BreakDown()) << "Label9 " + p->Label9->Caption();
         s << "mA4_20 " + QString::number(p->mA4_20) << "Label15 " + p->Label15->Caption();
         s << "SmChk " + QString::number(p->SmChk->Value()) << "Filtro " + QString::number(ed.Filtro_Attivo);
-        s << "trips " + num(ed.Soglia1_Alta) + " " + num(ed.Soglia1_Bassa) + " " + num(ed.Soglia2_Alta) + " " +
-                 num(ed.Soglia2_Bassa) + " " + num(ed.Ritardo_Soglie) + " " + QString::number(ed.Modo_Soglie);
-        s << "Custom " + QString::number(p->Custom->Value()) << "Ingresso_Custom " + QString::number(ed.Ingresso_Custom);
+        s << "trips " + num(ed.Soglia1_Alta) + " " + num(ed.Soglia1_Bassa) + " " + num(ed.Soglia2_Alta) + " "
+                 + num(ed.Soglia2_Bassa) + " " + num(ed.Ritardo_Soglie) + " " + QString::number(ed.Modo_Soglie);
+        s << "Custom " + QString::number(p->Custom->Value())
+          << "Ingresso_Custom " + QString::number(ed.Ingresso_Custom);
         if (ed.Ingresso_Custom) {
             s << "Num_Punti " + QString::number(ed.Num_Punti) << "Punto_Aggiunto " + QString::number(ed.Punto_Aggiunto)
               << "Ultimo_Punto " + QString::number(ed.Ultimo_Punto)
@@ -75,7 +79,9 @@ protected:
             for (int i = 0; i < ed.Num_Punti; ++i)
                 s << QStringLiteral("point %1: %2 %3").arg(i).arg(num(ed.Punti_Fisico[i]), num(ed.Punti_Ingresso[i]));
             for (int i = 0; i < ed.Num_Punti_Giunto; ++i)
-                s << QStringLiteral("junction %1: %2 %3").arg(i).arg(num(ed.Giunto_Fisico[i]), num(ed.Giunto_Ingresso[i]));
+                s << QStringLiteral("junction %1: %2 %3")
+                         .arg(i)
+                         .arg(num(ed.Giunto_Fisico[i]), num(ed.Giunto_Ingresso[i]));
         }
         return s;
     }
@@ -112,7 +118,8 @@ protected:
         const int n = i;
         ed.Punto_Aggiunto = n % 2 == 0;
         if (ed.Punto_Aggiunto) {
-            ed.Punti_Fisico[n] = float(ed.Punti_Fisico[n - 1] + (double(ed.Punti_Fisico[n - 1]) - ed.Punti_Fisico[0]) / 40);
+            ed.Punti_Fisico[n] =
+                float(ed.Punti_Fisico[n - 1] + (double(ed.Punti_Fisico[n - 1]) - ed.Punti_Fisico[0]) / 40);
             ed.Punti_Ingresso[n] =
                 float(ed.Punti_Ingresso[n - 1] + (double(ed.Punti_Ingresso[n - 1]) - ed.Punti_Ingresso[0]) / 40);
         }
@@ -568,9 +575,18 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         {"sensor count 1", with([&](QByteArray &b) { put16(b, 38, 1); })},
         {"sensor count 31", with([&](QByteArray &b) { put16(b, 38, 31); })},
         {"junction count 7", with([&](QByteArray &b) { put16(b, 40, 7); })},
-        {"NaN input range", with([](QByteArray &b) { const float v = std::nanf(""); std::memcpy(b.data() + 14, &v, 4); })},
-        {"NaN trip delay", with([](QByteArray &b) { const float v = std::nanf(""); std::memcpy(b.data() + 666, &v, 4); })},
-        {"NaN point", with([](QByteArray &b) { const double v = std::nan(""); std::memcpy(b.data() + 42 + 16 + 8, &v, 8); })},
+        {"NaN input range", with([](QByteArray &b) {
+             const float v = std::nanf("");
+             std::memcpy(b.data() + 14, &v, 4);
+         })},
+        {"NaN trip delay", with([](QByteArray &b) {
+             const float v = std::nanf("");
+             std::memcpy(b.data() + 666, &v, 4);
+         })},
+        {"NaN point", with([](QByteArray &b) {
+             const double v = std::nan("");
+             std::memcpy(b.data() + 42 + 16 + 8, &v, 8);
+         })},
     };
 
     // The window as it is before each refused open: a fresh one, unlike the document.

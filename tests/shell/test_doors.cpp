@@ -1,8 +1,8 @@
 // The port choice window: its list and preselection, the link parameters, the port-number
 // rule for picks and typed texts, OK, Annulla and the close box, and the reconnection on the
 // new port.
-#include "link_ui/doors.h"
 #include "link_ui/connection_test.h"
+#include "link_ui/doors.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell_fixture.h"
@@ -121,8 +121,7 @@ TEST_F(DoorsTest, CaptionsAndLinkParametersInTheCurrentLanguage)
         EXPECT_EQ(d.Frame1->Caption(), text(52));
         EXPECT_EQ(d.Command1->Caption(), QStringLiteral("OK"));
         EXPECT_EQ(d.Command2->Caption(), text(144));
-        EXPECT_EQ(d.Text1->Text(), text(53) + "\r\n" + text(54) + "\r\n" + text(55) + "\r\n"
-                                       + text(56) + "\r\n");
+        EXPECT_EQ(d.Text1->Text(), text(53) + "\r\n" + text(54) + "\r\n" + text(55) + "\r\n" + text(56) + "\r\n");
     }
     EXPECT_EQ(platform::LoadResString(57), QStringLiteral("Porte Seriali"));
     EXPECT_EQ(platform::LoadResString(357), QStringLiteral("Serial Port"));
@@ -161,9 +160,8 @@ TEST_F(DoorsTest, TypedTexts)
         const char *typed;
         int16_t port; // 3 = unchanged
     };
-    const Case cases[] = {{"COM 12", 12}, {"COM 1", 1},   {"com 1", 1},  {"COM12", 12},
-                          {"COM", 3},     {"COM 123", 3}, {"COM 5", 3},  {"x", 3},
-                          {"", 3},        {"COM 1x", 3},  {"12", 3},     {" COM 1 ", 1}};
+    const Case cases[] = {{"COM 12", 12}, {"COM 1", 1}, {"com 1", 1}, {"COM12", 12}, {"COM", 3}, {"COM 123", 3},
+                          {"COM 5", 3},   {"x", 3},     {"", 3},      {"COM 1x", 3}, {"12", 3},  {" COM 1 ", 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         state::shell().Porta_Com = 3;

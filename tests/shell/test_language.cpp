@@ -10,14 +10,17 @@
 
 namespace {
 
-QString text(int16_t offset, int id) { return platform::LoadResString(offset + id); }
+QString text(int16_t offset, int id)
+{
+    return platform::LoadResString(offset + id);
+}
 
 struct Tip {
     const char *key;
     int id;
 };
-const Tip tips[] = {{"apri", 59}, {"salva", 60}, {"start", 65}, {"stop", 66},
-                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184}, {"exit", 63}};
+const Tip tips[] = {{"apri", 59}, {"salva", 60},    {"start", 65}, {"stop", 66},
+                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184},  {"exit", 63}};
 
 class LanguageSwitch : public ShellTest {
 protected:
@@ -41,11 +44,21 @@ protected:
         Program &p = *program;
         EXPECT_EQ(p.Caption(), t(143));
         const std::pair<platform::Label *, QString> labels[] = {
-            {p.Label11, t(229)}, {p.Label13, t(207)}, {p.Label16, t(211)}, {p.Label21, t(221)},
-            {p.lbl_soglie1, t(223) + " 1"}, {p.lbl_soglie2, t(223) + " 2"}, {p.Label12, t(232)},
-            {p.Label7, t(88)}, {p.Label6, t(107)}, {p.Label4, t(159)}, {p.Label10, t(158)},
-            {p.Label14, t(105)}, {p.Label1, t(172)},
-            {p.Label5, t(p.Centigradi ? 108 : 109)}, {p.Label15, t(p.mA4_20 ? 177 : 178)},
+            {p.Label11, t(229)},
+            {p.Label13, t(207)},
+            {p.Label16, t(211)},
+            {p.Label21, t(221)},
+            {p.lbl_soglie1, t(223) + " 1"},
+            {p.lbl_soglie2, t(223) + " 2"},
+            {p.Label12, t(232)},
+            {p.Label7, t(88)},
+            {p.Label6, t(107)},
+            {p.Label4, t(159)},
+            {p.Label10, t(158)},
+            {p.Label14, t(105)},
+            {p.Label1, t(172)},
+            {p.Label5, t(p.Centigradi ? 108 : 109)},
+            {p.Label15, t(p.mA4_20 ? 177 : 178)},
             {p.Label9, t(p.BreakDown() ? 175 : 176)},
         };
         for (const auto &[label, caption] : labels)
@@ -70,11 +83,21 @@ protected:
         for (const Tip &tip : tips)
             EXPECT_EQ(m.Toolbar1->Button(QString::fromLatin1(tip.key))->toolTip(), t(tip.id)) << tip.key;
         const std::pair<QString, QString> menus[] = {
-            {m.f->title(), t(58)},          {m.Apri->Caption(), t(59)},     {m.Salva->Caption(), t(60)},
-            {m.save_name->Caption(), t(61)}, {m.outofball->Caption(), t(63)}, {m.azioni->title(), t(64)},
-            {m.start->Caption(), t(65)},     {m.stoppa->Caption(), t(66)},    {m.opzioni->title(), t(67)},
-            {m.porte->Caption(), t(72)},     {m.lingua->Caption(), t(73)},    {m.visual->title(), t(76)},
-            {m.fullscreen->Caption(), t(77)}, {m.help->title(), t(79)},       {m.helpcontext->Caption(), t(81)},
+            {m.f->title(), t(58)},
+            {m.Apri->Caption(), t(59)},
+            {m.Salva->Caption(), t(60)},
+            {m.save_name->Caption(), t(61)},
+            {m.outofball->Caption(), t(63)},
+            {m.azioni->title(), t(64)},
+            {m.start->Caption(), t(65)},
+            {m.stoppa->Caption(), t(66)},
+            {m.opzioni->title(), t(67)},
+            {m.porte->Caption(), t(72)},
+            {m.lingua->Caption(), t(73)},
+            {m.visual->title(), t(76)},
+            {m.fullscreen->Caption(), t(77)},
+            {m.help->title(), t(79)},
+            {m.helpcontext->Caption(), t(81)},
             {m.info->Caption(), t(80)},
         };
         for (const auto &[caption, expected] : menus)

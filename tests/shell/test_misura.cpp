@@ -1,7 +1,7 @@
 // The main window: what its load builds, the port scan inside it, the end when no port
 // opens, the programming window's place, and the close box.
-#include "link_ui/connection_test.h"
 #include "link/device_reads.h"
+#include "link_ui/connection_test.h"
 #include "link_ui/serial_window.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -21,8 +21,8 @@ struct Tip {
     const char *key;
     int id;
 };
-const Tip tips[] = {{"apri", 59}, {"salva", 60}, {"start", 65}, {"stop", 66},
-                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184}, {"exit", 63}};
+const Tip tips[] = {{"apri", 59}, {"salva", 60},    {"start", 65}, {"stop", 66},
+                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184},  {"exit", 63}};
 
 class MisuraTest : public ShellTest {
 protected:
@@ -80,9 +80,8 @@ TEST_F(MisuraTest, LoadBuildsToolbarAndMenusInTheCurrentLanguage)
         EXPECT_EQ(m.visual->actions(), QList<QAction *>({m.fullscreen}));
         EXPECT_EQ(m.help->actions(), QList<QAction *>({m.helpcontext, m.info}));
         const std::pair<platform::MenuItem *, int> captions[] = {
-            {m.Apri, 59}, {m.Salva, 60}, {m.save_name, 61}, {m.outofball, 63}, {m.porte, 72},
-            {m.lingua, 73}, {m.start, 65}, {m.stoppa, 66}, {m.fullscreen, 77},
-            {m.helpcontext, 81}, {m.info, 80}};
+            {m.Apri, 59},  {m.Salva, 60},  {m.save_name, 61},  {m.outofball, 63},   {m.porte, 72}, {m.lingua, 73},
+            {m.start, 65}, {m.stoppa, 66}, {m.fullscreen, 77}, {m.helpcontext, 81}, {m.info, 80}};
         for (const auto &[item, id] : captions)
             EXPECT_EQ(item->Caption(), text(id)) << id;
         EXPECT_EQ(m.mnu_serial->Caption(), QStringLiteral("Serial Number"));
@@ -203,8 +202,8 @@ TEST_F(MisuraTest, ClosingWhileTheProgrammingWindowLoadsEndsAtOnce)
     EXPECT_EXIT(
         {
             shell::setProgramLeaver([this] {
-                const bool written = readFile(QStringLiteral("settings.tvn"))
-                                     == bytesOf({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00});
+                const bool written =
+                    readFile(QStringLiteral("settings.tvn")) == bytesOf({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00});
                 const bool inLoad = !ProgramForm().get().Modo->at(0)->Value();
                 QDir(folder.path()).removeRecursively();
                 if (!written || !inLoad)

@@ -19,7 +19,7 @@ struct ScanCase {
     const char *name;
     std::map<int, int> outcomes; // ports not named are absent
     int defaultPort;
-    int chosen;                  // 0: none
+    int chosen; // 0: none
     bool anyOpened;
 };
 

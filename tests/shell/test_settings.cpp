@@ -50,7 +50,8 @@ TEST_F(SettingsTest, ReadsTheRecordFieldByField)
         {"language 2 counts as English", bytesOf({0x02, 0x00, 0xFF, 0xFF, 0x02, 0x00}), 1, true, 2, 0},
         {"language -1 counts as English", bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x00}), 1, true, 2, 0},
         {"language 256 counts as English", bytesOf({0x00, 0x01, 0xFF, 0xFF, 0x02, 0x00}), 1, true, 2, 0},
-        {"bytes after the record are ignored", bytesOf({0x00, 0x00, 0xFF, 0xFF, 0x05, 0x00, 0x01, 0x01}), 0, true, 5, 0},
+        {"bytes after the record are ignored", bytesOf({0x00, 0x00, 0xFF, 0xFF, 0x05, 0x00, 0x01, 0x01}), 0, true, 5,
+         0},
     };
     for (const RecordCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,12 +77,12 @@ TEST_F(SettingsTest, FindsTheFirstNameEndingInTvnCaseSensitively)
     };
     const Case cases[] = {
         {"settings.tvn", false, "settings.tvn"},
-        {"abtvn", false, "abtvn"},           // five characters, no dot needed
-        {"xtvn", false, ""},                 // four characters are not enough
-        {"settings.TVN", false, ""},         // capitals differ
+        {"abtvn", false, "abtvn"},   // five characters, no dot needed
+        {"xtvn", false, ""},         // four characters are not enough
+        {"settings.TVN", false, ""}, // capitals differ
         {"settings.tvn.bak", false, ""},
-        {".hidden.tvn", false, ""},          // hidden entries are not listed
-        {"conf.tvn", true, "conf.tvn"},      // folders are listed too
+        {".hidden.tvn", false, ""},     // hidden entries are not listed
+        {"conf.tvn", true, "conf.tvn"}, // folders are listed too
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);

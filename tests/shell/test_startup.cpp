@@ -29,7 +29,7 @@ TEST_F(StartupTest, DefaultDocumentNameOverListings)
         {{"dflt0005.Q58", "DFLT0006.Q58", "xDfLt0003"}, "DfLt0000.Q58"}, // case-sensitive, at the start
         {{"DfLt"}, "DfLt0001.Q58"},
         {{"DfLtabcd.Q58"}, "DfLt0001.Q58"},
-        {{"DfLt12.Q58"}, "DfLt0013.Q58"},   // the number at the start of characters 5 to 8
+        {{"DfLt12.Q58"}, "DfLt0013.Q58"},    // the number at the start of characters 5 to 8
         {{"DfLt00071.Q58"}, "DfLt0008.Q58"}, // only four characters are read
     };
     for (const Case &c : cases) {

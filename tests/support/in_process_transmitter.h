@@ -18,8 +18,7 @@ namespace testsupport {
 class InProcessTransmitter : public platform::TestClock, public platform::PortPeer {
 public:
     // Answers as `sim` on port `portNumber` until destroyed. `sim` is not started.
-    InProcessTransmitter(sim::TransmitterSim &sim, int16_t portNumber = 1)
-        : sim_(sim), portNumber_(portNumber)
+    InProcessTransmitter(sim::TransmitterSim &sim, int16_t portNumber = 1) : sim_(sim), portNumber_(portNumber)
     {
         sim_.setTimeSource([this] { return at(); });
         previousClock_ = platform::testClock();
@@ -36,7 +35,10 @@ public:
     InProcessTransmitter &operator=(const InProcessTransmitter &) = delete;
 
     // The virtual time as the simulator stamps it.
-    sim::Clock::time_point at() const { return sim::Clock::time_point(std::chrono::duration_cast<sim::Clock::duration>(now_)); }
+    sim::Clock::time_point at() const
+    {
+        return sim::Clock::time_point(std::chrono::duration_cast<sim::Clock::duration>(now_));
+    }
 
     // platform::TestClock
     std::chrono::nanoseconds now() const override { return now_; }

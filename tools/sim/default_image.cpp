@@ -50,9 +50,8 @@ void putWord(Memory &m, int address, long value)
 double emfK(double t)
 {
     static const double table[] = {
-        -1.889, 0.000,  2.023,  4.096,  6.138,  8.138,  10.153, 12.209, 14.293,
-        16.397, 18.516, 20.644, 22.776, 24.905, 27.025, 29.129, 31.213, 33.275,
-        35.313, 37.326, 39.314, 41.276, 43.211, 45.119, 46.995, 48.838,
+        -1.889, 0.000,  2.023,  4.096,  6.138,  8.138,  10.153, 12.209, 14.293, 16.397, 18.516, 20.644, 22.776,
+        24.905, 27.025, 29.129, 31.213, 33.275, 35.313, 37.326, 39.314, 41.276, 43.211, 45.119, 46.995, 48.838,
     }; // -50, 0, 50 ... 1200 °C
     const double position = (t + 50) / 50;
     const int i = std::clamp(int(std::floor(position)), 0, int(std::size(table)) - 2);
@@ -73,8 +72,8 @@ Memory defaultMemory()
     m.fill(0xFF); // never written
 
     // Factory calibration of the converter.
-    const double n0 = 372, n20 = 1516.3125;            // counts of zero and of 20 mV
-    const double nDiodo = 2947.0625, temp25 = 25.8;    // junction diode at calibration
+    const double n0 = 372, n20 = 1516.3125;         // counts of zero and of 20 mV
+    const double nDiodo = 2947.0625, temp25 = 25.8; // junction diode at calibration
     putWord(m, 254, long(n0 * 16));
     putWord(m, 250, long(n20 * 16));
     putWord(m, 246, long(nDiodo * 16));
@@ -132,23 +131,23 @@ Memory defaultMemory()
         putFloat24(m, J + 3 * (i - 1), float(emfK(tj) * (v20 - v0) / 20));
     }
 
-    m[0] = 12;   // customer id
+    m[0] = 12; // customer id
     m[1] = uint8_t(D);
     m[2] = uint8_t(O);
     m[3] = uint8_t(T);
     m[4] = uint8_t(J);
-    m[5] = 1;    // thermocouple, internal cold junction
-    m[6] = 32;   // gain for a 49 mV span, no filter, break bit clear (upscale on current)
-    m[7] = 2;    // output code 2: current
+    m[5] = 1;  // thermocouple, internal cold junction
+    m[6] = 32; // gain for a 49 mV span, no filter, break bit clear (upscale on current)
+    m[7] = 2;  // output code 2: current
     // Range 0..1200: scale 3, 1200 as 4800 steps of 0.25.
     m[15] = 0x12;
     m[14] = 0xC0;
     m[9] = 0xC0;
     m[8] = 0x00;
-    m[10] = 1;     // type K
-    m[11] = 0x83;  // internal junction, linearised, output to the top on sensor break
-    m[12] = 0x01;  // trip 2 acts as a minimum
-    m[13] = 0xE5;  // year code 14, order number bits 6..3
+    m[10] = 1;    // type K
+    m[11] = 0x83; // internal junction, linearised, output to the top on sensor break
+    m[12] = 0x01; // trip 2 acts as a minimum
+    m[13] = 0xE5; // year code 14, order number bits 6..3
 
     // Trips (output counts), delay and regulators.
     putWord(m, 223, roundHalfEven(outputCount(800)));

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <utility>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace sim {
 
@@ -36,16 +36,11 @@ bool wellFormed(const QByteArray &f)
     if (f[5] != CR)
         return false;
     switch (f[1]) {
-    case 'R':
-        return f[2] == f[3] && f[4] == '\0';
-    case 'V':
-        return f[2] == '\0' && f[3] == '\0' && f[4] == '\0';
-    case 'W':
-        return f[2] == f[3];
-    case 'F':
-        return f.startsWith("$FPxx");
-    default:
-        return false;
+    case 'R': return f[2] == f[3] && f[4] == '\0';
+    case 'V': return f[2] == '\0' && f[3] == '\0' && f[4] == '\0';
+    case 'W': return f[2] == f[3];
+    case 'F': return f.startsWith("$FPxx");
+    default: return false;
     }
 }
 
@@ -77,10 +72,7 @@ std::array<uint8_t, 3> streamValueBytes(double value)
     return {uint8_t(word >> 8), uint8_t(word & 0xFF), uint8_t(exponent)};
 }
 
-TransmitterSim::TransmitterSim(Identity identity, const Memory &memory)
-    : identity_(identity), memory_(memory)
-{
-}
+TransmitterSim::TransmitterSim(Identity identity, const Memory &memory) : identity_(identity), memory_(memory) {}
 
 TransmitterSim::~TransmitterSim()
 {
@@ -157,14 +149,14 @@ void TransmitterSim::stop()
     closeFds();
     running_ = false;
     if (!link_.isEmpty()) {
-        struct stat st{};
+        struct stat st {};
         const QByteArray path = QFile::encodeName(link_);
         if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode))
             ::unlink(path.constData());
         link_.clear();
     }
     if (!linkFolder_.isEmpty()) {
-        QDir().rmdir(linkFolder_);  // fails, and keeps the folder, when it is not empty
+        QDir().rmdir(linkFolder_); // fails, and keeps the folder, when it is not empty
         linkFolder_.clear();
     }
 }
@@ -196,7 +188,7 @@ bool TransmitterSim::linkAs(const QString &linkPath, QString *error)
     const bool madeFolder = !QFileInfo::exists(folder);
     QDir().mkpath(folder);
     const QByteArray path = QFile::encodeName(absolute);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.constData(), &st) == 0) {
         // Replace an older link, never a real file or device.
         if (!S_ISLNK(st.st_mode)) {
@@ -396,8 +388,7 @@ void TransmitterSim::clearFrames()
 bool TransmitterSim::waitForFrames(size_t count, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return log_.size() >= count; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return log_.size() >= count; });
 }
 
 bool TransmitterSim::waitUntilSent(int timeoutMs) const
@@ -456,14 +447,9 @@ void TransmitterSim::reply(const QByteArray &bytes, Clock::time_point at)
     }
     const Clock::time_point base = at + std::chrono::milliseconds(replyDelayMs_);
     switch (fault.kind) {
-    case ReplyFault::None:
-        schedule(bytes, base);
-        break;
-    case ReplyFault::Silence:
-        break;
-    case ReplyFault::Late:
-        schedule(bytes, base + std::chrono::milliseconds(fault.delayMs));
-        break;
+    case ReplyFault::None: schedule(bytes, base); break;
+    case ReplyFault::Silence: break;
+    case ReplyFault::Late: schedule(bytes, base + std::chrono::milliseconds(fault.delayMs)); break;
     case ReplyFault::Split: {
         const int pieces = std::max(1, fault.pieces);
         const qsizetype size = (bytes.size() + pieces - 1) / pieces;
@@ -471,12 +457,8 @@ void TransmitterSim::reply(const QByteArray &bytes, Clock::time_point at)
             schedule(bytes.mid(i * size, size), base + std::chrono::milliseconds(i * fault.gapMs));
         break;
     }
-    case ReplyFault::NoiseBefore:
-        schedule(fault.noise + bytes, base);
-        break;
-    case ReplyFault::NoiseAfter:
-        schedule(bytes + fault.noise, base);
-        break;
+    case ReplyFault::NoiseBefore: schedule(fault.noise + bytes, base); break;
+    case ReplyFault::NoiseAfter: schedule(bytes + fault.noise, base); break;
     }
 }
 
@@ -541,10 +523,22 @@ void TransmitterSim::parse(Clock::time_point at)
                 prefix = false;
         };
         switch (first) {
-        case 'S': length = 3; second("M"); break;
-        case 'P': length = 3; second("R"); break;
-        case 'M': length = 3; second("I"); break;
-        case '$': length = 6; second("RVWF"); break;
+        case 'S':
+            length = 3;
+            second("M");
+            break;
+        case 'P':
+            length = 3;
+            second("R");
+            break;
+        case 'M':
+            length = 3;
+            second("I");
+            break;
+        case '$':
+            length = 6;
+            second("RVWF");
+            break;
         default: prefix = false; break;
         }
         if (!prefix) {
@@ -575,9 +569,8 @@ void TransmitterSim::receive(const QByteArray &bytes, Clock::time_point at)
 void TransmitterSim::collectDue(Clock::time_point now)
 {
     // Due replies, in order of time and then of scheduling.
-    std::sort(outputs_.begin(), outputs_.end(), [](const Output &a, const Output &b) {
-        return a.at != b.at ? a.at < b.at : a.sequence < b.sequence;
-    });
+    std::sort(outputs_.begin(), outputs_.end(),
+              [](const Output &a, const Output &b) { return a.at != b.at ? a.at < b.at : a.sequence < b.sequence; });
     auto due = outputs_.begin();
     while (due != outputs_.end() && due->at <= now) {
         pending_.append(due->bytes);
@@ -585,8 +578,7 @@ void TransmitterSim::collectDue(Clock::time_point now)
     }
     outputs_.erase(outputs_.begin(), due);
 
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / streamRate_));
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / streamRate_));
     if (streaming_ && !silent_ && now >= nextStream_) {
         if (pending_.size() < maxPending)
             pending_.append(streamFrame());

@@ -148,12 +148,12 @@ public:
     void setReplyDelay(int ms);
 
     // Faults.
-    void setSilent(bool silent);                          // no replies, no stream
+    void setSilent(bool silent);                                  // no replies, no stream
     void queueReplyFaults(const std::vector<ReplyFault> &faults); // for the next replies, in order
-    void dropWrites(int count);                           // the next `count` "$W" are lost
-    void dropWritesTo(int address);                       // every "$W" to `address` is lost
-    void send(const QByteArray &bytes, int delayMs = 0);  // raw bytes to the program
-    void unplug();                                        // the device goes away
+    void dropWrites(int count);                                   // the next `count` "$W" are lost
+    void dropWritesTo(int address);                               // every "$W" to `address` is lost
+    void send(const QByteArray &bytes, int delayMs = 0);          // raw bytes to the program
+    void unplug();                                                // the device goes away
 
     // The log.
     std::vector<Frame> frames() const;
@@ -204,12 +204,12 @@ private:
     bool running_ = false;
     bool stopping_ = false;
     int master_ = -1;
-    int slave_ = -1;   // kept open so the pty stays usable while the program has it closed
+    int slave_ = -1; // kept open so the pty stays usable while the program has it closed
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     QString device_;
     QString link_;
-    QString linkFolder_;  // created by linkAs(); removed at stop when empty
+    QString linkFolder_; // created by linkAs(); removed at stop when empty
 
     Identity identity_;
     Memory memory_;
