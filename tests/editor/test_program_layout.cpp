@@ -29,7 +29,7 @@ public:
             program->adjustSize();
         return QWidget::eventFilter(watched, event);
     }
-    QPointer<Program> program;
+    QPointer<QWidget> program; // a plain widget pointer: the filter also sees the window as it is destroyed
 };
 
 class ProgramLayout : public ProgramFixture {
