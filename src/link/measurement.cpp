@@ -89,18 +89,6 @@ QString caption(const platform::Label *label)
     return label ? label->Caption() : QString();
 }
 
-// Keeps the device marked busy for the run and gives back what it found.
-class BusyScope {
-public:
-    BusyScope() : previous_(state::link().deviceBusy) { state::link().deviceBusy = true; }
-    ~BusyScope() { state::link().deviceBusy = previous_; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    bool previous_;
-};
-
 // The log: created anew at the start, one line every more than 5 s, closed at every end. A log
 // that cannot be created or written is reported once; the measurement goes on without it.
 class MeasureLog {
@@ -223,7 +211,7 @@ Risultato_Lettura Leggi_Dato_Misura()
 
 int Ciclo_Misura()
 {
-    BusyScope busy;
+    state::DeviceJob busy;
     state::EditorState &ed = state::editor();
     state::LinkState &link = state::link();
     const state::ProgramControls &w = state::programWindow();

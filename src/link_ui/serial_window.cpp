@@ -150,17 +150,18 @@ void serial::cmd_leggiserial_Click()
     auto &link = state::link();
     if (link.deviceBusy)
         return;
-    link.deviceBusy = true;
     QPointer<serial> self(this);
     setCursor(Qt::WaitCursor);
     bool read = false;
-    try {
-        read = Leggi_Seriale();
-    } catch (const platform::VbError &) {
-        // A port that went away counts as a failed read.
-        read = false;
+    {
+        state::DeviceJob job;
+        try {
+            read = Leggi_Seriale();
+        } catch (const platform::VbError &) {
+            // A port that went away counts as a failed read.
+            read = false;
+        }
     }
-    link.deviceBusy = false;
     // The window was closed while the read ran: its boxes are gone, the result with them.
     if (!self || isUnloaded())
         return;

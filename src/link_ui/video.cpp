@@ -179,19 +179,20 @@ void Video::Timer2_Timer()
 {
     Timer2->setEnabled(false);
     running_ = true;
-    // No other exchange may start while this job owns the link.
-    state::link().deviceBusy = true;
     lastJobOutcome() = JobOutcome{};
     const JobWindowHost &host = jobWindowHost();
-    try {
-        if (host.Modo && host.Modo(0))
-            runMeasurement();
-        else if (host.Modo && host.Modo(1))
-            runProgramming();
-    } catch (const platform::VbError &) {
-        // A port that fails outside a transaction ends the job; the window still closes.
+    {
+        // No other exchange may start while this job owns the link.
+        state::DeviceJob job;
+        try {
+            if (host.Modo && host.Modo(0))
+                runMeasurement();
+            else if (host.Modo && host.Modo(1))
+                runProgramming();
+        } catch (const platform::VbError &) {
+            // A port that fails outside a transaction ends the job; the window still closes.
+        }
     }
-    state::link().deviceBusy = false;
     running_ = false;
     Timer1->setEnabled(false);
     animationPaused_ = false;
