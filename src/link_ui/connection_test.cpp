@@ -97,6 +97,12 @@ QString TentConn::Test_di_Connessione()
     bool portFailed = false;
     try {
         port.discardInput();
+        // The answer may come at any moment of the wait below, which must end at its first byte.
+        struct WatchInput {
+            platform::CommPort &port;
+            explicit WatchInput(platform::CommPort &p) : port(p) { port.setWatchInput(true); }
+            ~WatchInput() { port.setWatchInput(false); }
+        } watch(port);
         for (;;) {
             QCoreApplication::processEvents();
             if (clockSeconds() > double(T_Ultimo_Invio) + 1) {
@@ -107,7 +113,7 @@ QString TentConn::Test_di_Connessione()
             }
             if (port.InBufferCount() > 0 || Scaduto_Attesa)
                 break;
-            // Sleep until something happens: bytes on the port (its read notifier), the
+            // Sleep until something happens: bytes on the port (watched above), the
             // time-out timer, a window event, or the moment of the next resend.
             const double untilResend = double(T_Ultimo_Invio) + 1 - clockSeconds();
             platform::waitForEvents(std::chrono::milliseconds(std::max(1, int(std::ceil(untilResend * 1000.0)) + 1)));

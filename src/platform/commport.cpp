@@ -4,10 +4,16 @@
 #include "platform/serial_ports.h"
 #include "platform/vberror.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <poll.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -57,9 +63,9 @@ void setPortWriteTap(PortWriteTap tap)
 
 CommPort::CommPort()
 {
-    // A device that goes away while nobody is reading (unplugged between exchanges) is noticed
-    // by Qt's read notifier in the event loop. Left open, the port would keep reporting it at
-    // every turn of the loop and spin the CPU; closed, the next operation fails to its caller.
+    // A device that goes away while the port's read watcher is on is reported here. Left open,
+    // the port would keep reporting it at every turn of the loop and spin the CPU; closed, the
+    // next operation fails to its caller.
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_, [this](QSerialPort::SerialPortError error) {
         if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && port_.isOpen())
             port_.close();
@@ -70,6 +76,24 @@ CommPort::~CommPort()
 {
     if (port_.isOpen())
         port_.close();
+}
+
+bool CommPort::PortOpen()
+{
+    if (peer_)
+        return true;
+    if (!port_.isOpen())
+        return false;
+    // With the read watcher off nothing notices a device that went away between exchanges;
+    // the system still marks the line as hung up, and asking costs one call.
+    pollfd line{};
+    line.fd = int(port_.handle());
+    if (::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        port_.close();
+        port_.clearError();
+        return false;
+    }
+    return true;
 }
 
 void CommPort::setPortNumber(int16_t number)
@@ -139,8 +163,10 @@ void CommPort::setInBufferSize(int size)
 {
     if (size < 0)
         throw VbError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
+    // Kept as the control's property only. Bytes wait in the system's own buffer until a read
+    // takes them all; a limit on Qt's copy would also make every read switch the port's input
+    // watcher on again (see applyInputWatch).
     inBufferSize_ = size;
-    port_.setReadBufferSize(size);
 }
 
 void CommPort::setOutBufferSize(int size)
@@ -188,7 +214,7 @@ void CommPort::setPortOpen(bool open)
 
     port_.clearError();
     port_.setPortName(device);
-    port_.setReadBufferSize(inBufferSize_);
+    port_.setReadBufferSize(0);
     // Settings given before opening are applied by open itself.
     port_.setBaudRate(line_.baud);
     port_.setParity(line_.parity);
@@ -214,11 +240,12 @@ void CommPort::setPortOpen(bool open)
         port_.close();
         throw;
     }
+    applyInputWatch();
 }
 
 void CommPort::requireOpen() const
 {
-    if (!PortOpen())
+    if (!peer_ && !port_.isOpen())
         throw VbError(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
 }
 
@@ -249,6 +276,25 @@ void CommPort::pullPending()
     checkError(errCommRead);
 }
 
+void CommPort::applyInputWatch()
+{
+    // Bytes are taken from the system only when a caller asks for them. Qt's serial port also
+    // watches the line from the event loop and reads whatever arrives, so every reply would wake
+    // the program in the middle of the pause before its read. Unless a caller wants that, the
+    // watcher is switched off after opening and after each read, which switches it on again.
+    for (QSocketNotifier *watcher : port_.findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly)) {
+        if (watcher->type() == QSocketNotifier::Read && watcher->isEnabled() != watchInput_)
+            watcher->setEnabled(watchInput_);
+    }
+}
+
+void CommPort::setWatchInput(bool on)
+{
+    watchInput_ = on;
+    if (port_.isOpen())
+        applyInputWatch();
+}
+
 void CommPort::Output(const QByteArray &bytes)
 {
     requireOpen();
@@ -263,21 +309,49 @@ void CommPort::Output(const QByteArray &bytes)
     checkError(errCommWrite);
     if (bytes.isEmpty())
         return;
-    if (port_.write(bytes) != bytes.size()) {
-        checkError(errCommWrite);
-        throw VbError(errCommWrite, QStringLiteral("Write failed"));
-    }
-    port_.flush();
-    checkError(errCommWrite);
-    while (port_.bytesToWrite() > 0) {
-        if (!port_.waitForBytesWritten(writeTimeoutMs(port_.bytesToWrite(), line_.baud))) {
-            checkError(errCommWrite);
-            if (port_.bytesToWrite() > 0)
-                throw VbError(errCommWrite, QStringLiteral("Write timed out"));
+    // Written to the system directly: Qt's port would queue the bytes and switch a write
+    // watcher on and off in the event loop for every frame, which wakes the loop twice.
+    const int fd = int(port_.handle());
+    const char *next = bytes.constData();
+    qint64 left = bytes.size();
+    QElapsedTimer waited;
+    waited.start();
+    const int limitMs = writeTimeoutMs(left, line_.baud);
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written > 0) {
+            next += written;
+            left -= written;
+            continue;
         }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
+        // The system's buffer is full: wait until it takes more, within the limit.
+        const qint64 remaining = limitMs - waited.elapsed();
+        pollfd line{};
+        line.fd = fd;
+        line.events = POLLOUT;
+        const int ready = remaining > 0 ? ::poll(&line, 1, int(remaining)) : 0;
+        if (ready == 0)
+            throw VbError(errCommWrite, QStringLiteral("Write timed out"));
+        if (ready < 0 && errno != EINTR)
+            writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
+        if (ready > 0 && (line.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            writeFailed(QStringLiteral("The device is gone"));
     }
     if (const PortWriteTap &tap = writeTap())
         tap(bytes);
+}
+
+void CommPort::writeFailed(const QString &reason)
+{
+    // As for a failed read: the device went away, and the port is closed so that later
+    // operations fail alike and opening it again starts afresh.
+    port_.close();
+    port_.clearError();
+    throw VbError(errCommWrite, reason);
 }
 
 QByteArray CommPort::Input()
@@ -288,7 +362,9 @@ QByteArray CommPort::Input()
         return std::exchange(peerInput_, QByteArray());
     }
     pullPending();
-    return port_.readAll();
+    const QByteArray bytes = port_.readAll();
+    applyInputWatch();
+    return bytes;
 }
 
 int CommPort::InBufferCount()
@@ -299,6 +375,7 @@ int CommPort::InBufferCount()
         return int(peerInput_.size());
     }
     pullPending();
+    applyInputWatch();
     return int(port_.bytesAvailable());
 }
 
@@ -340,6 +417,7 @@ bool CommPort::waitForInput(int msecs)
         msecs = 0;
     if (!port_.waitForReadyRead(msecs))
         checkError(errCommRead);
+    applyInputWatch();
     return port_.bytesAvailable() > 0;
 }
 

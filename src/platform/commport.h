@@ -47,7 +47,9 @@ public:
     int OutBufferSize() const { return outBufferSize_; }
     void setOutBufferSize(int size);
 
-    bool PortOpen() const { return peer_ || port_.isOpen(); }
+    // False also once the device has gone away (unplugged, the other end closed): the port is
+    // then closed, so that opening it again starts afresh.
+    bool PortOpen();
     // true opens the device of the port number (see serial_ports.h); false closes the port
     // (closing a closed port does nothing).
     void setPortOpen(bool open);
@@ -67,6 +69,11 @@ public:
     // True when bytes are waiting afterwards.
     bool waitForInput(int msecs);
 
+    // While on, bytes that arrive wake the event loop, for a wait that must end at the first
+    // byte as well as at a window event. Off (the default), bytes wait in the system until a
+    // read asks for them and a pause sleeps through them.
+    void setWatchInput(bool on);
+
     // The device path the port was last opened on.
     QString devicePath() const { return device_; }
 
@@ -84,8 +91,11 @@ private:
     // error.
     void checkError(int number);
     void pullPending();
+    void applyInputWatch();
+    [[noreturn]] void writeFailed(const QString &reason);
 
     QSerialPort port_;
+    bool watchInput_ = false;
     PortPeer *peer_ = nullptr; // a test's in-process device, open in place of port_
     QByteArray peerInput_;     // what the peer sent and nobody has read yet
     int16_t number_ = 1;

@@ -452,7 +452,8 @@ void ProgressBar::redraw()
     if (!isVisible()) {
         pace_.stop();
         paintStep();
-    } else if (!pace_.isActive()) {
+    } else if (!pace_.isActive() && step_ != QProgressBar::value()) {
+        // A measurement sets the same value pass after pass; only a new one is worth a wake-up.
         pace_.start();
     }
 }
