@@ -8,6 +8,7 @@
 #include "link_ui/connection_test.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "platform/pictures.h"
 #include "platform/resources.h"
 #include "platform/vberror.h"
 #include "state/state.h"

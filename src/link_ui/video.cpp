@@ -5,7 +5,7 @@
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/resources.h"
+#include "platform/pictures.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"

@@ -7,7 +7,7 @@
 #include "link_ui/only_display.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "platform/resources.h"
+#include "platform/pictures.h"
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/language_window.h"
