@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Button and icon flags, and results, as the old message box numbers them.
+// Button and icon flags, and results, with the numbers the system gives them.
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
     vbOKCancel = 1,

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QtDebug>
 
-// The string table is compiled into the platform library. A static library's resources are
-// only linked in when something names them, so register them by name (outside any namespace,
-// as the macro requires) before the first read.
+// The string table is compiled into the platform's core library. A static library's resources
+// are only linked in when something names them, so register them by name (outside any
+// namespace, as the macro requires) before the first read.
 static void registerCompiledResources()
 {
     Q_INIT_RESOURCE(resources);
