@@ -2,7 +2,8 @@
 // uncovers the window, and a click on it opens the large display.
 #include "editor/program.h"
 #include "link_ui/only_display.h"
-#include "state/windows.h"
+#include "link_ui/windows.h"
+#include "state/window_calls.h"
 
 void Program::display_Change()
 {

@@ -1,9 +1,9 @@
 #include "editor/guide.h"
 
 #include "editor/program.h"
+#include "link_ui/windows.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

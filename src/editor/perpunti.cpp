@@ -2,12 +2,12 @@
 
 #include "editor/points_math.h"
 #include "editor/program.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QEvent>
 #include <QGridLayout>

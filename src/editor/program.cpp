@@ -6,13 +6,15 @@
 #include "link/device_reads.h"
 #include "link/serial_link.h"
 #include "link_ui/connection_test.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "platform/pictures.h"
 #include "platform/resources.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
+#include "state/window_calls.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -501,7 +503,7 @@ void Program::registerControls()
     w.Allarme1 = Allarme1;
     w.Allarme2 = Allarme2;
     w.Label5 = Label5;
-    w.Conf_Err_Comm = [this] { return Conf_Err_Comm(); };
+    state::windowCalls().Conf_Err_Comm = [this] { return Conf_Err_Comm(); };
     registerJobHost();
     registered_ = true;
 }
@@ -513,6 +515,7 @@ void Program::clearRegistration()
     if (!registered_ || w.Command1 != Command1)
         return;
     w = state::ProgramControls{};
+    state::windowCalls().Conf_Err_Comm = nullptr;
     clearJobHost();
     registered_ = false;
 }

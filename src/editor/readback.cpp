@@ -9,14 +9,16 @@
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
+#include "link/serial_number.h"
 #include "link_ui/serial_window.h"
+#include "link_ui/window_views.h"
+#include "link_ui/windows.h"
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -138,7 +140,7 @@ bool Program::Leggi_Pgm()
     const BeforeRead before{
         cs, ed.Modo_Soglie, ed.Ritardo_Soglie, Slider3->Value(), Slider4->Value(), valore_damp->Text()};
     try {
-        if (!Leggi_Seriale()) {
+        if (!Leggi_Seriale(windowSerialItem())) {
             Conf_Err_Comm();
             return false;
         }

@@ -4,12 +4,12 @@
 
 #include "editor/guide.h"
 #include "link_ui/video.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 using state::resText;
 

@@ -2,11 +2,11 @@
 
 #include "editor/program.h"
 #include "editor/trips_math.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,24 +1,24 @@
 #include "link/device_reads.h"
 
 #include "link/serial_link.h"
+#include "link/views.h"
 #include "platform/attendi.h"
-#include "platform/controls.h"
 #include "platform/vberror.h"
 
 namespace {
 
-platform::ProgressBar *theBar = nullptr;
+ReadProgressView *theBar = nullptr;
 
 constexpr int16_t replyLimitSeconds = 4;
 
 } // namespace
 
-void setProgressBar(platform::ProgressBar *bar)
+void setReadProgress(ReadProgressView *view)
 {
-    theBar = bar;
+    theBar = view;
 }
 
-platform::ProgressBar *progressBar()
+ReadProgressView *readProgress()
 {
     return theBar;
 }
@@ -28,8 +28,8 @@ void Avanza_Barra(double step)
     if (!theBar)
         return;
     // The bar holds single-precision values.
-    const float value = float(theBar->Value());
-    const float maximum = float(theBar->Max());
+    const float value = float(theBar->value());
+    const float maximum = float(theBar->maximum());
     const float next = value + float(step);
     if (next >= maximum)
         theBar->setValue(1);

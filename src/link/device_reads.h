@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace platform {
-class ProgressBar;
-}
+class ReadProgressView;
 
 // 256 bytes: element 0 the error flag (0 read, 1 cancelled or port failure), elements 1..count
 // the bytes read in address order, the rest 0.
@@ -28,9 +26,10 @@ std::function<void(int address, uint8_t value)> &memoryReadWatcher();
 // The "$V" identification. Left in memory-access mode like the memory read.
 Id_Dispositivo Leggi_Versione();
 
-// Advances the registered progress bar: the value wraps to 1 when it would reach the maximum.
+// Advances the installed progress bar: the value wraps to 1 when it would reach the maximum.
 void Avanza_Barra(double step);
 
-// The bar that the reads advance (the main window's); nullptr: none, the reads only read.
-void setProgressBar(platform::ProgressBar *bar);
-platform::ProgressBar *progressBar();
+// The bar that the reads advance (link/views.h; the window layer installs the main window's);
+// nullptr: none, the reads only read. The caller keeps it alive.
+void setReadProgress(ReadProgressView *view);
+ReadProgressView *readProgress();

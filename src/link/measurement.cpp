@@ -3,14 +3,15 @@
 #include "link/calibration_reads.h"
 #include "link/measure_pipeline.h"
 #include "link/serial_link.h"
+#include "link/views.h"
 #include "platform/attendi.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "platform/message_box.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
+#include "state/window_calls.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,34 +60,10 @@ void confErrComm()
     state::confErrComm();
 }
 
-void setFill(platform::Shape *shape, unsigned rgb)
-{
-    if (shape)
-        shape->setFillColor(rgb);
-}
-
-void setBack(platform::Label *label, unsigned rgb)
-{
-    if (label)
-        label->setBackColor(rgb);
-}
-
-void setCaption(platform::Label *label, const QString &text)
-{
-    if (label)
-        label->setCaption(text);
-}
-
-void setBar(platform::ProgressBar *bar, float value)
+void setBar(MeasureView &view, float value)
 {
     // The bar refuses a value outside its range; it then keeps the one it has.
-    if (bar)
-        trapped([&] { bar->setValue(value); });
-}
-
-QString caption(const platform::Label *label)
-{
-    return label ? label->Caption() : QString();
+    trapped([&] { view.setBarValue(value); });
 }
 
 // The log: created anew at the start, one line every more than 5 s, closed at every end. A log
@@ -209,12 +186,14 @@ Risultato_Lettura Leggi_Dato_Misura()
     }
 }
 
-int Ciclo_Misura()
+int Ciclo_Misura(MeasureView &view)
 {
+    using Lamp = MeasureView::Lamp;
+    using Caption = MeasureView::Caption;
+    using Mark = MeasureView::Mark;
     state::DeviceJob busy;
     state::EditorState &ed = state::editor();
     state::LinkState &link = state::link();
-    const state::ProgramControls &w = state::programWindow();
 
     measure::Scale scale; // outP 0, outQ 20, D unknown
     ed.Misura_In_Corso = true;
@@ -256,11 +235,9 @@ int Ciclo_Misura()
     send(frames::SM);
     scale.campoBasso = link.Campo_Basso;
     scale.span = link.Campo_Alto - link.Campo_Basso;
-    if (w.ProgressBar1) {
-        w.ProgressBar1->setMin(measure::barMinimum);
-        if (const auto maximum = measure::barMaximum(scale))
-            w.ProgressBar1->setMax(*maximum);
-    }
+    view.setBarMin(measure::barMinimum);
+    if (const auto maximum = measure::barMaximum(scale))
+        view.setBarMax(*maximum);
     send(frames::MI);
 
     MeasureLog log;
@@ -272,12 +249,12 @@ int Ciclo_Misura()
         // The line carries the texts that the previous pass showed.
         const int64_t now = nowMs();
         if (now - lastLog > logIntervalMs) {
-            log.writeLine(caption(w.display), caption(w.Label2));
+            log.writeLine(view.caption(Caption::display), view.caption(Caption::Label2));
             lastLog = now;
         }
 
         if (const auto colour = measure::activityLight(run))
-            setFill(w.Spia, *colour);
+            view.setFill(Lamp::Spia, *colour);
 
         const Risultato_Lettura r = Leggi_Dato_Misura();
         if (r[0] != 0) {
@@ -289,37 +266,35 @@ int Ciclo_Misura()
         const measure::Setup setup = currentSetup();
         const measure::Converted converted = measure::convertFrame(run, setup, scale, frame);
         if (converted.lamps) {
-            setFill(w.Allarme2, converted.lamps->Allarme2);
-            setFill(w.Allarme1, converted.lamps->Allarme1);
+            view.setFill(Lamp::Allarme2, converted.lamps->Allarme2);
+            view.setFill(Lamp::Allarme1, converted.lamps->Allarme1);
         }
 
         // Stop: this pass's frame has been read and converted but is not shown.
         if (!ed.Misura_In_Corso) {
             send(frames::SM);
-            setBar(w.ProgressBar1, measure::barMinimum);
-            setBack(w.Label19, measure::grey);
-            setBack(w.Label20, measure::grey);
+            setBar(view, measure::barMinimum);
+            view.setBackColor(Mark::Label19, measure::grey);
+            view.setBackColor(Mark::Label20, measure::grey);
             log.close();
             return 1;
         }
 
         const measure::Shown shown = measure::showPass(run, setup, scale);
         if (shown.label2)
-            setCaption(w.Label2, *shown.label2);
+            view.setCaption(Caption::Label2, *shown.label2);
         if (shown.fahrenheitCaption)
-            setCaption(w.Label5, resText(109));
+            view.setCaption(Caption::Label5, resText(109));
         if (shown.bar)
-            setBar(w.ProgressBar1, *shown.bar);
+            setBar(view, *shown.bar);
         if (shown.label19)
-            setBack(w.Label19, *shown.label19);
+            view.setBackColor(Mark::Label19, *shown.label19);
         if (shown.label20)
-            setBack(w.Label20, *shown.label20);
+            view.setBackColor(Mark::Label20, *shown.label20);
         if (shown.display) {
-            setCaption(w.display, *shown.display);
-            // Looked up after display's own handlers ran: they may have opened it.
-            const auto &bigLabel = state::largeDisplay().visibleLabel;
-            if (platform::Label *big = bigLabel ? bigLabel() : nullptr)
-                big->setCaption(*shown.display);
+            view.setCaption(Caption::display, *shown.display);
+            // After display's own handlers ran: they may have opened the large display.
+            view.setLargeDisplay(*shown.display);
         }
     }
 }

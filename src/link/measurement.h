@@ -3,15 +3,16 @@
 // frame the converted values shown in the programming window (and in the large display while it
 // is visible), with a line in the log "stab.dat" of the current folder every more than 5 s.
 #include "link/device_reads.h"
+#include "link/views.h"
 
 #include <cstdint>
 #include <functional>
 
-// Runs one measurement until Stop clears Misura_In_Corso. Returns 1 when stopped, -1 when a
-// frame could not be read (the window is then not connected), 0 when the calibration or range
-// read failed before the stream was started (no stream, no log). Keeps deviceBusy set while it
-// runs, so no other exchange starts meanwhile.
-int Ciclo_Misura();
+// Runs one measurement until Stop clears Misura_In_Corso, showing it in `view`. Returns 1 when
+// stopped, -1 when a frame could not be read (the window is then not connected), 0 when the
+// calibration or range read failed before the stream was started (no stream, no log). Keeps
+// deviceBusy set while it runs, so no other exchange starts meanwhile.
+int Ciclo_Misura(MeasureView &view);
 
 // Waits for the next frame of the stream (nothing is sent). Element 0 is the error flag (the
 // user cancelled the communication failure), elements 1 to 5 the frame's bytes. A Retry

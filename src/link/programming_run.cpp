@@ -5,7 +5,7 @@
 #include "link/device_reads.h"
 #include "link/serial_link.h"
 #include "platform/attendi.h"
-#include "platform/dialogs.h"
+#include "platform/message_box.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"

@@ -2,7 +2,7 @@
 
 #include "platform/attendi.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/vberror.h"
 #include "state/state.h"

@@ -1,13 +1,13 @@
 #include "link_ui/connection_test.h"
 
 #include "link/serial_link.h"
+#include "link_ui/windows.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
+#include "state/window_calls.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

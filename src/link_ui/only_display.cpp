@@ -1,7 +1,7 @@
 #include "link_ui/only_display.h"
 
+#include "link_ui/windows.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -1,40 +1,15 @@
 #include "link_ui/serial_window.h"
 
-#include "codec/memory_map.h"
-#include "link/device_reads.h"
+#include "link/serial_number.h"
+#include "link_ui/window_views.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 #include "state/state.h"
-#include "state/windows.h"
 
 #include <QGridLayout>
 #include <QPainter>
 #include <QPointer>
-
-bool Leggi_Seriale()
-{
-    auto &number = state::link().Numero_Serie;
-    Risultato_Lettura r = Leggi_EERAM(codec::kAddrCustomerId, 1);
-    if (r[0] != 0)
-        return false;
-    number[1] = r[1];
-    if (platform::MenuItem *item = state::mainWindow().mnu_serial)
-        item->setVisible(r[1] != 255);
-
-    r = Leggi_EERAM(codec::kAddrSerialYearOrder, 1);
-    if (r[0] != 0)
-        return false;
-    number[2] = int16_t(r[1] >> 4);
-    const int orderHigh = (r[1] & 0x0F) * 8;
-
-    r = Leggi_EERAM(codec::kAddrSerialOrderProgHigh, 2);
-    if (r[0] != 0)
-        return false;
-    number[3] = int16_t(orderHigh + (r[1] >> 5));
-    number[4] = int16_t((r[1] & 0x1F) * 256 + r[2]);
-    return true;
-}
 
 namespace {
 
@@ -156,7 +131,7 @@ void serial::cmd_leggiserial_Click()
     {
         state::DeviceJob job;
         try {
-            read = Leggi_Seriale();
+            read = Leggi_Seriale(windowSerialItem());
         } catch (const platform::VbError &) {
             // A port that went away counts as a failed read.
             read = false;

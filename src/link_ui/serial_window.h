@@ -1,14 +1,10 @@
 #pragma once
-// The serial number the transmitter carries, its read and the window that shows it.
+// The window that shows the serial number the transmitter carries; its read is in
+// link/serial_number.h.
 #include "platform/controls.h"
 #include "platform/forms.h"
 
 #include <array>
-
-// Reads addresses 0, 13, 226 and 227 and unpacks them into state::link().Numero_Serie; shows
-// the main window's "Serial Number" item unless the customer id is 255. False when a read
-// failed (the fields unpacked before it keep their new values). Nothing is sent at the end.
-bool Leggi_Seriale();
 
 // The serial-number window: READ reads the number again; the boxes only show it.
 class serial : public platform::Form {

@@ -2,14 +2,16 @@
 
 #include "link/device_reads.h"
 #include "link/measurement.h"
+#include "link_ui/window_views.h"
+#include "link_ui/windows.h"
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/resources.h"
+#include "platform/pictures.h"
 #include "platform/vberror.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
+#include "state/window_calls.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -45,7 +47,7 @@ JobOutcome &lastJobOutcome()
 
 std::function<int()> &measurementJob()
 {
-    static std::function<int()> job = [] { return Ciclo_Misura(); };
+    static std::function<int()> job = [] { return Ciclo_Misura(windowMeasureView()); };
     return job;
 }
 
@@ -136,12 +138,12 @@ void Video::Form_Load()
     Timer2->setEnabled(true);
     Fase_Anim = 1;
     // The first measured value hides this window so the user can reach Stop; the job goes on.
-    state::jobWindow().hideVideo = [this] { Hide(); };
+    state::windowCalls().hideVideo = [this] { Hide(); };
 }
 
 void Video::Form_Unload()
 {
-    state::jobWindow().hideVideo = nullptr;
+    state::windowCalls().hideVideo = nullptr;
 }
 
 void Video::Timer1_Timer()

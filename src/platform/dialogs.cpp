@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+#include <stdexcept>
 
 namespace platform {
 
@@ -44,32 +45,17 @@ QString withDefaultExt(QString path, const QString &ext)
 
 Dialogs &dialogs()
 {
-    auto &service = installed();
-    if (!service)
-        service = std::make_unique<WidgetDialogs>();
-    return *service;
+    if (Dialogs *service = installed().get())
+        return *service;
+    throw std::logic_error("no dialogs service installed: platform::setDialogs was not called");
 }
 
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service)
 {
     auto previous = std::move(installed());
     installed() = std::move(service);
+    setMessageBoxes(installed().get());
     return previous;
-}
-
-QString appTitle()
-{
-    return QStringLiteral("Tarvion 3.06");
-}
-
-int MsgBox(const QString &text, int style, const QString &title)
-{
-    return dialogs().msgBox(text, style, title.isEmpty() ? appTitle() : title);
-}
-
-int MsgBoxEmptyTitle(const QString &text, int style)
-{
-    return dialogs().msgBox(text, style, QString());
 }
 
 int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)

@@ -1,8 +1,7 @@
 #pragma once
-// The resource string table (Italian id, English id + 300) and our own icons and bitmaps,
-// keyed by the resource numbers the system uses.
-#include <QIcon>
-#include <QPixmap>
+// The resource string table (Italian id, English id + 300), keyed by the resource numbers the
+// system uses. The icons and bitmaps are in platform/pictures.h.
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -12,8 +11,5 @@ QString LoadResString(int id);
 bool hasResString(int id);
 // Every id the table holds, ascending.
 QList<int> resStringIds();
-
-QIcon resourceIcon(int id);
-QPixmap resourceBitmap(int id);
 
 } // namespace platform

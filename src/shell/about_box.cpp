@@ -1,6 +1,6 @@
 #include "shell/about_box.h"
 
-#include "platform/resources.h"
+#include "platform/pictures.h"
 #include "state/texts.h"
 
 #include <QFontMetrics>

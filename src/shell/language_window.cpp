@@ -3,6 +3,7 @@
 #include "codec/memory_map.h"
 #include "editor/program.h"
 #include "link_ui/only_display.h"
+#include "platform/pictures.h"
 #include "platform/resources.h"
 #include "shell/misura.h"
 #include "state/state.h"

@@ -2,7 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/numtext.h"
-#include "platform/resources.h"
+#include "platform/pictures.h"
 #include "shell/folder_listing.h"
 #include "state/state.h"
 #include "state/texts.h"

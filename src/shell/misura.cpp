@@ -5,9 +5,11 @@
 #include "link/device_reads.h"
 #include "link_ui/doors.h"
 #include "link_ui/only_display.h"
+#include "link_ui/window_views.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "platform/resources.h"
+#include "platform/pictures.h"
 #include "shell/about_box.h"
 #include "shell/documents.h"
 #include "shell/language_window.h"
@@ -16,7 +18,7 @@
 #include "shell/startup.h"
 #include "state/state.h"
 #include "state/texts.h"
-#include "state/windows.h"
+#include "state/window_calls.h"
 
 #include <QDir>
 #include <QEvent>
@@ -112,8 +114,10 @@ Misura::~Misura()
         program_->removeEventFilter(this);
     ProgramForm().create = [] { return new Program(); };
     state::MainWindowControls &registry = state::mainWindow();
-    if (registry.ProgressBar1 == ProgressBar1)
+    if (registry.ProgressBar1 == ProgressBar1) {
         registry = state::MainWindowControls{};
+        state::windowCalls().reloadProgram = nullptr;
+    }
     if (progressBar() == ProgressBar1)
         setProgressBar(nullptr);
 }
@@ -133,7 +137,7 @@ void Misura::registerControls()
     registry.lingua = lingua;
     registry.fullscreen = fullscreen;
     registry.menus = {f, opzioni, azioni, visual, help};
-    registry.reloadProgram = [this] { reloadProgram(); };
+    state::windowCalls().reloadProgram = [this] { reloadProgram(); };
     // The memory reads advance this bar.
     setProgressBar(ProgressBar1);
 }

@@ -2,6 +2,7 @@
 // opens the large display.
 #include "link_ui/only_display.h"
 #include "program_fixture.h"
+#include "state/window_calls.h"
 
 class DisplayHandlers : public LoadedProgramFixture {
 protected:
@@ -9,7 +10,7 @@ protected:
     {
         LoadedProgramFixture::SetUp();
         state::mainWindow().fullscreen = &fullscreen;
-        state::jobWindow().hideVideo = [this] { ++videoHidden; };
+        state::windowCalls().hideVideo = [this] { ++videoHidden; };
         // As Start leaves them for a measurement: Stop, the menu item and the toolbar disabled.
         p->Command3->setEnabled(false);
         main.stoppa.setEnabled(false);
@@ -19,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        state::jobWindow() = {};
+        state::windowCalls().hideVideo = nullptr;
         only_displayForm().unload();
         LoadedProgramFixture::TearDown();
     }

@@ -1,7 +1,9 @@
 // A measurement shown in the programming window: the first value uncovers it, Stop ends the
 // run, and a stream that stops for good leaves the window not connected.
 #include "link/measurement.h"
+#include "link_ui/window_views.h"
 #include "program_fixture.h"
+#include "state/window_calls.h"
 
 #include <functional>
 
@@ -13,7 +15,7 @@ protected:
         previousFolder = platform::currentFolder();
         platform::setCurrentFolder(folder.path());
         state::mainWindow().fullscreen = &fullscreen;
-        state::jobWindow().hideVideo = [this] { ++videoHidden; };
+        state::windowCalls().hideVideo = [this] { ++videoHidden; };
         setMeasureClock([this] {
             if (clockCalls > 0 && onPass)
                 onPass(clockCalls);
@@ -23,7 +25,7 @@ protected:
     void TearDown() override
     {
         setMeasureClock(nullptr);
-        state::jobWindow() = {};
+        state::windowCalls().hideVideo = nullptr;
         platform::setCurrentFolder(previousFolder);
         ProgramFixture::TearDown();
     }
@@ -61,7 +63,7 @@ TEST_F(DisplayMeasure, FirstValueUncoversTheWindowAndStopEndsTheRun)
         }
     };
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
     EXPECT_TRUE(stopUsable);
     EXPECT_EQ(videoHidden, 1);
@@ -87,7 +89,7 @@ TEST_F(DisplayMeasure, StreamThatStopsForGoodLeavesTheWindowNotConnected)
     };
     dialogs->answer(platform::vbCancel);
 
-    EXPECT_EQ(Ciclo_Misura(), -1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), -1);
 
     EXPECT_FALSE(state::link().Connesso);
     EXPECT_EQ(p.txtMod->Text(), en(84));

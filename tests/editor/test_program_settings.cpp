@@ -4,6 +4,7 @@
 
 #include "editor/device_lists.h"
 #include "platform/dialogs.h"
+#include "state/window_calls.h"
 
 #include <QTest>
 
@@ -284,10 +285,10 @@ TEST_F(ProgramSettings, NotConnectedStateTwiceAndInItalian)
     auto &ed = state::link();
     // The value arrives as a measurement's first, which hides the job window: a stand-in here.
     int videoHidden = 0;
-    state::jobWindow().hideVideo = [&] { ++videoHidden; };
+    state::windowCalls().hideVideo = [&] { ++videoHidden; };
     p->display->setCaption(QStringLiteral("12.5  °C"));
     EXPECT_EQ(videoHidden, 1);
-    state::jobWindow().hideVideo = nullptr;
+    state::windowCalls().hideVideo = nullptr;
     p->Label19->setBackColor(0xFF0000);
     p->ProgressBar1->setMin(float(0.00001));
     p->ProgressBar1->setMax(16);
@@ -323,8 +324,8 @@ TEST_F(ProgramSettings, NotConnectedStateTwiceAndInItalian)
     }
     // Lower layers reach it through the registry.
     state::shell().Offset_Lingua = 300;
-    ASSERT_TRUE(bool(state::programWindow().Conf_Err_Comm));
-    EXPECT_EQ(state::programWindow().Conf_Err_Comm(), QStringLiteral("Ok"));
+    ASSERT_TRUE(bool(state::windowCalls().Conf_Err_Comm));
+    EXPECT_EQ(state::windowCalls().Conf_Err_Comm(), QStringLiteral("Ok"));
     EXPECT_EQ(p->txtMod->Text(), QStringLiteral("Device not connected"));
     EXPECT_EQ(p->RichTextBox1->Text(), QStringLiteral("No Data"));
 }

@@ -5,6 +5,7 @@
 #include "link/measurement.h"
 #include "link/programming_run.h"
 #include "link_ui/video.h"
+#include "link_ui/window_views.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         VideoForm().unload();
-        measurementJob() = [] { return Ciclo_Misura(); };
+        measurementJob() = [] { return Ciclo_Misura(windowMeasureView()); };
         platform::Form::onModalShown = previousHook;
         state::mainWindow().lingua = nullptr;
         LoadedProgramFixture::TearDown();

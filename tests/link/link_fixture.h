@@ -3,6 +3,7 @@
 // ports/com1 and opened as the program's port; message boxes answered from a script.
 #include "link/device_reads.h"
 #include "link/serial_link.h"
+#include "link_ui/window_views.h"
 #include "platform/controls.h"
 #include "platform/folders.h"
 #include "platform/port_peer.h"

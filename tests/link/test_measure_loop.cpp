@@ -4,8 +4,10 @@
 #include "link/measurement.h"
 #include "link_fixture.h"
 #include "link_ui/only_display.h"
+#include "link_ui/window_views.h"
+#include "link_ui/windows.h"
 #include "platform/resources.h"
-#include "state/windows.h"
+#include "state/window_calls.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -40,7 +42,7 @@ protected:
         w.Spia = &Spia;
         w.Allarme1 = &Allarme1;
         w.Allarme2 = &Allarme2;
-        w.Conf_Err_Comm = [this] {
+        state::windowCalls().Conf_Err_Comm = [this] {
             ++notConnected;
             Command1.setEnabled(false);
             return QStringLiteral("Ok");
@@ -65,6 +67,7 @@ protected:
     {
         setMeasureClock(nullptr);
         state::programWindow() = state::ProgramControls{};
+        state::windowCalls().Conf_Err_Comm = nullptr;
         only_displayForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::setCurrentFolder(previousFolder);
@@ -132,7 +135,7 @@ TEST_F(MeasureLoop, StopEndsWithoutShowingThePassThatSawIt)
     };
     const QString before = display.Caption();
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
     EXPECT_TRUE(busyDuringRun);
     EXPECT_FALSE(state::link().deviceBusy);
@@ -180,7 +183,7 @@ TEST_F(MeasureLoop, DeviceChangedOkReadsTheIdentificationAgain)
     };
     stopAtPass(2);
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
     ASSERT_EQ(dialogs->boxes().size(), 2u);
     for (const auto &box : dialogs->boxes()) {
@@ -203,7 +206,7 @@ TEST_F(MeasureLoop, DeviceChangedFamilyOkEndsTheCheckAfterOnePass)
     dialogs->answer(platform::vbOK);
     stopAtPass(2);
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
     EXPECT_EQ(dialogs->boxes().size(), 1u);
     int identifications = 0;
     for (const QByteArray &b : commandBytes())
@@ -221,7 +224,7 @@ TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion
     dialogs->answers({platform::vbCancel, platform::vbOK, platform::vbCancel});
     stopAtPass(2);
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
     EXPECT_EQ(ed.Famiglia_Disp, 4);
     EXPECT_EQ(ed.Classe_Disp, 10);
@@ -239,7 +242,7 @@ TEST_F(MeasureLoop, ClosedPortFailsTheIdentificationAndTheFirstFrame)
     MSComm1().setPortOpen(false);
     dialogs->answer(platform::vbCancel); // the device question after the failed identification
 
-    EXPECT_EQ(Ciclo_Misura(), -1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), -1);
 
     EXPECT_EQ(notConnected, 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
@@ -256,7 +259,7 @@ TEST_F(MeasureLoop, DeviceChangedCancelStartsWithTheStartingValues)
     dialogs->answer(platform::vbCancel);
     stopAtPass(3);
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
     // No calibration or range read: the output stays 0 and the value at the range's minimum.
     for (const QByteArray &b : commandBytes()) {
@@ -280,7 +283,7 @@ TEST_F(MeasureLoop, StreamThatStopsRetryRestartsItCancelEndsNotConnected)
     };
     dialogs->answers({platform::vbRetry, platform::vbCancel});
 
-    EXPECT_EQ(Ciclo_Misura(), -1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), -1);
 
     EXPECT_EQ(notConnected, 1);
     EXPECT_FALSE(Command1.isEnabled());
@@ -302,7 +305,7 @@ TEST_F(MeasureLoop, FailedCalibrationReadEndsBeforeTheStream)
     old.write("from an earlier run\r\n");
     old.close();
 
-    EXPECT_EQ(Ciclo_Misura(), 0);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 0);
 
     EXPECT_EQ(notConnected, 1);
     EXPECT_TRUE(state::link().Errore_Taratura);
@@ -335,7 +338,7 @@ TEST_F(MeasureLoop, LogLinesEveryMoreThanFiveSeconds)
         old.write("old line\r\n");
         old.close();
 
-        ASSERT_EQ(Ciclo_Misura(), 1);
+        ASSERT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
         const QByteArray shown = (display.Caption() + QChar(9) + Label2.Caption()).toLatin1() + "\r\n";
         QByteArray expected;
@@ -353,7 +356,7 @@ TEST_F(MeasureLoop, LogThatCannotBeCreatedIsReportedOnceAndTheRunGoesOn)
     dialogs->answer(platform::vbOK);
     stopAtPass(4);
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 275)));
     EXPECT_EQ(dialogs->boxes()[0].style, platform::vbExclamation);
@@ -369,7 +372,7 @@ TEST_F(MeasureLoop, LogWriteThatFailsIsReportedOnceAndTheLogClosed)
     dialogs->answer(platform::vbOK);
     stopAtPass(5);
 
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 276)));
     EXPECT_EQ(clockCalls, 6);
@@ -389,7 +392,7 @@ TEST_F(MeasureLoop, LargeDisplayFollowsOnlyWhileVisible)
         if (n == 8)
             state::editor().Misura_In_Corso = false;
     };
-    EXPECT_EQ(Ciclo_Misura(), 1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
     EXPECT_EQ(big.Label1->Caption(), QStringLiteral("kept"));
     EXPECT_FALSE(big.isVisible());
 }

@@ -2,9 +2,11 @@
 // and the window that shows it with its READ button and its two focus checks.
 #include "link_fixture.h"
 
+#include "link/serial_number.h"
 #include "link_ui/serial_window.h"
+#include "link_ui/window_views.h"
+#include "link_ui/windows.h"
 #include "platform/toolbar.h"
-#include "state/windows.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,7 +50,7 @@ protected:
 TEST_F(SerialTest, FourBytesUnpackIntoTheFourFields)
 {
     serialBytes(0x2A, 0x5B, 0x67, 0x89);
-    EXPECT_TRUE(Leggi_Seriale());
+    EXPECT_TRUE(Leggi_Seriale(windowSerialItem()));
     EXPECT_EQ(state::link().Numero_Serie, (std::array<int16_t, 5>{0, 42, 5, 91, 1929}));
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(readAddresses(transmitter), (std::vector<int>{0, 13, 226, 227}));
@@ -78,7 +80,7 @@ TEST_F(SerialTest, CustomerId255HidesTheMenuItem)
         SCOPED_TRACE(c.customerId);
         serialBytes(c.customerId, 0xFF, 0xFF, 0xFF);
         menu.setVisible(!c.visible);
-        EXPECT_TRUE(Leggi_Seriale());
+        EXPECT_TRUE(Leggi_Seriale(windowSerialItem()));
         EXPECT_EQ(menu.isVisible(), c.visible);
         // All ones: the progressive number holds 8191, beyond what the window allows.
         EXPECT_EQ(state::link().Numero_Serie[4], 8191);
@@ -93,7 +95,7 @@ TEST_F(SerialTest, ReadFailingAt226KeepsTheLaterFields)
     serialBytes(0x2A, 0x5B, 0x67, 0x89);
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
     dialogs->answer(platform::vbCancel);
-    EXPECT_FALSE(Leggi_Seriale());
+    EXPECT_FALSE(Leggi_Seriale(windowSerialItem()));
     EXPECT_EQ(state::link().Numero_Serie, (std::array<int16_t, 5>{0, 42, 5, 3, 4}));
 }
 

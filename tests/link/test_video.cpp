@@ -4,9 +4,10 @@
 
 #include "link/measurement.h"
 #include "link_ui/video.h"
+#include "link_ui/window_views.h"
+#include "link_ui/windows.h"
 #include "platform/resources.h"
 #include "platform/toolbar.h"
-#include "state/windows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -102,7 +103,7 @@ protected:
         VideoForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         host() = JobWindowHost{};
-        measurementJob() = [] { return Ciclo_Misura(); };
+        measurementJob() = [] { return Ciclo_Misura(windowMeasureView()); };
         state::programWindow() = state::ProgramControls{};
         state::mainWindow() = state::MainWindowControls{};
         LinkTest::TearDown();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 using namespace platform;
 
 TEST(ScriptedDialogs, RecordsEachBoxAndAnswersInOrder)
@@ -55,4 +59,23 @@ TEST(ScriptedDialogs, FileDialogsAndTheShell)
     EXPECT_FALSE(d->fileAsks()[1].save);
     dialogs().openWithDefaultProgram("manual.pdf");
     EXPECT_EQ(d->opened(), QStringList{"manual.pdf"});
+}
+
+// With no service installed a box is not answered by some default: asking for one stops the
+// caller, and the error says what was not installed.
+TEST(ScriptedDialogs, NothingInstalledFailsLoudly)
+{
+    auto previous = setDialogs(nullptr);
+    const auto expectNamed = [](const std::function<void()> &ask) {
+        try {
+            ask();
+            ADD_FAILURE() << "no error with no dialogs installed";
+        } catch (const std::logic_error &e) {
+            EXPECT_NE(std::string(e.what()).find("platform::setDialogs"), std::string::npos) << e.what();
+        }
+    };
+    expectNamed([] { MsgBox("a box"); });
+    expectNamed([] { MsgBoxEmptyTitle("a box without title"); });
+    expectNamed([] { dialogs().openFile({"Open", "*.q58", "q58", "", ""}); });
+    setDialogs(std::move(previous));
 }

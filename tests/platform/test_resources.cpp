@@ -1,4 +1,5 @@
 // The resource string table compiled into the program, its parser, and our drawn pictures.
+#include "platform/pictures.h"
 #include "platform/resources.h"
 #include "platform/string_table.h"
 

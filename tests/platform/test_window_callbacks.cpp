@@ -1,7 +1,7 @@
 // The operations lower layers ask of the windows above them: they run what the window
 // registered, and with nothing registered they stop with an error that names the missing
 // connection instead of letting the job go on as if the window had done its part.
-#include "state/windows.h"
+#include "state/window_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,16 @@ struct WindowCallback {
 const WindowCallback callbacks[] = {
     {"Conf_Err_Comm",
      [](std::function<void()> f) {
-         state::programWindow().Conf_Err_Comm = f ? std::function<QString()>([f] {
+         state::windowCalls().Conf_Err_Comm = f ? std::function<QString()>([f] {
              f();
              return QStringLiteral("Ok");
          })
-                                                  : nullptr;
+                                                : nullptr;
      },
      [] { EXPECT_EQ(state::confErrComm(), QStringLiteral("Ok")); }},
-    {"reloadProgram", [](std::function<void()> f) { state::mainWindow().reloadProgram = f; },
+    {"reloadProgram", [](std::function<void()> f) { state::windowCalls().reloadProgram = f; },
      [] { state::reloadProgram(); }},
-    {"hideVideo", [](std::function<void()> f) { state::jobWindow().hideVideo = f; }, [] { state::hideJobWindow(); }},
+    {"hideVideo", [](std::function<void()> f) { state::windowCalls().hideVideo = f; }, [] { state::hideJobWindow(); }},
 };
 
 class WindowCallbacks : public ::testing::TestWithParam<WindowCallback> {

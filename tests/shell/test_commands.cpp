@@ -3,13 +3,13 @@
 #include "editor/guide.h"
 #include "link_ui/connection_test.h"
 #include "link_ui/doors.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell/about_box.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -3,11 +3,11 @@
 // new port.
 #include "link_ui/connection_test.h"
 #include "link_ui/doors.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell_fixture.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // The language window and the switch: which windows take the new texts at once, which ones at
 // their next load, and the window's turning icon.
 #include "link_ui/only_display.h"
+#include "platform/pictures.h"
 #include "shell/language_window.h"
 #include "shell/logo.h"
 #include "shell_fixture.h"

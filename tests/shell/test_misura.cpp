@@ -3,12 +3,13 @@
 #include "link/device_reads.h"
 #include "link_ui/connection_test.h"
 #include "link_ui/serial_window.h"
+#include "link_ui/window_views.h"
+#include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "state/texts.h"
-#include "state/windows.h"
 
 #include <QApplication>
 #include <QFileInfo>

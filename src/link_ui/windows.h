@@ -1,9 +1,10 @@
 #pragma once
-// The controls of the main window and of the programming window that lower layers (the
-// serial link, the measurement, the connection test) set. Each window registers its controls
-// here when it is created and clears them when it goes, so a lower layer never needs the
-// window class itself. Every pointer may be null (no window yet, or a test without one); the
-// helpers below then do nothing.
+// The controls of the main window and of the programming window that other windows (the
+// connection test, the job window, the dialogs) and the views of the device procedures
+// (link_ui/window_views.h) set. Each window registers its controls here when it is
+// created and clears them when it goes, so those never need the window class itself. Every
+// pointer may be null (no window yet, or a test without one); the helpers below then do
+// nothing. The registry keeps the namespace of the shared state it belongs to.
 #include "platform/controls.h"
 #include "platform/toolbar.h"
 
@@ -28,8 +29,6 @@ struct MainWindowControls {
     platform::MenuItem *fullscreen = nullptr;
     // The menus f, opzioni, azioni, visual and help, enabled and disabled as a whole.
     std::array<QMenu *, 5> menus{};
-    // Unloads the programming window, then loads it again (its load reconnects) and shows it.
-    std::function<void()> reloadProgram;
 };
 
 struct ProgramControls {
@@ -46,14 +45,6 @@ struct ProgramControls {
     platform::Shape *Allarme1 = nullptr;
     platform::Shape *Allarme2 = nullptr;
     platform::Label *Label5 = nullptr; // temperature unit caption
-    // The programming window's public operations that lower layers call.
-    std::function<QString()> Conf_Err_Comm;
-};
-
-// The device job window while it is loaded: it registers how it hides itself, so that the first
-// measured value can uncover the programming window while the job goes on.
-struct JobWindowControls {
-    std::function<void()> hideVideo;
 };
 
 // The large display, once created: its value label while it is visible, nullptr otherwise.
@@ -63,18 +54,7 @@ struct LargeDisplayControls {
 
 MainWindowControls &mainWindow();
 ProgramControls &programWindow();
-JobWindowControls &jobWindow();
 LargeDisplayControls &largeDisplay();
-
-// The three operations lower layers ask of the windows above them. Each runs what the window
-// registered; with nothing registered it throws std::logic_error naming the missing
-// connection, since a job that runs on without its window would leave the screen wrong.
-// The programming window's not-connected state; returns its "Ok".
-QString confErrComm();
-// The main window unloads the programming window and loads it again.
-void reloadProgram();
-// The device job window hides itself while its job goes on.
-void hideJobWindow();
 
 // Null-safe setters for the commonest cases.
 void setToolbarButtonEnabled(const QString &key, bool enabled);

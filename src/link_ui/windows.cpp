@@ -1,6 +1,4 @@
-#include "state/windows.h"
-
-#include <stdexcept>
+#include "link_ui/windows.h"
 
 namespace state {
 
@@ -16,42 +14,10 @@ ProgramControls &programWindow()
     return controls;
 }
 
-JobWindowControls &jobWindow()
-{
-    static JobWindowControls controls;
-    return controls;
-}
-
 LargeDisplayControls &largeDisplay()
 {
     static LargeDisplayControls controls;
     return controls;
-}
-
-namespace {
-
-template <class Callback> const Callback &connected(const Callback &callback, const char *name)
-{
-    if (!callback)
-        throw std::logic_error(std::string("window callback not connected: ") + name);
-    return callback;
-}
-
-} // namespace
-
-QString confErrComm()
-{
-    return connected(programWindow().Conf_Err_Comm, "programming window's Conf_Err_Comm")();
-}
-
-void reloadProgram()
-{
-    connected(mainWindow().reloadProgram, "main window's reloadProgram")();
-}
-
-void hideJobWindow()
-{
-    connected(jobWindow().hideVideo, "job window's hideVideo")();
 }
 
 void setToolbarButtonEnabled(const QString &key, bool enabled)
