@@ -198,6 +198,23 @@ protected:
 
 private:
     void buildLayout();
+    // The frames of the window, one each (program.cpp).
+    void buildDeviceFrame();
+    void buildModeFrame();
+    void buildActivityFrame();
+    void buildProgrammingPanel();
+    void buildInputTypeFrame();
+    void buildInputOptionsFrame();
+    void buildOutputTypeFrame();
+    void buildOutputOptionsFrame();
+    void buildAdjustmentsFrame();
+    void reserveRangeWidths();
+    void fixListWidths();
+    void buildMeasurementPanel();
+    void buildReadingFrames();
+    void buildTripLampsFrame();
+    void buildInformationFrame();
+    void keepPanelsInPlace();
     void buildGuidePanel();
     void connectHandlers();
     void registerControls();
