@@ -576,12 +576,11 @@ void Program::Form_Unload()
 
 // ---- the load ----
 
+// The load runs in stages: connect, identify, default entries, first read.
 void Program::Form_Load()
 {
     auto &ed = state::editor();
     auto &sh = state::shell();
-    auto &ln = state::link();
-    auto &main = state::mainWindow();
 
     cmd_serial->hide();
     Passo_Guida = 0;
@@ -594,8 +593,34 @@ void Program::Form_Load()
     // "connect" or a port change handled there would unload this window under its own load.
     std::optional<state::DeviceJob> job(std::in_place);
 
-    // A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
-    // the window not connected, with "connect" enabled for a new attempt.
+    connectAtLoad();
+    identifyAtLoad();
+    showDefaultEntries();
+
+    ed.Misura_In_Corso = true;
+    ed.In_Caricamento = false;
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers, BrkOnOff, cmd_serial})
+        b->setCursor(QCursor(Qt::PointingHandCursor));
+    display->setToolTip(resText(162));
+
+    readAtLoad();
+    job.reset();
+
+    const int mode = sh.Modo_Avvio;
+    if (mode >= 0 && mode < Modo->size())
+        Modo->at(mode)->setValue(true);
+    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+}
+
+// Opens the port and runs the connection test, shown again for as long as the user chooses
+// Retry. A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
+// the window not connected, with "connect" enabled for a new attempt.
+void Program::connectAtLoad()
+{
+    auto &sh = state::shell();
+    auto &ln = state::link();
+
     bool portOpen = true;
     try {
         Apri_Porta(sh.Porta_Com, QStringLiteral("9600,n,8,1"));
@@ -606,7 +631,6 @@ void Program::Form_Load()
     setCaption(resText(143));
     Picture1->setPixmap(platform::resourceBitmap(4));
 
-    // Connection test, shown again for as long as the user chooses Retry.
     ln.Esito_Conn = QStringLiteral("Riprova");
     if (!portOpen) {
         Conf_Err_Comm();
@@ -618,8 +642,14 @@ void Program::Form_Load()
         }
     }
     sh.Connessione_Avvio = true;
+}
 
-    // Identification: family, class, variant and model of the transmitter.
+// Identification: family, class, variant and model of the transmitter.
+void Program::identifyAtLoad()
+{
+    auto &ed = state::editor();
+    auto &ln = state::link();
+
     Id_Dispositivo id{};
     if (ln.Esito_Conn.isEmpty()) {
         try {
@@ -648,13 +678,21 @@ void Program::Form_Load()
         if (!classKnown || !familyKnown)
             platform::MsgBox(resText(205), platform::vbCritical | platform::vbOKOnly);
     }
+}
+
+// The family's lists with their default entries, the controls of the model and class, and
+// the default input; the kind, RTD and potentiometer handlers stay quiet meanwhile (the
+// load's flag stays set for the caller to clear).
+void Program::showDefaultEntries()
+{
+    auto &ed = state::editor();
+    auto &sh = state::shell();
 
     editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
     Label1->setCaption(resText(172));
     fili->hide();
     pt->hide();
 
-    // Default entries; the kind, RTD and potentiometer handlers stay quiet meanwhile.
     ed.In_Caricamento = true;
     selectFirst(Strumento, 0);
     selectFirst(Tipo, 0);
@@ -693,44 +731,36 @@ void Program::Form_Load()
     applyLanguageTexts();
     CtlRangeIn->setLanguage(sh.Offset_Lingua);
     CtlRangeOut->setLanguage(sh.Offset_Lingua);
+}
 
-    ed.Misura_In_Corso = true;
-    ed.In_Caricamento = false;
-    for (QWidget *b :
-         std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers, BrkOnOff, cmd_serial})
-        b->setCursor(QCursor(Qt::PointingHandCursor));
-    display->setToolTip(resText(162));
-
-    // First read of the parameter memory, with the main window's progress panel.
-    if (ln.Esito_Conn.isEmpty()) {
-        if (main.Label1)
-            main.Label1->setCaption(resText(218));
-        if (main.Picture1)
-            main.Picture1->show();
-        if (main.ProgressBar1) {
-            main.ProgressBar1->setMax(26);
-            main.ProgressBar1->setMin(0.0001);
-            main.ProgressBar1->setValue(0.0001);
-        }
-        if (main.Timer1) {
-            main.Timer1->setInterval(5);
-            main.Timer1->setEnabled(true);
-        }
-        Leggi_Pgm();
-        if (main.Picture1)
-            main.Picture1->hide();
-        if (main.Timer1)
-            main.Timer1->setEnabled(false);
-    } else {
+// First read of the parameter memory, with the main window's progress panel; without a
+// transmitter the boxes say so.
+void Program::readAtLoad()
+{
+    auto &main = state::mainWindow();
+    if (!state::link().Esito_Conn.isEmpty()) {
         RichTextBox1->setText(resText(115));
         txtMod->setText(resText(84));
+        return;
     }
-    job.reset();
-
-    const int mode = sh.Modo_Avvio;
-    if (mode >= 0 && mode < Modo->size())
-        Modo->at(mode)->setValue(true);
-    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+    if (main.Label1)
+        main.Label1->setCaption(resText(218));
+    if (main.Picture1)
+        main.Picture1->show();
+    if (main.ProgressBar1) {
+        main.ProgressBar1->setMax(26);
+        main.ProgressBar1->setMin(0.0001);
+        main.ProgressBar1->setValue(0.0001);
+    }
+    if (main.Timer1) {
+        main.Timer1->setInterval(5);
+        main.Timer1->setEnabled(true);
+    }
+    Leggi_Pgm();
+    if (main.Picture1)
+        main.Picture1->hide();
+    if (main.Timer1)
+        main.Timer1->setEnabled(false);
 }
 
 editor::ListeProgramma Program::listeProgramma() const

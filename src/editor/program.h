@@ -216,6 +216,11 @@ private:
     void buildInformationFrame();
     void keepPanelsInPlace();
     void buildGuidePanel();
+    // The stages of Form_Load.
+    void connectAtLoad();
+    void identifyAtLoad();
+    void showDefaultEntries();
+    void readAtLoad();
     void connectHandlers();
     void registerControls();
     void clearRegistration();
