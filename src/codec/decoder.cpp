@@ -198,22 +198,30 @@ void Decoder::inputSection()
 {
     namespace dt = decoder_text;
     const int c = code_;
+    // The kind by the input code's band; the bands share their ends, and the first that
+    // holds the code wins.
+    struct KindBand {
+        int lo, hi;
+        InputKind kind;
+        int textId;
+    };
+    static constexpr KindBand bands[] = {
+        {1, 20, InputKind::Thermocouple, dt::kThermocouple},
+        {20, 30, InputKind::Rtd, dt::kRtd},
+        {30, 35, InputKind::Potentiometer, dt::kPotentiometer},
+        {35, 45, InputKind::Voltage, dt::kVoltage},
+        {45, 50, InputKind::Current, dt::kCurrent},
+        {50, 55, InputKind::Resistance, dt::kResistance},
+        {55, 60, InputKind::TempDifference, dt::kTempDifference},
+    };
     InputKind kind = InputKind::None;
     int kindId = 0;
-    if (In(c, 1, 20))
-        kind = InputKind::Thermocouple, kindId = dt::kThermocouple;
-    else if (In(c, 20, 30))
-        kind = InputKind::Rtd, kindId = dt::kRtd;
-    else if (In(c, 30, 35))
-        kind = InputKind::Potentiometer, kindId = dt::kPotentiometer;
-    else if (In(c, 35, 45))
-        kind = InputKind::Voltage, kindId = dt::kVoltage;
-    else if (In(c, 45, 50))
-        kind = InputKind::Current, kindId = dt::kCurrent;
-    else if (In(c, 50, 55))
-        kind = InputKind::Resistance, kindId = dt::kResistance;
-    else if (In(c, 55, 60))
-        kind = InputKind::TempDifference, kindId = dt::kTempDifference;
+    for (const KindBand &band : bands)
+        if (In(c, band.lo, band.hi)) {
+            kind = band.kind;
+            kindId = band.textId;
+            break;
+        }
 
     shownLow_ = in_.Range_Letto1;
     shownHigh_ = in_.Range_Letto0;
@@ -370,14 +378,18 @@ void Decoder::outputSection()
     const bool mA4_20 = between(Q, 19.15, 20.85) && between(P, 3.15, 4.85);
     const bool mA0_20 = between(Q, 18.85, 21.15) && between(P, -1.15, 1.15);
     const bool v0_10 = between(Q, 9.45, 10.55) && between(P, -0.55, 0.55);
-    mA4_20 ? nominal(4, 20, 0.016) : asRead();
-    if (family == 4 && outCode == 2) {
+    // A current output: 4-20 or 0-20 mA where the ends read near them, otherwise as read.
+    auto currentOutput = [&] {
         if (mA4_20)
             nominal(4, 20, 0.016);
         if (mA0_20)
             nominal(0, 20, 0.02);
         if (below(Q, 18.85) && above(P, -1.15))
             asRead();
+    };
+    mA4_20 ? nominal(4, 20, 0.016) : asRead();
+    if (family == 4 && outCode == 2) {
+        currentOutput();
     } else if (family == 4 && outCode == 1) {
         v0_10 ? nominal(0, 10, 0.01) : asRead();
     } else if (family == 3 && outCode == 2) {
@@ -388,12 +400,7 @@ void Decoder::outputSection()
         if (below(Q, 9.45) && above(P, -9.45))
             asRead();
     } else if (family == 3 && outCode == 1) {
-        if (mA4_20)
-            nominal(4, 20, 0.016);
-        if (mA0_20)
-            nominal(0, 20, 0.02);
-        if (below(Q, 18.85) && above(P, -1.15))
-            asRead();
+        currentOutput();
     } else if (family == 3 && outCode == 0) {
         if (between(Q, 17.85, 22.15) && between(P, -22.15, -17.85))
             nominal(-20, 20, 0.04);

@@ -87,6 +87,14 @@ bool Is_Any(int value, std::initializer_list<int> values)
     return false;
 }
 
+// The difference of two temperatures: the variant's own sensor byte, over a range fixed at
+// 0 to 800 whatever the window holds.
+void Temp_Difference(InputConfig &r, std::int16_t sensorByte)
+{
+    r.Codice_Sensore = sensorByte;
+    r.range = ForcedRange{800.0f, 0.0f};
+}
+
 InputConfig Finish(InputConfig r)
 {
     r.Moltiplicatore_Gamma = Moltiplicatore_Gamma(r.Codice_Sensore);
@@ -143,8 +151,7 @@ InputConfig Conf_Ingresso(std::int16_t code, std::int16_t flags, float maximum, 
             range_class = kClass2;
         r.Codice_Sensore = static_cast<std::int16_t>(Wired(flags, range_class));
     } else if (code == ic::TempDifference) {
-        r.Codice_Sensore = 75;
-        r.range = ForcedRange{800.0f, 0.0f};
+        Temp_Difference(r, 75);
     } else if (Is_Thermocouple(code)) {
         Thermocouple(r, flags);
     }
@@ -183,8 +190,7 @@ InputConfig Conf_Ingresso_Var5(std::int16_t code, std::int16_t flags, float maxi
     } else if (code == ic::Resistance) {
         r.Codice_Sensore = wired_plus(maximum > 350.0f);
     } else if (code == ic::TempDifference) {
-        r.Codice_Sensore = 139;
-        r.range = ForcedRange{800.0f, 0.0f};
+        Temp_Difference(r, 139);
     } else if (Is_Thermocouple(code)) {
         Thermocouple(r, flags);
     }

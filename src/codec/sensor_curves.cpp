@@ -36,7 +36,8 @@ struct Band {
 
 constexpr Bound N = Bound::None, C = Bound::Closed, O = Bound::Open;
 
-// Bands of each type, in the order they are tried.
+// Bands of each type, in the order they are tried. One data table of coefficients, kept whole
+// so each type's bands read as one list.
 const std::vector<Band> &Bands(int code)
 {
     static const std::vector<Band> k = {

@@ -51,18 +51,6 @@ namespace {
 constexpr int frameWidthTwips = 1455;
 constexpr int frameHeightTwips = 1680;
 
-// A box's text as a number, by the user's number rules (blanks allowed). A number beyond the
-// 32-bit float range counts as no number: the check reports it like a typing error.
-bool readSingle(const QString &text, float &value)
-{
-    try {
-        value = platform::CSng(text);
-        return true;
-    } catch (const platform::VbError &) {
-        return false;
-    }
-}
-
 // A field of the limits text. Hosts build it with Str (a point whatever the locale), so the
 // point is tried first; a text in the user's format is read too. False for no number.
 bool readLimit(const QString &field, float &value)
@@ -86,6 +74,16 @@ bool readLimit(const QString &field, float &value)
 }
 
 } // namespace
+
+bool CtlRange::readSingle(const QString &text, float &value)
+{
+    try {
+        value = platform::CSng(text);
+        return true;
+    } catch (const platform::VbError &) {
+        return false;
+    }
+}
 
 CtlRange::CtlRange(QWidget *parent) : QWidget(parent)
 {

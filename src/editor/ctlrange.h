@@ -21,6 +21,10 @@ public:
     explicit CtlRange(QWidget *parent = nullptr);
     ~CtlRange() override;
 
+    // A limit box's text as a number, by the user's number rules (blanks allowed). A number
+    // beyond the 32-bit float range counts as no number: it is reported like a typing error.
+    static bool readSingle(const QString &text, float &value);
+
     // ---- properties ----
     // Title at the top ("Range" until set).
     QString Titolo() const;

@@ -45,6 +45,17 @@ constexpr TypeRow rtds[4] = {
     {-60, 150, "50", nullptr, 0, 100},
 };
 
+// A thermocouple's or RTD's limits, minimum span and default range, in the window's unit.
+void applyTypeRow(Program &p, const TypeRow &row)
+{
+    auto &ed = state::editor();
+    ed.Max_Ingr = p.Converti_Gradi(row.upper);
+    ed.Min_Ingr = p.Converti_Gradi(row.lower);
+    ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
+    p.CtlRangeIn->setTextMaxP(p.Converti_Gradi(row.rangeHigh));
+    p.CtlRangeIn->setTextMinP(p.Converti_Gradi(row.rangeLow));
+}
+
 // Captions of the temperature kinds' range boxes.
 constexpr int temperatureMaxText = 94, temperatureMinText = 95;
 
@@ -258,19 +269,13 @@ void Program::chooseFixedKind(int kind)
 
 void Program::Tipo_Click()
 {
-    auto &ed = state::editor();
     Giunto[0]->show();
     Giunto[0]->setEnabled(true);
     const int index = Tipo->ListIndex();
     if (index >= 0 && index < 8) {
-        const TypeRow &row = thermocouples[index];
         if (index == typeB)
             Giunto[0]->setEnabled(false);
-        ed.Max_Ingr = Converti_Gradi(row.upper);
-        ed.Min_Ingr = Converti_Gradi(row.lower);
-        ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
-        CtlRangeIn->setTextMaxP(Converti_Gradi(row.rangeHigh));
-        CtlRangeIn->setTextMinP(Converti_Gradi(row.rangeLow));
+        applyTypeRow(*this, thermocouples[index]);
     }
     writeInputLimits();
 }
@@ -281,14 +286,8 @@ void Program::pt_Click()
     if (ed.In_Caricamento)
         return;
     const int index = pt->ListIndex();
-    if (index >= 0 && index < 4) {
-        const TypeRow &row = rtds[index];
-        ed.Max_Ingr = Converti_Gradi(row.upper);
-        ed.Min_Ingr = Converti_Gradi(row.lower);
-        ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
-        CtlRangeIn->setTextMaxP(Converti_Gradi(row.rangeHigh));
-        CtlRangeIn->setTextMinP(Converti_Gradi(row.rangeLow));
-    }
+    if (index >= 0 && index < 4)
+        applyTypeRow(*this, rtds[index]);
     writeInputLimits();
 }
 

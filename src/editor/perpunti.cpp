@@ -94,84 +94,8 @@ void PerPunti::buildLayout()
 
     auto *pages = new QGridLayout;
     outer->addLayout(pages);
-
-    // Sensor page: three row blocks side by side, then the count and the two buttons.
-    Scheda[1] = new platform::Frame(QString(), this);
-    {
-        auto *v = new QVBoxLayout(Scheda[1]);
-        auto *blocks = new QHBoxLayout;
-        const int blockFrame[3] = {4, 7, 6};
-        platform::Label **pts[3] = {&TxtPts1, &TxtPts2, &TxtPts3};
-        platform::Label **fis[3] = {&TxtFis1, &TxtFis2, &TxtFis3};
-        platform::Label **ing[3] = {&Ingresso1, &Ingresso2, &Ingresso3};
-        for (int b = 0; b < 3; ++b) {
-            platform::Frame *f = new platform::Frame(QString(), Scheda[1]);
-            Frame2[blockFrame[b]] = f;
-            auto *g = new QGridLayout(f);
-            *pts[b] = label(f);
-            *fis[b] = label(f);
-            *ing[b] = label(f);
-            g->addWidget(*pts[b], 0, 0);
-            g->addWidget(*fis[b], 0, 1);
-            g->addWidget(*ing[b], 0, 2);
-            const int first = b * 10;
-            const int last = b == 2 ? 28 : first + 9;
-            for (int i = first; i <= last; ++i) {
-                N_Punti[i] = rowNumber(f, i);
-                In_fisico[i] = cellBox(f);
-                In_Volt[i] = cellBox(f);
-                g->addWidget(N_Punti[i], i - first + 1, 0, Qt::AlignRight);
-                g->addWidget(In_fisico[i], i - first + 1, 1);
-                g->addWidget(In_Volt[i], i - first + 1, 2);
-            }
-            g->setRowStretch(11, 1);
-            blocks->addWidget(f, 0, Qt::AlignTop);
-        }
-        v->addLayout(blocks);
-        auto *bottom = new QHBoxLayout;
-        TxtNpt = label(Scheda[1]);
-        nPunti = new platform::TextBox(Scheda[1]);
-        nPunti->setFixedWidth(50);
-        Command1 = new platform::CommandButton(QStringLiteral("OK"), Scheda[1]);
-        Command2 = new platform::CommandButton(QString(), Scheda[1]);
-        bottom->addWidget(TxtNpt);
-        bottom->addWidget(nPunti);
-        bottom->addStretch();
-        bottom->addWidget(Command1);
-        bottom->addWidget(Command2);
-        v->addLayout(bottom);
-    }
-    // Junction page: six rows and the junction count.
-    Scheda[0] = new platform::Frame(QString(), this);
-    {
-        auto *v = new QVBoxLayout(Scheda[0]);
-        Frame2[0] = new platform::Frame(QString(), Scheda[0]);
-        auto *g = new QGridLayout(Frame2[0]);
-        TxtPtsG = label(Frame2[0]);
-        TxtFisG = label(Frame2[0], celsiusCaption);
-        IngressoG = label(Frame2[0], QStringLiteral("mV OUT"));
-        g->addWidget(TxtPtsG, 0, 0);
-        g->addWidget(TxtFisG, 0, 1);
-        g->addWidget(IngressoG, 0, 2);
-        for (int i = 0; i < pm::junctionRows; ++i) {
-            N_PuntiG[i] = rowNumber(Frame2[0], i);
-            In_fisicoG[i] = cellBox(Frame2[0]);
-            In_VoltG[i] = cellBox(Frame2[0]);
-            g->addWidget(N_PuntiG[i], i + 1, 0, Qt::AlignRight);
-            g->addWidget(In_fisicoG[i], i + 1, 1);
-            g->addWidget(In_VoltG[i], i + 1, 2);
-        }
-        v->addWidget(Frame2[0], 0, Qt::AlignTop | Qt::AlignLeft);
-        auto *bottom = new QHBoxLayout;
-        TxtNptG = label(Scheda[0]);
-        nPuntiG = new platform::TextBox(Scheda[0]);
-        nPuntiG->setFixedWidth(50);
-        bottom->addWidget(TxtNptG);
-        bottom->addWidget(nPuntiG);
-        bottom->addStretch();
-        v->addLayout(bottom);
-        v->addStretch();
-    }
+    buildSensorPage();
+    buildJunctionPage();
     // Both pages fill one place, so either shows the same frame.
     pages->addWidget(Scheda[1], 0, 0);
     pages->addWidget(Scheda[0], 0, 0);
@@ -185,8 +109,93 @@ void PerPunti::buildLayout()
     }
     outer->setSizeConstraint(QLayout::SetFixedSize);
     Scheda[0]->hide();
+    chainCells();
+}
 
-    // Tab order: the sensor cells row after row, then the junction cells.
+// Sensor page: three row blocks side by side, then the count and the two buttons.
+void PerPunti::buildSensorPage()
+{
+    Scheda[1] = new platform::Frame(QString(), this);
+    auto *v = new QVBoxLayout(Scheda[1]);
+    auto *blocks = new QHBoxLayout;
+    const int blockFrame[3] = {4, 7, 6};
+    platform::Label **pts[3] = {&TxtPts1, &TxtPts2, &TxtPts3};
+    platform::Label **fis[3] = {&TxtFis1, &TxtFis2, &TxtFis3};
+    platform::Label **ing[3] = {&Ingresso1, &Ingresso2, &Ingresso3};
+    for (int b = 0; b < 3; ++b) {
+        platform::Frame *f = new platform::Frame(QString(), Scheda[1]);
+        Frame2[blockFrame[b]] = f;
+        auto *g = new QGridLayout(f);
+        *pts[b] = label(f);
+        *fis[b] = label(f);
+        *ing[b] = label(f);
+        g->addWidget(*pts[b], 0, 0);
+        g->addWidget(*fis[b], 0, 1);
+        g->addWidget(*ing[b], 0, 2);
+        const int first = b * 10;
+        const int last = b == 2 ? 28 : first + 9;
+        for (int i = first; i <= last; ++i) {
+            N_Punti[i] = rowNumber(f, i);
+            In_fisico[i] = cellBox(f);
+            In_Volt[i] = cellBox(f);
+            g->addWidget(N_Punti[i], i - first + 1, 0, Qt::AlignRight);
+            g->addWidget(In_fisico[i], i - first + 1, 1);
+            g->addWidget(In_Volt[i], i - first + 1, 2);
+        }
+        g->setRowStretch(11, 1);
+        blocks->addWidget(f, 0, Qt::AlignTop);
+    }
+    v->addLayout(blocks);
+    auto *bottom = new QHBoxLayout;
+    TxtNpt = label(Scheda[1]);
+    nPunti = new platform::TextBox(Scheda[1]);
+    nPunti->setFixedWidth(50);
+    Command1 = new platform::CommandButton(QStringLiteral("OK"), Scheda[1]);
+    Command2 = new platform::CommandButton(QString(), Scheda[1]);
+    bottom->addWidget(TxtNpt);
+    bottom->addWidget(nPunti);
+    bottom->addStretch();
+    bottom->addWidget(Command1);
+    bottom->addWidget(Command2);
+    v->addLayout(bottom);
+}
+
+// Junction page: six rows and the junction count.
+void PerPunti::buildJunctionPage()
+{
+    Scheda[0] = new platform::Frame(QString(), this);
+    auto *v = new QVBoxLayout(Scheda[0]);
+    Frame2[0] = new platform::Frame(QString(), Scheda[0]);
+    auto *g = new QGridLayout(Frame2[0]);
+    TxtPtsG = label(Frame2[0]);
+    TxtFisG = label(Frame2[0], celsiusCaption);
+    IngressoG = label(Frame2[0], QStringLiteral("mV OUT"));
+    g->addWidget(TxtPtsG, 0, 0);
+    g->addWidget(TxtFisG, 0, 1);
+    g->addWidget(IngressoG, 0, 2);
+    for (int i = 0; i < pm::junctionRows; ++i) {
+        N_PuntiG[i] = rowNumber(Frame2[0], i);
+        In_fisicoG[i] = cellBox(Frame2[0]);
+        In_VoltG[i] = cellBox(Frame2[0]);
+        g->addWidget(N_PuntiG[i], i + 1, 0, Qt::AlignRight);
+        g->addWidget(In_fisicoG[i], i + 1, 1);
+        g->addWidget(In_VoltG[i], i + 1, 2);
+    }
+    v->addWidget(Frame2[0], 0, Qt::AlignTop | Qt::AlignLeft);
+    auto *bottom = new QHBoxLayout;
+    TxtNptG = label(Scheda[0]);
+    nPuntiG = new platform::TextBox(Scheda[0]);
+    nPuntiG->setFixedWidth(50);
+    bottom->addWidget(TxtNptG);
+    bottom->addWidget(nPuntiG);
+    bottom->addStretch();
+    v->addLayout(bottom);
+    v->addStretch();
+}
+
+// Tab order: the sensor cells row after row, then the junction cells.
+void PerPunti::chainCells()
+{
     QWidget *previous = nullptr;
     auto chain = [&previous](QWidget *w) {
         if (previous)

@@ -89,6 +89,9 @@ protected:
 private:
     enum class Column { Fisico, Volt, FisicoG, VoltG };
     void buildLayout();
+    void buildSensorPage();
+    void buildJunctionPage();
+    void chainCells();
     void connectHandlers();
     platform::TextBox *cellAt(Column column, int row) const;
     void cellLostFocus(Column column, int row);

@@ -78,6 +78,8 @@ platform::FormInstance<Program> &ProgramForm()
 
 // ---- layout ----
 
+// The window is built frame by frame, in the order its controls are created (which is also
+// the order Tab moves through them); each helper builds one frame and its controls.
 void Program::buildLayout()
 {
     auto *top = new QHBoxLayout(this);
@@ -92,38 +94,9 @@ void Program::buildLayout()
     auto *contGrid = new QGridLayout(cont_tot);
     contGrid->setContentsMargins(0, 0, 0, 0);
 
-    // Device box.
-    Frame3 = frame(cont_tot);
-    {
-        auto *l = new QVBoxLayout(Frame3);
-        Label1 = label(Frame3);
-        txtMod = make<platform::MultiText>(Frame3);
-        txtMod->setLocked(true);
-        txtMod->setMinimumWidth(260);
-        // Room for the longest device name and its identification line, so no device's
-        // text scrolls and the box never resizes the frames below.
-        txtMod->setVisibleLines(editor::mostDeviceTextLines());
-        l->addWidget(Label1);
-        l->addWidget(txtMod);
-    }
-    // Mode.
-    Frame6 = frame(cont_tot);
-    {
-        auto *l = new QVBoxLayout(Frame6);
-        Label10 = label(Frame6);
-        Modo = new platform::OptionArray(2, Frame6);
-        l->addWidget(Label10);
-        l->addWidget(Modo->at(0));
-        l->addWidget(Modo->at(1));
-    }
-    // Activity light.
-    Frame13 = frame(cont_tot);
-    {
-        auto *l = new QVBoxLayout(Frame13);
-        Spia = new platform::Shape(platform::Shape::Circle, Frame13);
-        Spia->setFillColor(red);
-        l->addWidget(Spia, 0, Qt::AlignCenter);
-    }
+    buildDeviceFrame();
+    buildModeFrame();
+    buildActivityFrame();
     Command1 = new platform::CommandButton(QString(), cont_tot);
     Command1->setIcon(platform::resourceIcon(28));
     Command1->setIconSize(QSize(32, 32));
@@ -139,247 +112,9 @@ void Program::buildLayout()
     contGrid->addWidget(Frame4, 1, 0, 1, 5);
     auto *grid4 = new QGridLayout(Frame4);
 
-    // Programming panel.
-    Ingr = frame(Frame4);
-    auto *ingrGrid = new QGridLayout(Ingr);
-
-    Frame10 = frame(Ingr);
-    {
-        auto *l = new QGridLayout(Frame10);
-        Label7 = label(Frame10);
-        Strumento = make<platform::ComboList>(Frame10);
-        // The three type lists share one place: only one of them shows at a time.
-        Tipo = make<platform::ComboList>(Frame10);
-        pt = make<platform::ComboList>(Frame10);
-        TypePot = make<platform::ComboList>(Frame10);
-        fili = make<platform::ComboList>(Frame10);
-        l->addWidget(Label7, 0, 0);
-        l->addWidget(Strumento, 1, 0);
-        l->addWidget(Tipo, 2, 0);
-        l->addWidget(pt, 2, 0);
-        l->addWidget(TypePot, 2, 0);
-        l->addWidget(fili, 3, 0);
-        l->setRowStretch(4, 1);
-        // The type lists lie at one place; the thermocouple's is the design's.
-        TypePot->hide();
-    }
-    Frame1 = frame(Ingr);
-    {
-        auto *g = new QGridLayout(Frame1);
-        Label6 = label(Frame1);
-        Linear = new platform::CheckBox(QString(), Frame1);
-        Giunto[0] = new platform::CheckBox(QString(), Frame1);
-        // Ticked by design: the load captions it "internal", and the caption follows the box.
-        Giunto[0]->setChecked(true);
-        Custom = new platform::CheckBox(QStringLiteral("Custom"), Frame1);
-        Label22 = label(Frame1, QStringLiteral("CJC Offset"));
-        valore_offset_cjc = make<platform::TextBox>(Frame1);
-        valore_offset_cjc->setText(QStringLiteral("0"));
-        umis = squareButton(Frame1);
-        Label5 = label(Frame1);
-        BrkOnOff = squareButton(Frame1);
-        Label9 = label(Frame1);
-        Label24 = label(Frame1, QStringLiteral("Brk lev."));
-        lev_brk_856 = make<platform::ComboList>(Frame1);
-        lev_brk_856->setEditable(true);
-        // A typed level is an entry of the box, never a new item of the list: the break
-        // button and the decoder rebuild the list's two items and restore the selected one.
-        lev_brk_856->setInsertPolicy(QComboBox::NoInsert);
-        SmChk = new platform::CheckBox(QStringLiteral("Filter"), Frame1);
-        Label23 = label(Frame1, QStringLiteral("Damping (s):"));
-        valore_damp = make<platform::TextBox>(Frame1);
-        valore_damp->setText(QStringLiteral("0"));
-        button_up = new platform::CommandButton(QStringLiteral("+"), Frame1);
-        buttondown = new platform::CommandButton(QStringLiteral("-"), Frame1);
-        button_up->setFixedWidth(24);
-        buttondown->setFixedWidth(24);
-
-        int r = 0;
-        g->addWidget(Label6, r++, 0, 1, 4);
-        g->addWidget(Linear, r++, 0, 1, 4);
-        g->addWidget(Giunto[0], r++, 0, 1, 4);
-        g->addWidget(Custom, r++, 0, 1, 4);
-        g->addWidget(Label22, r, 0, 1, 2);
-        g->addWidget(valore_offset_cjc, r++, 2, 1, 2);
-        g->addWidget(umis, r, 0);
-        g->addWidget(Label5, r++, 1, 1, 3);
-        g->addWidget(BrkOnOff, r, 0);
-        g->addWidget(Label9, r++, 1, 1, 3);
-        g->addWidget(Label24, r, 0, 1, 2);
-        g->addWidget(lev_brk_856, r++, 2, 1, 2);
-        g->addWidget(SmChk, r++, 0, 1, 4);
-        g->addWidget(Label23, r, 0, 1, 2);
-        g->addWidget(valore_damp, r, 2);
-        auto *steps = new QHBoxLayout;
-        steps->addWidget(button_up);
-        steps->addWidget(buttondown);
-        g->addLayout(steps, r++, 3);
-        g->setRowStretch(r, 1);
-        // Shown by the input-kind handler: the damping only on the models that have it.
-        for (QWidget *w : std::initializer_list<QWidget *>{Label23, valore_damp, button_up, buttondown})
-            w->hide();
-    }
-    CtlRangeIn = new CtlRange(Ingr);
-
-    VusciteF = frame(Ingr);
-    {
-        auto *l = new QVBoxLayout(VusciteF);
-        Label16 = label(VusciteF);
-        Vuscite = make<platform::ComboList>(VusciteF);
-        l->addWidget(Label16);
-        l->addWidget(Vuscite);
-        l->addStretch();
-    }
-    CtlRangeOut = new CtlRange(Ingr);
-
-    Unitadimisura = frame(Ingr);
-    {
-        auto *g = new QGridLayout(Unitadimisura);
-        Label11 = label(Unitadimisura);
-        ExitVers = squareButton(Unitadimisura);
-        Label15 = label(Unitadimisura);
-        Soglie = new platform::CommandButton(QString(), Unitadimisura);
-        g->addWidget(Label11, 0, 0, 1, 2);
-        g->addWidget(ExitVers, 1, 0);
-        g->addWidget(Label15, 1, 1);
-        g->addWidget(Soglie, 2, 0, 1, 2);
-        g->setRowStretch(3, 1);
-    }
-    Ranges = frame(Ingr);
-    {
-        auto *g = new QGridLayout(Ranges);
-        Label4 = label(Ranges);
-        Label17 = label(Ranges, QStringLiteral("Zero"));
-        AdjMax = make<platform::TextBox>(Ranges);
-        AdjMax->setText(QStringLiteral("0"));
-        AdjMax->setMaximumWidth(60);
-        Slider3 = make<platform::Slider>(Ranges);
-        Label18 = label(Ranges, QStringLiteral("Span"));
-        AdjMin = make<platform::TextBox>(Ranges);
-        AdjMin->setText(QStringLiteral("0"));
-        AdjMin->setMaximumWidth(60);
-        Slider4 = make<platform::Slider>(Ranges);
-        for (platform::Slider *s : {Slider3, Slider4}) {
-            s->setMin(-50);
-            s->setMax(50);
-            s->setSingleStep(1);
-            s->setPageStep(5);
-            s->setValue(0);
-        }
-        g->addWidget(Label4, 0, 0, 1, 3);
-        g->addWidget(Label17, 1, 0, 1, 3);
-        g->addWidget(AdjMax, 2, 0);
-        g->addWidget(label(Ranges, QStringLiteral("%")), 2, 1);
-        g->addWidget(Slider3, 2, 2);
-        g->addWidget(Label18, 3, 0, 1, 3);
-        g->addWidget(AdjMin, 4, 0);
-        g->addWidget(label(Ranges, QStringLiteral("%")), 4, 1);
-        g->addWidget(Slider4, 4, 2);
-        g->setRowStretch(5, 1);
-    }
-    // Both range controls get the width their widest captions need (either language), so the
-    // panel keeps its layout whatever input, output and unit they show.
-    {
-        QStringList captions{QStringLiteral("% Max"),           QStringLiteral("% Min"),
-                             QStringLiteral("Ohm Max"),         QStringLiteral("Ohm Min"),
-                             QStringLiteral("-328/ 3308/ 180"), QStringLiteral("-1000/ 10000/ 100")};
-        for (const int offset : {0, 300})
-            for (const int id : {94, 95, 96, 97, 98, 99, 208, 215})
-                captions << platform::LoadResString(offset + id);
-        const QStringList units{QStringLiteral("°C"),  QStringLiteral("°F"), QStringLiteral("mV"), QStringLiteral("mA"),
-                                QStringLiteral("Ohm"), QStringLiteral("%"),  QStringLiteral("V")};
-        CtlRangeIn->reserveWidth(captions, units);
-        CtlRangeOut->reserveWidth(captions, units);
-    }
-    // The lists are refilled for each family and language and their types swap with the input
-    // kind; one width that holds every entry keeps the panel's width the same through all that.
-    {
-        auto *probe = new QComboBox(Frame10);
-        probe->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        int widest = 0;
-        for (const QString &entry : editor::everyListEntry()) {
-            probe->clear();
-            probe->addItem(entry);
-            widest = std::max(widest, probe->sizeHint().width());
-        }
-        delete probe;
-        for (platform::ComboList *list : {Strumento, Tipo, pt, TypePot, fili, Vuscite})
-            list->setFixedWidth(widest);
-    }
-    ingrGrid->addWidget(Frame10, 0, 0);
-    ingrGrid->addWidget(Frame1, 0, 1);
-    ingrGrid->addWidget(CtlRangeIn, 0, 2, Qt::AlignTop);
-    ingrGrid->addWidget(VusciteF, 1, 0);
-    ingrGrid->addWidget(Unitadimisura, 1, 1);
-    ingrGrid->addWidget(CtlRangeOut, 1, 2, Qt::AlignTop);
-    ingrGrid->addWidget(Ranges, 2, 0, 1, 3);
-
-    // Measurement panel.
-    frm_disp = frame(Frame4);
-    auto *dispGrid = new QGridLayout(frm_disp);
-    Frame2 = frame(frm_disp);
-    {
-        auto *l = new QVBoxLayout(Frame2);
-        Label12 = label(Frame2);
-        display = label(Frame2);
-        QFont big = display->font();
-        big.setPointSize(big.pointSize() * 2);
-        big.setBold(true);
-        display->setFont(big);
-        display->setMinimumWidth(200);
-        l->addWidget(Label12);
-        l->addWidget(display);
-    }
-    Frame9 = frame(frm_disp);
-    {
-        auto *l = new QVBoxLayout(Frame9);
-        Label13 = label(Frame9);
-        Label2 = label(Frame9);
-        Label2->setFont(display->font());
-        l->addWidget(Label13);
-        l->addWidget(Label2);
-    }
-    ProgressBar1 = make<platform::ProgressBar>(frm_disp);
-    Label19 = label(frm_disp);
-    Label20 = label(frm_disp);
-    for (platform::Label *mark : {Label19, Label20}) {
-        mark->setFixedSize(14, 14);
-        mark->setBackColor(lightGrey);
-    }
-    Frame7 = frame(frm_disp);
-    {
-        auto *g = new QGridLayout(Frame7);
-        Label21 = label(Frame7);
-        Allarme1 = new platform::Shape(platform::Shape::Circle, Frame7);
-        Allarme2 = new platform::Shape(platform::Shape::Circle, Frame7);
-        lbl_soglie1 = label(Frame7);
-        lbl_soglie2 = label(Frame7);
-        g->addWidget(Label21, 0, 0, 1, 3);
-        g->addWidget(Allarme1, 1, 0);
-        g->addWidget(lbl_soglie1, 1, 1);
-        g->addWidget(Allarme2, 2, 0);
-        g->addWidget(lbl_soglie2, 2, 1);
-        // Each label stands beside its lamp; the frame's spare width stays on the right.
-        g->setColumnStretch(2, 1);
-    }
-    dispGrid->addWidget(Frame2, 0, 0, 1, 3);
-    dispGrid->addWidget(Frame9, 1, 0, 1, 3);
-    dispGrid->addWidget(Label19, 2, 0);
-    dispGrid->addWidget(ProgressBar1, 2, 1);
-    dispGrid->addWidget(Label20, 2, 2);
-    dispGrid->addWidget(Frame7, 3, 0, 1, 3);
-    dispGrid->setRowStretch(4, 1);
-
-    Frame8 = frame(Frame4);
-    {
-        auto *l = new QVBoxLayout(Frame8);
-        Label14 = label(Frame8);
-        RichTextBox1 = make<platform::MultiText>(Frame8);
-        RichTextBox1->setReadOnly(true);
-        RichTextBox1->setMinimumWidth(240);
-        l->addWidget(Label14);
-        l->addWidget(RichTextBox1);
-    }
+    buildProgrammingPanel();
+    buildMeasurementPanel();
+    buildInformationFrame();
     Command3 = new platform::CommandButton(QString(), Frame4);
     Command3->setIcon(platform::resourceIcon(29));
     Command3->setIconSize(QSize(32, 32));
@@ -388,8 +123,330 @@ void Program::buildLayout()
     grid4->addWidget(frm_disp, 0, 0, 2, 1);
     grid4->addWidget(Frame8, 0, 1);
     grid4->addWidget(Command3, 1, 1, Qt::AlignLeft);
-    // Hidden controls keep their place, so that switching the mode, the input kind or the
-    // output type moves nothing that stays visible; the two panels share one place.
+    keepPanelsInPlace();
+
+    // The guided procedure's hint panel floats over the window at the places it moves to.
+    OperGuid = frame(this);
+    OperGuid->setFixedSize(platform::twips(2655), platform::twips(2055));
+    OperGuid->hide();
+}
+
+void Program::buildDeviceFrame()
+{
+    Frame3 = frame(cont_tot);
+    auto *l = new QVBoxLayout(Frame3);
+    Label1 = label(Frame3);
+    txtMod = make<platform::MultiText>(Frame3);
+    txtMod->setLocked(true);
+    txtMod->setMinimumWidth(260);
+    // Room for the longest device name and its identification line, so no device's
+    // text scrolls and the box never resizes the frames below.
+    txtMod->setVisibleLines(editor::mostDeviceTextLines());
+    l->addWidget(Label1);
+    l->addWidget(txtMod);
+}
+
+void Program::buildModeFrame()
+{
+    Frame6 = frame(cont_tot);
+    auto *l = new QVBoxLayout(Frame6);
+    Label10 = label(Frame6);
+    Modo = new platform::OptionArray(2, Frame6);
+    l->addWidget(Label10);
+    l->addWidget(Modo->at(0));
+    l->addWidget(Modo->at(1));
+}
+
+void Program::buildActivityFrame()
+{
+    Frame13 = frame(cont_tot);
+    auto *l = new QVBoxLayout(Frame13);
+    Spia = new platform::Shape(platform::Shape::Circle, Frame13);
+    Spia->setFillColor(red);
+    l->addWidget(Spia, 0, Qt::AlignCenter);
+}
+
+// ---- the programming panel ----
+
+void Program::buildProgrammingPanel()
+{
+    Ingr = frame(Frame4);
+    auto *ingrGrid = new QGridLayout(Ingr);
+
+    buildInputTypeFrame();
+    buildInputOptionsFrame();
+    CtlRangeIn = new CtlRange(Ingr);
+    buildOutputTypeFrame();
+    CtlRangeOut = new CtlRange(Ingr);
+    buildOutputOptionsFrame();
+    buildAdjustmentsFrame();
+    reserveRangeWidths();
+    fixListWidths();
+
+    ingrGrid->addWidget(Frame10, 0, 0);
+    ingrGrid->addWidget(Frame1, 0, 1);
+    ingrGrid->addWidget(CtlRangeIn, 0, 2, Qt::AlignTop);
+    ingrGrid->addWidget(VusciteF, 1, 0);
+    ingrGrid->addWidget(Unitadimisura, 1, 1);
+    ingrGrid->addWidget(CtlRangeOut, 1, 2, Qt::AlignTop);
+    ingrGrid->addWidget(Ranges, 2, 0, 1, 3);
+}
+
+void Program::buildInputTypeFrame()
+{
+    Frame10 = frame(Ingr);
+    auto *l = new QGridLayout(Frame10);
+    Label7 = label(Frame10);
+    Strumento = make<platform::ComboList>(Frame10);
+    // The three type lists share one place: only one of them shows at a time.
+    Tipo = make<platform::ComboList>(Frame10);
+    pt = make<platform::ComboList>(Frame10);
+    TypePot = make<platform::ComboList>(Frame10);
+    fili = make<platform::ComboList>(Frame10);
+    l->addWidget(Label7, 0, 0);
+    l->addWidget(Strumento, 1, 0);
+    l->addWidget(Tipo, 2, 0);
+    l->addWidget(pt, 2, 0);
+    l->addWidget(TypePot, 2, 0);
+    l->addWidget(fili, 3, 0);
+    l->setRowStretch(4, 1);
+    // The type lists lie at one place; the thermocouple's is the design's.
+    TypePot->hide();
+}
+
+void Program::buildInputOptionsFrame()
+{
+    Frame1 = frame(Ingr);
+    auto *g = new QGridLayout(Frame1);
+    Label6 = label(Frame1);
+    Linear = new platform::CheckBox(QString(), Frame1);
+    Giunto[0] = new platform::CheckBox(QString(), Frame1);
+    // Ticked by design: the load captions it "internal", and the caption follows the box.
+    Giunto[0]->setChecked(true);
+    Custom = new platform::CheckBox(QStringLiteral("Custom"), Frame1);
+    Label22 = label(Frame1, QStringLiteral("CJC Offset"));
+    valore_offset_cjc = make<platform::TextBox>(Frame1);
+    valore_offset_cjc->setText(QStringLiteral("0"));
+    umis = squareButton(Frame1);
+    Label5 = label(Frame1);
+    BrkOnOff = squareButton(Frame1);
+    Label9 = label(Frame1);
+    Label24 = label(Frame1, QStringLiteral("Brk lev."));
+    lev_brk_856 = make<platform::ComboList>(Frame1);
+    lev_brk_856->setEditable(true);
+    // A typed level is an entry of the box, never a new item of the list: the break
+    // button and the decoder rebuild the list's two items and restore the selected one.
+    lev_brk_856->setInsertPolicy(QComboBox::NoInsert);
+    SmChk = new platform::CheckBox(QStringLiteral("Filter"), Frame1);
+    Label23 = label(Frame1, QStringLiteral("Damping (s):"));
+    valore_damp = make<platform::TextBox>(Frame1);
+    valore_damp->setText(QStringLiteral("0"));
+    button_up = new platform::CommandButton(QStringLiteral("+"), Frame1);
+    buttondown = new platform::CommandButton(QStringLiteral("-"), Frame1);
+    button_up->setFixedWidth(24);
+    buttondown->setFixedWidth(24);
+
+    int r = 0;
+    g->addWidget(Label6, r++, 0, 1, 4);
+    g->addWidget(Linear, r++, 0, 1, 4);
+    g->addWidget(Giunto[0], r++, 0, 1, 4);
+    g->addWidget(Custom, r++, 0, 1, 4);
+    g->addWidget(Label22, r, 0, 1, 2);
+    g->addWidget(valore_offset_cjc, r++, 2, 1, 2);
+    g->addWidget(umis, r, 0);
+    g->addWidget(Label5, r++, 1, 1, 3);
+    g->addWidget(BrkOnOff, r, 0);
+    g->addWidget(Label9, r++, 1, 1, 3);
+    g->addWidget(Label24, r, 0, 1, 2);
+    g->addWidget(lev_brk_856, r++, 2, 1, 2);
+    g->addWidget(SmChk, r++, 0, 1, 4);
+    g->addWidget(Label23, r, 0, 1, 2);
+    g->addWidget(valore_damp, r, 2);
+    auto *steps = new QHBoxLayout;
+    steps->addWidget(button_up);
+    steps->addWidget(buttondown);
+    g->addLayout(steps, r++, 3);
+    g->setRowStretch(r, 1);
+    // Shown by the input-kind handler: the damping only on the models that have it.
+    for (QWidget *w : std::initializer_list<QWidget *>{Label23, valore_damp, button_up, buttondown})
+        w->hide();
+}
+
+void Program::buildOutputTypeFrame()
+{
+    VusciteF = frame(Ingr);
+    auto *l = new QVBoxLayout(VusciteF);
+    Label16 = label(VusciteF);
+    Vuscite = make<platform::ComboList>(VusciteF);
+    l->addWidget(Label16);
+    l->addWidget(Vuscite);
+    l->addStretch();
+}
+
+void Program::buildOutputOptionsFrame()
+{
+    Unitadimisura = frame(Ingr);
+    auto *g = new QGridLayout(Unitadimisura);
+    Label11 = label(Unitadimisura);
+    ExitVers = squareButton(Unitadimisura);
+    Label15 = label(Unitadimisura);
+    Soglie = new platform::CommandButton(QString(), Unitadimisura);
+    g->addWidget(Label11, 0, 0, 1, 2);
+    g->addWidget(ExitVers, 1, 0);
+    g->addWidget(Label15, 1, 1);
+    g->addWidget(Soglie, 2, 0, 1, 2);
+    g->setRowStretch(3, 1);
+}
+
+void Program::buildAdjustmentsFrame()
+{
+    Ranges = frame(Ingr);
+    auto *g = new QGridLayout(Ranges);
+    Label4 = label(Ranges);
+    Label17 = label(Ranges, QStringLiteral("Zero"));
+    AdjMax = make<platform::TextBox>(Ranges);
+    AdjMax->setText(QStringLiteral("0"));
+    AdjMax->setMaximumWidth(60);
+    Slider3 = make<platform::Slider>(Ranges);
+    Label18 = label(Ranges, QStringLiteral("Span"));
+    AdjMin = make<platform::TextBox>(Ranges);
+    AdjMin->setText(QStringLiteral("0"));
+    AdjMin->setMaximumWidth(60);
+    Slider4 = make<platform::Slider>(Ranges);
+    for (platform::Slider *s : {Slider3, Slider4}) {
+        s->setMin(-50);
+        s->setMax(50);
+        s->setSingleStep(1);
+        s->setPageStep(5);
+        s->setValue(0);
+    }
+    g->addWidget(Label4, 0, 0, 1, 3);
+    g->addWidget(Label17, 1, 0, 1, 3);
+    g->addWidget(AdjMax, 2, 0);
+    g->addWidget(label(Ranges, QStringLiteral("%")), 2, 1);
+    g->addWidget(Slider3, 2, 2);
+    g->addWidget(Label18, 3, 0, 1, 3);
+    g->addWidget(AdjMin, 4, 0);
+    g->addWidget(label(Ranges, QStringLiteral("%")), 4, 1);
+    g->addWidget(Slider4, 4, 2);
+    g->setRowStretch(5, 1);
+}
+
+// Both range controls get the width their widest captions need (either language), so the
+// panel keeps its layout whatever input, output and unit they show.
+void Program::reserveRangeWidths()
+{
+    QStringList captions{QStringLiteral("% Max"),           QStringLiteral("% Min"),
+                         QStringLiteral("Ohm Max"),         QStringLiteral("Ohm Min"),
+                         QStringLiteral("-328/ 3308/ 180"), QStringLiteral("-1000/ 10000/ 100")};
+    for (const int offset : {0, 300})
+        for (const int id : {94, 95, 96, 97, 98, 99, 208, 215})
+            captions << platform::LoadResString(offset + id);
+    const QStringList units{QStringLiteral("°C"),  QStringLiteral("°F"), QStringLiteral("mV"), QStringLiteral("mA"),
+                            QStringLiteral("Ohm"), QStringLiteral("%"),  QStringLiteral("V")};
+    CtlRangeIn->reserveWidth(captions, units);
+    CtlRangeOut->reserveWidth(captions, units);
+}
+
+// The lists are refilled for each family and language and their types swap with the input
+// kind; one width that holds every entry keeps the panel's width the same through all that.
+void Program::fixListWidths()
+{
+    auto *probe = new QComboBox(Frame10);
+    probe->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    int widest = 0;
+    for (const QString &entry : editor::everyListEntry()) {
+        probe->clear();
+        probe->addItem(entry);
+        widest = std::max(widest, probe->sizeHint().width());
+    }
+    delete probe;
+    for (platform::ComboList *list : {Strumento, Tipo, pt, TypePot, fili, Vuscite})
+        list->setFixedWidth(widest);
+}
+
+// ---- the measurement panel ----
+
+void Program::buildMeasurementPanel()
+{
+    frm_disp = frame(Frame4);
+    auto *dispGrid = new QGridLayout(frm_disp);
+    buildReadingFrames();
+    ProgressBar1 = make<platform::ProgressBar>(frm_disp);
+    Label19 = label(frm_disp);
+    Label20 = label(frm_disp);
+    for (platform::Label *mark : {Label19, Label20}) {
+        mark->setFixedSize(14, 14);
+        mark->setBackColor(lightGrey);
+    }
+    buildTripLampsFrame();
+    dispGrid->addWidget(Frame2, 0, 0, 1, 3);
+    dispGrid->addWidget(Frame9, 1, 0, 1, 3);
+    dispGrid->addWidget(Label19, 2, 0);
+    dispGrid->addWidget(ProgressBar1, 2, 1);
+    dispGrid->addWidget(Label20, 2, 2);
+    dispGrid->addWidget(Frame7, 3, 0, 1, 3);
+    dispGrid->setRowStretch(4, 1);
+}
+
+// The input's reading and the output's, both in the large bold font.
+void Program::buildReadingFrames()
+{
+    Frame2 = frame(frm_disp);
+    auto *input = new QVBoxLayout(Frame2);
+    Label12 = label(Frame2);
+    display = label(Frame2);
+    QFont big = display->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    display->setFont(big);
+    display->setMinimumWidth(200);
+    input->addWidget(Label12);
+    input->addWidget(display);
+
+    Frame9 = frame(frm_disp);
+    auto *output = new QVBoxLayout(Frame9);
+    Label13 = label(Frame9);
+    Label2 = label(Frame9);
+    Label2->setFont(display->font());
+    output->addWidget(Label13);
+    output->addWidget(Label2);
+}
+
+void Program::buildTripLampsFrame()
+{
+    Frame7 = frame(frm_disp);
+    auto *g = new QGridLayout(Frame7);
+    Label21 = label(Frame7);
+    Allarme1 = new platform::Shape(platform::Shape::Circle, Frame7);
+    Allarme2 = new platform::Shape(platform::Shape::Circle, Frame7);
+    lbl_soglie1 = label(Frame7);
+    lbl_soglie2 = label(Frame7);
+    g->addWidget(Label21, 0, 0, 1, 3);
+    g->addWidget(Allarme1, 1, 0);
+    g->addWidget(lbl_soglie1, 1, 1);
+    g->addWidget(Allarme2, 2, 0);
+    g->addWidget(lbl_soglie2, 2, 1);
+    // Each label stands beside its lamp; the frame's spare width stays on the right.
+    g->setColumnStretch(2, 1);
+}
+
+void Program::buildInformationFrame()
+{
+    Frame8 = frame(Frame4);
+    auto *l = new QVBoxLayout(Frame8);
+    Label14 = label(Frame8);
+    RichTextBox1 = make<platform::MultiText>(Frame8);
+    RichTextBox1->setReadOnly(true);
+    RichTextBox1->setMinimumWidth(240);
+    l->addWidget(Label14);
+    l->addWidget(RichTextBox1);
+}
+
+// Hidden controls keep their place, so that switching the mode, the input kind or the output
+// type moves nothing that stays visible; the two panels share one place.
+void Program::keepPanelsInPlace()
+{
     for (QWidget *w : cont_tot->findChildren<QWidget *>()) {
         QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -411,11 +468,6 @@ void Program::buildLayout()
                 layout->activate();
             }
     }
-
-    // The guided procedure's hint panel floats over the window at the places it moves to.
-    OperGuid = frame(this);
-    OperGuid->setFixedSize(platform::twips(2655), platform::twips(2055));
-    OperGuid->hide();
 }
 
 void Program::connectHandlers()
@@ -527,12 +579,11 @@ void Program::Form_Unload()
 
 // ---- the load ----
 
+// The load runs in stages: connect, identify, default entries, first read.
 void Program::Form_Load()
 {
     auto &ed = state::editor();
     auto &sh = state::shell();
-    auto &ln = state::link();
-    auto &main = state::mainWindow();
 
     cmd_serial->hide();
     Passo_Guida = 0;
@@ -545,8 +596,34 @@ void Program::Form_Load()
     // "connect" or a port change handled there would unload this window under its own load.
     std::optional<state::DeviceJob> job(std::in_place);
 
-    // A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
-    // the window not connected, with "connect" enabled for a new attempt.
+    connectAtLoad();
+    identifyAtLoad();
+    showDefaultEntries();
+
+    ed.Misura_In_Corso = true;
+    ed.In_Caricamento = false;
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers, BrkOnOff, cmd_serial})
+        b->setCursor(QCursor(Qt::PointingHandCursor));
+    display->setToolTip(resText(162));
+
+    readAtLoad();
+    job.reset();
+
+    const int mode = sh.Modo_Avvio;
+    if (mode >= 0 && mode < Modo->size())
+        Modo->at(mode)->setValue(true);
+    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+}
+
+// Opens the port and runs the connection test, shown again for as long as the user chooses
+// Retry. A port that cannot be opened (taken since the scan, unplugged, not permitted) leaves
+// the window not connected, with "connect" enabled for a new attempt.
+void Program::connectAtLoad()
+{
+    auto &sh = state::shell();
+    auto &ln = state::link();
+
     bool portOpen = true;
     try {
         Apri_Porta(sh.Porta_Com, QStringLiteral("9600,n,8,1"));
@@ -557,7 +634,6 @@ void Program::Form_Load()
     setCaption(resText(143));
     Picture1->setPixmap(platform::resourceBitmap(4));
 
-    // Connection test, shown again for as long as the user chooses Retry.
     ln.Esito_Conn = QStringLiteral("Riprova");
     if (!portOpen) {
         Conf_Err_Comm();
@@ -569,8 +645,14 @@ void Program::Form_Load()
         }
     }
     sh.Connessione_Avvio = true;
+}
 
-    // Identification: family, class, variant and model of the transmitter.
+// Identification: family, class, variant and model of the transmitter.
+void Program::identifyAtLoad()
+{
+    auto &ed = state::editor();
+    auto &ln = state::link();
+
     Id_Dispositivo id{};
     if (ln.Esito_Conn.isEmpty()) {
         try {
@@ -599,13 +681,21 @@ void Program::Form_Load()
         if (!classKnown || !familyKnown)
             platform::MsgBox(resText(205), platform::vbCritical | platform::vbOKOnly);
     }
+}
+
+// The family's lists with their default entries, the controls of the model and class, and
+// the default input; the kind, RTD and potentiometer handlers stay quiet meanwhile (the
+// load's flag stays set for the caller to clear).
+void Program::showDefaultEntries()
+{
+    auto &ed = state::editor();
+    auto &sh = state::shell();
 
     editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
     Label1->setCaption(resText(172));
     fili->hide();
     pt->hide();
 
-    // Default entries; the kind, RTD and potentiometer handlers stay quiet meanwhile.
     ed.In_Caricamento = true;
     selectFirst(Strumento, 0);
     selectFirst(Tipo, 0);
@@ -644,44 +734,36 @@ void Program::Form_Load()
     applyLanguageTexts();
     CtlRangeIn->setLanguage(sh.Offset_Lingua);
     CtlRangeOut->setLanguage(sh.Offset_Lingua);
+}
 
-    ed.Misura_In_Corso = true;
-    ed.In_Caricamento = false;
-    for (QWidget *b :
-         std::initializer_list<QWidget *>{Command1, Command3, Soglie, umis, ExitVers, BrkOnOff, cmd_serial})
-        b->setCursor(QCursor(Qt::PointingHandCursor));
-    display->setToolTip(resText(162));
-
-    // First read of the parameter memory, with the main window's progress panel.
-    if (ln.Esito_Conn.isEmpty()) {
-        if (main.Label1)
-            main.Label1->setCaption(resText(218));
-        if (main.Picture1)
-            main.Picture1->show();
-        if (main.ProgressBar1) {
-            main.ProgressBar1->setMax(26);
-            main.ProgressBar1->setMin(0.0001);
-            main.ProgressBar1->setValue(0.0001);
-        }
-        if (main.Timer1) {
-            main.Timer1->setInterval(5);
-            main.Timer1->setEnabled(true);
-        }
-        Leggi_Pgm();
-        if (main.Picture1)
-            main.Picture1->hide();
-        if (main.Timer1)
-            main.Timer1->setEnabled(false);
-    } else {
+// First read of the parameter memory, with the main window's progress panel; without a
+// transmitter the boxes say so.
+void Program::readAtLoad()
+{
+    auto &main = state::mainWindow();
+    if (!state::link().Esito_Conn.isEmpty()) {
         RichTextBox1->setText(resText(115));
         txtMod->setText(resText(84));
+        return;
     }
-    job.reset();
-
-    const int mode = sh.Modo_Avvio;
-    if (mode >= 0 && mode < Modo->size())
-        Modo->at(mode)->setValue(true);
-    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+    if (main.Label1)
+        main.Label1->setCaption(resText(218));
+    if (main.Picture1)
+        main.Picture1->show();
+    if (main.ProgressBar1) {
+        main.ProgressBar1->setMax(26);
+        main.ProgressBar1->setMin(0.0001);
+        main.ProgressBar1->setValue(0.0001);
+    }
+    if (main.Timer1) {
+        main.Timer1->setInterval(5);
+        main.Timer1->setEnabled(true);
+    }
+    Leggi_Pgm();
+    if (main.Picture1)
+        main.Picture1->hide();
+    if (main.Timer1)
+        main.Timer1->setEnabled(false);
 }
 
 editor::ListeProgramma Program::listeProgramma() const

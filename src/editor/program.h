@@ -198,7 +198,29 @@ protected:
 
 private:
     void buildLayout();
+    // The frames of the window, one each (program.cpp).
+    void buildDeviceFrame();
+    void buildModeFrame();
+    void buildActivityFrame();
+    void buildProgrammingPanel();
+    void buildInputTypeFrame();
+    void buildInputOptionsFrame();
+    void buildOutputTypeFrame();
+    void buildOutputOptionsFrame();
+    void buildAdjustmentsFrame();
+    void reserveRangeWidths();
+    void fixListWidths();
+    void buildMeasurementPanel();
+    void buildReadingFrames();
+    void buildTripLampsFrame();
+    void buildInformationFrame();
+    void keepPanelsInPlace();
     void buildGuidePanel();
+    // The stages of Form_Load.
+    void connectAtLoad();
+    void identifyAtLoad();
+    void showDefaultEntries();
+    void readAtLoad();
     void connectHandlers();
     void registerControls();
     void clearRegistration();

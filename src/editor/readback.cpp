@@ -121,10 +121,149 @@ void showNotConfigured(Program &p, const BeforeRead &before)
     platform::MsgBox(resText(textNotConfigured), platform::vbExclamation | platform::vbOKOnly);
 }
 
+// What the memory reads gather for the values formed after them.
+struct ReadBack {
+    uint8_t confAdc = 0;
+    uint8_t minLow = 0, minHigh = 0, maxLow = 0, maxHigh = 0; // the input range's bytes
+    std::optional<double> Z, W;                               // the regulators, class 10 only
+    float P = 0, Q = 0;                                       // the output's end counts
+};
+
+// The configuration block: ADC byte, output byte, input code, flags, trip mode, break level
+// and the input range's bytes. False when the exchange failed.
+bool readConfigurationBlock(ReadBack &rb)
+{
+    auto &ed = state::editor();
+    auto &cs = state::codec();
+    const Risultato_Lettura r = Leggi_EERAM(codec::kAddrConfAdc, 10);
+    if (r[0] != 0)
+        return false;
+    auto at = [&r](int address) { return r[size_t(address - codec::kAddrConfAdc + 1)]; };
+    rb.confAdc = at(codec::kAddrConfAdc);
+    cs.Byte_Conf_Letto = rb.confAdc;
+    cs.Conf_Uscita = at(codec::kAddrOutputByte);
+    cs.Indice_Cal_Uscita = uint8_t(cs.Conf_Uscita & codec::kOutputCodeMask);
+    rb.minLow = at(codec::kAddrRangeMinLow);
+    rb.minHigh = at(codec::kAddrRangeMinHigh);
+    cs.Cod_Ingr_Letto = at(codec::kAddrCodiceIngresso);
+    cs.Flag_Letto = at(codec::kAddrFlags);
+    ed.Modo_Soglie = at(codec::kAddrModoSoglie);
+    if (ed.Modello_Disp == 13)
+        cs.Livello_Brk = at(codec::kAddrLivelloBrk);
+    rb.maxLow = at(codec::kAddrRangeMaxLow);
+    rb.maxHigh = at(codec::kAddrRangeMaxHigh);
+    return true;
+}
+
+// The damping byte of models 12 and 13, in steps of their own.
+bool readDamping(Program &p)
+{
+    auto &ed = state::editor();
+    auto &cs = state::codec();
+    const Risultato_Lettura r = Leggi_EERAM(codec::kAddrDamping, 1);
+    if (r[0] != 0)
+        return false;
+    cs.Damping_Letto = r[1] * (ed.Modello_Disp == 13 ? 0.1 : 0.3);
+    p.valore_damp->setText(platform::CStr(cs.Damping_Letto));
+    return true;
+}
+
+// The trips' four output counts and their delay.
+bool readTripWords()
+{
+    auto &ed = state::editor();
+    auto &cs = state::codec();
+    const Risultato_Lettura r = Leggi_EERAM(codec::kAddrTrip2Upper, 9);
+    if (r[0] != 0)
+        return false;
+    auto byteAt = [&r](int address) { return int(r[size_t(address - codec::kAddrTrip2Upper + 1)]); };
+    // Signed words: one with a high byte of 128 or more is no output count, and the
+    // words after it and the delay keep what they held.
+    const int lows[4] = {codec::kAddrTrip1Upper, codec::kAddrTrip1Lower, codec::kAddrTrip2Upper,
+                         codec::kAddrTrip2Lower};
+    bool whole = true;
+    for (int i = 0; i < 4 && whole; ++i) {
+        const int high = byteAt(lows[i] + 1);
+        if (high >= 128)
+            whole = false;
+        else
+            cs.Soglia_Raw[size_t(i + 1)] = int16_t(byteAt(lows[i]) + 256 * high);
+    }
+    if (whole)
+        ed.Ritardo_Soglie = float(byteAt(codec::kAddrTripDelay));
+    return true;
+}
+
+// The zero and span regulators, into their sliders.
+bool readRegulators(Program &p, ReadBack &rb)
+{
+    const Risultato_Lettura r = Leggi_EERAM(codec::kAddrZeroRegulator, 2);
+    if (r[0] != 0)
+        return false;
+    rb.Z = (r[1] - codec::kRegulatorBias) / 10.0;
+    rb.W = (r[2] - codec::kRegulatorBias) / 10.0;
+    // The sliders reach -50..50; the correction takes the bytes as they are.
+    p.Slider3->setValue(std::clamp(r[1] - codec::kRegulatorBias, p.Slider3->Min(), p.Slider3->Max()));
+    p.Slider4->setValue(std::clamp(r[2] - codec::kRegulatorBias, p.Slider4->Min(), p.Slider4->Max()));
+    return true;
+}
+
+// The output's ends from the calibration and the end counts, and the ends without the
+// regulators' shifts. Each value is formed on its own: one that cannot be formed keeps what
+// it held.
+void formOutputEnds(const ReadBack &rb)
+{
+    auto &cs = state::codec();
+    const std::array<float, 6> &C = state::link().Taratura_Uscita;
+    const float K = (C[1] - C[0]) / (C[2] - C[3]);
+    if (C[2] != C[3] && K != 0 && std::isfinite(K)) {
+        const double p = double(C[3]) + double(float((rb.P - C[0]) / K));
+        const double qv = double(C[2]) + double(float((rb.Q - C[1]) / K));
+        if (fitsSingle(p))
+            cs.Uscita_P = float(p);
+        if (fitsSingle(qv))
+            cs.Uscita_Q = float(qv);
+    }
+    // The zero regulator moved the lower output end and the span regulator the upper one. A
+    // reverse output has its lower end at the upper input end (Q), so there each shift comes
+    // off the other end point; taken off as for a direct output, the read-back would hand the
+    // window shifted ends and every unchanged save would shift them again.
+    const double z = rb.Z.value_or(0), w = rb.W.value_or(0);
+    const bool reverse = (cs.Flag_Letto & codec::kFlagReverse) != 0;
+    const double lowEnd = reverse ? cs.Uscita_Q : cs.Uscita_P;
+    const double highEnd = reverse ? cs.Uscita_P : cs.Uscita_Q;
+    double S = 0;
+    if (100 + w - z != 0)
+        S = (highEnd - lowEnd) / (100 + w - z) * 100;
+    const double pCorr = cs.Uscita_P - (reverse ? w : z) * S / 100;
+    const double qCorr = cs.Uscita_Q - (reverse ? z : w) * S / 100;
+    if (fitsSingle(pCorr))
+        cs.Uscita_P_Corr = float(pCorr);
+    if (fitsSingle(qCorr))
+        cs.Uscita_Q_Corr = float(qCorr);
+}
+
+// The trips' values in input units, from their output counts, and their delay.
+void formTripValues(const ReadBack &rb)
+{
+    auto &cs = state::codec();
+    if (rb.Q != rb.P) {
+        for (int i = 1; i <= 4; ++i) {
+            const float ratio = (float(cs.Soglia_Raw[size_t(i)]) - rb.P) / (rb.Q - rb.P);
+            const double v = cs.Range_Letto1 + double(ratio) * (cs.Range_Letto0 - cs.Range_Letto1);
+            if (std::isfinite(v))
+                cs.Valori_Soglie[size_t(i)] = v;
+        }
+    }
+    cs.Valori_Soglie[5] = state::editor().Ritardo_Soglie;
+}
+
 } // namespace
 
 // ---- the read ----
 
+// The read runs in stages: the memory reads (any failed exchange ends it with the
+// communication error), then the values formed from them, then the decoder.
 bool Program::Leggi_Pgm()
 {
     state::DeviceJob busy;
@@ -134,9 +273,7 @@ bool Program::Leggi_Pgm()
     const bool class10 = ed.Classe_Disp == 10;
     const bool model12or13 = ed.Modello_Disp == 12 || ed.Modello_Disp == 13;
 
-    std::optional<double> Z, W;
-    uint8_t confAdc = 0;
-    float P = 0, Q = 0;
+    ReadBack rb;
     const BeforeRead before{
         cs, ed.Modo_Soglie, ed.Ritardo_Soglie, Slider3->Value(), Slider4->Value(), valore_damp->Text()};
     try {
@@ -147,69 +284,14 @@ bool Program::Leggi_Pgm()
         // Bytes 1 and 2 are read but not used; a failure here shows at the next read.
         Leggi_EERAM(codec::kAddrTabellaDiodo, 2);
 
-        Risultato_Lettura r = Leggi_EERAM(codec::kAddrConfAdc, 10);
-        if (r[0] != 0) {
+        const bool read = readConfigurationBlock(rb) && (!model12or13 || readDamping(*this))
+                          && (!class10 || (readTripWords() && readRegulators(*this, rb)));
+        if (!read) {
             Conf_Err_Comm();
             return false;
         }
-        auto at = [&r](int address) { return r[size_t(address - codec::kAddrConfAdc + 1)]; };
-        confAdc = at(codec::kAddrConfAdc);
-        cs.Byte_Conf_Letto = confAdc;
-        cs.Conf_Uscita = at(codec::kAddrOutputByte);
-        cs.Indice_Cal_Uscita = uint8_t(cs.Conf_Uscita & codec::kOutputCodeMask);
-        const uint8_t minLow = at(codec::kAddrRangeMinLow), minHigh = at(codec::kAddrRangeMinHigh);
-        cs.Cod_Ingr_Letto = at(codec::kAddrCodiceIngresso);
-        cs.Flag_Letto = at(codec::kAddrFlags);
-        ed.Modo_Soglie = at(codec::kAddrModoSoglie);
-        if (ed.Modello_Disp == 13)
-            cs.Livello_Brk = at(codec::kAddrLivelloBrk);
-        const uint8_t maxLow = at(codec::kAddrRangeMaxLow), maxHigh = at(codec::kAddrRangeMaxHigh);
 
-        if (model12or13) {
-            r = Leggi_EERAM(codec::kAddrDamping, 1);
-            if (r[0] != 0) {
-                Conf_Err_Comm();
-                return false;
-            }
-            cs.Damping_Letto = r[1] * (ed.Modello_Disp == 13 ? 0.1 : 0.3);
-            valore_damp->setText(platform::CStr(cs.Damping_Letto));
-        }
-
-        if (class10) {
-            r = Leggi_EERAM(codec::kAddrTrip2Upper, 9);
-            if (r[0] != 0) {
-                Conf_Err_Comm();
-                return false;
-            }
-            auto byteAt = [&r](int address) { return int(r[size_t(address - codec::kAddrTrip2Upper + 1)]); };
-            // Signed words: one with a high byte of 128 or more is no output count, and the
-            // words after it and the delay keep what they held.
-            const int lows[4] = {codec::kAddrTrip1Upper, codec::kAddrTrip1Lower, codec::kAddrTrip2Upper,
-                                 codec::kAddrTrip2Lower};
-            bool whole = true;
-            for (int i = 0; i < 4 && whole; ++i) {
-                const int high = byteAt(lows[i] + 1);
-                if (high >= 128)
-                    whole = false;
-                else
-                    cs.Soglia_Raw[size_t(i + 1)] = int16_t(byteAt(lows[i]) + 256 * high);
-            }
-            if (whole)
-                ed.Ritardo_Soglie = float(byteAt(codec::kAddrTripDelay));
-
-            r = Leggi_EERAM(codec::kAddrZeroRegulator, 2);
-            if (r[0] != 0) {
-                Conf_Err_Comm();
-                return false;
-            }
-            Z = (r[1] - codec::kRegulatorBias) / 10.0;
-            W = (r[2] - codec::kRegulatorBias) / 10.0;
-            // The sliders reach -50..50; the correction below takes the bytes as they are.
-            Slider3->setValue(std::clamp(r[1] - codec::kRegulatorBias, Slider3->Min(), Slider3->Max()));
-            Slider4->setValue(std::clamp(r[2] - codec::kRegulatorBias, Slider4->Min(), Slider4->Max()));
-        }
-
-        const std::array<double, 2> range = codec::Decodifica_Range(maxHigh, maxLow, minHigh, minLow);
+        const std::array<double, 2> range = codec::Decodifica_Range(rb.maxHigh, rb.maxLow, rb.minHigh, rb.minLow);
         cs.Range_Letto0 = range[0];
         cs.Range_Letto1 = range[1];
 
@@ -218,7 +300,7 @@ bool Program::Leggi_Pgm()
             Conf_Err_Comm();
             return false;
         }
-        if (Leggi_Campo(P, Q) == EsitoCampo::NonConfigurato) {
+        if (Leggi_Campo(rb.P, rb.Q) == EsitoCampo::NonConfigurato) {
             showNotConfigured(*this, before);
             return false;
         }
@@ -232,48 +314,10 @@ bool Program::Leggi_Pgm()
         return false;
     }
 
-    // From here each value is formed on its own: one that cannot be formed keeps what it held.
-    const std::array<float, 6> &C = ln.Taratura_Uscita;
-    const float K = (C[1] - C[0]) / (C[2] - C[3]);
-    if (C[2] != C[3] && K != 0 && std::isfinite(K)) {
-        const double p = double(C[3]) + double(float((P - C[0]) / K));
-        const double qv = double(C[2]) + double(float((Q - C[1]) / K));
-        if (fitsSingle(p))
-            cs.Uscita_P = float(p);
-        if (fitsSingle(qv))
-            cs.Uscita_Q = float(qv);
-    }
-    // The zero regulator moved the lower output end and the span regulator the upper one. A
-    // reverse output has its lower end at the upper input end (Q), so there each shift comes
-    // off the other end point; taken off as for a direct output, the read-back would hand the
-    // window shifted ends and every unchanged save would shift them again.
-    const double z = Z.value_or(0), w = W.value_or(0);
-    const bool reverse = (cs.Flag_Letto & codec::kFlagReverse) != 0;
-    const double lowEnd = reverse ? cs.Uscita_Q : cs.Uscita_P;
-    const double highEnd = reverse ? cs.Uscita_P : cs.Uscita_Q;
-    double S = 0;
-    if (100 + w - z != 0)
-        S = (highEnd - lowEnd) / (100 + w - z) * 100;
-    const double pCorr = cs.Uscita_P - (reverse ? w : z) * S / 100;
-    const double qCorr = cs.Uscita_Q - (reverse ? z : w) * S / 100;
-    if (fitsSingle(pCorr))
-        cs.Uscita_P_Corr = float(pCorr);
-    if (fitsSingle(qCorr))
-        cs.Uscita_Q_Corr = float(qCorr);
-
-    if (class10) {
-        if (Q != P) {
-            for (int i = 1; i <= 4; ++i) {
-                const float ratio = (float(cs.Soglia_Raw[size_t(i)]) - P) / (Q - P);
-                const double v = cs.Range_Letto1 + double(ratio) * (cs.Range_Letto0 - cs.Range_Letto1);
-                if (std::isfinite(v))
-                    cs.Valori_Soglie[size_t(i)] = v;
-            }
-        }
-        cs.Valori_Soglie[5] = ed.Ritardo_Soglie;
-    }
-
-    Decodifica_Pgm(confAdc, Z, W);
+    formOutputEnds(rb);
+    if (class10)
+        formTripValues(rb);
+    Decodifica_Pgm(rb.confAdc, rb.Z, rb.W);
     releaseMemoryAccess(*this);
     return false;
 }

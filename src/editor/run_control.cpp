@@ -30,16 +30,6 @@ void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
     button->setStyleSheet(QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')));
 }
 
-bool readSingle(const QString &text, float &value)
-{
-    try {
-        value = platform::CSng(text);
-        return true;
-    } catch (const platform::VbError &) {
-        return false;
-    }
-}
-
 // Custom tables hold at most 29 points, 27 on class-10 transmitters.
 int maxCustomPoints()
 {
@@ -221,14 +211,14 @@ bool Program::programmingInputsValid()
         box->selectAllAndFocus();
         return false;
     };
-    if (!readSingle(CtlRangeOut->TextMaxP(), value))
+    if (!CtlRange::readSingle(CtlRangeOut->TextMaxP(), value))
         return refuseRange(CtlRangeOut, CtlRangeOut->TextMax);
-    if (!readSingle(CtlRangeOut->TextMinP(), value))
+    if (!CtlRange::readSingle(CtlRangeOut->TextMinP(), value))
         return refuseRange(CtlRangeOut, CtlRangeOut->TextMin);
     if (!ed.Ingresso_Custom) {
-        if (!readSingle(CtlRangeIn->TextMaxP(), value))
+        if (!CtlRange::readSingle(CtlRangeIn->TextMaxP(), value))
             return refuseRange(CtlRangeIn, CtlRangeIn->TextMax);
-        if (!readSingle(CtlRangeIn->TextMinP(), value))
+        if (!CtlRange::readSingle(CtlRangeIn->TextMinP(), value))
             return refuseRange(CtlRangeIn, CtlRangeIn->TextMin);
     }
 

@@ -116,31 +116,8 @@ void soglia::buildLayout()
 
     // Left column: the input range, the delay, the two buttons.
     auto *left = new QVBoxLayout;
-    frame_input = new platform::Frame(QString(), panel);
-    {
-        auto *g = new QGridLayout(frame_input);
-        lbl_input = caption(frame_input);
-        Label2 = new platform::Label(QStringLiteral("Max"), frame_input);
-        Label1 = new platform::Label(QStringLiteral("Min"), frame_input);
-        txt_tmax = shownOnly(frame_input);
-        txt_tmin = shownOnly(frame_input);
-        g->addWidget(lbl_input, 0, 0, 1, 3);
-        g->addWidget(Label2, 1, 0);
-        g->addWidget(txt_tmax, 1, 1);
-        g->addWidget(txt_unit[0], 1, 2);
-        g->addWidget(Label1, 2, 0);
-        g->addWidget(txt_tmin, 2, 1);
-        g->addWidget(txt_unit[1], 2, 2);
-    }
-    frame_delay = new platform::Frame(QString(), panel);
-    {
-        auto *g = new QGridLayout(frame_delay);
-        lbl_delay = caption(frame_delay);
-        txt_delay = new platform::TextBox(frame_delay);
-        g->addWidget(lbl_delay, 0, 0, 1, 2);
-        g->addWidget(txt_delay, 1, 0);
-        g->addWidget(txt_unit[6], 1, 1);
-    }
+    buildInputFrame(panel);
+    buildDelayFrame(panel);
     cmd_ok_annulla[0] = new platform::CommandButton(QStringLiteral("OK"), panel);
     cmd_ok_annulla[1] = new platform::CommandButton(QString(), panel);
     left->addWidget(frame_input);
@@ -150,65 +127,99 @@ void soglia::buildLayout()
     left->addWidget(cmd_ok_annulla[1]);
     columns->addLayout(left);
 
-    // Right column: trip 1 above trip 2, each with its entries left and its diagrams right.
+    // Right column: trip 1 above trip 2.
     auto *right = new QVBoxLayout;
+    for (int t = 0; t < 2; ++t)
+        right->addWidget(buildTripFrame(panel, t));
+    columns->addLayout(right);
+}
+
+void soglia::buildInputFrame(QWidget *panel)
+{
+    frame_input = new platform::Frame(QString(), panel);
+    auto *g = new QGridLayout(frame_input);
+    lbl_input = caption(frame_input);
+    Label2 = new platform::Label(QStringLiteral("Max"), frame_input);
+    Label1 = new platform::Label(QStringLiteral("Min"), frame_input);
+    txt_tmax = shownOnly(frame_input);
+    txt_tmin = shownOnly(frame_input);
+    g->addWidget(lbl_input, 0, 0, 1, 3);
+    g->addWidget(Label2, 1, 0);
+    g->addWidget(txt_tmax, 1, 1);
+    g->addWidget(txt_unit[0], 1, 2);
+    g->addWidget(Label1, 2, 0);
+    g->addWidget(txt_tmin, 2, 1);
+    g->addWidget(txt_unit[1], 2, 2);
+}
+
+void soglia::buildDelayFrame(QWidget *panel)
+{
+    frame_delay = new platform::Frame(QString(), panel);
+    auto *g = new QGridLayout(frame_delay);
+    lbl_delay = caption(frame_delay);
+    txt_delay = new platform::TextBox(frame_delay);
+    g->addWidget(lbl_delay, 0, 0, 1, 2);
+    g->addWidget(txt_delay, 1, 0);
+    g->addWidget(txt_unit[6], 1, 1);
+}
+
+// Trip t's frame: its entries on the left, its diagrams on the right.
+platform::Frame *soglia::buildTripFrame(QWidget *panel, int t)
+{
     const QColor background = palette().color(QPalette::Base);
     const QColor foreground = palette().color(QPalette::Text);
-    for (int t = 0; t < 2; ++t) {
-        frame_soglia[t] = new platform::Frame(QString(), panel);
-        auto *g = new QGridLayout(frame_soglia[t]);
-        lbl_soglia[t] = caption(frame_soglia[t]);
-        auto *options = new platform::OptionArray(2, frame_soglia[t]);
-        auto *point = new platform::TextBox(frame_soglia[t]);
-        auto *hysteresis = new platform::TextBox(frame_soglia[t]);
-        lbl_1[2 * t] = new platform::Label(QString(), frame_soglia[t]);
-        lbl_1[2 * t + 1] = new platform::Label(QString(), frame_soglia[t]);
-        auto *level = new platform::PictureBox(frame_soglia[t]);
-        auto *output = new platform::PictureBox(frame_soglia[t]);
-        level->setFixedSize(platform::twips(3165), platform::twips(1560));
-        output->setFixedSize(platform::twips(3165), platform::twips(600));
-        for (platform::PictureBox *box : {level, output}) {
-            QPalette p = box->palette();
-            p.setColor(QPalette::WindowText, foreground);
-            box->setPalette(p);
-            box->setBackColor(rgbOf(background));
-        }
-        txt_unit[2 + 2 * t]->setParent(frame_soglia[t]);
-        txt_unit[3 + 2 * t]->setParent(frame_soglia[t]);
-
-        g->addWidget(lbl_soglia[t], 0, 0, 1, 4);
-        g->addWidget(options->at(0), 1, 0, 1, 3);
-        g->addWidget(options->at(1), 2, 0, 1, 3);
-        g->addWidget(lbl_1[2 * t], 3, 0);
-        g->addWidget(point, 3, 1);
-        g->addWidget(txt_unit[2 + 2 * t], 3, 2);
-        g->addWidget(lbl_1[2 * t + 1], 4, 0);
-        g->addWidget(hysteresis, 4, 1);
-        g->addWidget(txt_unit[3 + 2 * t], 4, 2);
-        // The output-state diagram starts where the input-level diagram ends.
-        auto *diagrams = new QVBoxLayout;
-        diagrams->setSpacing(0);
-        diagrams->addWidget(level);
-        diagrams->addWidget(output);
-        diagrams->addStretch();
-        g->addLayout(diagrams, 1, 3, 5, 1);
-        right->addWidget(frame_soglia[t]);
-
-        if (t == 0) {
-            opt_maxmin1 = options;
-            txt_soglia1 = point;
-            txt_isteresi1 = hysteresis;
-            Grafico1 = level;
-            Grafico1b = output;
-        } else {
-            opt_maxmin2 = options;
-            txt_soglia2 = point;
-            txt_isteresi2 = hysteresis;
-            Grafico2 = level;
-            Grafico2b = output;
-        }
+    frame_soglia[t] = new platform::Frame(QString(), panel);
+    auto *g = new QGridLayout(frame_soglia[t]);
+    lbl_soglia[t] = caption(frame_soglia[t]);
+    auto *options = new platform::OptionArray(2, frame_soglia[t]);
+    auto *point = new platform::TextBox(frame_soglia[t]);
+    auto *hysteresis = new platform::TextBox(frame_soglia[t]);
+    lbl_1[2 * t] = new platform::Label(QString(), frame_soglia[t]);
+    lbl_1[2 * t + 1] = new platform::Label(QString(), frame_soglia[t]);
+    auto *level = new platform::PictureBox(frame_soglia[t]);
+    auto *output = new platform::PictureBox(frame_soglia[t]);
+    level->setFixedSize(platform::twips(3165), platform::twips(1560));
+    output->setFixedSize(platform::twips(3165), platform::twips(600));
+    for (platform::PictureBox *box : {level, output}) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::WindowText, foreground);
+        box->setPalette(p);
+        box->setBackColor(rgbOf(background));
     }
-    columns->addLayout(right);
+    txt_unit[2 + 2 * t]->setParent(frame_soglia[t]);
+    txt_unit[3 + 2 * t]->setParent(frame_soglia[t]);
+
+    g->addWidget(lbl_soglia[t], 0, 0, 1, 4);
+    g->addWidget(options->at(0), 1, 0, 1, 3);
+    g->addWidget(options->at(1), 2, 0, 1, 3);
+    g->addWidget(lbl_1[2 * t], 3, 0);
+    g->addWidget(point, 3, 1);
+    g->addWidget(txt_unit[2 + 2 * t], 3, 2);
+    g->addWidget(lbl_1[2 * t + 1], 4, 0);
+    g->addWidget(hysteresis, 4, 1);
+    g->addWidget(txt_unit[3 + 2 * t], 4, 2);
+    // The output-state diagram starts where the input-level diagram ends.
+    auto *diagrams = new QVBoxLayout;
+    diagrams->setSpacing(0);
+    diagrams->addWidget(level);
+    diagrams->addWidget(output);
+    diagrams->addStretch();
+    g->addLayout(diagrams, 1, 3, 5, 1);
+
+    if (t == 0) {
+        opt_maxmin1 = options;
+        txt_soglia1 = point;
+        txt_isteresi1 = hysteresis;
+        Grafico1 = level;
+        Grafico1b = output;
+    } else {
+        opt_maxmin2 = options;
+        txt_soglia2 = point;
+        txt_isteresi2 = hysteresis;
+        Grafico2 = level;
+        Grafico2b = output;
+    }
+    return frame_soglia[t];
 }
 
 // ---- load ----

@@ -54,6 +54,9 @@ public:
 
 private:
     void buildLayout();
+    void buildInputFrame(QWidget *panel);
+    void buildDelayFrame(QWidget *panel);
+    platform::Frame *buildTripFrame(QWidget *panel, int t);
     // Formats trip n's boxes, stores its switching points and redraws its diagrams.
     void Aggiorna_Soglia(uint8_t n);
     void drawDiagrams(uint8_t n, double upper, double lower);

@@ -1,6 +1,6 @@
 // Saving a document where the disk refuses the bytes: the previous document stays whole, the
 // user is told the path and the reason, and the document still counts as modified.
-#include "editor/program_fixture.h"
+#include "document_fixture.h"
 
 #include "platform/dialogs.h"
 #include "shell/documents.h"
@@ -16,30 +16,8 @@
 
 namespace {
 
-class DocumentWrite : public LoadedProgramFixture {
+class DocumentWrite : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
-        LoadedProgramFixture::SetUp();
-        ASSERT_TRUE(docs.isValid());
-        state::shell().Estensione_File = QStringLiteral("Q58");
-        state::shell().File_Corrente = QStringLiteral("DfLt0000.Q58");
-        platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
-    }
-
-    void saveAs(const QString &path)
-    {
-        state::shell().Salva_Con_Nome = true;
-        dialogs->answerFile(path);
-        ASSERT_TRUE(Salva_File());
-    }
-
-    static QByteArray bytes(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     // Saves the document again after an edit, expecting the save to fail with `reason`, and
     // checks that nothing of the previous document or of the window's state was lost.
     void expectRefusedSave(const QString &path, const QByteArray &previous, const QString &reason)
@@ -62,8 +40,6 @@ protected:
         for (const QString &name : left)
             EXPECT_FALSE(name.startsWith(QFileInfo(path).fileName() + QLatin1Char('.'))) << name.toStdString();
     }
-
-    QTemporaryDir docs;
 };
 
 // A small file system filled up: the bytes are refused only when they leave the buffer.

@@ -1,6 +1,6 @@
 // Configuration documents against the programming window: save and open round trips, the
 // dialogs they ask, the documents an open refuses, the save prompt and the file name.
-#include "editor/program_fixture.h"
+#include "document_fixture.h"
 
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -29,21 +29,8 @@ QString num(double v)
     return QString::number(v, 'g', 17);
 }
 
-class Documents : public LoadedProgramFixture {
+class Documents : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
-        LoadedProgramFixture::SetUp();
-        ASSERT_TRUE(docs.isValid());
-        state::shell().Estensione_File = QStringLiteral("Q58");
-        state::shell().File_Corrente = QStringLiteral("DfLt0000.Q58");
-        // Ticking the custom box opens the points dialog modally: close whatever opens, so a
-        // test never waits on it.
-        platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
-    }
-
-    QString doc(const QString &name) const { return docs.filePath(name); }
-
     // Everything of the window and the shared state that a document restores, as text.
     QStringList snapshot() const
     {
@@ -137,26 +124,11 @@ protected:
         p->Custom->setValue(1);
     }
 
-    void saveAs(const QString &path)
-    {
-        state::shell().Salva_Con_Nome = true;
-        dialogs->answerFile(path);
-        ASSERT_TRUE(Salva_File());
-    }
-
     void open(const QString &path)
     {
         dialogs->answerFile(path);
         Apri_Documento();
     }
-
-    QByteArray bytes(const QString &path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir docs;
 };
 
 int16_t i16At(const QByteArray &b, int offset)
