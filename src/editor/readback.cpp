@@ -363,12 +363,7 @@ codec::Configuration Program::windowConfiguration() const
     c.breakLevel = int16_t(lev_brk_856->ListIndex());
     c.filter = SmChk->Value() == 1;
     c.damping = number(valore_damp->Text());
-    c.trips.Soglia1_Alta = ed.Soglia1_Alta;
-    c.trips.Soglia1_Bassa = ed.Soglia1_Bassa;
-    c.trips.Soglia2_Alta = ed.Soglia2_Alta;
-    c.trips.Soglia2_Bassa = ed.Soglia2_Bassa;
-    c.trips.Ritardo_Soglie = ed.Ritardo_Soglie;
-    c.trips.Modo_Soglie = ed.Modo_Soglie;
+    c.trips = state::tripSettings(ed);
     return c;
 }
 

@@ -252,12 +252,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Adj_Min_Pgm = window.Adj_Min_Pgm;
     rq.Slider3 = window.Slider3;
     rq.Slider4 = window.Slider4;
-    rq.trips.Soglia1_Alta = ed.Soglia1_Alta;
-    rq.trips.Soglia1_Bassa = ed.Soglia1_Bassa;
-    rq.trips.Soglia2_Alta = ed.Soglia2_Alta;
-    rq.trips.Soglia2_Bassa = ed.Soglia2_Bassa;
-    rq.trips.Ritardo_Soglie = ed.Ritardo_Soglie;
-    rq.trips.Modo_Soglie = ed.Modo_Soglie;
+    rq.trips = state::tripSettings(ed);
     rq.linearVisible = window.linearVisible;
     rq.linearOn = window.linearOn;
     rq.Ultimo_Punto = ed.Ultimo_Punto;

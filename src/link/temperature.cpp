@@ -1,5 +1,6 @@
 #include "link/temperature.h"
 
+#include "codec/tables.h"
 #include "platform/numtext.h"
 
 // Each step is its own statement so that every intermediate result is rounded to the type.
@@ -27,10 +28,8 @@ float Cent_Fahr(const QString &value)
 
 float Fahr_Cent(float value)
 {
-    float r = value - 32.0f;
-    r = r * 5.0f;
-    r = r / 9.0f;
-    return r;
+    // The same single-precision steps as the codec's tables use.
+    return codec::Fahr_Cent_F(value);
 }
 
 float Fahr_Cent(double value)

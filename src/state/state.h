@@ -4,6 +4,8 @@
 // put the whole program back to its start with resetAll().
 //
 // Booleans are plain bool in memory; files store them as 16-bit -1/0 (see platform/numtext.h).
+#include "codec/configuration.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -162,5 +164,8 @@ inline ShellState &shell()
 
 // Puts every shared variable back to its start value.
 void resetAll();
+
+// The trips as the editor holds them, for the programming run and the read-back's comparison.
+codec::TripSettings tripSettings(const EditorState &ed);
 
 } // namespace state
