@@ -1,16 +1,21 @@
 #include "platform/folders.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
     // Whatever a test leaves the program to write into its current folder lands in a folder
-    // of the run's own, never in the folder the tests were started from.
+    // of the run's own, never in the folder the tests were started from. Qt's own settings (the
+    // file dialogs keep theirs there) go to the run's folder too, so that test binaries run side
+    // by side never share one settings file and its lock.
     QTemporaryDir runFolder;
+    if (runFolder.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(runFolder.filePath(QStringLiteral("config"))));
+    QApplication app(argc, argv);
     if (runFolder.isValid())
         platform::setCurrentFolder(runFolder.path());
     ::testing::InitGoogleTest(&argc, argv);
