@@ -163,10 +163,8 @@ void CommPort::setInBufferSize(int size)
 {
     if (size < 0)
         throw VbError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
-    // Kept as the control's property only. Bytes wait in the system's own buffer until a read
-    // takes them all; a limit on Qt's copy would also make every read switch the port's input
-    // watcher on again (see applyInputWatch).
     inBufferSize_ = size;
+    port_.setReadBufferSize(size);
 }
 
 void CommPort::setOutBufferSize(int size)
@@ -214,7 +212,7 @@ void CommPort::setPortOpen(bool open)
 
     port_.clearError();
     port_.setPortName(device);
-    port_.setReadBufferSize(0);
+    port_.setReadBufferSize(inBufferSize_);
     // Settings given before opening are applied by open itself.
     port_.setBaudRate(line_.baud);
     port_.setParity(line_.parity);
@@ -281,7 +279,7 @@ void CommPort::applyInputWatch()
     // Bytes are taken from the system only when a caller asks for them. Qt's serial port also
     // watches the line from the event loop and reads whatever arrives, so every reply would wake
     // the program in the middle of the pause before its read. Unless a caller wants that, the
-    // watcher is switched off after opening and after each read, which switches it on again.
+    // watcher is switched off after opening and after each read: Qt's reads switch it on again.
     for (QSocketNotifier *watcher : port_.findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly)) {
         if (watcher->type() == QSocketNotifier::Read && watcher->isEnabled() != watchInput_)
             watcher->setEnabled(watchInput_);

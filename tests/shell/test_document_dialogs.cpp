@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -19,26 +20,45 @@ namespace {
 void whenShown(std::function<void(QFileDialog &)> act)
 {
     // The dialog is looked for among the visible windows (the offscreen platform does not always
-    // report it as the active modal one); one that never shows fails the test instead of hanging.
+    // report it as the active modal one); one that never shows, or stays open after the act,
+    // fails the test instead of hanging.
     auto *timer = new QTimer;
     timer->setInterval(10);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, ticks] {
-        QFileDialog *found = nullptr;
+    struct Watch {
+        QPointer<QFileDialog> dialog;
+        bool acted = false;
+        int ticks = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    auto giveUp = [timer](const char *why) {
+        timer->stop();
+        timer->deleteLater();
+        ADD_FAILURE() << why;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
-                found = d;
-        if (found) {
-            timer->stop();
-            timer->deleteLater();
-            act(*found);
-        } else if (++*ticks > 1000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the file dialog did not show";
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                d->reject();
+    };
+    QObject::connect(timer, &QTimer::timeout, [timer, act, watch, giveUp] {
+        ++watch->ticks;
+        if (!watch->acted) {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
-                    d->reject();
+                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                    watch->dialog = d;
+            if (watch->dialog) {
+                watch->ticks = 0;
+                watch->acted = true;
+                act(*watch->dialog);
+            } else if (watch->ticks > 1000) {
+                giveUp("the file dialog did not show");
+            }
+            return;
+        }
+        // Only the dialog acted on is watched: the next call's dialog is not this act's.
+        if (!watch->dialog || !watch->dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+        } else if (watch->ticks > 1000) {
+            giveUp("the file dialog did not close");
         }
     });
     timer->start();
@@ -74,7 +94,11 @@ TEST(DocumentDialogs, SaveDialogAddsTheSuffixAndAsksBeforeReplacing)
         EXPECT_EQ(d.selectedNameFilter(), QStringLiteral("Programming File (*.Q58)"));
         EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
         checked = true;
-        d.selectFile(QDir(folder.path()).filePath(QStringLiteral("boiler")));
+        // Typed into the name box as the user does: selectFile leaves the box alone once it
+        // has the focus, and the dialog may already be active when this runs.
+        auto *name = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("boiler"));
         static_cast<QDialog &>(d).accept();
     });
     const QString chosen = dialogs.saveFile(request);
