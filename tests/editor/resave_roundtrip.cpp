@@ -27,6 +27,15 @@ struct Row {
     bool custom = false;
     Edit edit = Edit::None;
     bool onALine = false; // over the real pseudo-terminal rather than in the test's process
+    int model = 0;
+    // Unchanged saves compared, each against the memory it started from.
+    int cycles = 1;
+    // The image stands for a transmitter programmed elsewhere, so already the first save must
+    // write what it read; otherwise a first save writes the program's own bytes and is not
+    // compared.
+    bool firstSaveCounts = false;
+    // Changes to the image after the common layout (ends, trip words, shared addresses).
+    void (*adjust)(sim::Memory &, const Row &) = nullptr;
 };
 
 constexpr int kReverse = 0x40;
@@ -65,6 +74,8 @@ sim::Memory buildImage(const Row &r)
     trip(219, 0.20);
     trip(221, 0.15);
     m[227] = 20;
+    if (r.adjust)
+        r.adjust(m, r);
     return m;
 }
 
@@ -154,57 +165,66 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
 {
     const Row &r = GetParam();
     transmitter.setMemory(buildImage(r));
-    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, 0}, r.onALine ? Wire::Pty : Wire::InProcess);
-    ASSERT_NO_FATAL_FAILURE(reload());
-    ASSERT_NO_FATAL_FAILURE(program());
-    const sim::Memory written = transmitter.memory();
-
-    ASSERT_NO_FATAL_FAILURE(reload());
-    // The window shows the nominal output ends, the larger one as maximum, and the regulators.
-    auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")).toStdString(); };
-    EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(), shown(r.outHigh));
-    EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(), shown(r.outLow));
-    EXPECT_EQ(p->Slider3->Value(), r.zero);
-    EXPECT_EQ(p->Slider4->Value(), r.span);
-    if (r.zero != 0 || r.span != 0) {
-        EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(r.zero / 10.0).toStdString());
-        EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(r.span / 10.0).toStdString());
-    }
-    EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
-
-    std::set<int> allowed;
-    auto &ed = state::editor();
-    switch (r.edit) {
-    case Edit::None: break;
-    case Edit::Filter:
-        p->SmChk->setValue(p->SmChk->Value() == 1 ? 0 : 1);
-        allowed = {6}; // converter byte: the filter code replaces the gain code
-        break;
-    case Edit::OutputLower:
-        p->CtlRangeOut->setTextMinP(QStringLiteral("0"));
-        // Only the output table moves: from its start address (3) up to the junction table's
-        // (4). Class 9 has no trip words to follow it.
-        for (int a = written[3]; a < written[4]; ++a)
-            allowed.insert(a);
-        break;
-    case Edit::Trip1Upper:
-        ed.Soglia1_Alta = ed.Soglia1_Alta + 5;
-        allowed = {223, 224}; // trip 1 upper switching point, low byte first
-        break;
+    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, uint8_t(r.model)},
+                    r.onALine ? Wire::Pty : Wire::InProcess);
+    sim::Memory written = transmitter.memory();
+    if (!r.firstSaveCounts) {
+        ASSERT_NO_FATAL_FAILURE(reload());
+        ASSERT_NO_FATAL_FAILURE(program());
+        written = transmitter.memory();
     }
 
-    ASSERT_NO_FATAL_FAILURE(program());
-    const std::set<int> changed = changedAddresses(written, transmitter.memory());
-    if (r.edit == Edit::None) {
-        EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
-        return;
-    }
-    EXPECT_FALSE(changed.empty());
-    for (int a : changed)
-        EXPECT_TRUE(allowed.count(a)) << "address " << a << " changed; changed: " << listed(changed);
-    if (r.edit == Edit::OutputLower) {
-        // The first output point is the lower end itself.
-        EXPECT_TRUE(changed.count(written[3]) || changed.count(written[3] + 1) || changed.count(written[3] + 2));
+    const int saves = r.edit == Edit::None ? r.cycles : 1;
+    for (int cycle = 1; cycle <= saves; ++cycle) {
+        SCOPED_TRACE("save " + std::to_string(cycle));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        // The window shows the nominal output ends, the larger one as maximum, and the regulators.
+        auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")).toStdString(); };
+        EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(), shown(r.outHigh));
+        EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(), shown(r.outLow));
+        EXPECT_EQ(p->Slider3->Value(), r.zero);
+        EXPECT_EQ(p->Slider4->Value(), r.span);
+        if (r.zero != 0 || r.span != 0) {
+            EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(r.zero / 10.0).toStdString());
+            EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(r.span / 10.0).toStdString());
+        }
+        EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
+
+        std::set<int> allowed;
+        auto &ed = state::editor();
+        switch (r.edit) {
+        case Edit::None: break;
+        case Edit::Filter:
+            p->SmChk->setValue(p->SmChk->Value() == 1 ? 0 : 1);
+            allowed = {6}; // converter byte: the filter code replaces the gain code
+            break;
+        case Edit::OutputLower:
+            p->CtlRangeOut->setTextMinP(QStringLiteral("0"));
+            // Only the output table moves: from its start address (3) up to the junction table's
+            // (4). Class 9 has no trip words to follow it.
+            for (int a = written[3]; a < written[4]; ++a)
+                allowed.insert(a);
+            break;
+        case Edit::Trip1Upper:
+            ed.Soglia1_Alta = ed.Soglia1_Alta + 5;
+            allowed = {223, 224}; // trip 1 upper switching point, low byte first
+            break;
+        }
+
+        ASSERT_NO_FATAL_FAILURE(program());
+        const std::set<int> changed = changedAddresses(written, transmitter.memory());
+        if (r.edit == Edit::None) {
+            EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
+            written = transmitter.memory();
+            continue;
+        }
+        EXPECT_FALSE(changed.empty());
+        for (int a : changed)
+            EXPECT_TRUE(allowed.count(a)) << "address " << a << " changed; changed: " << listed(changed);
+        if (r.edit == Edit::OutputLower) {
+            // The first output point is the lower end itself.
+            EXPECT_TRUE(changed.count(written[3]) || changed.count(written[3] + 1) || changed.count(written[3] + 2));
+        }
     }
 }
 
