@@ -517,16 +517,6 @@ void Writes_From_Buffer(ProgrammingPlan &plan, const DeviceIdentity &id)
 
 } // namespace
 
-std::string Write_Frame(std::uint8_t address, std::uint8_t data)
-{
-    std::string f = "$W";
-    f.push_back(static_cast<char>(address));
-    f.push_back(static_cast<char>(address));
-    f.push_back(static_cast<char>(data));
-    f.push_back('\r');
-    return f;
-}
-
 // The stages run in the order the bytes are queued; the first value that cannot be sent stops
 // the plan at the next check.
 ProgrammingPlan Plan_Programming(const ProgrammingRequest &rq)

@@ -154,7 +154,4 @@ struct ProgrammingPlan {
 // Computes the plan of one programming run.
 ProgrammingPlan Plan_Programming(const ProgrammingRequest &request);
 
-// The frame that writes one byte: "$W", the address twice, the byte, CR.
-std::string Write_Frame(std::uint8_t address, std::uint8_t data);
-
 } // namespace codec

@@ -297,11 +297,6 @@ void CtlRange::setHostControls(const HostControls &controls)
     brkLabel_ = controls.Label9;
 }
 
-CtlRange::HostControls CtlRange::hostControls() const
-{
-    return {strumento_.data(), brkOnOff_.data(), brkLabel_.data()};
-}
-
 int16_t CtlRange::Language() const
 {
     return linguaMsg_;

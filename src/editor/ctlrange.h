@@ -75,7 +75,6 @@ public:
         QWidget *Label9 = nullptr;
     };
     void setHostControls(const HostControls &controls);
-    HostControls hostControls() const;
 
     // ---- the ordinary focus events that hosts see ----
     // The focus entered the control from outside (not when it moves between its own boxes).

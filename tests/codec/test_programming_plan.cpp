@@ -558,12 +558,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DampingCase{"Model0_ignored", 0, 99, -1, false}),
     [](const ::testing::TestParamInfo<DampingCase> &info) { return std::string(info.param.name); });
 
-TEST(ProgrammingPlan, WriteFrameCarriesTheAddressTwice)
-{
-    EXPECT_EQ(Write_Frame(0x0D, 0xFF), std::string("$W\r\r\xFF\r", 6));
-    EXPECT_EQ(Write_Frame(226, 0), std::string("$W\xE2\xE2\0\r", 6));
-}
-
 // ---- Values that cannot be sent -----------------------------------------------------
 
 struct FaultCase {

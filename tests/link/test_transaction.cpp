@@ -54,6 +54,13 @@ void stream(sim::TransmitterSim &t, uint8_t klass, double value, uint8_t status 
 
 } // namespace
 
+// An address or a byte equal to CR or to zero goes out as it is.
+TEST(WriteFrame, CarriesTheAddressTwiceThenTheByte)
+{
+    EXPECT_EQ(frames::W(0x0D, 0xFF), QByteArray("$W\r\r\xFF\r", 6));
+    EXPECT_EQ(frames::W(226, 0), QByteArray("$W\xE2\xE2\0\r", 6));
+}
+
 TEST(LimitTest, ElapsedEqualToTheLimitIsNotYetATimeout)
 {
     EXPECT_FALSE(limitPassed(4s, 4));

@@ -311,12 +311,6 @@ void TransmitterSim::setStreamRate(double framesPerSecond)
     wake();
 }
 
-void TransmitterSim::setReplyDelay(int ms)
-{
-    std::lock_guard lock(mutex_);
-    replyDelayMs_ = std::max(0, ms);
-}
-
 void TransmitterSim::setSilent(bool silent)
 {
     {
@@ -445,7 +439,7 @@ void TransmitterSim::reply(const QByteArray &bytes, Clock::time_point at)
         fault = faults_.front();
         faults_.pop_front();
     }
-    const Clock::time_point base = at + std::chrono::milliseconds(replyDelayMs_);
+    const Clock::time_point base = at + std::chrono::milliseconds(kReplyDelayMs);
     switch (fault.kind) {
     case ReplyFault::None: schedule(bytes, base); break;
     case ReplyFault::Silence: break;
@@ -474,7 +468,7 @@ void TransmitterSim::handle(Frame &frame)
         memoryMode_ = true;
     } else if (f == "MI\r") {
         if (!streaming_)
-            nextStream_ = frame.at + std::chrono::milliseconds(replyDelayMs_);
+            nextStream_ = frame.at + std::chrono::milliseconds(kReplyDelayMs);
         streaming_ = true;
     } else if (f[1] == 'F') {
         memoryMode_ = false;

@@ -144,9 +144,6 @@ public:
     void setStreamStatus(uint8_t status);
     void setStreamRate(double framesPerSecond);
 
-    // Time from a frame's arrival to the start of its reply.
-    void setReplyDelay(int ms);
-
     // Faults.
     void setSilent(bool silent);                                  // no replies, no stream
     void queueReplyFaults(const std::vector<ReplyFault> &faults); // for the next replies, in order
@@ -219,7 +216,7 @@ private:
     uint8_t streamStatus_ = 0;
     double streamRate_ = 5;
     Clock::time_point nextStream_;
-    int replyDelayMs_ = 2;
+    static constexpr int kReplyDelayMs = 2; // from a frame's arrival to the start of its reply
     bool silent_ = false;
     std::deque<ReplyFault> faults_;
     int dropWrites_ = 0;
