@@ -55,8 +55,9 @@ std::vector<std::string> entries(const platform::ComboList *list)
     return e;
 }
 
-// Selects the entry by its text, as the old lists were set: an entry number beyond the list
-// gives an empty text, which selects none.
+// Selects the entry through its text, which runs the list's Click: an entry number beyond the
+// list gives an empty text, which selects none and runs nothing, where setting that index
+// would be refused as an invalid value.
 void setEntry(platform::ComboList *list, int index)
 {
     list->setText(index >= 0 && index < list->ListCount() ? list->List(index) : QString());

@@ -546,7 +546,7 @@ void Timer::setEnabled(bool enabled)
 
 void Timer::restart()
 {
-    // The old timer is off while its interval is 0.
+    // A timer whose interval is 0 stays off, even while enabled.
     if (enabled_ && interval_ > 0)
         timer_.start(interval_);
     else

@@ -40,7 +40,7 @@ inline int twips(int value)
 // Setters from code repaint only when what they set changes; the handlers still fire by the
 // rules above, also for a value that is already set.
 
-// Old colour values are 0x00BBGGRR; we keep plain RGB (0xRRGGBB) everywhere.
+// Colours are plain RGB (0xRRGGBB) everywhere in the program.
 QColor rgbColor(unsigned rgb);
 
 // Captions of disabled controls, everywhere in the program.

@@ -99,7 +99,7 @@ int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
     for (const auto &c : choices)
         if (c.button == pressed)
             return c.result;
-    // Closed with the window's close box: the old boxes answer Cancel when there is one.
+    // Closed with the window's close box: the box answers Cancel when it has that button.
     for (const auto &c : choices)
         if (c.result == vbCancel)
             return vbCancel;

@@ -12,7 +12,7 @@ namespace platform {
 
 struct FileDialogRequest {
     QString title;
-    QString filter;     // old form: "Description (*.q58)|*.q58|All (*.*)|*.*"
+    QString filter;     // description and pattern pairs split by '|': "Description (*.q58)|*.q58|All (*.*)|*.*"
     QString defaultExt; // without the dot
     QString initialDir;
     QString fileName;              // proposed name
