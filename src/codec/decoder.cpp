@@ -106,6 +106,83 @@ OutputCalSet Output_Cal_Set(int family, int code)
     return {};
 }
 
+// Families 1 to 4 carry the converter's high-range and output calibration; on families 1 and 2
+// the output calibration is two words of thousandths.
+bool Has_Factory_Calibration(int family)
+{
+    return In(family, 1, 4);
+}
+bool Has_Output_Cal_Words(int family)
+{
+    return family == 1 || family == 2;
+}
+
+// The output value at the lower calibration point, in thousandths (families 1 and 2); the
+// upper point's word opens the second calibration block.
+constexpr int kAddrOutputCalLowWord = kAddrOutputCalSecond + 4;
+
+// Where the custom tables lie, from their start addresses at bytes 1 to 4: the even half of the
+// sensor points from address 16 up to the diode table, then the odd half, the output table and
+// the junction EMF table, which has as many entries as the diode table.
+struct CustomTableSpans {
+    ByteRun evenHalf, diode, oddHalf, output, emf;
+};
+
+CustomTableSpans Custom_Table_Spans(int diodeStart, int oddStart, int outputStart, int emfStart)
+{
+    const int junctionBytes = oddStart - diodeStart;
+    return {{kAddrTablesStart, diodeStart - kAddrTablesStart},
+            {diodeStart, junctionBytes},
+            {oddStart, outputStart - oddStart},
+            {outputStart, emfStart - outputStart},
+            {emfStart, junctionBytes}};
+}
+
+// Entry `index` of a table held by point number or slot.
+template <typename Table> auto &At(Table &table, int index)
+{
+    return table[static_cast<std::size_t>(index)];
+}
+
+// The custom tables as read; entry k of each belongs to point k (entry 0 is unused).
+struct CustomTableValues {
+    std::array<double, kMaxSensorPoints + 1> converter{}; // converter value of each breakpoint
+    std::array<double, kMaxSensorPoints + 1> output{};    // output converter count of each breakpoint
+    std::array<double, kMaxJunctionPoints + 1> diode{};   // junction diode voltage at each junction point
+    std::array<double, kMaxJunctionPoints + 1> emf{};     // junction EMF at each junction point
+    int sensorPoints = 0;
+    int junctionPoints = 0;
+};
+
+// The output calibration's two points: converter counts C0 and C1 at the output values C3 and
+// C2. All 0 when the transmitter has no calibration set for its output.
+struct OutputCalPoints {
+    double C0 = 0, C1 = 0, C2 = 0, C3 = 0;
+};
+
+// What the points are converted with: the converter's factory calibration and the references of
+// the input's scale, the output counts at the input range ends, and the input range as shown.
+struct PointConversion {
+    double N20 = 0, N0 = 0;                // converter counts of the 20 mV reference and of zero
+    double NA20 = 0, NA0 = 0, NA600 = 0;   // attenuator value; zero and 600 mV on the high range
+    double Vr0 = 0, Vr1 = 0;               // converter volts of the scale's two references
+    bool slopeOk = false;                  // the output calibration gave a slope
+    double countAtMin = 0, countAtMax = 0; // output converter counts at rmin and rmax
+    double rmin = 0, rmax = 0;
+    PointScale scale;
+
+    // The physical values need two distinct output counts, the electrical ones two distinct
+    // references.
+    bool outputCountsApart() const { return slopeOk && countAtMax != countAtMin; }
+    bool referencesApart() const { return Vr1 != Vr0; }
+    // Where a converter value lies between the two references, each step as a single.
+    float relative(double converter) const
+    {
+        const float above = To_Single(converter - Vr0);
+        return To_Single(above / (Vr1 - Vr0));
+    }
+};
+
 class Decoder {
 public:
     explicit Decoder(const DecoderInput &in) : in_(in) {}
@@ -155,6 +232,18 @@ private:
     void inputRange();
     void outputSection();
     void customTables();
+    int storedOutputCode() const { return mem(kAddrOutputByte) & kOutputCodeMask; }
+    template <std::size_t Size> int readEntries(const ByteRun &span, std::array<double, Size> &entries) const;
+    CustomTableValues readCustomTables(const CustomTableSpans &spans) const;
+    void storedBreakDirection();
+    PointConversion pointConversion() const;
+    OutputCalPoints outputCalPoints(int family, const PointConversion &pc) const;
+    bool convertPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out);
+    bool voltagePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const;
+    bool thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const;
+    bool resistivePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out);
+    bool currentPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const;
+    void pointCounts(const CustomTableValues &t, double rmax);
 };
 
 DecodeResult Decoder::run()
@@ -511,243 +600,294 @@ void Decoder::outputSection()
 
 void Decoder::customTables()
 {
-    namespace dt = decoder_text;
     Configuration &cfg = r_.config;
     r_.customPath = true;
     cfg.Custom = true;
-    const int family = in_.id.Famiglia_Disp;
 
-    const int A1 = mem(1), A2 = mem(2), A3 = mem(3), A4 = mem(4);
-    const CustomTableReads plan =
-        Custom_Table_Reads(in_.id, code_, static_cast<std::uint8_t>(A1), static_cast<std::uint8_t>(A2),
-                           static_cast<std::uint8_t>(A3), static_cast<std::uint8_t>(A4), mem(kAddrOutputByte));
+    const int diodeStart = mem(kAddrTabellaDiodo);
+    const int oddStart = mem(kAddrTabellaIngressoOdd);
+    const int outputStart = mem(kAddrTabellaUscita);
+    const int emfStart = mem(kAddrTabellaGiunto);
+    auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    const CustomTableReads plan = Custom_Table_Reads(in_.id, code_, byte(diodeStart), byte(oddStart), byte(outputStart),
+                                                     byte(emfStart), mem(kAddrOutputByte));
     if (!plan.valid) {
         r_.customTablesRead = false;
         r_.customTablesFault = plan.fault;
         return;
     }
+    const CustomTableValues tables = readCustomTables(Custom_Table_Spans(diodeStart, oddStart, outputStart, emfStart));
+    r_.pointsRead = static_cast<std::int16_t>(tables.sensorPoints);
+    r_.junctionPointsRead = static_cast<std::int16_t>(tables.junctionPoints);
 
-    // Tables, each entry a Float_24; index 1 is the first entry.
-    std::array<double, 31> even{}, odd{}, T{}, D{};
-    std::array<double, 8> diode{}, emf{};
-    int n = 0;
-    int idx = 1;
-    for (int j = 0; j < A1 - kAddrTablesStart; j += 3, ++n)
-        even[static_cast<std::size_t>(idx++)] = float24(kAddrTablesStart + j);
-    idx = 1;
-    for (int j = 0; j < A3 - A2; j += 3, ++n)
-        odd[static_cast<std::size_t>(idx++)] = float24(A2 + j);
-    for (int k = 1; k <= n; ++k)
-        T[static_cast<std::size_t>(k)] =
-            (k % 2 == 1) ? odd[static_cast<std::size_t>((k + 1) / 2)] : even[static_cast<std::size_t>(k / 2)];
-    idx = 1;
-    for (int j = 0; j < A4 - A3; j += 3)
-        D[static_cast<std::size_t>(idx++)] = float24(A3 + j);
-    int m = 0;
-    idx = 1;
-    for (int j = 0; j < A2 - A1; j += 3, ++m)
-        diode[static_cast<std::size_t>(idx++)] = float24(A1 + j);
-    idx = 1;
-    for (int j = 0; j < A2 - A1; j += 3)
-        emf[static_cast<std::size_t>(idx++)] = float24(A4 + j);
-    r_.pointsRead = static_cast<std::int16_t>(n);
-    r_.junctionPointsRead = static_cast<std::int16_t>(m);
+    storedBreakDirection();
 
-    // Sensor-break direction again, from the converter byte as stored now (the summary line
-    // stays as written).
-    const int c6 = mem(kAddrConfAdc);
-    const int c7 = mem(kAddrOutputByte) & kOutputCodeMask;
-    const bool above = c6 > 128;
-    auto caption = [&] { r_.label9Caption = text(cfg.BreakDown ? dt::kBreakDown : dt::kBreakUp); };
-    if (family == 1 || family == 2) {
-        cfg.BreakDown = above;
-    } else if (family == 3 || (family == 4 && c7 == 1)) {
-        cfg.BreakDown = !above;
-        caption();
-    } else if (family == 4 && c7 == 2) {
-        cfg.BreakDown = above;
-        caption();
-    }
-
-    // Calibration.
-    const double N20 = word16(kAddrN20) / 16.0;
-    const double N0 = word16(kAddrN0) / 16.0;
-    double Vr1 = Converter_Volts(N20), Vr0 = Converter_Volts(N0);
-    const double rmin = number(r_.inTextMin), rmax = number(r_.inTextMax);
-    double NA20 = 0, NA0 = 0, NA600 = 0;
-    double L = 0, H = 0;
-    bool slopeOk = false;
-    int codiceSensore = 0;
-    if (In(family, 1, 4)) {
-        codiceSensore = mem(kAddrCodiceSensore);
-        NA20 = wordF(kAddrNA20) / 10;
-        NA0 = wordF(kAddrNA0) / 16;
-        NA600 = wordF(kAddrNA600) / 16;
-        double C0 = 0, C1 = 0, C2 = 0, C3 = 0;
-        if (family == 1 || family == 2) {
-            C2 = word16(kAddrOutputCalSecond) / 1000.0;
-            C3 = word16(kAddrOutputCalSecond + 4) / 1000.0;
-            C0 = N0;
-            C1 = N20;
-        } else {
-            const OutputCalSet s = Output_Cal_Set(family, c7);
-            if (s.found) {
-                const int g = mem(s.g), b = mem(s.b), h = mem(s.h);
-                C2 = ((g & 15) * 256 + b + s.offsetHigh) / 1000;
-                C3 = ((g & 240) * 16 + h + s.offsetLow) / 1000;
-                C0 = s.C0;
-                C1 = s.C1;
-            }
-        }
-        // Without a calibration set the slope is 0 / 0; the points cannot be placed then.
-        if (C2 != C3) {
-            const double k = (C1 - C0) / (C2 - C3);
-            L = C0 + k * (static_cast<double>(in_.Uscita_P_Corr) - C3);
-            H = C1 + k * (static_cast<double>(in_.Uscita_Q_Corr) - C2);
-            slopeOk = true;
-        }
-    }
-    const PointScale scale = Scala_Ingresso(code_, codiceSensore);
-    if (scale.Scala_Punti == 400) {
-        Vr0 = Converter_Volts(NA0);
-        Vr1 = Converter_Volts(NA600);
-    } else if (scale.Scala_Punti == 20) {
-        Vr0 = Converter_Volts(N0);
-        Vr1 = Converter_Volts(N20);
-    }
-
-    // Conversion into working copies; they replace the tables only when every division had a
-    // divisor, otherwise the tables keep what they held.
-    PointTables &pts = cfg.points;
-    auto fis = pts.fisico;
-    auto ing = pts.ingresso;
-    auto gFis = pts.giuntoFisico;
-    auto gIng = pts.giuntoIngresso;
-    bool row = true;
-    bool divisible = slopeOk && H != L;
-    auto physical = [&](const char *pattern) {
-        if (!divisible)
-            return;
-        for (int i = 1; i <= n; ++i) {
-            float x = To_Single(D[static_cast<std::size_t>(i)]);
-            x = To_Single(x - L);
-            x = To_Single(x * (rmax - rmin));
-            x = To_Single(x / (H - L));
-            x = To_Single(x + rmin);
-            fis[static_cast<std::size_t>(i - 1)] = To_Single(Round_Through(x, pattern));
-        }
-    };
-    // (T(i) - Vr0) / (Vr1 - Vr0): where the point lies between the two references.
-    auto relative = [&](int i) {
-        float e = To_Single(T[static_cast<std::size_t>(i)] - Vr0);
-        return To_Single(e / (Vr1 - Vr0));
-    };
-    const bool refsOk = Vr1 != Vr0;
-
-    if (code_ == input_code::Voltage) {
-        const bool wide = scale.Punti_Interi && rmax - rmin > 1600;
-        physical(wide ? "####0" : "####0.#");
-        const bool attOk = NA20 != N0;
-        divisible = divisible && refsOk && (!scale.Punti_Interi || attOk);
-        const double att18 = attOk ? 20 * (NA600 - NA0) / (NA20 - N0) : 0;
-        for (int i = 1; divisible && i <= n; ++i) {
-            float e = relative(i);
-            e = To_Single(e * scale.Scala_Punti);
-            if (scale.Punti_Interi)
-                e = To_Single(e * att18);
-            ing[static_cast<std::size_t>(i - 1)] =
-                To_Single(Round_Through(e, scale.Punti_Interi ? "####0" : "####0.#"));
-        }
-    } else if (Is_Thermocouple(code_)) {
-        const double temp25 = (mem(kAddrTemp25) + 100) / 10.0;
-        const double nDiodo = wordF(kAddrNDiodo) / 16;
-        physical("####0.#");
-        divisible = divisible && refsOk && N20 != N0;
-        for (int i = 1; divisible && i <= n; ++i) {
-            float e = To_Single(T[static_cast<std::size_t>(i)] - Vr0);
-            e = To_Single(20 * e);
-            e = To_Single(e / (Vr1 - Vr0));
-            ing[static_cast<std::size_t>(i - 1)] = To_Single(Round_Through(e, "####0.#"));
-        }
-        for (int j = 1; divisible && j <= m; ++j) {
-            // The EMF table holds each junction EMF as a converter-voltage difference, scaled
-            // without the converter's zero (as the run builds it): taking Vr0 off as for the
-            // sensor points would add about 0.006 mV and, through the rounding, raise every
-            // junction point by 0.01 mV at each unchanged save.
-            const double emfJ = emf[static_cast<std::size_t>(j)];
-            gIng[static_cast<std::size_t>(j - 1)] =
-                To_Single(Round_Through(To_Single(20 * emfJ / (Vr1 - Vr0)), "####0.##"));
-            const double vd0 = 20 * (nDiodo - N0) / (N20 - N0);
-            const double s = -10 / 15.6666;
-            const double c = (diode[static_cast<std::size_t>(j)] + 0.1) / 1.1 * 4096;
-            const double vd = 20 * (c - N0) / (N20 - N0);
-            gFis[static_cast<std::size_t>(j - 1)] =
-                To_Single(Round_Through(To_Single(temp25 + (vd0 - vd) / s), "####0.#"));
-        }
-    } else if (Is_Resistive(code_)) {
-        const double nipt100 = wordF(kAddrNipt100) / 16;
-        const double nipt1000 = wordF(kAddrNipt1000) / 16;
-        double ipt100 = 0, ipt1000 = 0;
-        if (N20 != N0) {
-            ipt100 = 20 * (nipt100 - N0) / (N20 - N0) / 100;
-            r_.ipt100 = ipt100;
-        }
-        const bool thousand =
-            code_ == input_code::Pt1000 || code_ == input_code::Ni1000 || code_ == input_code::Resistance;
-        if (NA600 != NA0)
-            ipt1000 = 400 * (nipt1000 - NA0) / (NA600 - NA0) / 1000;
-        const double current = thousand ? ipt1000 : ipt100;
-        physical("####0.#");
-        const bool scaled = scale.Scala_Punti == 20 || scale.Scala_Punti == 400;
-        divisible = divisible && refsOk && (!scaled || current != 0);
-        for (int i = 1; divisible && i <= n; ++i) {
-            if (!scaled) {
-                ing[static_cast<std::size_t>(i - 1)] = relative(i);
-                continue;
-            }
-            float e = To_Single(T[static_cast<std::size_t>(i)] - Vr0);
-            e = To_Single(scale.Scala_Punti * e);
-            e = To_Single(e / (Vr1 - Vr0));
-            e = To_Single(e / current);
-            ing[static_cast<std::size_t>(i - 1)] =
-                To_Single(Round_Through(e, scale.Scala_Punti == 20 ? "####0.##" : "####0.#"));
-        }
-    } else if (Is_Current_Row(code_, family)) {
-        const double nr50 = wordF(kAddrNR50) / 10;
-        NA0 = wordF(kAddrNA0) / 16;
-        NA600 = wordF(kAddrNA600) / 16;
-        const double r50 = NA600 != NA0 ? 0.4 * (nr50 - NA0) / (NA600 - NA0) / 0.016 : 0;
-        physical("####0.#");
-        divisible = divisible && refsOk && r50 != 0;
-        for (int i = 1; divisible && i <= n; ++i) {
-            float e = To_Single(T[static_cast<std::size_t>(i)] - Vr0);
-            e = To_Single(scale.Scala_Punti * e);
-            e = To_Single(e / (Vr1 - Vr0));
-            e = To_Single(e / r50);
-            ing[static_cast<std::size_t>(i - 1)] = To_Single(Round_Through(e, "####0.###"));
-        }
-    } else if (In(code_, input_code::Pot1, input_code::Pot3)) {
-        physical("####0.#");
-        for (int i = 1; divisible && i <= n; ++i)
-            ing[static_cast<std::size_t>(i - 1)] =
-                To_Single(Round_Through(To_Single(T[static_cast<std::size_t>(i)] * 100), "####0.#"));
-    } else {
-        row = false;
-    }
-    if (row && divisible) {
-        pts.fisico = fis;
-        pts.ingresso = ing;
-        pts.giuntoFisico = gFis;
-        pts.giuntoIngresso = gIng;
+    // The points are converted into a working copy; it replaces the tables only when every
+    // division had a divisor, otherwise the tables keep what they held.
+    const PointConversion conversion = pointConversion();
+    PointTables converted = cfg.points;
+    if (convertPoints(tables, conversion, converted)) {
+        cfg.points = converted;
         r_.tablesConverted = true;
     }
+    pointCounts(tables, conversion.rmax);
+}
 
-    // A last point beyond the upper range end is the extra point of an even user table. The
-    // margin is 1 % of the end's size, so a negative end does not drop a real point.
-    if (n > 0 && pts.fisico[static_cast<std::size_t>(n - 1)] > rmax + 0.01 * std::fabs(rmax))
-        --n;
-    pts.count = static_cast<std::int16_t>(n);
-    pts.giuntoCount = static_cast<std::int16_t>(m);
+// The Float_24 entries of one table into `entries` from index 1; returns how many there are.
+template <std::size_t Size> int Decoder::readEntries(const ByteRun &span, std::array<double, Size> &entries) const
+{
+    int count = 0;
+    for (int offset = 0; offset < span.count; offset += kFloat24Size)
+        At(entries, ++count) = float24(span.start + offset);
+    return count;
+}
+
+CustomTableValues Decoder::readCustomTables(const CustomTableSpans &spans) const
+{
+    CustomTableValues t;
+    std::array<double, kMaxSensorPoints + 1> even{}, odd{};
+    t.sensorPoints = readEntries(spans.evenHalf, even);
+    t.sensorPoints += readEntries(spans.oddHalf, odd);
+    // The breakpoints alternate between the halves, the odd half first, each in its own order.
+    for (int k = 1; k <= t.sensorPoints; ++k)
+        At(t.converter, k) = (k % 2 == 1) ? At(odd, (k + 1) / 2) : At(even, k / 2);
+    readEntries(spans.output, t.output);
+    t.junctionPoints = readEntries(spans.diode, t.diode);
+    readEntries(spans.emf, t.emf);
+    return t;
+}
+
+// The sensor-break direction again, from the converter byte as stored now; the summary's line
+// stays as the output section wrote it. The stored byte is compared as a number, not tested for
+// the break bit: 128 alone counts as clear.
+void Decoder::storedBreakDirection()
+{
+    namespace dt = decoder_text;
+    Configuration &cfg = r_.config;
+    const int family = in_.id.Famiglia_Disp;
+    const int storedConfAdc = mem(kAddrConfAdc);
+    const int outputCode = storedOutputCode();
+    const bool aboveBreakBit = storedConfAdc > kConfAdcBreakBit;
+    auto caption = [&] { r_.label9Caption = text(cfg.BreakDown ? dt::kBreakDown : dt::kBreakUp); };
+    if (family == 1 || family == 2) {
+        cfg.BreakDown = aboveBreakBit;
+    } else if (family == 3 || (family == 4 && outputCode == 1)) {
+        cfg.BreakDown = !aboveBreakBit;
+        caption();
+    } else if (family == 4 && outputCode == 2) {
+        cfg.BreakDown = aboveBreakBit;
+        caption();
+    }
+}
+
+PointConversion Decoder::pointConversion() const
+{
+    PointConversion pc;
+    pc.N20 = word16(kAddrN20) / 16.0;
+    pc.N0 = word16(kAddrN0) / 16.0;
+    pc.Vr1 = Converter_Volts(pc.N20);
+    pc.Vr0 = Converter_Volts(pc.N0);
+    pc.rmin = number(r_.inTextMin);
+    pc.rmax = number(r_.inTextMax);
+    int codiceSensore = 0;
+    const int family = in_.id.Famiglia_Disp;
+    if (Has_Factory_Calibration(family)) {
+        codiceSensore = mem(kAddrCodiceSensore);
+        pc.NA20 = wordF(kAddrNA20) / 10;
+        pc.NA0 = wordF(kAddrNA0) / 16;
+        pc.NA600 = wordF(kAddrNA600) / 16;
+        const OutputCalPoints cal = outputCalPoints(family, pc);
+        // Without a calibration set the slope is 0 / 0; the points cannot be placed then.
+        if (cal.C2 != cal.C3) {
+            const double slope = (cal.C1 - cal.C0) / (cal.C2 - cal.C3);
+            pc.countAtMin = cal.C0 + slope * (static_cast<double>(in_.Uscita_P_Corr) - cal.C3);
+            pc.countAtMax = cal.C1 + slope * (static_cast<double>(in_.Uscita_Q_Corr) - cal.C2);
+            pc.slopeOk = true;
+        }
+    }
+    pc.scale = Scala_Ingresso(code_, codiceSensore);
+    if (pc.scale.Scala_Punti == 400) {
+        pc.Vr0 = Converter_Volts(pc.NA0);
+        pc.Vr1 = Converter_Volts(pc.NA600);
+    } else if (pc.scale.Scala_Punti == 20) {
+        pc.Vr0 = Converter_Volts(pc.N0);
+        pc.Vr1 = Converter_Volts(pc.N20);
+    }
+    return pc;
+}
+
+OutputCalPoints Decoder::outputCalPoints(int family, const PointConversion &pc) const
+{
+    OutputCalPoints cal;
+    if (Has_Output_Cal_Words(family)) {
+        cal.C2 = word16(kAddrOutputCalSecond) / 1000.0;
+        cal.C3 = word16(kAddrOutputCalLowWord) / 1000.0;
+        cal.C0 = pc.N0;
+        cal.C1 = pc.N20;
+        return cal;
+    }
+    const OutputCalSet s = Output_Cal_Set(family, storedOutputCode());
+    if (s.found) {
+        const int g = mem(s.g), b = mem(s.b), h = mem(s.h);
+        cal.C2 = ((g & 15) * 256 + b + s.offsetHigh) / 1000;
+        cal.C3 = ((g & 240) * 16 + h + s.offsetLow) / 1000;
+        cal.C0 = s.C0;
+        cal.C1 = s.C1;
+    }
+    return cal;
+}
+
+// The physical value of every sensor point, from its output count between the counts at the
+// range ends; each step is stored as a single.
+void Physical_Values(const CustomTableValues &t, const PointConversion &pc, const char *pattern, PointTables &out)
+{
+    if (!pc.outputCountsApart())
+        return;
+    for (int i = 1; i <= t.sensorPoints; ++i) {
+        float value = To_Single(At(t.output, i));
+        value = To_Single(value - pc.countAtMin);
+        value = To_Single(value * (pc.rmax - pc.rmin));
+        value = To_Single(value / (pc.countAtMax - pc.countAtMin));
+        value = To_Single(value + pc.rmin);
+        At(out.fisico, i - 1) = To_Single(Round_Through(value, pattern));
+    }
+}
+
+// Converts the points by the input code into `out`; false when the code has no conversion or a
+// division would have had no divisor.
+bool Decoder::convertPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out)
+{
+    if (code_ == input_code::Voltage)
+        return voltagePoints(t, pc, out);
+    if (Is_Thermocouple(code_))
+        return thermocouplePoints(t, pc, out);
+    if (Is_Resistive(code_))
+        return resistivePoints(t, pc, out);
+    if (Is_Current_Row(code_, in_.id.Famiglia_Disp))
+        return currentPoints(t, pc, out);
+    if (In(code_, input_code::Pot1, input_code::Pot3)) {
+        Physical_Values(t, pc, "####0.#", out);
+        for (int i = 1; pc.outputCountsApart() && i <= t.sensorPoints; ++i)
+            At(out.ingresso, i - 1) = To_Single(Round_Through(To_Single(At(t.converter, i) * 100), "####0.#"));
+        return pc.outputCountsApart();
+    }
+    return false;
+}
+
+// Voltage points in mV; on a range class with whole points through the attenuator ratio.
+bool Decoder::voltagePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const
+{
+    const PointScale &scale = pc.scale;
+    const bool wholeRange = scale.Punti_Interi && pc.rmax - pc.rmin > 1600;
+    Physical_Values(t, pc, wholeRange ? "####0" : "####0.#", out);
+    const bool attenuatorOk = pc.NA20 != pc.N0;
+    const bool divisible = pc.outputCountsApart() && pc.referencesApart() && (!scale.Punti_Interi || attenuatorOk);
+    const double Att18 = attenuatorOk ? 20 * (pc.NA600 - pc.NA0) / (pc.NA20 - pc.N0) : 0;
+    for (int i = 1; divisible && i <= t.sensorPoints; ++i) {
+        float mV = pc.relative(At(t.converter, i));
+        mV = To_Single(mV * scale.Scala_Punti);
+        if (scale.Punti_Interi)
+            mV = To_Single(mV * Att18);
+        At(out.ingresso, i - 1) = To_Single(Round_Through(mV, scale.Punti_Interi ? "####0" : "####0.#"));
+    }
+    return divisible;
+}
+
+// Thermocouple points in mV, and the junction table: the EMF in mV and the temperature the
+// junction diode's voltage stands for.
+bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const
+{
+    const double temp25 = (mem(kAddrTemp25) + 100) / 10.0;
+    const double nDIODO = wordF(kAddrNDiodo) / 16;
+    Physical_Values(t, pc, "####0.#", out);
+    const bool divisible = pc.outputCountsApart() && pc.referencesApart() && pc.N20 != pc.N0;
+    if (!divisible)
+        return false;
+    for (int i = 1; i <= t.sensorPoints; ++i) {
+        float mV = To_Single(At(t.converter, i) - pc.Vr0);
+        mV = To_Single(20 * mV);
+        mV = To_Single(mV / (pc.Vr1 - pc.Vr0));
+        At(out.ingresso, i - 1) = To_Single(Round_Through(mV, "####0.#"));
+    }
+    const double diodeMvAtCalibration = 20 * (nDIODO - pc.N0) / (pc.N20 - pc.N0);
+    const double diodeMvPerDegree = -10 / 15.6666;
+    for (int j = 1; j <= t.junctionPoints; ++j) {
+        // The EMF table holds each junction EMF as a converter-voltage difference, scaled
+        // without the converter's zero (as the run builds it): taking Vr0 off as for the
+        // sensor points would add about 0.006 mV and, through the rounding, raise every
+        // junction point by 0.01 mV at each unchanged save.
+        const double emf = At(t.emf, j);
+        At(out.giuntoIngresso, j - 1) = To_Single(Round_Through(To_Single(20 * emf / (pc.Vr1 - pc.Vr0)), "####0.##"));
+        const double diodeCount = (At(t.diode, j) + 0.1) / 1.1 * 4096;
+        const double diodeMv = 20 * (diodeCount - pc.N0) / (pc.N20 - pc.N0);
+        At(out.giuntoFisico, j - 1) = To_Single(
+            Round_Through(To_Single(temp25 + (diodeMvAtCalibration - diodeMv) / diodeMvPerDegree), "####0.#"));
+    }
+    return true;
+}
+
+// RTD and resistance points in Ohm, through the excitation current of the sensor's size; on a
+// scale without points in Ohm they stay where they lie between the references.
+bool Decoder::resistivePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out)
+{
+    const double Nipt100 = wordF(kAddrNipt100) / 16;
+    const double Nipt1000 = wordF(kAddrNipt1000) / 16;
+    double Ipt100 = 0, Ipt1000 = 0;
+    if (pc.N20 != pc.N0) {
+        Ipt100 = 20 * (Nipt100 - pc.N0) / (pc.N20 - pc.N0) / 100;
+        r_.ipt100 = Ipt100;
+    }
+    if (pc.NA600 != pc.NA0)
+        Ipt1000 = 400 * (Nipt1000 - pc.NA0) / (pc.NA600 - pc.NA0) / 1000;
+    const bool thousandOhm =
+        code_ == input_code::Pt1000 || code_ == input_code::Ni1000 || code_ == input_code::Resistance;
+    const double excitation = thousandOhm ? Ipt1000 : Ipt100;
+    Physical_Values(t, pc, "####0.#", out);
+    const PointScale &scale = pc.scale;
+    const bool inOhm = scale.Scala_Punti == 20 || scale.Scala_Punti == 400;
+    const bool divisible = pc.outputCountsApart() && pc.referencesApart() && (!inOhm || excitation != 0);
+    for (int i = 1; divisible && i <= t.sensorPoints; ++i) {
+        if (!inOhm) {
+            At(out.ingresso, i - 1) = pc.relative(At(t.converter, i));
+            continue;
+        }
+        float ohm = To_Single(At(t.converter, i) - pc.Vr0);
+        ohm = To_Single(scale.Scala_Punti * ohm);
+        ohm = To_Single(ohm / (pc.Vr1 - pc.Vr0));
+        ohm = To_Single(ohm / excitation);
+        At(out.ingresso, i - 1) = To_Single(Round_Through(ohm, scale.Scala_Punti == 20 ? "####0.##" : "####0.#"));
+    }
+    return divisible;
+}
+
+// Current points in mA, through the input's shunt resistance. A current row is on families 1
+// and 4 only, so the high-range counts are those the calibration read.
+bool Decoder::currentPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const
+{
+    const double NR50 = wordF(kAddrNR50) / 10;
+    const double r50 = pc.NA600 != pc.NA0 ? 0.4 * (NR50 - pc.NA0) / (pc.NA600 - pc.NA0) / 0.016 : 0;
+    Physical_Values(t, pc, "####0.#", out);
+    const bool divisible = pc.outputCountsApart() && pc.referencesApart() && r50 != 0;
+    for (int i = 1; divisible && i <= t.sensorPoints; ++i) {
+        float mA = To_Single(At(t.converter, i) - pc.Vr0);
+        mA = To_Single(pc.scale.Scala_Punti * mA);
+        mA = To_Single(mA / (pc.Vr1 - pc.Vr0));
+        mA = To_Single(mA / r50);
+        At(out.ingresso, i - 1) = To_Single(Round_Through(mA, "####0.###"));
+    }
+    return divisible;
+}
+
+// A last point beyond the upper range end is the extra point of an even user table. The
+// margin is 1 % of the end's size, so a negative end does not drop a real point.
+void Decoder::pointCounts(const CustomTableValues &t, double rmax)
+{
+    PointTables &pts = r_.config.points;
+    int points = t.sensorPoints;
+    if (points > 0 && At(pts.fisico, points - 1) > rmax + 0.01 * std::fabs(rmax))
+        --points;
+    pts.count = static_cast<std::int16_t>(points);
+    pts.giuntoCount = static_cast<std::int16_t>(t.junctionPoints);
     pts.appended = false;
 }
 
@@ -763,7 +903,9 @@ CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t input
     };
     if (!(kAddrTablesStart <= A1 && A1 <= A2 && A2 <= A3 && A3 <= A4))
         return refuse("table addresses out of order");
-    const int even = A1 - kAddrTablesStart, junction = A2 - A1, odd = A3 - A2, out = A4 - A3;
+    const CustomTableSpans spans = Custom_Table_Spans(A1, A2, A3, A4);
+    const int even = spans.evenHalf.count, junction = spans.diode.count, odd = spans.oddHalf.count,
+              out = spans.output.count;
     if (even % 3 || junction % 3 || odd % 3 || out % 3)
         return refuse("table lengths are not whole entries");
     if ((even + odd) / 3 > kMaxSensorPoints || out / 3 > kMaxSensorPoints)
@@ -773,7 +915,7 @@ CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t input
     // The tables end below the class-10 area, on other transmitters below the damping and
     // serial-number bytes.
     const int limit = id.Classe_Disp == 10 ? kAddrClass10Start : kAddrDamping;
-    if (A4 + junction > limit)
+    if (spans.emf.start + spans.emf.count > limit)
         return refuse("tables run past their area");
 
     const int code = inputCode == input_code::NotConfigured ? input_code::Pt100 : inputCode;
@@ -782,21 +924,18 @@ CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t input
         if (count > 0)
             plan.reads.push_back({start, count});
     };
-    add(1, 4);
-    add(kAddrTablesStart, even);
-    add(A2, odd);
-    add(A3, out);
-    add(A1, junction);
-    add(A4, junction);
+    add(kAddrTabellaDiodo, 4); // the four tables' start addresses
+    for (const ByteRun &table : {spans.evenHalf, spans.oddHalf, spans.output, spans.diode, spans.emf})
+        add(table.start, table.count);
     add(kAddrConfAdc, 2);
     add(kAddrN20, 2);
     add(kAddrN0, 2);
-    if (In(family, 1, 4)) {
+    if (Has_Factory_Calibration(family)) {
         add(kAddrCodiceSensore, 1);
         add(kAddrNA20, 6);
-        if (family == 1 || family == 2) {
+        if (Has_Output_Cal_Words(family)) {
             add(kAddrOutputCalSecond, 2);
-            add(kAddrOutputCalSecond + 4, 2);
+            add(kAddrOutputCalLowWord, 2);
         } else {
             const OutputCalSet s = Output_Cal_Set(family, outputByte & kOutputCodeMask);
             if (s.found) {
