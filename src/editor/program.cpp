@@ -848,6 +848,9 @@ void Program::Custom_Click()
             points.ShowModal();
         return;
     }
+    // No custom choice outlives its box: the read-back and the language switch take the
+    // custom path on this flag, and would show points the transmitter was never given.
+    state::editor().Ingresso_Custom = false;
     for (QWidget *w : std::initializer_list<QWidget *>{Strumento, Tipo, pt, fili, BrkOnOff, ExitVers})
         w->setEnabled(true);
 }

@@ -46,6 +46,10 @@ public:
     bool Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero, std::optional<double> regSpan);
     // The window's choices as they stand.
     codec::Configuration windowConfiguration() const;
+    // The lists filled again in the current language and the window's own choices applied
+    // to them again, with the not-configured summary: the language switch's decoding for a
+    // transmitter whose last read found no configuration.
+    void reapplyWindowChoices();
 
     // Run control.
     void Command1_Click();

@@ -33,7 +33,6 @@ constexpr unsigned spiaRed = 0xFF0000;
 // Messages of the window side of the decoder.
 constexpr int textNotDecodable = 290;
 constexpr int textTablesRefused = 291;
-constexpr int textNotConfigured = 292;
 
 // A value that a 32-bit float holds; anything else counts as a faulting assignment.
 bool fitsSingle(double v)
@@ -112,6 +111,7 @@ void showNotConfigured(Program &p, const BeforeRead &before)
     auto &ed = state::editor();
     // Nothing read from such a memory may reach the next programming run.
     state::codec() = before.codec;
+    state::codec().lastReadNotConfigured = true;
     ed.Modo_Soglie = before.Modo_Soglie;
     ed.Ritardo_Soglie = before.Ritardo_Soglie;
     p.Slider3->setValue(before.Slider3);
@@ -315,6 +315,7 @@ bool Program::Leggi_Pgm()
         return false;
     }
 
+    cs.lastReadNotConfigured = false;
     formOutputEnds(rb);
     if (class10)
         formTripValues(rb);
@@ -559,6 +560,57 @@ void Program::applyDecoded(const codec::DecodeResult &r)
     pt->setEnabled(false);
     fili->setEnabled(true);
     Custom_Click();
+}
+
+void Program::reapplyWindowChoices()
+{
+    auto &ed = state::editor();
+    // What the window shows, taken before the lists are filled anew.
+    const codec::Configuration c = windowConfiguration();
+    const QString damping = valore_damp->Text();
+    const QString offsetCjc = valore_offset_cjc->Text();
+    const bool appended = ed.Punto_Aggiunto;
+    codec::DecodeResult r;
+    r.ok = true;
+    r.config = c;
+    r.setTipo = true;
+    r.cjcVisible = !valore_offset_cjc->isHidden();
+    r.unitaDisplay = ed.Unita_Display.toStdString();
+    r.inTextMin = CtlRangeIn->TextMinP().toStdString();
+    r.inTextMax = CtlRangeIn->TextMaxP().toStdString();
+    r.outTextMax = CtlRangeOut->TextMaxP().toStdString();
+    r.outTextMin = CtlRangeOut->TextMinP().toStdString();
+    r.adjMaxText = AdjMax->Text().toStdString();
+    r.adjMinText = AdjMin->Text().toStdString();
+    r.label9Caption = resText(c.BreakDown ? 175 : 176).toStdString();
+    r.hideBreakControls = BrkOnOff->isHidden();
+    r.tripsSet = true;
+    r.customPath = c.Custom;
+
+    editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
+    // The lists the kind does not use keep their entries too; their handlers stay quiet.
+    ed.In_Caricamento = true;
+    pt->setListIndex(c.pt);
+    fili->setListIndex(c.fili);
+    TypePot->setListIndex(c.TypePot);
+    ed.In_Caricamento = false;
+    const int kind = int(c.kind);
+    r.kindMatched = kind >= 0 && kind < Strumento->ListCount();
+    if (r.kindMatched)
+        r.kindText = Strumento->List(kind).toStdString();
+
+    // Applied as a decoded configuration is, so that each value goes in after the handlers
+    // that would put their defaults over it.
+    try {
+        applyDecoded(r);
+    } catch (const platform::VbError &) {
+        // A value a control refuses keeps what the handlers gave it.
+    }
+    ed.Punto_Aggiunto = appended;
+    ed.Modo_Interattivo = true;
+    valore_damp->setText(damping);
+    valore_offset_cjc->setText(offsetCjc);
+    RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
 }
 
 // ---- the serial number ----

@@ -16,6 +16,10 @@ enum class EsitoCampo {
                     // never configured (or damaged), which answers but holds no table
 };
 
+// The message that a memory holds no configuration: the read-back shows it, and so does a
+// measurement, which finds no range to measure in.
+inline constexpr int textNotConfigured = 292;
+
 // Reads the first point P and the last regular point Q of the output table and the input
 // range ends (state::link().Campo_Alto / Campo_Basso). A failed read, and a memory that holds
 // no output table, set Errore_Taratura and leave what was not reached as it was.

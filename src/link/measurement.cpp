@@ -2,6 +2,7 @@
 
 #include "link/calibration_reads.h"
 #include "link/measure_pipeline.h"
+#include "link/programming_run.h"
 #include "link/serial_link.h"
 #include "link/views.h"
 #include "platform/attendi.h"
@@ -60,6 +61,22 @@ void confErrComm()
     state::confErrComm();
 }
 
+// A port that failed (closed, or its line hung up) is no transmitter that went quiet: neither
+// Retry nor another identity read can help until "connect" opens it again.
+bool portLost()
+{
+    return !MSComm1().PortOpen();
+}
+
+// The end of a run on a failed exchange: the window goes not connected, and when the port
+// itself went away the user is told so, as a programming run tells it.
+void endNotConnected()
+{
+    if (portLost())
+        Avviso_Comunicazione_Persa();
+    confErrComm();
+}
+
 void setBar(MeasureView &view, float value)
 {
     // The bar refuses a value outside its range; it then keeps the one it has.
@@ -113,9 +130,12 @@ measure::Setup currentSetup()
     return s;
 }
 
+enum class Check { Same, Cancelled, PortLost };
+
 // The device check: the identification is read again and compared with the one the window
-// holds. Returns false when the user cancelled the "device changed" question.
-bool deviceCheck()
+// holds. A read that failed because the port went away asks nothing: the question would come
+// back after every OK on a port that stays closed.
+Check deviceCheck()
 {
     state::EditorState &ed = state::editor();
     const auto changed = [] { return platform::MsgBox(resText(219), platform::vbOKCancel) == platform::vbOK; };
@@ -128,12 +148,14 @@ bool deviceCheck()
             id[0] = 1;
         }
         const bool failed = id[0] == 1;
+        if (failed && portLost())
+            return Check::PortLost;
         bool repeat = false;
         if (failed)
             ed.Famiglia_Disp = 4;
         if (ed.Famiglia_Disp != id[1]) {
             if (!changed())
-                return false;
+                return Check::Cancelled;
             repeat = true;
         }
         if (failed)
@@ -141,13 +163,13 @@ bool deviceCheck()
         // The class test sets the pass's final mark.
         if (ed.Classe_Disp != id[2]) {
             if (!changed())
-                return false;
+                return Check::Cancelled;
             repeat = true;
         } else {
             repeat = false;
         }
         if (!repeat)
-            return true;
+            return Check::Same;
     }
 }
 
@@ -199,8 +221,13 @@ int Ciclo_Misura(MeasureView &view)
     ed.Misura_In_Corso = true;
     QCoreApplication::processEvents();
 
+    const Check check = deviceCheck();
+    if (check == Check::PortLost) {
+        endNotConnected();
+        return 0;
+    }
     // Cancel in the device check starts the stream with the starting values.
-    if (deviceCheck()) {
+    if (check == Check::Same) {
         uint8_t outputByte = 0;
         trapped([&] {
             const Risultato_Lettura r = Leggi_EERAM(7, 1);
@@ -215,17 +242,25 @@ int Ciclo_Misura(MeasureView &view)
             link.Errore_Taratura = true;
         }
         if (link.Errore_Taratura) {
-            confErrComm();
+            endNotConnected();
             return 0;
         }
         float P = 0, Q = 0;
+        EsitoCampo range = EsitoCampo::Errore;
         try {
-            Leggi_Campo(P, Q);
+            range = Leggi_Campo(P, Q);
         } catch (const platform::VbError &) {
             link.Errore_Taratura = true;
         }
+        // A memory never configured answers but holds no range to measure in: the window
+        // stays connected so that it can be programmed, and the user is told why nothing runs.
+        if (range == EsitoCampo::NonConfigurato && !portLost()) {
+            send(frames::FP);
+            platform::MsgBox(resText(textNotConfigured), platform::vbExclamation | platform::vbOKOnly);
+            return measureNotConfigured;
+        }
         if (link.Errore_Taratura) {
-            confErrComm();
+            endNotConnected();
             return 0;
         }
         send(frames::FP);
@@ -258,7 +293,7 @@ int Ciclo_Misura(MeasureView &view)
 
         const Risultato_Lettura r = Leggi_Dato_Misura();
         if (r[0] != 0) {
-            confErrComm();
+            endNotConnected();
             log.close();
             return -1;
         }

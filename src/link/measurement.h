@@ -10,9 +10,16 @@
 
 // Runs one measurement until Stop clears Misura_In_Corso, showing it in `view`. Returns 1 when
 // stopped, -1 when a frame could not be read (the window is then not connected), 0 when the
-// calibration or range read failed before the stream was started (no stream, no log). Keeps
-// deviceBusy set while it runs, so no other exchange starts meanwhile.
+// port went away at the identity check, or the calibration or range read failed, before the
+// stream was started (no stream, no log; not connected), measureNotConfigured when the memory
+// holds no configuration (a message says so; still connected, no stream, no log). A port that
+// went away is reported with the communication-failure box. Keeps deviceBusy set while it
+// runs, so no other exchange starts meanwhile.
 int Ciclo_Misura(MeasureView &view);
+
+// The measurement found a memory never configured: nothing to measure, nothing failed, so
+// the job ends as a stopped one does (greater than 0).
+inline constexpr int measureNotConfigured = 2;
 
 // Waits for the next frame of the stream (nothing is sent). Element 0 is the error flag (the
 // user cancelled the communication failure), elements 1 to 5 the frame's bytes. A Retry

@@ -11,6 +11,7 @@
 #include "state/state.h"
 #include "state/texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 using state::resText;
@@ -19,6 +20,8 @@ namespace {
 
 // Message naming a value of the plan that cannot become a byte.
 constexpr int msgValueNotProgrammable = 288;
+// The transmitter's factory calibration is missing.
+constexpr int msgNoFactoryCalibration = 298;
 // The transmitter cannot be reached, and the box's title.
 constexpr int textNoCommunication = 85;
 constexpr int textCommunicationError = 145;
@@ -237,6 +240,12 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     }
     if (!cal.ok)
         return MSComm1().PortOpen() ? runDone : runPortLost;
+    // An erased memory holds no factory calibration: every table would be computed from
+    // blank bytes, and the first one to fail would name a setting of the user's instead.
+    if (std::all_of(cal.bytes233.begin(), cal.bytes233.end(), [](uint8_t b) { return b == 0xFF; })) {
+        platform::MsgBox(resText(msgNoFactoryCalibration), platform::vbExclamation | platform::vbOKOnly);
+        return runDeclined;
+    }
 
     codec::ProgrammingRequest rq;
     rq.Codice_Ingresso = code;

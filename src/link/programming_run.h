@@ -54,7 +54,8 @@ void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::op
 
 // Results of the run: done (written, or stopped by a failed calibration read; the read-back
 // follows), or declined with nothing sent (the noise warning answered No, the identity check
-// cancelled, or a value that cannot become a byte; the window keeps its edits).
+// cancelled, a value that cannot become a byte, or a memory without its factory calibration;
+// the window keeps its edits).
 inline constexpr int16_t runDone = 0;
 inline constexpr int16_t runDeclined = 3;
 // The port failed during the run (before, during or after the writes): the transmitter holds

@@ -208,6 +208,12 @@ void Imposta_Lingua()
     display.Label2->setCaption(resText(103));
 
     if (state::link().Connesso) {
+        // A memory never configured left nothing to decode: the window's own choices stay,
+        // in the new language, and nothing is read.
+        if (state::codec().lastReadNotConfigured) {
+            program.reapplyWindowChoices();
+            return;
+        }
         // While another job talks to the transmitter its tables are not read in between: the
         // window keeps the configuration and the summary it has.
         if (state::link().deviceBusy && lastReadHasCustomTables())

@@ -67,6 +67,9 @@ struct CodecState {
     double Damping_Letto = 0;            // models 12 and 13, seconds
     std::array<int16_t, 5> Soglia_Raw{}; // 1..4: trip words in output counts
     double Ipt100 = 0;                   // excitation current of the 100-ohm sensors, mA
+    // The last read found a memory never configured: there is no read configuration to
+    // decode again, the window shows its own choices.
+    bool lastReadNotConfigured = false;
 };
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.

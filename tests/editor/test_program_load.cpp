@@ -374,6 +374,45 @@ TEST_F(ProgramLoad, PortThatCannotBeOpenedLeavesTheWindowNotConnected)
     EXPECT_TRUE(state::shell().Connessione_Avvio);
 }
 
+// Custom ticked and its points dialog cancelled leaves no custom choice behind: the next
+// "connect" shows what the transmitter holds, its plain type-K thermocouple.
+TEST_F(ProgramLoad, CancelledCustomChoiceLeavesTheNextReadAsTheTransmitterHoldsIt)
+{
+    plugTransmitter({4, 10, 0, 0});
+    Program &first = load();
+    ASSERT_TRUE(state::link().Connesso);
+    const QString summary = first.RichTextBox1->Text();
+    ASSERT_TRUE(summary.startsWith(en(31))) << summary.toStdString();
+    bool cancelled = false;
+    platform::Form::onModalShown = [&cancelled](platform::Form &form) {
+        if (auto *points = qobject_cast<PerPunti *>(&form)) {
+            points->Command2->press();
+            cancelled = true;
+        }
+    };
+    first.Custom->setValue(1);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(first.Custom->Value(), 0);
+    EXPECT_FALSE(state::editor().Ingresso_Custom);
+    platform::Form::onModalShown = nullptr;
+    const int writes = countCommands("$W");
+
+    // "connect": the window is loaded again and reads the transmitter.
+    ProgramForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Program &second = load();
+    ASSERT_TRUE(state::link().Connesso);
+    EXPECT_EQ(countCommands("$W"), writes);
+    EXPECT_EQ(second.Custom->Value(), 0);
+    EXPECT_EQ(second.Strumento->ListIndex(), 0);
+    EXPECT_EQ(second.Tipo->ListIndex(), 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{second.Strumento, second.Tipo})
+        EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(second.RichTextBox1->Text(), summary);
+    EXPECT_FALSE(second.RichTextBox1->Text().contains(QStringLiteral("Custom")));
+    EXPECT_TRUE(dialogs->boxes().empty());
+}
+
 TEST_F(ProgramLoad, ReloadBringsBackTheDefaults)
 {
     Program &first = load();

@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 
 #include "codec/memory_map.h"
+#include "link/measurement.h"
 #include "link/programming_run.h"
 #include "link_ui/video.h"
 #include "platform/dialogs.h"
@@ -238,6 +239,64 @@ TEST_F(RunFailures, StartWithThePortGoneSaysSoAndConnectReconnects)
     EXPECT_TRUE(dialogs->boxes().empty());
 }
 
+// ---- Start in measure mode with the port lost ----
+
+struct MeasureLoss {
+    const char *name;
+    // Empty: the line is gone before Start. Otherwise true at the frame after which it goes.
+    std::function<std::function<bool(const sim::Frame &)>()> trigger;
+};
+
+class MeasurePortLost : public RunFailures, public ::testing::WithParamInterface<MeasureLoss> {};
+
+// Whenever the line goes, the measurement ends with one communication-failure box and the
+// window not connected; it never asks whether the transmitter changed.
+TEST_P(MeasurePortLost, EndsOnceAsACommunicationFailure)
+{
+    connect();
+    ASSERT_TRUE(p->Modo->at(0)->Value());
+    dialogs->answer(vbOK);
+    const auto measure = [this] {
+        int shown = 0;
+        // A stream that keeps coming is stopped after a while, so a run the loss misses ends.
+        p->display->Change = [this, &shown] {
+            p->display_Change();
+            if (++shown == 20)
+                p->Command3->press();
+        };
+        p->Command1_Click();
+        p->display->Change = [this] { p->display_Change(); };
+    };
+    if (!GetParam().trigger) {
+        transmitter.unplug();
+        QTest::qWait(100);
+        measure();
+        EXPECT_TRUE(transmitter.frames().empty());
+    } else {
+        UnplugWhen unplug(transmitter, GetParam().trigger());
+        measure();
+        EXPECT_TRUE(unplug.fired());
+    }
+
+    expectCommunicationFailureBox();
+    for (const auto &box : dialogs->boxes())
+        EXPECT_NE(box.text, en(219));
+    expectNotConnected();
+    EXPECT_TRUE(lastJobOutcome().ran);
+    EXPECT_LE(lastJobOutcome().result, 0);
+    EXPECT_FALSE(VideoForm().loaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, MeasurePortLost,
+    ::testing::Values(
+        MeasureLoss{"BeforeStart", nullptr},
+        MeasureLoss{"AtTheIdentityRead", [] { return [](const sim::Frame &f) { return f.bytes == frames::V(); }; }},
+        MeasureLoss{"AtTheCalibrationReads",
+                    [] { return [](const sim::Frame &f) { return f.bytes.startsWith("$R"); }; }},
+        MeasureLoss{"DuringTheStream", [] { return [](const sim::Frame &f) { return f.bytes == frames::MI; }; }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ---- a write the transmitter drops ----
 
 struct DropCase {
@@ -324,6 +383,91 @@ TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
     EXPECT_EQ(transmitter.byte(codec::kAddrCodiceIngresso), codec::input_code::Voltage);
     EXPECT_EQ(p->Strumento->ListIndex(), 3);
     EXPECT_NE(p->RichTextBox1->Text(), QStringLiteral("Dispositivo non configurato"));
+}
+
+// Measuring needs the range that only a configuration holds: the read-back's message says so
+// before, the measurement says it again and leaves the window connected, ready to program.
+TEST_P(NeverConfigured, MeasuringSaysWhyAndStaysConnected)
+{
+    sim::Memory memory = sim::defaultMemory();
+    for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
+        memory[size_t(a)] = uint8_t(GetParam());
+    dialogs->answer(vbOK);
+    connect(memory);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_TRUE(en(292).contains(QStringLiteral("measur")));
+    dialogs->clear();
+    ASSERT_TRUE(p->Modo->at(0)->Value());
+    dialogs->answer(vbOK);
+
+    p->Command1_Click();
+
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(292));
+    EXPECT_TRUE(lastJobOutcome().ran);
+    EXPECT_EQ(lastJobOutcome().result, measureNotConfigured);
+    EXPECT_FALSE(VideoForm().loaded());
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_NE(p->txtMod->Text(), en(84));
+    EXPECT_EQ(p->RichTextBox1->Text(), QStringLiteral("Dispositivo non configurato"));
+    EXPECT_TRUE(p->Command1->isEnabled());
+    EXPECT_TRUE(main.start.isEnabled());
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("start")));
+    EXPECT_FALSE(state::link().deviceBusy);
+    // No stream was started, and the transmitter was let out of its memory access.
+    const auto log = transmitter.commands();
+    EXPECT_EQ(countPrefix(log, "MI"), 0);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().bytes, frames::FP);
+
+    // Programmed, it measures.
+    dialogs->clear();
+    editVoltage();
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    p->Modo->at(0)->setValue(true);
+    p->display->Change = [this] {
+        p->display_Change();
+        p->Command3->press();
+    };
+    p->Command1_Click();
+    EXPECT_EQ(lastJobOutcome().result, 1);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_TRUE(state::link().Connesso);
+}
+
+// Blank throughout, the factory calibration too: there is nothing to compute the tables from,
+// and the refusal says that, not which setting's table failed first.
+TEST_F(RunFailures, MemoryWithoutFactoryCalibrationIsRefusedNamingIt)
+{
+    sim::Memory memory;
+    memory.fill(0xFF);
+    dialogs->answer(vbOK);
+    connect(memory);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(292));
+    ASSERT_TRUE(state::link().Connesso);
+
+    for (const bool voltage : {false, true}) {
+        dialogs->clear();
+        transmitter.clearFrames();
+        if (voltage)
+            editVoltage();
+        else
+            programMode(); // the window's type-K thermocouple with its junction
+        dialogs->answer(vbOK);
+        p->Command1_Click();
+
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, en(298));
+        EXPECT_NE(en(298), it(298));
+        EXPECT_FALSE(dialogs->boxes()[0].text.contains(en(165)));
+        EXPECT_EQ(lastJobOutcome().result, runDeclined);
+        EXPECT_EQ(countPrefix(transmitter.frames(), "$W"), 0);
+        EXPECT_TRUE(state::link().Connesso);
+        EXPECT_TRUE(p->Command1->isEnabled());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, NeverConfigured, ::testing::Values(0xFF, 0x00),

@@ -237,16 +237,23 @@ TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion
     EXPECT_EQ(fromStream().front(), frames::MI);
 }
 
-TEST_F(MeasureLoop, ClosedPortFailsTheIdentificationAndTheFirstFrame)
+// A closed port is no other transmitter: the run says the port is gone, once, and asks nothing.
+TEST_F(MeasureLoop, ClosedPortEndsTheRunAsACommunicationFailureWithoutAsking)
 {
     MSComm1().setPortOpen(false);
-    dialogs->answer(platform::vbCancel); // the device question after the failed identification
+    const int16_t family = state::editor().Famiglia_Disp, klass = state::editor().Classe_Disp;
+    dialogs->answer(platform::vbOK);
 
-    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), -1);
+    EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 0);
 
     EXPECT_EQ(notConnected, 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 219));
+    EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 85));
+    EXPECT_EQ(dialogs->boxes()[0].title, platform::LoadResString(300 + 145));
+    EXPECT_EQ(dialogs->boxes()[0].style & platform::vbCritical, platform::vbCritical);
+    EXPECT_EQ(state::editor().Famiglia_Disp, family);
+    EXPECT_EQ(state::editor().Classe_Disp, klass);
+    EXPECT_TRUE(commandBytes().empty());
     EXPECT_FALSE(state::link().deviceBusy);
 }
 

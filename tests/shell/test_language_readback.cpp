@@ -3,6 +3,9 @@
 // another job.
 #include "editor/readback_fixture.h"
 
+#include "codec/memory_map.h"
+#include "link/programming_run.h"
+#include "link_ui/video.h"
 #include "shell/language_window.h"
 
 namespace {
@@ -167,3 +170,212 @@ TEST_F(LanguageAfterRead, PointTablesAreReadAgainUnlessAJobIsRunning)
     EXPECT_EQ(p->Custom->Value(), 0);
     EXPECT_TRUE(p->RichTextBox1->Text().startsWith(en(31)));
 }
+
+namespace {
+
+// What the programming window shows, as far as a read or a language switch sets it.
+struct WindowShot {
+    QStringList Strumento, Tipo, pt, fili, TypePot, Vuscite;
+    int indexes[6];
+    QString inMax, inMin, inLimits, inUnit, inMaxCaption, inMinCaption, outMax, outMin, outLimits, outUnit, adjMax,
+        adjMin, damping, label5, label9, label15, summary, device;
+    int slider3, slider4, custom, filter, junction, linear;
+    bool breakDown, mA4_20, centigradi, strumentoEnabled;
+    float trips[4];
+    QString unitaDisplay;
+
+    friend bool operator==(const WindowShot &, const WindowShot &) = default;
+};
+
+QStringList listOf(const platform::ComboList *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->ListCount(); ++i)
+        out << list->List(i);
+    return out;
+}
+
+WindowShot shot(const Program &p)
+{
+    const auto &ed = state::editor();
+    WindowShot s{listOf(p.Strumento),
+                 listOf(p.Tipo),
+                 listOf(p.pt),
+                 listOf(p.fili),
+                 listOf(p.TypePot),
+                 listOf(p.Vuscite),
+                 {p.Strumento->ListIndex(), p.Tipo->ListIndex(), p.pt->ListIndex(), p.fili->ListIndex(),
+                  p.TypePot->ListIndex(), p.Vuscite->ListIndex()},
+                 p.CtlRangeIn->TextMaxP(),
+                 p.CtlRangeIn->TextMinP(),
+                 p.CtlRangeIn->SpanMin(),
+                 p.CtlRangeIn->UnitM(),
+                 p.CtlRangeIn->LTMaxp(),
+                 p.CtlRangeIn->LTMinp(),
+                 p.CtlRangeOut->TextMaxP(),
+                 p.CtlRangeOut->TextMinP(),
+                 p.CtlRangeOut->SpanMin(),
+                 p.CtlRangeOut->UnitM(),
+                 p.AdjMax->Text(),
+                 p.AdjMin->Text(),
+                 p.valore_damp->Text(),
+                 p.Label5->Caption(),
+                 p.Label9->Caption(),
+                 p.Label15->Caption(),
+                 p.RichTextBox1->Text(),
+                 p.txtMod->Text(),
+                 p.Slider3->Value(),
+                 p.Slider4->Value(),
+                 p.Custom->Value(),
+                 p.SmChk->Value(),
+                 p.Giunto[0]->Value(),
+                 p.Linear->Value(),
+                 p.BreakDown(),
+                 p.mA4_20,
+                 p.Centigradi,
+                 p.Strumento->isEnabled(),
+                 {ed.Soglia1_Alta, ed.Soglia1_Bassa, ed.Soglia2_Alta, ed.Soglia2_Bassa},
+                 ed.Unita_Display};
+    return s;
+}
+
+// The parts in which two shots differ, named, with both values.
+std::string differences(const WindowShot &a, const WindowShot &b)
+{
+    std::string out;
+    const auto text = [&out](const char *name, const QString &x, const QString &y) {
+        if (x != y)
+            out += std::string(name) + ": \"" + x.toStdString() + "\" / \"" + y.toStdString() + "\"\n";
+    };
+    const auto list = [&](const char *name, const QStringList &x, const QStringList &y) {
+        text(name, x.join(QLatin1Char('|')), y.join(QLatin1Char('|')));
+    };
+    const auto number = [&](const char *name, double x, double y) {
+        text(name, QString::number(x), QString::number(y));
+    };
+    list("Strumento", a.Strumento, b.Strumento);
+    list("Tipo", a.Tipo, b.Tipo);
+    list("pt", a.pt, b.pt);
+    list("fili", a.fili, b.fili);
+    list("TypePot", a.TypePot, b.TypePot);
+    list("Vuscite", a.Vuscite, b.Vuscite);
+    for (int i = 0; i < 6; ++i)
+        number("list index", a.indexes[i], b.indexes[i]);
+    text("inMax", a.inMax, b.inMax);
+    text("inMin", a.inMin, b.inMin);
+    text("inLimits", a.inLimits, b.inLimits);
+    text("inUnit", a.inUnit, b.inUnit);
+    text("inMaxCaption", a.inMaxCaption, b.inMaxCaption);
+    text("inMinCaption", a.inMinCaption, b.inMinCaption);
+    text("outMax", a.outMax, b.outMax);
+    text("outMin", a.outMin, b.outMin);
+    text("outLimits", a.outLimits, b.outLimits);
+    text("outUnit", a.outUnit, b.outUnit);
+    text("adjMax", a.adjMax, b.adjMax);
+    text("adjMin", a.adjMin, b.adjMin);
+    text("damping", a.damping, b.damping);
+    text("Label5", a.label5, b.label5);
+    text("Label9", a.label9, b.label9);
+    text("Label15", a.label15, b.label15);
+    text("summary", a.summary, b.summary);
+    text("device", a.device, b.device);
+    number("Slider3", a.slider3, b.slider3);
+    number("Slider4", a.slider4, b.slider4);
+    number("Custom", a.custom, b.custom);
+    number("SmChk", a.filter, b.filter);
+    number("Giunto", a.junction, b.junction);
+    number("Linear", a.linear, b.linear);
+    number("BreakDown", a.breakDown, b.breakDown);
+    number("mA4_20", a.mA4_20, b.mA4_20);
+    number("Centigradi", a.centigradi, b.centigradi);
+    number("Strumento enabled", a.strumentoEnabled, b.strumentoEnabled);
+    for (int i = 0; i < 4; ++i)
+        number("trip", a.trips[i], b.trips[i]);
+    text("Unita_Display", a.unitaDisplay, b.unitaDisplay);
+    return out;
+}
+
+// The Italian text of an English resource text.
+QString italianOf(const QString &english)
+{
+    for (int id = 2; id < 300; ++id)
+        if (!english.isEmpty() && en(id) == english)
+            return it(id);
+    return english;
+}
+
+QStringList italianOf(const QStringList &english)
+{
+    QStringList out;
+    for (const QString &e : english)
+        out << italianOf(e);
+    return out;
+}
+
+class LanguageAfterEmptyRead : public LanguageAfterRead {};
+
+// A memory never configured is shown with the window's own choices; a language switch shows
+// those same choices in the other language, and they can be programmed as they stand.
+TEST_F(LanguageAfterEmptyRead, ShowsTheSameWindowInTheOtherLanguage)
+{
+    sim::Memory memory = sim::defaultMemory();
+    for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
+        memory[size_t(a)] = 0xFF;
+    connect(sim::Identity{4, 10, 0, 0}, memory);
+    // The device box as the window's load with this transmitter shows it.
+    p->txtMod->setText(editor::deviceText(4, 10, 0, 0));
+    // A few choices of the user's, besides the defaults, and one of them a list's.
+    p->Tipo->setListIndex(1);
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("350"));
+    p->Slider3->setValue(12);
+    state::editor().Soglia1_Alta = 300;
+    state::editor().Soglia1_Bassa = 290;
+    dialogs->answer(platform::vbOK);
+    p->Leggi_Pgm();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    ASSERT_EQ(dialogs->boxes()[0].text, en(292));
+    dialogs->clear();
+    ASSERT_EQ(state::shell().Offset_Lingua, 300);
+    const WindowShot english = shot(*p);
+    ASSERT_EQ(english.indexes[1], 1);
+    ASSERT_FALSE(english.breakDown);
+    ASSERT_EQ(english.summary, QStringLiteral("Dispositivo non configurato"));
+
+    Language &language = LanguageForm().get();
+    language.Command1->press();
+    const WindowShot italian = shot(*p);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    WindowShot expected = english;
+    for (QStringList *list :
+         {&expected.Strumento, &expected.Tipo, &expected.pt, &expected.fili, &expected.TypePot, &expected.Vuscite})
+        *list = italianOf(*list);
+    for (QString *text :
+         {&expected.inMaxCaption, &expected.inMinCaption, &expected.label5, &expected.label9, &expected.label15})
+        *text = italianOf(*text);
+    EXPECT_EQ(italian.Strumento, expected.Strumento);
+    EXPECT_EQ(italian.Tipo, expected.Tipo);
+    EXPECT_EQ(italian.Vuscite, expected.Vuscite);
+    EXPECT_EQ(italian.inMax, expected.inMax);
+    EXPECT_EQ(italian.inMin, expected.inMin);
+    EXPECT_EQ(italian.adjMax, expected.adjMax);
+    EXPECT_EQ(italian.label9, it(176));
+    EXPECT_EQ(italian.summary, expected.summary);
+    EXPECT_EQ(differences(italian, expected), "");
+    EXPECT_TRUE(italian == expected);
+    EXPECT_TRUE(state::link().Connesso);
+
+    language.Command2->press();
+    EXPECT_EQ(differences(shot(*p), english), "");
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    // Start in program mode takes the window as it stands.
+    platform::Form::onModalShown = nullptr;
+    p->Modo->at(1)->setValue(true);
+    p->Command1_Click();
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(transmitter.byte(codec::kAddrCodiceIngresso), codec::input_code::TcJ);
+    EXPECT_EQ(p->Tipo->ListIndex(), 1);
+}
+
+} // namespace
