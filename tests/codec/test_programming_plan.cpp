@@ -93,6 +93,16 @@ ProgrammingRequest Voltage(float lower, float upper, DeviceIdentity id)
 
 // ---- Range preparation ------------------------------------------------------------
 
+// Range codes worked by hand. The larger end X fixes the scale k = 13 - floor(log2 X) and the
+// step 2^(1 - k); each end is stored as its magnitude M = end / step in 13 bits, high byte with
+// k's bits 3 and 2 (maximum) or 1 and 0 (minimum) in its top two bits.
+// 0 .. 1: k = 13 (1101), step 1/4096, M = 4096 = 0x1000: 0x10 + 0xC0, 0x00; minimum 0 + 0x40.
+constexpr RangeCode kRange0To1{0xD0, 0x00, 0x40, 0x00};
+// 0 .. 100: k = 7 (0111), step 1/64, M = 6400 = 0x1900: 0x19 + 0x40, 0x00; minimum 0 + 0xC0.
+constexpr RangeCode kRange0To100{0x59, 0x00, 0xC0, 0x00};
+// 0 .. 50: k = 8 (1000), step 1/128, M = 6400 = 0x1900: 0x19 + 0x80, 0x00; minimum 0.
+constexpr RangeCode kRange0To50{0x99, 0x00, 0x00, 0x00};
+
 TEST(ProgrammingPlan, PotentiometerPercentBecomesAFraction)
 {
     ProgrammingRequest r = Voltage(0, 100, DeviceIdentity{4, 9, 0, 0});
@@ -101,7 +111,7 @@ TEST(ProgrammingPlan, PotentiometerPercentBecomesAFraction)
     ASSERT_FALSE(plan.error);
     EXPECT_EQ(plan.Ingr_Max_Pgm, 1.0f);
     EXPECT_EQ(plan.Ingr_Min_Pgm, 0.0f);
-    EXPECT_EQ(plan.rangeCode, *Codifica_Range(1, 0));
+    EXPECT_EQ(plan.rangeCode, kRange0To1);
     EXPECT_EQ(plan.Codice_Sensore, 69);
     EXPECT_FALSE(plan.noise.ask);       // a potentiometer never asks
     EXPECT_EQ(plan.Conf_Adc, 34 + 128); // family 4, current output, break alarm low
@@ -116,7 +126,7 @@ TEST(ProgrammingPlan, PotentiometerIgnoresTheUnitBit)
     ASSERT_FALSE(plan.error);
     EXPECT_EQ(plan.Ingr_Max_Pgm, 1.0f);
     EXPECT_EQ(plan.Ingr_Min_Pgm, 0.0f);
-    EXPECT_EQ(plan.rangeCode, *Codifica_Range(1, 0));
+    EXPECT_EQ(plan.rangeCode, kRange0To1);
     EXPECT_EQ(plan.buffer[6].data, kFlagFahrenheit); // the flags go as handed over
 }
 
@@ -132,7 +142,7 @@ TEST(ProgrammingPlan, CustomPotentiometerKeepsItsRange)
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error);
     EXPECT_EQ(plan.Ingr_Max_Pgm, 100.0f);
-    EXPECT_EQ(plan.rangeCode, *Codifica_Range(100, 0));
+    EXPECT_EQ(plan.rangeCode, kRange0To100);
     EXPECT_NEAR(plan.tables.Tab_Convertitore[2], 0.4, 1e-7); // the electrical fraction itself
 }
 
@@ -146,7 +156,7 @@ TEST(ProgrammingPlan, FahrenheitRangeIsEncodedInCelsius)
     ASSERT_FALSE(plan.error);
     EXPECT_EQ(plan.Ingr_Min_Pgm, 0.0f);
     EXPECT_EQ(plan.Ingr_Max_Pgm, 100.0f);
-    EXPECT_EQ(plan.rangeCode, *Codifica_Range(100, 0));
+    EXPECT_EQ(plan.rangeCode, kRange0To100);
     EXPECT_EQ(plan.span, 100.0f);
     EXPECT_TRUE(plan.Flag_Pgm & kFlagFahrenheit); // the flag stays for the read-back
 }
@@ -157,7 +167,7 @@ TEST(ProgrammingPlan, TemperatureDifferenceTablesRunFrom0To800)
     r.Codice_Ingresso = ic::TempDifference;
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error);
-    EXPECT_EQ(plan.rangeCode, *Codifica_Range(50, 0)); // the difference range is what is stored
+    EXPECT_EQ(plan.rangeCode, kRange0To50); // the difference range is what is stored
     EXPECT_EQ(plan.Ingr_Max_Pgm, 800.0f);
     EXPECT_EQ(plan.Codice_Sensore, 75);
     // The output count at the lower end goes into the diode area, after the tables.

@@ -8,8 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 
+#include <QTest>
 #include <QTimer>
-#include <thread>
 
 using namespace std::chrono_literals;
 using platform::vbCancel;
@@ -43,8 +43,9 @@ protected:
         plugTransmitter({}, Wire::Pty);
         Apri_Porta(1, QStringLiteral("9600,n,8,1"));
         started = sim::Clock::now();
-        // "MI" stamped as its write returns, on the program's thread.
+        // "MI" stamped as its write returns, on the program's thread; every write counted.
         platform::setPortWriteTap([this](const QByteArray &b) {
+            ++writes;
             if (b == frames::MI)
                 miWritten.push_back(sim::Clock::now());
         });
@@ -78,18 +79,23 @@ protected:
         return out;
     }
 
-    // The simulator logs on its own thread: give a frame just sent the time to arrive.
+    // The simulator logs on its own thread: waits until a frame just sent is in the log.
     size_t waitForCount(const QByteArray &prefix, size_t count)
     {
-        const auto until = sim::Clock::now() + 2s;
-        while (framesStartingWith(prefix).size() < count && sim::Clock::now() < until)
-            std::this_thread::sleep_for(10ms);
+        (void)QTest::qWaitFor([&] { return framesStartingWith(prefix).size() >= count; }, 5000);
         return framesStartingWith(prefix).size();
+    }
+
+    // Waits until the program's port holds at least `count` bytes the simulator sent.
+    bool inputWaiting(int count)
+    {
+        return QTest::qWaitFor([&] { return MSComm1().InBufferCount() >= count; }, 5000);
     }
 
     ProgramControlsStub program;
     sim::Clock::time_point started;
     std::vector<sim::Clock::time_point> miWritten;
+    size_t writes = 0;
 };
 
 TEST_F(ConnectionTest, StreamingTransmitterAnswersAtOnceAndIsStopped)
@@ -98,7 +104,7 @@ TEST_F(ConnectionTest, StreamingTransmitterAnswersAtOnceAndIsStopped)
     // frame of the stream is the answer, before any "MI" of the test.
     MSComm1().Output(frames::MI);
     ASSERT_TRUE(transmitter.waitForFrames(1, 2000));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(inputWaiting(1));
     transmitter.clearFrames();
     program.Command1.setEnabled(false);
     main.Toolbar1.setButtonEnabled(QStringLiteral("connect"), false);
@@ -123,7 +129,7 @@ TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
     transmitter.setSilent(true);
     // Bytes waiting before the test do not count as an answer.
     transmitter.send(QByteArrayLiteral("A12345\r\n"));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(inputWaiting(8));
     dialogs->answer(vbCancel);
     sim::Clock::time_point boxAt{};
     QString attemptShown;
@@ -165,16 +171,21 @@ TEST_F(ConnectionTest, RetrySendsNothingAndLeavesTheSummaryAlone)
     transmitter.setSilent(true);
     program.RichTextBox1.setText(QStringLiteral("summary"));
     dialogs->answer(vbRetry);
+    size_t writesAtBox = 0;
     size_t framesAtBox = 0;
     dialogs->onBox = [&](const platform::ScriptedDialogs::Box &) {
-        transmitter.waitUntilSent(500);
-        std::this_thread::sleep_for(100ms);
+        writesAtBox = writes;
+        // Every write is one frame: the log then holds all the program sent before the box.
+        EXPECT_TRUE(transmitter.waitForFrames(writesAtBox, 5000));
         framesAtBox = transmitter.frames().size();
     };
 
     EXPECT_EQ(runTest(), QStringLiteral("Riprova"));
 
-    std::this_thread::sleep_for(200ms);
+    // The program's thread is this one: with no write since the box, nothing more can reach the
+    // transmitter, and its log has stayed as it was.
+    EXPECT_EQ(writes, writesAtBox);
+    EXPECT_TRUE(transmitter.waitForFrames(writes, 5000));
     EXPECT_EQ(transmitter.frames().size(), framesAtBox);
     EXPECT_EQ(program.RichTextBox1.Text(), QStringLiteral("summary"));
     EXPECT_EQ(program.txtMod.Text(), en(84));

@@ -343,9 +343,7 @@ TEST_F(Guide, TheTimerBlinksNoSoonerThanHalfASecond)
     clock.start();
     editor::startGuidedProcedure();
     platform::Shape *marker = p->SelWiz[0];
-    while (marker->FillColor() != blue && clock.elapsed() < 5000)
-        QTest::qWait(10);
-    ASSERT_EQ(marker->FillColor(), blue);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker->FillColor() == blue; }, 5000));
     EXPECT_GE(clock.elapsed(), 450); // coarse timers may fire a little early
 }
 

@@ -5,11 +5,12 @@
 #include "program_fixture.h"
 
 #include "platform/dialogs.h"
+#include "support/unplug_when.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTimer>
-#include <thread>
+#include <functional>
 
 using namespace std::chrono_literals;
 using platform::vbCancel;
@@ -225,9 +226,20 @@ TEST_F(ProgramLoad, ItalianTextsFollowTheLanguageOffset)
     EXPECT_EQ(p.Modo->at(1)->Caption(), QStringLiteral("Programmazione"));
 }
 
-TEST_F(ProgramLoad, UnknownClassIsReportedOnceAndTheLoadGoesOn)
+struct UnknownIdentity {
+    const char *name;
+    sim::Identity device;
+    std::function<void(Program &)> alsoExpect; // what this identity does to the window
+};
+
+class UnknownIdentityLoad : public ProgramLoad, public ::testing::WithParamInterface<UnknownIdentity> {};
+
+// A family or a class the program does not know is reported once, kept as identified, and the
+// load goes on to its first read.
+TEST_P(UnknownIdentityLoad, IsReportedOnceAndTheLoadGoesOn)
 {
-    plugTransmitter({4, 0, 0, 0});
+    const UnknownIdentity &c = GetParam();
+    plugTransmitter(c.device);
     dialogs->answer(vbOK);
 
     Program &p = load();
@@ -236,33 +248,37 @@ TEST_F(ProgramLoad, UnknownClassIsReportedOnceAndTheLoadGoesOn)
     EXPECT_EQ(dialogs->boxes()[0].text, en(205));
     EXPECT_EQ(dialogs->boxes()[0].style, vbCritical | vbOKOnly);
     EXPECT_EQ(dialogs->boxes()[0].title, platform::appTitle());
-    EXPECT_EQ(state::editor().Classe_Disp, 0);
-    EXPECT_TRUE(p.Soglie->isHidden());
-    EXPECT_TRUE(p.Frame7->isHidden());
+    EXPECT_EQ(state::editor().Famiglia_Disp, c.device.family);
+    EXPECT_EQ(state::editor().Classe_Disp, c.device.klass);
     // The first read still ran.
     EXPECT_EQ(main.Label1.Caption(), en(218));
     EXPECT_TRUE(state::link().Esito_Conn.isEmpty());
+    c.alsoExpect(p);
 }
 
-TEST_F(ProgramLoad, UnknownFamilyIsReportedAndGetsFamily4Lists)
-{
-    plugTransmitter({7, 10, 0, 0});
-    dialogs->answer(vbOK);
-
-    Program &p = load();
-
-    ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_EQ(dialogs->boxes()[0].text, en(205));
-    EXPECT_EQ(state::editor().Famiglia_Disp, 7);
-    EXPECT_EQ(entries(p.Strumento).size(), 6);
-    EXPECT_EQ(entries(p.Vuscite).size(), 2);
-    EXPECT_EQ(p.Strumento->ListIndex(), 0);
-    EXPECT_EQ(p.Vuscite->ListIndex(), 0);
-    // The output range is family 4's as well (the read then shows the ends it could form:
-    // none, without a calibration set for the family).
-    EXPECT_EQ(p.CtlRangeOut->SpanMin(), QStringLiteral("0/20/4"));
-    EXPECT_EQ(p.CtlRangeOut->TextMaxP(), QStringLiteral("0") + QLocale().decimalPoint());
-}
+INSTANTIATE_TEST_SUITE_P(Identities, UnknownIdentityLoad,
+                         ::testing::Values(UnknownIdentity{"Class0HasNoTrips",
+                                                           {4, 0, 0, 0},
+                                                           [](Program &p) {
+                                                               EXPECT_TRUE(p.Soglie->isHidden());
+                                                               EXPECT_TRUE(p.Frame7->isHidden());
+                                                           }},
+                                           UnknownIdentity{
+                                               "Family7GetsFamily4Lists",
+                                               {7, 10, 0, 0},
+                                               [](Program &p) {
+                                                   EXPECT_EQ(p.Strumento->ListCount(), 6);
+                                                   EXPECT_EQ(p.Vuscite->ListCount(), 2);
+                                                   EXPECT_EQ(p.Strumento->ListIndex(), 0);
+                                                   EXPECT_EQ(p.Vuscite->ListIndex(), 0);
+                                                   // The output range is family 4's as well (the read then
+                                                   // shows the ends it could form: none, without a
+                                                   // calibration set for the family).
+                                                   EXPECT_EQ(p.CtlRangeOut->SpanMin(), QStringLiteral("0/20/4"));
+                                                   EXPECT_EQ(p.CtlRangeOut->TextMaxP(),
+                                                             QStringLiteral("0") + QLocale().decimalPoint());
+                                               }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct ModelCase {
     const char *name;
@@ -338,15 +354,13 @@ TEST_F(ProgramLoad, PortGoneDuringTheIdentificationFailsIt)
 {
     plugTransmitter({}, Wire::Pty);
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
-    std::thread pull([this] {
-        const auto until = sim::Clock::now() + 10s;
-        while (countCommands("$V") == 0 && sim::Clock::now() < until)
-            std::this_thread::sleep_for(5ms);
-        transmitter.unplug();
-    });
-
-    Program &p = load();
-    pull.join();
+    Program *loaded = nullptr;
+    {
+        testsupport::UnplugWhen pull(transmitter, [](const sim::Frame &f) { return f.bytes.startsWith("$V"); });
+        loaded = &load();
+        EXPECT_TRUE(pull.fired());
+    }
+    Program &p = *loaded;
 
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(countCommands("$V"), 1);

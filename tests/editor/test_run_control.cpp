@@ -526,6 +526,10 @@ TEST_F(ProgramStart, RefusedHandOverSendsNothing)
     EXPECT_EQ(videosShown, 0);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(153));
+    // Nothing more happens: the refusal is decided inside the click, and the in-process
+    // transmitter takes a write at once. Whatever the click might still have left queued (a
+    // posted event, a timer of zero) runs in the first turns of the loop, which 200 ms of
+    // turning it cover many times over even on a busy machine.
     QTest::qWait(200);
     EXPECT_TRUE(transmitter.frames().empty());
 }

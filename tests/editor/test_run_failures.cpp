@@ -9,12 +9,10 @@
 #include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-
-#include <QTest>
-#include <atomic>
-#include <thread>
+#include "support/unplug_when.h"
 
 using platform::vbOK;
+using testsupport::UnplugWhen;
 
 namespace {
 
@@ -25,43 +23,6 @@ int countPrefix(const std::vector<sim::Frame> &log, const QByteArray &prefix)
         n += f.bytes.startsWith(prefix);
     return n;
 }
-
-// Closes the transmitter's end of the pseudo-terminal as soon as `when` holds for a frame it
-// logged. The program's thread is busy in the run meanwhile, so a thread of ours watches the
-// log and pulls the plug.
-class UnplugWhen {
-public:
-    UnplugWhen(sim::TransmitterSim &transmitter, std::function<bool(const sim::Frame &)> when)
-        : transmitter_(transmitter)
-    {
-        thread_ = std::thread([this, when = std::move(when)] {
-            size_t seen = 0;
-            while (!done_) {
-                transmitter_.waitForFrames(seen + 1, 5);
-                const auto log = transmitter_.frames();
-                for (; seen < log.size(); ++seen) {
-                    if (when(log[seen])) {
-                        transmitter_.unplug();
-                        fired_ = true;
-                        return;
-                    }
-                }
-            }
-        });
-    }
-    ~UnplugWhen()
-    {
-        done_ = true;
-        thread_.join();
-    }
-    bool fired() const { return fired_; }
-
-private:
-    sim::TransmitterSim &transmitter_;
-    std::atomic<bool> fired_{false};
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
 
 // "$W" frames of whole runs, counted on clean runs: the factory image's thermocouple K as read
 // (its breakpoint and junction tables make most of them), and editVoltage()'s configuration.
@@ -212,8 +173,8 @@ TEST_F(RunFailures, StartWithThePortGoneSaysSoAndConnectReconnects)
 {
     connect();
     programMode();
+    // unplug() returns with the transmitter's ends of the line closed: the line is hung up now.
     transmitter.unplug();
-    QTest::qWait(100);
     dialogs->answer(vbOK);
 
     p->Command1_Click();

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -90,6 +91,19 @@ protected:
     }
 
     std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
+
+    // The simulator logs on its own thread. Every write of the program is one frame, so once
+    // the log holds as many frames as `written` it holds all the program has sent: a check of
+    // the log after this sees the last frame, and nothing the program wrote can come later
+    // (the program's thread is this one, and it is not running).
+    bool allWritesLogged(int timeoutMs = 5000) const { return transmitter.waitForFrames(written.size(), timeoutMs); }
+
+    // Waits until the program's port holds at least `count` received bytes: what the
+    // simulator has sent is in the system's buffer, not still on its way through the line.
+    bool inputWaiting(qsizetype count, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&] { return MSComm1().InBufferCount() >= count; }, timeoutMs);
+    }
 
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;

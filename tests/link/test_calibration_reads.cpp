@@ -125,7 +125,7 @@ TEST_F(LinkTest, CalibrationFailingAt250ReturnsZeros)
     EXPECT_EQ(r, (std::array<float, 6>{}));
     EXPECT_EQ(state::link().Taratura_Uscita, r);
     EXPECT_TRUE(state::link().Errore_Taratura);
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(allWritesLogged());
     // No address after the failing one.
     EXPECT_EQ(readAddresses(transmitter), (std::vector<int>{254, 255, 250}));
 }

@@ -58,7 +58,7 @@ TEST_F(LinkTest, WaitingBytesAreCountedAndDiscarded)
 {
     transmitter.send(QByteArray("\0\0abc", 5));
     ASSERT_TRUE(transmitter.waitUntilSent(1000));
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(inputWaiting(5));
     EXPECT_EQ(MSComm1().InBufferCount(), 5);
     MSComm1().setInBufferCount(0);
     EXPECT_EQ(MSComm1().InBufferCount(), 0);

@@ -286,6 +286,7 @@ TEST_F(MeasureLoop, StreamThatStopsRetryRestartsItCancelEndsNotConnected)
         if (n == 2) {
             transmitter.setSilent(true);
             transmitter.clearFrames();
+            written.clear();
         }
     };
     dialogs->answers({platform::vbRetry, platform::vbCancel});
@@ -296,7 +297,7 @@ TEST_F(MeasureLoop, StreamThatStopsRetryRestartsItCancelEndsNotConnected)
     EXPECT_FALSE(Command1.isEnabled());
     ASSERT_EQ(dialogs->boxes().size(), 2u);
     EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 85));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(allWritesLogged());
     // Retry: "$FPxx" from the transaction, then the stream again; after Cancel nothing more.
     EXPECT_EQ(commandBytes(), (std::vector<QByteArray>{frames::FP, frames::SM, frames::MI}));
     EXPECT_FALSE(state::link().deviceBusy);

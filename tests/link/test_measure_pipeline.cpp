@@ -64,347 +64,259 @@ RunState settled(double counts, double shown = 0)
     return r;
 }
 
+// Every member has its own default, so that a row names only what it sets.
 struct Case {
-    const char *name;
-    Setup setup;
-    Scale scale;
-    RunState start;
-    std::vector<FrameBytes> frames;
+    const char *name = "";
+    Setup setup{};
+    Scale scale{};
+    RunState start{};
+    std::vector<FrameBytes> frames{};
     // Expected after the last frame (unset: not looked at).
-    std::optional<double> F, A, S;
-    std::optional<QString> label2;
+    std::optional<double> F{}, A{}, S{};
+    std::optional<QString> label2{};
     bool label2Kept = false;
-    std::optional<QString> display;
-    std::optional<float> bar;
-    std::optional<unsigned> label19, label20;
-    std::optional<Lamps> lamps;
+    std::optional<QString> display{};
+    std::optional<float> bar{};
+    std::optional<unsigned> label19{}, label20{};
+    std::optional<Lamps> lamps{};
     bool noLamps = false;
     bool fahrenheit = false;
-    std::vector<int> lightPasses;       // passes on which the light changes (1-based)
-    std::vector<unsigned> lightColours; // the colours on those passes
+    std::vector<int> lightPasses{};       // passes on which the light changes (1-based)
+    std::vector<unsigned> lightColours{}; // the colours on those passes
 };
+
+// A value with one change made to it: a row's setup or scale told apart from the common one.
+template <class T, class Change> T with(T value, Change change)
+{
+    change(value);
+    return value;
+}
 
 std::vector<Case> cases()
 {
-    std::vector<Case> list;
-    Case c;
-
-    // The filter: the first frame resets it to X, the next one filters.
-    c = {};
-    c.name = "filter 3584 then 3585";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.frames = {{0, 0x60, 0x00, 0x8A, 0}, frameOf(3585)};
-    c.F = 28673;
-    list.push_back(c);
-
-    c = {};
-    c.name = "filter first frame 3584";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.frames = {{0, 0x60, 0x00, 0x8A, 0}};
-    c.F = 28672;
-    list.push_back(c);
-
-    // A step of 20 counts: 140 eighth-counts away after filtering.
-    c = {};
-    c.name = "model 13 resets on a small step";
-    c.setup = current();
-    c.setup.modello = 13;
-    c.scale = scale4to20(1200);
-    c.start = settled(1000);
-    c.frames = {frameOf(1020)};
-    c.F = 8160;
-    list.push_back(c);
-
-    c = {};
-    c.name = "other models filter the same step";
-    c.setup = current();
-    c.setup.modello = 12;
-    c.scale = scale4to20(1200);
-    c.start = settled(1000);
-    c.frames = {frameOf(1020)};
-    c.F = 8020;
-    list.push_back(c);
-
-    c = {};
-    c.name = "A = 12 from P 1000 / Q 5000";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.A = 12;
-    c.S = 12;
-    c.label2 = dec("12.000  mA");
-    list.push_back(c);
-
-    c = {};
-    c.name = "G = 50 on a span of exactly 100";
-    c.setup = current();
-    c.scale = scale4to20(100);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.display = dec("50.00  °C");
-    c.bar = 50;
-    c.label19 = grey;
-    c.label20 = grey;
-    list.push_back(c);
-
-    c = {};
-    c.name = "span of exactly 1000";
-    c.setup = current();
-    c.scale = scale4to20(1000);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.display = dec("500.0  °C");
-    list.push_back(c);
-
-    c = {};
-    c.name = "span of exactly 10";
-    c.setup = current();
-    c.scale = scale4to20(10);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.display = dec("5.000  °C");
-    list.push_back(c);
-
-    c = {};
-    c.name = "span above 1000";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.display = QStringLiteral("600  °C");
-    list.push_back(c);
-
-    // Output 0 .. 4 (or 4.4) over counts 0 .. 1000: one count is 0.004 (0.0044).
-    c = {};
-    c.name = "a change of 0.004 is not shown";
-    c.setup = current();
-    c.scale = {0, 4, 0, 1000, 0, 100};
-    c.start = settled(1);
-    c.frames = {frameOf(1)};
-    c.A = 0.004;
-    c.S = 0;
-    c.label2 = dec("0.000  mA");
-    c.display = dec("0.00  °C");
-    list.push_back(c);
-
-    c = {};
-    c.name = "a change of 0.0044 is shown";
-    c.setup = current();
-    c.scale = {0, 4.4, 0, 1000, 0, 100};
-    c.start = settled(1);
-    c.frames = {frameOf(1)};
-    c.S = 0.0044;
-    c.label2 = dec("0.004  mA");
-    c.display = dec("0.10  °C");
-    list.push_back(c);
-
-    c = {};
-    c.name = "a jump of 1000 is ignored";
-    c.setup = current();
-    c.scale = {0, 1000, 0, 1000, 0, 100};
-    c.start = settled(1000);
-    c.frames = {frameOf(1000)};
-    c.A = 1000;
-    c.S = 0;
-    list.push_back(c);
-
-    c = {};
-    c.name = "a jump just under 1000 is shown";
-    c.setup = current();
-    c.scale = {0, 1000, 0, 1000, 0, 100};
-    c.start = settled(999);
-    c.frames = {frameOf(999)};
-    c.S = 999;
-    list.push_back(c);
-
-    c = {};
-    c.name = "status 0x11 on class 10";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000, 0x11)};
-    c.lamps = Lamps{green, yellow};
-    list.push_back(c);
-
-    c = {};
-    c.name = "status 0x22 on class 10";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000, 0x22)};
-    c.lamps = Lamps{yellow, green};
-    list.push_back(c);
-
-    c = {};
-    c.name = "status 0x03 on class 10";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000, 0x03)};
-    c.lamps = Lamps{red, red};
-    list.push_back(c);
-
-    c = {};
-    c.name = "status 0x11 on class 9";
-    c.setup = current();
-    c.setup.classe = 9;
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000, 0x11)};
-    c.noLamps = true;
-    list.push_back(c);
-
-    // 18.4 mA on 0..100: 90 °C, 194 °F, which would be past the bar's end.
-    c = {};
-    c.name = "°F: the bar before conversion";
-    c.setup = current("  °F");
-    c.scale = scale4to20(100);
-    c.start = settled(4600);
-    c.frames = {frameOf(4600)};
-    c.bar = 90;
-    c.label19 = grey;
-    c.label20 = grey;
-    c.display = dec("194.00  °F");
-    c.fahrenheit = true;
-    list.push_back(c);
-
-    c = {};
-    c.name = "percent on a custom input";
-    c.setup = current(" %");
-    c.setup.flagLetto = 32;
-    c.scale = scale4to20(100);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.display = dec("50.00 %");
-    c.bar = 0.5f;
-    list.push_back(c);
-
-    c = {};
-    c.name = "percent without the custom bit";
-    c.setup = current(" %");
-    c.setup.flagLetto = 0x1F;
-    c.scale = scale4to20(1000);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.display = dec("50000.00 %");
-    list.push_back(c);
-
-    c = {};
-    c.name = "family 3 index 3 keeps Label2";
-    c.setup = current();
-    c.setup.famiglia = 3;
-    c.setup.indiceCalUscita = 3;
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.S = 12;
-    c.label2Kept = true;
-    list.push_back(c);
-
-    c = {};
-    c.name = "family 3 index 2 in volts";
-    c.setup = current();
-    c.setup.famiglia = 3;
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.label2 = dec("12.000   V");
-    list.push_back(c);
-
-    c = {};
-    c.name = "family 4 index 0 keeps Label2";
-    c.setup = current();
-    c.setup.indiceCalUscita = 0;
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.label2Kept = true;
-    list.push_back(c);
-
-    // The output at the lower range end: the engineering value is exactly the minimum, which
-    // the bar (from 0.00001) refuses; the marks still go grey.
-    c = {};
-    c.name = "bar at exactly 0";
-    c.setup = current();
-    c.scale = scale4to20(100);
-    c.start = settled(1000, 4);
-    c.frames = {frameOf(1000)};
-    c.bar = 0;
-    c.label19 = grey;
-    c.label20 = grey;
-    list.push_back(c);
-
-    c = {};
-    c.name = "under range";
-    c.setup = current();
-    c.scale = scale4to20(100);
-    c.start = settled(500);
-    c.frames = {frameOf(500)};
-    c.bar = barMinimum;
-    c.label19 = red;
-    c.label20 = grey;
-    c.display = dec("-12.50  °C");
-    list.push_back(c);
-
-    c = {};
-    c.name = "over range";
-    c.setup = current();
-    c.scale = scale4to20(100);
-    c.start = settled(5500);
-    c.frames = {frameOf(5500)};
-    c.bar = 100;
-    c.label19 = grey;
-    c.label20 = red;
-    list.push_back(c);
-
-    c = {};
-    c.name = "negative span: the over-range test wins";
-    c.setup = current();
-    c.scale = scale4to20(-100, 100);
-    c.start = settled(3000);
-    c.frames = {frameOf(3000)};
-    c.bar = 100;
-    c.label19 = grey;
-    c.label20 = red;
-    list.push_back(c);
-
-    // The faulting steps keep their targets: D = 0 keeps A, outQ = outP keeps G.
-    c = {};
-    c.name = "D = 0 keeps the output value";
-    c.setup = current();
-    c.scale = scale4to20(100);
-    c.scale.D = 0;
-    c.start = settled(3000, 7);
-    c.frames = {frameOf(3000)};
-    c.A = 7;
-    c.S = 7;
-    c.display = dec("18.75  °C");
-    list.push_back(c);
-
-    c = {};
-    c.name = "outQ = outP keeps the engineering value";
-    c.setup = current();
-    c.scale = {4, 4, 1000, 4000, 0, 100};
-    c.start = settled(3000);
-    c.start.G = 42;
-    c.frames = {frameOf(3000)};
-    c.display = dec("42.00  °C");
-    list.push_back(c);
-
-    c = {};
-    c.name = "the activity light on passes 5, 10, 15";
-    c.setup = current();
-    c.scale = scale4to20(1200);
-    c.start = settled(3000);
-    c.frames = std::vector<FrameBytes>(16, frameOf(3000));
-    c.lightPasses = {5, 10, 15};
-    c.lightColours = {green, red, green};
-    list.push_back(c);
-
-    return list;
+    const auto model = [](int16_t m) { return with(current(), [m](Setup &s) { s.modello = m; }); };
+    const auto family = [](int16_t f, int indice) {
+        return with(current(), [f, indice](Setup &s) {
+            s.famiglia = f;
+            s.indiceCalUscita = indice;
+        });
+    };
+    return {
+        // The filter: the first frame resets it to X, the next one filters.
+        {.name = "filter 3584 then 3585",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .frames = {{0, 0x60, 0x00, 0x8A, 0}, frameOf(3585)},
+         .F = 28673},
+        {.name = "filter first frame 3584",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .frames = {{0, 0x60, 0x00, 0x8A, 0}},
+         .F = 28672},
+        // A step of 20 counts: 140 eighth-counts away after filtering.
+        {.name = "model 13 resets on a small step",
+         .setup = model(13),
+         .scale = scale4to20(1200),
+         .start = settled(1000),
+         .frames = {frameOf(1020)},
+         .F = 8160},
+        {.name = "other models filter the same step",
+         .setup = model(12),
+         .scale = scale4to20(1200),
+         .start = settled(1000),
+         .frames = {frameOf(1020)},
+         .F = 8020},
+        {.name = "A = 12 from P 1000 / Q 5000",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .A = 12,
+         .S = 12,
+         .label2 = dec("12.000  mA")},
+        {.name = "G = 50 on a span of exactly 100",
+         .setup = current(),
+         .scale = scale4to20(100),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .display = dec("50.00  °C"),
+         .bar = 50,
+         .label19 = grey,
+         .label20 = grey},
+        {.name = "span of exactly 1000",
+         .setup = current(),
+         .scale = scale4to20(1000),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .display = dec("500.0  °C")},
+        {.name = "span of exactly 10",
+         .setup = current(),
+         .scale = scale4to20(10),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .display = dec("5.000  °C")},
+        {.name = "span above 1000",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .display = QStringLiteral("600  °C")},
+        // Output 0 .. 4 (or 4.4) over counts 0 .. 1000: one count is 0.004 (0.0044).
+        {.name = "a change of 0.004 is not shown",
+         .setup = current(),
+         .scale = {0, 4, 0, 1000, 0, 100},
+         .start = settled(1),
+         .frames = {frameOf(1)},
+         .A = 0.004,
+         .S = 0,
+         .label2 = dec("0.000  mA"),
+         .display = dec("0.00  °C")},
+        {.name = "a change of 0.0044 is shown",
+         .setup = current(),
+         .scale = {0, 4.4, 0, 1000, 0, 100},
+         .start = settled(1),
+         .frames = {frameOf(1)},
+         .S = 0.0044,
+         .label2 = dec("0.004  mA"),
+         .display = dec("0.10  °C")},
+        {.name = "a jump of 1000 is ignored",
+         .setup = current(),
+         .scale = {0, 1000, 0, 1000, 0, 100},
+         .start = settled(1000),
+         .frames = {frameOf(1000)},
+         .A = 1000,
+         .S = 0},
+        {.name = "a jump just under 1000 is shown",
+         .setup = current(),
+         .scale = {0, 1000, 0, 1000, 0, 100},
+         .start = settled(999),
+         .frames = {frameOf(999)},
+         .S = 999},
+        {.name = "status 0x11 on class 10",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000, 0x11)},
+         .lamps = Lamps{green, yellow}},
+        {.name = "status 0x22 on class 10",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000, 0x22)},
+         .lamps = Lamps{yellow, green}},
+        {.name = "status 0x03 on class 10",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000, 0x03)},
+         .lamps = Lamps{red, red}},
+        {.name = "status 0x11 on class 9",
+         .setup = with(current(), [](Setup &s) { s.classe = 9; }),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000, 0x11)},
+         .noLamps = true},
+        // 18.4 mA on 0..100: 90 °C, 194 °F, which would be past the bar's end.
+        {.name = "°F: the bar before conversion",
+         .setup = current("  °F"),
+         .scale = scale4to20(100),
+         .start = settled(4600),
+         .frames = {frameOf(4600)},
+         .display = dec("194.00  °F"),
+         .bar = 90,
+         .label19 = grey,
+         .label20 = grey,
+         .fahrenheit = true},
+        {.name = "percent on a custom input",
+         .setup = with(current(" %"), [](Setup &s) { s.flagLetto = 32; }),
+         .scale = scale4to20(100),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .display = dec("50.00 %"),
+         .bar = 0.5f},
+        {.name = "percent without the custom bit",
+         .setup = with(current(" %"), [](Setup &s) { s.flagLetto = 0x1F; }),
+         .scale = scale4to20(1000),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .display = dec("50000.00 %")},
+        {.name = "family 3 index 3 keeps Label2",
+         .setup = family(3, 3),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .S = 12,
+         .label2Kept = true},
+        {.name = "family 3 index 2 in volts",
+         .setup = family(3, 2),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .label2 = dec("12.000   V")},
+        {.name = "family 4 index 0 keeps Label2",
+         .setup = family(4, 0),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .label2Kept = true},
+        // The output at the lower range end: the engineering value is exactly the minimum, which
+        // the bar (from 0.00001) refuses; the marks still go grey.
+        {.name = "bar at exactly 0",
+         .setup = current(),
+         .scale = scale4to20(100),
+         .start = settled(1000, 4),
+         .frames = {frameOf(1000)},
+         .bar = 0,
+         .label19 = grey,
+         .label20 = grey},
+        {.name = "under range",
+         .setup = current(),
+         .scale = scale4to20(100),
+         .start = settled(500),
+         .frames = {frameOf(500)},
+         .display = dec("-12.50  °C"),
+         .bar = barMinimum,
+         .label19 = red,
+         .label20 = grey},
+        {.name = "over range",
+         .setup = current(),
+         .scale = scale4to20(100),
+         .start = settled(5500),
+         .frames = {frameOf(5500)},
+         .bar = 100,
+         .label19 = grey,
+         .label20 = red},
+        {.name = "negative span: the over-range test wins",
+         .setup = current(),
+         .scale = scale4to20(-100, 100),
+         .start = settled(3000),
+         .frames = {frameOf(3000)},
+         .bar = 100,
+         .label19 = grey,
+         .label20 = red},
+        // The faulting steps keep their targets: D = 0 keeps A, outQ = outP keeps G.
+        {.name = "D = 0 keeps the output value",
+         .setup = current(),
+         .scale = with(scale4to20(100), [](Scale &s) { s.D = 0; }),
+         .start = settled(3000, 7),
+         .frames = {frameOf(3000)},
+         .A = 7,
+         .S = 7,
+         .display = dec("18.75  °C")},
+        {.name = "outQ = outP keeps the engineering value",
+         .setup = current(),
+         .scale = {4, 4, 1000, 4000, 0, 100},
+         .start = with(settled(3000), [](RunState &r) { r.G = 42; }),
+         .frames = {frameOf(3000)},
+         .display = dec("42.00  °C")},
+        {.name = "the activity light on passes 5, 10, 15",
+         .setup = current(),
+         .scale = scale4to20(1200),
+         .start = settled(3000),
+         .frames = std::vector<FrameBytes>(16, frameOf(3000)),
+         .lightPasses = {5, 10, 15},
+         .lightColours = {green, red, green}},
+    };
 }
 
 } // namespace
@@ -499,4 +411,38 @@ TEST(MeasurePipeline, EndPoints)
     const auto k = calibrationSlope({808, 3392, 19.987f, 4.012f, 0, 0});
     ASSERT_TRUE(k.has_value());
     EXPECT_DOUBLE_EQ(*k, 161.7527);
+}
+
+// The value's decimals follow the span: a thousandth of it above 1, 0.1 and 0.01 takes 0, 1 and
+// 2 decimals, anything else 3. Each threshold is met from both sides, with spans that lie
+// between it and its double or its half, so that a threshold moved either way changes a row.
+TEST(MeasurePipeline, DecimalsFollowTheSpan)
+{
+    struct Row {
+        double span;
+        const char *pattern;
+    };
+    const Row rows[] = {
+        {1200, "##0"},
+        {1001, "##0"},
+        {1000, "##0.0"},
+        {600, "##0.0"},
+        {150, "##0.0"},
+        {101, "##0.0"},
+        {100, "##0.00"},
+        {60, "##0.00"},
+        {15, "##0.00"},
+        {11, "##0.00"},
+        {10, "##0.000"},
+        {6, "##0.000"},
+        {0.5, "##0.000"},
+        {0, "##0.000"},
+        // A falling range (maximum below minimum) has a negative span: the finest pattern.
+        {-1200, "##0.000"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(displayPattern(r.span, QStringLiteral("  °C")).toStdString(), r.pattern) << "span " << r.span;
+    // In percent two decimals, whatever the span.
+    for (double span : {1200.0, 150.0, 60.0, 6.0})
+        EXPECT_EQ(displayPattern(span, QStringLiteral(" %")).toStdString(), "##0.00") << "span " << span;
 }

@@ -71,6 +71,7 @@ protected:
     // no "$FPxx" after them.
     void expectNothingAfterTheReads()
     {
+        ASSERT_TRUE(allWritesLogged());
         const auto log = transmitter.frames();
         size_t lastRead = log.size();
         for (size_t i = 0; i < log.size(); ++i)
@@ -288,40 +289,51 @@ TEST_F(ProgrammingRun, FamilyTwoNeverSendsTheOutputByte)
     EXPECT_EQ(transmitter.byte(7), before[7]);
 }
 
-TEST_F(ProgrammingRun, DeclinedNoiseWarningSendsNothing)
+// ---- the noise question ----
+
+struct NoiseAnswer {
+    const char *name;
+    int answer;     // to the noise question
+    int16_t result; // of the run
+    bool writes;    // the plan goes to the transmitter
+};
+
+class NoiseQuestion : public ProgrammingRun, public ::testing::WithParamInterface<NoiseAnswer> {};
+
+// Voltage 0..2 mV on a family-3 transmitter of model 0: span 2 < 2.6, so the run asks before
+// it writes; No sends nothing after the calibration reads, Yes programs the plan.
+TEST_P(NoiseQuestion, DecidesWhetherThePlanIsWritten)
 {
-    // Voltage 0..2 mV on a family-3 transmitter of model 0: span 2 < 2.6.
+    const NoiseAnswer &c = GetParam();
     identity(3, 10);
-    dialogs->answer(platform::vbNo);
+    const uint8_t codeBefore = transmitter.byte(10);
+    dialogs->answer(c.answer);
     Args a;
     a.code = 36;
     a.flags = 0x80;
     a.upper = 2;
     a.lower = 0;
     a.outCode = 1;
-    EXPECT_EQ(run(a, window()), runDeclined);
+    EXPECT_EQ(run(a, window()), c.result);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(156));
     EXPECT_EQ(dialogs->boxes()[0].style, platform::vbYesNo | platform::vbQuestion);
-    expectNothingAfterTheReads();
+    ASSERT_TRUE(allWritesLogged());
+    if (c.writes) {
+        // Voltage is input code 36; the flags go out as given.
+        EXPECT_GT(count(transmitter.commands(), "$W"), 0);
+        EXPECT_EQ(transmitter.byte(10), 36);
+        EXPECT_EQ(transmitter.byte(11), 0x80);
+    } else {
+        expectNothingAfterTheReads();
+        EXPECT_EQ(transmitter.byte(10), codeBefore);
+    }
 }
 
-TEST_F(ProgrammingRun, AcceptedNoiseWarningWrites)
-{
-    identity(3, 10);
-    dialogs->answer(platform::vbYes);
-    Args a;
-    a.code = 36;
-    a.flags = 0x80;
-    a.upper = 2;
-    a.lower = 0;
-    a.outCode = 1;
-    EXPECT_EQ(run(a, window()), runDone);
-    // Voltage is input code 36; the flags go out as given.
-    EXPECT_GT(count(transmitter.commands(), "$W"), 0);
-    EXPECT_EQ(transmitter.byte(10), 36);
-    EXPECT_EQ(transmitter.byte(11), 0x80);
-}
+INSTANTIATE_TEST_SUITE_P(Answers, NoiseQuestion,
+                         ::testing::Values(NoiseAnswer{"DeclinedSendsNothing", platform::vbNo, runDeclined, false},
+                                           NoiseAnswer{"AcceptedWrites", platform::vbYes, runDone, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct RefusedValue {
     const char *name;

@@ -6,7 +6,8 @@
 
 namespace {
 
-// The frames of the log, with the moments the program's writes of them returned.
+// The frames of the log, with the moments the program's writes of them returned. Taken once
+// the log holds a frame for every write, so a frame the program sent last is never missed.
 struct Sent {
     std::vector<QByteArray> frames;
     std::vector<sim::Clock::time_point> at;
@@ -15,6 +16,7 @@ struct Sent {
 Sent sentFrames(const sim::TransmitterSim &t, const std::vector<Written> &written)
 {
     Sent s;
+    EXPECT_TRUE(t.waitForFrames(written.size(), 5000)) << "the simulator did not log every write";
     for (const sim::Frame &f : t.commands())
         s.frames.push_back(f.bytes);
     for (const Written &w : written)
@@ -37,7 +39,6 @@ TEST_F(LinkTest, MemoryReadOfNothingSendsOnlyTheModeFrames)
 {
     const Risultato_Lettura r = Leggi_EERAM(10, 0);
     EXPECT_EQ(r, Risultato_Lettura{});
-    std::this_thread::sleep_for(50ms);
     const Sent s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR}));
     expectPause(s, 0, 1, 100);
@@ -86,7 +87,6 @@ TEST_F(LinkTest, MemoryReadCancelledAtTheThirdByte)
     EXPECT_EQ(dialogs->boxes().size(), 1u);
 
     // Cancel ends the read at once and leaves the transmitter in its memory-access mode.
-    std::this_thread::sleep_for(100ms);
     const Sent s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames,
               (std::vector<QByteArray>{frames::SM, frames::PR, frames::R(100), frames::R(101), frames::R(102)}));
@@ -154,7 +154,7 @@ TEST_F(LinkTest, IdentificationReplyDecodesIntoFamilyClassVariantModel)
     transmitter.setIdentity({4, 10, 5, 13});
     // Left-over bytes that look like a reply are dropped before the command.
     transmitter.send(bytes({'*', 1, 2, 3, 9, '\r', '\n'}));
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(inputWaiting(7));
 
     const Id_Dispositivo id = Leggi_Versione();
     Id_Dispositivo expected{};
@@ -188,7 +188,7 @@ TEST_F(LinkTest, ReadsDropWhatWasWaitingBeforeTheirFrames)
         transmitter.queueReplyFaults({sim::ReplyFault::silence()});
         transmitter.send(c.stale);
         ASSERT_TRUE(transmitter.waitUntilSent(1000));
-        std::this_thread::sleep_for(30ms);
+        ASSERT_TRUE(inputWaiting(c.stale.size()));
         dialogs->answer(platform::vbCancel);
         EXPECT_EQ(c.read(), 1);
         EXPECT_EQ(dialogs->boxes().size(), 1u);
@@ -226,7 +226,6 @@ TEST_F(LinkTest, IdentificationRetriedThenCancelled)
     failed[0] = 1;
     EXPECT_EQ(Leggi_Versione(), failed);
     EXPECT_EQ(dialogs->boxes().size(), 2u);
-    std::this_thread::sleep_for(100ms);
     s = sentFrames(transmitter, written);
     EXPECT_EQ(s.frames, (std::vector<QByteArray>{frames::SM, frames::PR, frames::V()}));
     EXPECT_TRUE(transmitter.memoryMode());

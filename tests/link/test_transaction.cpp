@@ -3,6 +3,7 @@
 #include "link_fixture.h"
 
 #include "platform/resources.h"
+#include "support/unplug_when.h"
 
 #include <QTimer>
 #include <cctype>
@@ -40,6 +41,7 @@ struct TransactionCase {
     QByteArray expected;        // the reply, or "errore" after Cancel
     bool box;                   // the Retry/Cancel box shows (answered Cancel)
     long long minElapsedMs = 0; // the call cannot have returned earlier
+    qsizetype waiting = 0;      // bytes `prepare` sends ahead, at the port before the call
 };
 
 void stream(sim::TransmitterSim &t, uint8_t klass, double value, uint8_t status = 0)
@@ -78,7 +80,7 @@ std::vector<TransactionCase> transactionCases()
          [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::split(3, 300)}); }, frames::R(5),
          frames::replyR, 4, false, 10, replyR(5, 0x11), false, 600},
         {"stale complete reply waiting: the later reply wins", [](sim::TransmitterSim &t) { t.send(replyR(9, 0x99)); },
-         frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false},
+         frames::R(5), frames::replyR, 4, false, 10, replyR(5, 0x11), false, 0, replyR(9, 0x99).size()},
         {"stray * before the reply",
          [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::noiseBefore("*")}); }, frames::R(5),
          frames::replyR, 4, false, 10, replyR(5, 0x11), false},
@@ -99,7 +101,7 @@ std::vector<TransactionCase> transactionCases()
         {"reply after the limit", [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::late(1500)}); },
          frames::R(5), frames::replyR, 1, false, 10, outcomeError, true, 1000},
         {"limit passed in the poll that completes the reply", [](sim::TransmitterSim &t) { t.send(replyR(5, 0x11)); },
-         QByteArray(), frames::replyR, 0, false, 10, outcomeError, true, 100},
+         QByteArray(), frames::replyR, 0, false, 10, outcomeError, true, 100, replyR(5, 0x11).size()},
         {"CR-only, class 10: the frame ends with CR", [](sim::TransmitterSim &t) { stream(t, 10, 3584, 0x11); },
          QByteArray(), frames::replyA, 5, true, 10, classTenFrame(3584, 0x11), false},
         {"CR-only, class 9: the frame must end with CR LF", [](sim::TransmitterSim &t) { stream(t, 9, 3584); },
@@ -142,9 +144,11 @@ TEST_P(TransactionEdge, Case)
     {
         // A clean start: stream off, memory-access mode, nothing waiting.
         MSComm1().Output(frames::SM);
+        ASSERT_TRUE(allWritesLogged());
         memoryMode();
+        // "SM" and "PR" have no reply and the stream has not run: once the transmitter has sent
+        // all it had, nothing more is on its way to the port.
         ASSERT_TRUE(transmitter.waitUntilSent(2000));
-        std::this_thread::sleep_for(30ms);
         MSComm1().discardInput();
         dialogs->clear();
 
@@ -154,7 +158,9 @@ TEST_P(TransactionEdge, Case)
         if (streamed)
             MSComm1().Output(frames::MI);
         ASSERT_TRUE(transmitter.waitUntilSent(2000));
-        std::this_thread::sleep_for(30ms);
+        // The bytes sent ahead wait at the port, and an "MI" is in the log, before the call.
+        ASSERT_TRUE(inputWaiting(c.waiting));
+        ASSERT_TRUE(allWritesLogged());
         const size_t framesBefore = transmitter.frames().size();
 
         state::editor().Classe_Disp = c.klass;
@@ -214,7 +220,7 @@ TEST_F(LinkTest, TimeoutRetryThenCancel)
     // Cancel: "errore", nothing more sent.
     EXPECT_EQ(Invia_Ricevi(frames::R(6), frames::replyR, 1, false), outcomeError);
     EXPECT_EQ(dialogs->boxes().size(), 2u);
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(allWritesLogged());
     sent = transmitter.frames();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2].bytes, frames::R(6));
@@ -250,7 +256,9 @@ TEST_F(LinkTest, PortFailureInsideTheTransactionIsErrorWithoutABox)
     MSComm1().setPortOpen(false);
     EXPECT_EQ(Invia_Ricevi(frames::R(5), frames::replyR, 4, false), outcomeError);
     EXPECT_TRUE(dialogs->boxes().empty());
-    std::this_thread::sleep_for(50ms);
+    // Nothing was written on the closed port, so nothing can still be on its way to the
+    // transmitter either.
+    EXPECT_TRUE(written.empty());
     EXPECT_TRUE(transmitter.frames().empty());
 }
 
@@ -258,12 +266,14 @@ TEST_F(LinkTest, UnpluggedDeviceEndsTheTransactionAndLaterFramesFailAsErrors)
 {
     memoryMode();
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
-    std::thread unplug([this] {
-        std::this_thread::sleep_for(400ms);
-        transmitter.unplug();
-    });
-    const QByteArray result = Invia_Ricevi(frames::R(5), frames::replyR, 4, false);
-    unplug.join();
+    // The plug is pulled once the transmitter has taken the command: the transaction is then
+    // waiting for a reply that does not come, well inside its limit of 4 s.
+    QByteArray result;
+    {
+        testsupport::UnplugWhen unplug(transmitter, [](const sim::Frame &f) { return f.bytes == frames::R(5); });
+        result = Invia_Ricevi(frames::R(5), frames::replyR, 4, false);
+        EXPECT_TRUE(unplug.fired());
+    }
     EXPECT_EQ(result, outcomeError);
     EXPECT_TRUE(dialogs->boxes().empty());
 

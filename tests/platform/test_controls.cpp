@@ -215,12 +215,15 @@ TEST(Timer, FiresRepeatedlyWhileEnabledAndStopsWhenDisabled)
     };
     timer.setInterval(5);
     timer.setEnabled(true);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    // Nothing more happens: a timer left running at 5 ms would tick again within one interval,
+    // and 50 ms are ten of them.
+    QTest::qWait(50);
     EXPECT_EQ(ticks, 3);
-    // Interval 0 keeps it off even when enabled.
+    // Interval 0 keeps it off even when enabled; at 5 ms it would have ticked within 50 ms.
     timer.setInterval(0);
     timer.setEnabled(true);
-    QTest::qWait(30);
+    QTest::qWait(50);
     EXPECT_EQ(ticks, 3);
 }
 
@@ -445,12 +448,17 @@ protected:
     }
 };
 
-// Shows the widget and lets its first paints pass.
+// Shows the widget and lets its first paint pass: on screen, painted once, and no request
+// for another paint left in the queue.
 void showSettled(QWidget &widget)
 {
+    PaintCounter first(&widget);
     widget.resize(120, 40);
     widget.show();
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.paints > 0; }, 5000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 struct RepaintCase {
@@ -479,11 +487,12 @@ TEST_P(SetterRepaint, TheSameValuePaintsNothingAChangePaints)
     showSettled(*widget);
     PaintCounter counter(widget.get());
     c.setFirst(widget.get());
+    // Nothing more happens: a repaint asked for is a posted update request, delivered in the
+    // first turn of the loop (the change below shows one arriving); 30 ms are many turns.
     QTest::qWait(30);
     EXPECT_EQ(counter.paints, 0);
     c.setOther(widget.get());
-    QTest::qWait(30);
-    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -531,13 +540,14 @@ TEST(ProgressBar, OnScreenPaintsAtTheScreensPaceAndShowsTheLastValue)
         EXPECT_DOUBLE_EQ(bar.Value(), byte);
     }
     EXPECT_EQ(counter.paints, 0); // nothing painted while the values came
-    QTest::qWait(60);
-    EXPECT_GE(counter.paints, 1);
-    EXPECT_LE(counter.paints, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }, 5000));
     EXPECT_EQ(bar.QProgressBar::value(), bar.QProgressBar::maximum());
-    bar.setValue(13);
+    // Nothing more happens: the burst asked for one paint at the bar's pace (16 ms); a paint
+    // per value would have come with it or one pace later, and 60 ms are several paces.
     QTest::qWait(60);
-    EXPECT_EQ(bar.QProgressBar::value(), 5000);
+    EXPECT_LE(counter.paints, 2);
+    bar.setValue(13);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.QProgressBar::value() == 5000; }, 5000));
 }
 
 TEST(ProgressBar, OffScreenFollowsEveryValueAtOnce)

@@ -3,6 +3,7 @@
 #include "platform/resources.h"
 #include "platform/string_table.h"
 
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -42,13 +43,32 @@ TEST(ResourceStrings, EveryTextHasBothLanguages)
     }
 }
 
+// The table file as compiled in, line by line: its ids ascend, so each id is there once (a
+// second line of an id would silently replace the first text), and every line is one the
+// lookups know (a line the parser drops would be a text missing from the program).
 TEST(ResourceStrings, IdsAscendAndMatchTheLookups)
 {
     const QList<int> ids = resStringIds();
-    for (qsizetype i = 1; i < ids.size(); ++i)
-        EXPECT_LT(ids[i - 1], ids[i]);
-    for (int id : ids)
-        EXPECT_TRUE(hasResString(id));
+    QFile file(QStringLiteral(":/strings.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<int> fileIds;
+    int lineNumber = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        ++lineNumber;
+        if (line.isEmpty())
+            continue; // after the last line's end
+        const qsizetype tab = line.indexOf('\t');
+        bool ok = false;
+        const int id = tab > 0 ? line.left(tab).toInt(&ok) : 0;
+        ASSERT_TRUE(ok) << "line " << lineNumber << " has no id";
+        if (!fileIds.isEmpty()) {
+            EXPECT_LT(fileIds.back(), id) << "line " << lineNumber;
+        }
+        fileIds.push_back(id);
+    }
+    EXPECT_EQ(fileIds, ids);
+    for (int id : fileIds)
+        EXPECT_TRUE(hasResString(id)) << id;
 }
 
 // Lookups as the program makes them, offset plus id; blanks at either end belong to the text.
