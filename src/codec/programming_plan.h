@@ -39,7 +39,9 @@ struct ProgrammingRequest {
     float Adj_Max_Pgm = 0, Adj_Min_Pgm = 0;
     std::int16_t Slider3 = 0, Slider4 = 0;
 
-    // Trips (switching points in input units, mode byte, delay count) as the editor holds them.
+    // Trips (mode byte, delay count, switching points in the unit the window shows the range
+    // in: degrees F, percent) as the editor holds them; the plan prepares the points as it
+    // prepares the range.
     TripSettings trips;
 
     // Linearisation box, and the custom tables as the points window left them.
