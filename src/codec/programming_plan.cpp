@@ -417,11 +417,9 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
     const std::array<float, 4> points = {
         In_Transmitter_Units(s, rq.trips.Soglia1_Alta), In_Transmitter_Units(s, rq.trips.Soglia1_Bassa),
         In_Transmitter_Units(s, rq.trips.Soglia2_Alta), In_Transmitter_Units(s, rq.trips.Soglia2_Bassa)};
-    bool inside = true;
-    for (float p : points)
-        if (p > s.upper || p < s.lower)
-            inside = false;
-    if (!inside)
+    for (std::size_t i = 0; i < 4; ++i)
+        plan.tripOutside[i] = points[i] > s.upper || points[i] < s.lower;
+    if (plan.tripsLeft())
         return;
     const double dOut = plan.ends.Dhi - plan.ends.Dlo;
     for (std::size_t i = 0; i < 4; ++i) {

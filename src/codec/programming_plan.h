@@ -151,6 +151,12 @@ struct ProgrammingPlan {
     std::array<std::int16_t, 4> Soglia_Raw{};
     std::int16_t Livello_Brk = 0;
     std::optional<double> Damping_Letto; // unrounded damping count (models 12 and 13)
+
+    // Class 10: the switching points (trip 1 upper, trip 1 lower, trip 2 upper, trip 2 lower)
+    // that lie outside the range as prepared. When any does, no trip is computed: the mode
+    // byte is left and the trip words are those last read back.
+    std::array<bool, 4> tripOutside{};
+    bool tripsLeft() const { return tripOutside[0] || tripOutside[1] || tripOutside[2] || tripOutside[3]; }
 };
 
 // Computes the plan of one programming run.

@@ -733,6 +733,7 @@ TEST_P(TripsInTheWindowsUnit, GiveTheWordsOfThePreparedRange)
     r.Soglia_Raw = {1, 2, 3, 4}; // what a read-back left: must not be sent
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error) << plan.error->name;
+    EXPECT_FALSE(plan.tripsLeft());
     EXPECT_EQ(plan.Soglia_Raw, c.words);
     const auto m = Image(plan.writes);
     EXPECT_EQ(m[223] + 256 * m[224], c.words[0]);
@@ -741,10 +742,11 @@ TEST_P(TripsInTheWindowsUnit, GiveTheWordsOfThePreparedRange)
     EXPECT_EQ(m[221] + 256 * m[222], c.words[3]);
     EXPECT_EQ(Count(plan.buffer, kAddrModoSoglie), 1);
 
-    // Just beyond the range's upper end in the window's unit is outside.
+    // Just beyond the range's upper end in the window's unit is outside, and only that point.
     r.trips.Soglia2_Alta = c.upper + 0.5f;
     const ProgrammingPlan beyond = Plan_Programming(r);
     ASSERT_FALSE(beyond.error);
+    EXPECT_EQ(beyond.tripOutside, (std::array<bool, 4>{false, false, true, false}));
     EXPECT_EQ(beyond.Soglia_Raw, r.Soglia_Raw);
     EXPECT_EQ(Count(beyond.buffer, kAddrModoSoglie), 0);
 }

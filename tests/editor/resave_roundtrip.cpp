@@ -224,6 +224,47 @@ const Row rows[] = {
              putTripWords(m, r, {celsius(300), celsius(290), celsius(60), celsius(50)});
          },
      .tripsShown = std::array<double, 4>{300, 290, 60, 50}},
+    // Models 12 and 13 keep their damping in the high byte of trip 1's lower point (and model
+    // 13 its break level in the trip mode's byte): that point reads back far outside the range.
+    // A save goes on, leaves the trips as the transmitter holds them and says why.
+    {.name = "Model12_damping_over_trip1_lower",
+     .family = 4,
+     .klass = 10,
+     .code = 21,
+     .flags = 0x05,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 20,
+     .model = 12,
+     .cycles = 2,
+     .adjust = [](sim::Memory &m, const Row &) { m[226] = 20; }, // 6.0 s in steps of 0.3 s
+     .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
+                   "same address). Outside the input range: Trip 1 low (Damping)",
+     .firstSaveKeepsTrips = true},
+    {.name = "Model13_damping_and_break_level_over_trips",
+     .family = 3,
+     .klass = 10,
+     .code = 21,
+     .flags = 0x05,
+     .confAdc = 32,
+     .outputCode = 1,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 20,
+     .model = 13,
+     .cycles = 2,
+     .adjust =
+         [](sim::Memory &m, const Row &) {
+             m[226] = 25;  // 2.5 s in steps of 0.1 s
+             m[12] = 0x6E; // break level with a current output
+         },
+     .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
+                   "same address). Outside the input range: Trip 1 low (Damping)",
+     .firstSaveKeepsTrips = true},
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
