@@ -582,17 +582,27 @@ void Decoder::outputSection()
         line(text(dt::kTrip) + which + fmt(setPoint, "####0.0##") + " " + fmt(h, "####0.0") + " %"
              + (min ? "- Min" : "- Max"));
     };
+    // The trip values are read in the unit the memory holds the range in (a fraction,
+    // degrees C); the window, the trips window and the summary show them in the range's own
+    // unit, converted as its ends are.
+    auto shown = [this](double v) {
+        if (degree_)
+            return static_cast<double>(To_Single(v * 9.0 / 5.0 + 32.0));
+        if (percent_ && !custom_)
+            return v * 100;
+        return v;
+    };
     const bool min1 = (in_.Modo_Soglie & kModoSoglieTrip1Min) != 0;
     const bool min2 = (in_.Modo_Soglie & kModoSoglieTrip2Min) != 0;
     r_.tripHysteresis1 = hysteresis(V[1], V[2]);
-    r_.tripSetPoint1 = min1 ? V[2] : V[1];
-    cfg.trips.Soglia1_Alta = To_Single(V[1]);
-    cfg.trips.Soglia1_Bassa = To_Single(V[2]);
+    r_.tripSetPoint1 = shown(min1 ? V[2] : V[1]);
+    cfg.trips.Soglia1_Alta = To_Single(shown(V[1]));
+    cfg.trips.Soglia1_Bassa = To_Single(shown(V[2]));
     tripLine(" 1: ", r_.tripSetPoint1, r_.tripHysteresis1, min1);
     r_.tripHysteresis2 = hysteresis(V[3], V[4]);
-    r_.tripSetPoint2 = min2 ? V[4] : V[3];
-    cfg.trips.Soglia2_Alta = To_Single(V[3]);
-    cfg.trips.Soglia2_Bassa = To_Single(V[4]);
+    r_.tripSetPoint2 = shown(min2 ? V[4] : V[3]);
+    cfg.trips.Soglia2_Alta = To_Single(shown(V[3]));
+    cfg.trips.Soglia2_Bassa = To_Single(shown(V[4]));
     tripLine(" 2: ", r_.tripSetPoint2, r_.tripHysteresis2, min2);
     r_.tripsSet = true;
     line(text(dt::kDelay) + ": " + Str_Plain(V[5] * 0.05) + " sec.");

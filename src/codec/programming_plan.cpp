@@ -205,21 +205,24 @@ void Hand_Back_Request(PlanInProgress &s)
     plan.Livello_Brk = rq.Livello_Brk;
 }
 
-// Range in the transmitter's units: a fraction for a potentiometer, degrees C.
-void Range_In_Transmitter_Units(PlanInProgress &s)
+// A value of the window's input unit in the transmitter's: a fraction for a potentiometer,
+// degrees C. The range ends and the trips go through the same steps, so that they meet in
+// one unit.
+float In_Transmitter_Units(const PlanInProgress &s, float value)
 {
-    s.upper = s.rq.Ingr_Max_Pgm;
-    s.lower = s.rq.Ingr_Min_Pgm;
-    if (Is_Potentiometer(s.code) && !s.custom) {
-        s.upper = s.upper / 100;
-        s.lower = s.lower / 100;
-    }
+    if (Is_Potentiometer(s.code) && !s.custom)
+        value = value / 100;
     // The window sets the unit bit for a potentiometer too, but a percentage is no
     // temperature: converting it would wreck the range.
-    if ((s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code)) {
-        s.upper = Fahr_Cent_F(s.upper);
-        s.lower = Fahr_Cent_F(s.lower);
-    }
+    if ((s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code))
+        value = Fahr_Cent_F(value);
+    return value;
+}
+
+void Range_In_Transmitter_Units(PlanInProgress &s)
+{
+    s.upper = In_Transmitter_Units(s, s.rq.Ingr_Max_Pgm);
+    s.lower = In_Transmitter_Units(s, s.rq.Ingr_Min_Pgm);
     s.flags = s.rq.Flag_Pgm;
 }
 
@@ -411,13 +414,12 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
     plan.Soglia_Raw = rq.Soglia_Raw;
     if (s.id.Classe_Disp != 10)
         return;
-    const std::array<float, 4> points = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa, rq.trips.Soglia2_Alta,
-                                         rq.trips.Soglia2_Bassa};
-    bool inside = true;
-    for (float p : points)
-        if (p > s.upper || p < s.lower)
-            inside = false;
-    if (!inside)
+    const std::array<float, 4> points = {
+        In_Transmitter_Units(s, rq.trips.Soglia1_Alta), In_Transmitter_Units(s, rq.trips.Soglia1_Bassa),
+        In_Transmitter_Units(s, rq.trips.Soglia2_Alta), In_Transmitter_Units(s, rq.trips.Soglia2_Bassa)};
+    for (std::size_t i = 0; i < 4; ++i)
+        plan.tripOutside[i] = points[i] > s.upper || points[i] < s.lower;
+    if (plan.tripsLeft())
         return;
     const double dOut = plan.ends.Dhi - plan.ends.Dlo;
     for (std::size_t i = 0; i < 4; ++i) {

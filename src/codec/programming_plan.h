@@ -39,7 +39,9 @@ struct ProgrammingRequest {
     float Adj_Max_Pgm = 0, Adj_Min_Pgm = 0;
     std::int16_t Slider3 = 0, Slider4 = 0;
 
-    // Trips (switching points in input units, mode byte, delay count) as the editor holds them.
+    // Trips (mode byte, delay count, switching points in the unit the window shows the range
+    // in: degrees F, percent) as the editor holds them; the plan prepares the points as it
+    // prepares the range.
     TripSettings trips;
 
     // Linearisation box, and the custom tables as the points window left them.
@@ -149,6 +151,12 @@ struct ProgrammingPlan {
     std::array<std::int16_t, 4> Soglia_Raw{};
     std::int16_t Livello_Brk = 0;
     std::optional<double> Damping_Letto; // unrounded damping count (models 12 and 13)
+
+    // Class 10: the switching points (trip 1 upper, trip 1 lower, trip 2 upper, trip 2 lower)
+    // that lie outside the range as prepared. When any does, no trip is computed: the mode
+    // byte is left and the trip words are those last read back.
+    std::array<bool, 4> tripOutside{};
+    bool tripsLeft() const { return tripOutside[0] || tripOutside[1] || tripOutside[2] || tripOutside[3]; }
 };
 
 // Computes the plan of one programming run.

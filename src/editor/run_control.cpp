@@ -19,9 +19,6 @@ constexpr unsigned red = 0xFF0000;
 constexpr unsigned yellow = 0xFFFF00;
 constexpr unsigned cyan = 0x00FFFF;
 
-// Message naming the trips that lie outside the input range.
-constexpr int msgTripsOutside = 287;
-
 // Command buttons have no back colour of their own; a style sheet paints it and the
 // property keeps the value readable.
 void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
@@ -196,9 +193,9 @@ void Program::Command1_Click()
     state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
 }
 
-// The communication window reads the boxes as numbers; a box that holds none, a custom table
-// too short to program, or trips the run would leave out stop the run here, before anything
-// is disabled or sent.
+// The communication window reads the boxes as numbers; a box that holds none, or a custom
+// table too short to program, stops the run here, before anything is disabled or sent. Trips
+// outside the range do not: the run leaves them as the device holds them and says so.
 bool Program::programmingInputsValid()
 {
     auto &ed = state::editor();
@@ -246,28 +243,6 @@ bool Program::programmingInputsValid()
         return false;
     }
 
-    // Trips lie in the unit the input range shows; a trip outside it cannot be programmed.
-    if (ed.Classe_Disp == 10) {
-        float upper = 0, lower = 0;
-        if (ed.Ingresso_Custom) {
-            Campo_Custom(upper, lower);
-        } else {
-            lower = platform::CSng(CtlRangeIn->TextMinP());
-            upper =
-                float(platform::CDbl(CtlRangeIn->TextMaxP()) - platform::CDbl(CtlRangeIn->TextMinP()) + double(lower));
-        }
-        auto outside = [&](float s) { return s > upper || s < lower; };
-        QStringList names;
-        if (outside(ed.Soglia1_Alta) || outside(ed.Soglia1_Bassa))
-            names << resText(223) + QStringLiteral(" 1");
-        if (outside(ed.Soglia2_Alta) || outside(ed.Soglia2_Bassa))
-            names << resText(223) + QStringLiteral(" 2");
-        if (!names.isEmpty()) {
-            platform::MsgBox(resText(msgTripsOutside) + names.join(QStringLiteral(", ")),
-                             platform::vbExclamation | platform::vbOKOnly);
-            return false;
-        }
-    }
     return true;
 }
 

@@ -22,6 +22,8 @@ namespace {
 constexpr int msgValueNotProgrammable = 288;
 // The transmitter's factory calibration is missing.
 constexpr int msgNoFactoryCalibration = 298;
+// Message naming the trips outside the input range, which the run leaves as the device holds them.
+constexpr int msgTripsLeft = 294;
 // The transmitter cannot be reached, and the box's title.
 constexpr int textNoCommunication = 85;
 constexpr int textCommunicationError = 145;
@@ -116,6 +118,27 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
     case PlanFault::None: break;
     }
     return resText(248);
+}
+
+// The trips the plan left outside the range, in the window's words. Models 12 and 13 keep
+// their damping in the high byte of trip 1's lower point, so that point reads back as far
+// off as the damping makes it, whatever was written there: it is named with the damping.
+QString tripsLeftText(const codec::ProgrammingPlan &plan, int16_t model)
+{
+    QStringList names;
+    const bool dampingAtTrip1Lower = model == 12 || model == 13;
+    for (int trip = 1; trip <= 2; ++trip) {
+        const bool upperOutside = plan.tripOutside[size_t(2 * trip - 2)];
+        const bool lowerOutside = plan.tripOutside[size_t(2 * trip - 1)];
+        if (trip == 1 && lowerOutside && dampingAtTrip1Lower) {
+            names << resText(250).arg(1) + QStringLiteral(" (") + resText(241) + QStringLiteral(")");
+            if (upperOutside)
+                names << resText(249).arg(1);
+        } else if (upperOutside || lowerOutside) {
+            names << resText(223) + QStringLiteral(" ") + QString::number(trip);
+        }
+    }
+    return resText(msgTripsLeft) + names.join(QStringLiteral(", "));
 }
 
 std::optional<codec::ProgrammingPlan> &planStore()
@@ -324,6 +347,11 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     for (size_t i = 0; i < plan.Soglia_Raw.size(); ++i)
         cs.Soglia_Raw[i + 1] = plan.Soglia_Raw[i];
     cs.Livello_Brk = plan.Livello_Brk;
+
+    // Trips outside the range do not stop the run: a transmitter whose trip the damping
+    // moved could never be programmed again. The run leaves them as the device holds them.
+    if (rq.id.Classe_Disp == 10 && plan.tripsLeft())
+        platform::MsgBox(tripsLeftText(plan, rq.id.Modello_Disp), platform::vbExclamation | platform::vbOKOnly);
 
     if (plan.dampingLimitMessage)
         platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::vbOKOnly);

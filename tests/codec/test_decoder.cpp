@@ -138,6 +138,79 @@ TEST(DecoderSummary, ZeroInputSpanGivesNoHysteresis)
     EXPECT_EQ(r.lines[8], "Trip 2: 80.0 0.0 %- Max");
 }
 
+// The memory holds the trips in the range's prepared unit, a fraction or degrees C; they are
+// shown, and set, in the unit the window shows the range in.
+struct ShownTripCase {
+    const char *name;
+    std::int16_t code;
+    int flags;
+    double lower, upper;               // as read
+    std::array<double, 4> read;        // trip values as the read-back formed them
+    std::array<float, 4> shown;        // the trip settings
+    const char *trip1Line, *trip2Line; // trip 1 as Max, trip 2 as Min
+};
+
+class DecoderTrips : public ::testing::TestWithParam<ShownTripCase> {};
+
+TEST_P(DecoderTrips, AreShownInTheRangesUnit)
+{
+    const ShownTripCase &c = GetParam();
+    DecoderInput in = Class10();
+    in.Cod_Ingr_Letto = c.code;
+    in.Flag_Letto = c.flags;
+    in.Range_Letto1 = c.lower;
+    in.Range_Letto0 = c.upper;
+    in.Valori_Soglie = {0, c.read[0], c.read[1], c.read[2], c.read[3], 20, 0};
+    in.Modo_Soglie = kModoSoglieTrip2Min;
+    const DecodeResult r = Decodifica_Pgm(in);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.tripsSet);
+    EXPECT_FLOAT_EQ(r.config.trips.Soglia1_Alta, c.shown[0]);
+    EXPECT_FLOAT_EQ(r.config.trips.Soglia1_Bassa, c.shown[1]);
+    EXPECT_FLOAT_EQ(r.config.trips.Soglia2_Alta, c.shown[2]);
+    EXPECT_FLOAT_EQ(r.config.trips.Soglia2_Bassa, c.shown[3]);
+    auto lineStarting = [&r](const std::string &start) {
+        for (const std::string &l : r.lines)
+            if (l.rfind(start, 0) == 0)
+                return l;
+        return std::string();
+    };
+    EXPECT_EQ(lineStarting("Trip 1:"), c.trip1Line);
+    EXPECT_EQ(lineStarting("Trip 2:"), c.trip2Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecoderTrips,
+    ::testing::Values(ShownTripCase{"Potentiometer",
+                                    input_code::Pot1,
+                                    0,
+                                    0,
+                                    1,
+                                    {0.8, 0.75, 0.2, 0.15},
+                                    {80, 75, 20, 15},
+                                    "Trip 1: 80.0 5.0 %- Max",
+                                    "Trip 2: 15.0 5.0 %- Min"},
+                      // 32..400 degrees F is held as 0..204.444 degrees C; 148.889 C is 300 F.
+                      ShownTripCase{"Pt100_fahrenheit",
+                                    input_code::Pt100,
+                                    kFlagFahrenheit | kFlagLinearRtd,
+                                    0,
+                                    (400 - 32) / 1.8,
+                                    {(300 - 32) / 1.8, (290 - 32) / 1.8, (60 - 32) / 1.8, (50 - 32) / 1.8},
+                                    {300, 290, 60, 50},
+                                    "Trip 1: 300.0 2.7 %- Max",
+                                    "Trip 2: 50.0 2.7 %- Min"},
+                      ShownTripCase{"Pt100_celsius",
+                                    input_code::Pt100,
+                                    kFlagLinearRtd,
+                                    0,
+                                    200,
+                                    {150, 140, 20, 10},
+                                    {150, 140, 20, 10},
+                                    "Trip 1: 150.0 5.0 %- Max",
+                                    "Trip 2: 10.0 5.0 %- Min"}),
+    [](const ::testing::TestParamInfo<ShownTripCase> &info) { return std::string(info.param.name); });
+
 TEST(DecoderSummary, ClassNineHasNoRegulatorOrTripLines)
 {
     DecoderInput in = Thermocouple_K(kEnglish);

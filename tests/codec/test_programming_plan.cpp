@@ -707,6 +707,88 @@ TEST(ProgrammingPlan, EdgesOfTheFaultsStillSend)
     EXPECT_EQ(m[226], 0);
 }
 
+// Trips are entered in the unit the window shows the range in, and meet the range in the
+// unit the run prepares it in. The words are worked out by hand for the sample calibration
+// (family 4, 4..20 mA direct): k = (3392 - 808) / (19.987 - 4.012) = 161.7527 counts per mA,
+// Dlo = 808 - k * (4.012 - 4) = 806.059 and Dhi = 3392 - k * (19.987 - 20) = 3394.103, so the
+// span of the range covers 2588.044 counts.
+struct TripUnitCase {
+    const char *name;
+    std::int16_t code;
+    std::int16_t flags;
+    float lower, upper;                // as the window shows them
+    TripSettings trips;                // as the window shows them
+    std::array<std::int16_t, 4> words; // trip 1 upper, trip 1 lower, trip 2 upper, trip 2 lower
+};
+
+class TripsInTheWindowsUnit : public ::testing::TestWithParam<TripUnitCase> {};
+
+TEST_P(TripsInTheWindowsUnit, GiveTheWordsOfThePreparedRange)
+{
+    const TripUnitCase &c = GetParam();
+    ProgrammingRequest r = Sample_Request();
+    r.id = DeviceIdentity{4, 10, 0, 0};
+    r.Codice_Ingresso = c.code;
+    r.Flag_Pgm = c.flags;
+    r.Ingr_Min_Pgm = c.lower;
+    r.Ingr_Max_Pgm = c.upper;
+    r.linearVisible = c.code <= ic::Ni1000;
+    r.trips = c.trips;
+    r.Soglia_Raw = {1, 2, 3, 4}; // what a read-back left: must not be sent
+    const ProgrammingPlan plan = Plan_Programming(r);
+    ASSERT_FALSE(plan.error) << plan.error->name;
+    EXPECT_FALSE(plan.tripsLeft());
+    EXPECT_EQ(plan.Soglia_Raw, c.words);
+    const auto m = Image(plan.writes);
+    EXPECT_EQ(m[223] + 256 * m[224], c.words[0]);
+    EXPECT_EQ(m[225] + 256 * m[226], c.words[1]);
+    EXPECT_EQ(m[219] + 256 * m[220], c.words[2]);
+    EXPECT_EQ(m[221] + 256 * m[222], c.words[3]);
+    EXPECT_EQ(Count(plan.buffer, kAddrModoSoglie), 1);
+
+    // Just beyond the range's upper end in the window's unit is outside, and only that point.
+    r.trips.Soglia2_Alta = c.upper + 0.5f;
+    const ProgrammingPlan beyond = Plan_Programming(r);
+    ASSERT_FALSE(beyond.error);
+    EXPECT_EQ(beyond.tripOutside, (std::array<bool, 4>{false, false, true, false}));
+    EXPECT_EQ(beyond.Soglia_Raw, r.Soglia_Raw);
+    EXPECT_EQ(Count(beyond.buffer, kAddrModoSoglie), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TripsInTheWindowsUnit,
+                         ::testing::Values(
+                             // 0..100 % is the fraction 0..1: 80 % gives 806.059 + 0.8 * 2588.044 = 2876.494, 75 %
+                             // 2747.092, 20 % 1323.668, 15 % 1194.266.
+                             TripUnitCase{"Potentiometer_percent",
+                                          ic::Pot1,
+                                          0,
+                                          0,
+                                          100,
+                                          TripSettings{80, 75, 20, 15, 20, 0},
+                                          {2876, 2747, 1324, 1194}},
+                             // 32..400 degrees F is 0..204.444 degrees C; 300 F = 148.889 C gives
+                             // 806.059 + 148.889 / 204.444 * 2588.044 = 2690.830, 290 F = 143.333 C 2620.503,
+                             // 60 F = 15.556 C 1002.975, 50 F = 10 C 932.648.
+                             TripUnitCase{"Pt100_fahrenheit",
+                                          ic::Pt100,
+                                          kFlagFahrenheit | kFlagLinearRtd,
+                                          32,
+                                          400,
+                                          TripSettings{300, 290, 60, 50, 20, 0},
+                                          {2691, 2621, 1003, 933}},
+                             // 32..2000 degrees F is 0..1093.333 degrees C; 1500 F = 815.556 C gives 2736.571,
+                             // 1490 F = 810 C 2723.421, 200 F = 93.333 C 1026.990, 190 F = 87.778 C 1013.839.
+                             TripUnitCase{"TcK_fahrenheit",
+                                          ic::TcK,
+                                          kFlagFahrenheit | kFlagCjcInterno | kFlagLinearTc,
+                                          32,
+                                          2000,
+                                          TripSettings{1500, 1490, 200, 190, 20, 0},
+                                          {2737, 2723, 1027, 1014}}),
+                         [](const ::testing::TestParamInfo<TripUnitCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
 } // namespace codec
 
@@ -749,12 +831,9 @@ TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea)
                 r.mA4_20 = (variant & 2) != 0;
                 // The temperature difference maps its span onto 0..800: trips cannot be placed.
                 const bool tripsInside = in.code != ic::TempDifference;
-                // A potentiometer's trips are compared with its range as a fraction.
-                const float scale = (in.code >= ic::Pot1 && in.code <= ic::Pot3) ? 0.01f : 1.0f;
-                r.trips =
-                    tripsInside
-                        ? TripSettings{in.upper * scale, in.lower * scale, in.lower * scale, in.lower * scale, 20, 0}
-                        : TripSettings{-1, -1, -1, -1, 20, 0};
+                // Trips at the range's ends, in the range's own unit (percent for a potentiometer).
+                r.trips = tripsInside ? TripSettings{in.upper, in.lower, in.lower, in.lower, 20, 0}
+                                      : TripSettings{-1, -1, -1, -1, 20, 0};
                 const ProgrammingPlan plan = Plan_Programming(r);
                 const std::string where = std::to_string(in.code) + " on " + std::to_string(id.Famiglia_Disp) + "/"
                                           + std::to_string(id.Classe_Disp) + "/" + std::to_string(id.Modello_Disp)

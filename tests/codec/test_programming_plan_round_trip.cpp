@@ -369,6 +369,19 @@ std::vector<RoundTripCase> Cases()
     tripsRev.mA4_20 = false;
     tripsRev.trips.Modo_Soglie = kModoSoglieTrip1Min;
     v.push_back({"K_trips_reverse_class10", f4c10, tripsRev});
+    // Trips in the range's own unit: percent of a potentiometer, degrees F.
+    Configuration potTrips = Base(InputKind::Potentiometer, 0, 100);
+    potTrips.trips = TripSettings{80, 75, 20, 15, 20, kModoSoglieTrip2Min};
+    v.push_back({"Potentiometer_trips_in_percent_class10", f4c10, potTrips});
+    Configuration kfTrips = kf;
+    kfTrips.inMax = 2000;
+    kfTrips.trips = TripSettings{1500, 1490, 200, 190, 20, kModoSoglieTrip1Min};
+    v.push_back({"K_trips_in_fahrenheit_class10", f4c10, kfTrips});
+    Configuration ptfTrips = Base(InputKind::Rtd, 32, 400);
+    ptfTrips.Centigradi = false;
+    ptfTrips.trips = TripSettings{300, 290, 60, 50, 20, 0};
+    ptfTrips.mA4_20 = false;
+    v.push_back({"Pt100_trips_in_fahrenheit_reverse_class10", f4c10, ptfTrips});
     // Class 9 keeps no regulator bytes: the shifted end points bring the regulators back.
     Configuration reg9 = pt;
     reg9.Slider3 = 5;

@@ -11,6 +11,8 @@
 #include "platform/numtext.h"
 
 #include <QCoreApplication>
+#include <array>
+#include <optional>
 #include <set>
 
 namespace {
@@ -36,9 +38,45 @@ struct Row {
     bool firstSaveCounts = false;
     // Changes to the image after the common layout (ends, trip words, shared addresses).
     void (*adjust)(sim::Memory &, const Row &) = nullptr;
+    // The trip settings every read-back must show (trip 1 upper and lower, trip 2 upper and
+    // lower, in the unit the window shows the range in), within one output count.
+    std::optional<std::array<double, 4>> tripsShown{};
+    // The one box every save shows, answered OK; none when empty.
+    const char *saveNotice = nullptr;
+    // Already the first save must leave the trip words, the delay and address 12 as the image
+    // holds them.
+    bool firstSaveKeepsTrips = false;
 };
 
 constexpr int kReverse = 0x40;
+
+// The output counts at the lower and the upper input end, with the regulators' shifts.
+std::pair<double, double> endCounts(const Row &r)
+{
+    sim::Memory scratch = sim::defaultMemory();
+    const images::OutputCal cal = images::putOutputCalibration(scratch, r.family, r.outputCode);
+    const double nominal = r.outHigh - r.outLow;
+    const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
+    const bool reverse = r.flags & kReverse;
+    return {images::outputCount(cal, reverse ? high : low), images::outputCount(cal, reverse ? low : high)};
+}
+
+// Trip words for switching points in the unit the memory holds the range in (a fraction,
+// degrees C): trip 1 upper and lower, trip 2 upper and lower.
+void putTripWords(sim::Memory &m, const Row &r, const std::array<double, 4> &points)
+{
+    const auto [countP, countQ] = endCounts(r);
+    const int addresses[] = {223, 225, 219, 221};
+    for (size_t i = 0; i < 4; ++i) {
+        const double fraction = (points[i] - r.inMin) / (r.inMax - r.inMin);
+        images::putWord(m, addresses[i], std::lround(countP + fraction * (countQ - countP)));
+    }
+}
+
+double celsius(double fahrenheit)
+{
+    return (fahrenheit - 32) / 1.8;
+}
 
 sim::Memory buildImage(const Row &r)
 {
@@ -127,6 +165,106 @@ const Row rows[] = {
     {"Edit_filter", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Filter},
     {"Edit_output_lower_end", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::OutputLower},
     {"Edit_trip1_upper", 4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Trip1Upper},
+
+    // Trips are shown in the unit of the range: percent of a potentiometer (the memory holds a
+    // fraction), degrees F (the memory holds degrees C). Their words were written for the
+    // points below; the read-back must show those points and a save write the words again.
+    {.name = "Potentiometer_trips_in_percent_class10",
+     .family = 4,
+     .klass = 10,
+     .code = 31,
+     .flags = 0x00,
+     .confAdc = 34,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = 1,
+     .outLow = 4,
+     .outHigh = 20,
+     .cycles = 2,
+     .adjust =
+         [](sim::Memory &m, const Row &r) {
+             putTripWords(m, r, {0.80, 0.75, 0.20, 0.15});
+         },
+     .tripsShown = std::array<double, 4>{80, 75, 20, 15},
+     .firstSaveKeepsTrips = true},
+    // The range code trims 1093.333 degrees C to its step, so the first save may move the
+    // trips' words once; the later ones change nothing.
+    {.name = "TcK_fahrenheit_trips_class10",
+     .family = 4,
+     .klass = 10,
+     .code = 1,
+     .flags = 0x0B,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = celsius(2000),
+     .outLow = 4,
+     .outHigh = 20,
+     .cycles = 2,
+     .adjust =
+         [](sim::Memory &m, const Row &r) {
+             putTripWords(m, r, {celsius(1500), celsius(1490), celsius(200), celsius(190)});
+         },
+     .tripsShown = std::array<double, 4>{1500, 1490, 200, 190}},
+    // 32..392 degrees F is 0..200 degrees C, which the range code holds exactly.
+    {.name = "Pt100_fahrenheit_trips_class10",
+     .family = 4,
+     .klass = 10,
+     .code = 21,
+     .flags = 0x0C,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = celsius(392),
+     .outLow = 4,
+     .outHigh = 20,
+     .cycles = 2,
+     .adjust =
+         [](sim::Memory &m, const Row &r) {
+             putTripWords(m, r, {celsius(300), celsius(290), celsius(60), celsius(50)});
+         },
+     .tripsShown = std::array<double, 4>{300, 290, 60, 50}},
+    // Models 12 and 13 keep their damping in the high byte of trip 1's lower point (and model
+    // 13 its break level in the trip mode's byte): that point reads back far outside the range.
+    // A save goes on, leaves the trips as the transmitter holds them and says why.
+    {.name = "Model12_damping_over_trip1_lower",
+     .family = 4,
+     .klass = 10,
+     .code = 21,
+     .flags = 0x05,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 20,
+     .model = 12,
+     .cycles = 2,
+     .adjust = [](sim::Memory &m, const Row &) { m[226] = 20; }, // 6.0 s in steps of 0.3 s
+     .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
+                   "same address). Outside the input range: Trip 1 low (Damping)",
+     .firstSaveKeepsTrips = true},
+    {.name = "Model13_damping_and_break_level_over_trips",
+     .family = 3,
+     .klass = 10,
+     .code = 21,
+     .flags = 0x05,
+     .confAdc = 32,
+     .outputCode = 1,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 20,
+     .model = 13,
+     .cycles = 2,
+     .adjust =
+         [](sim::Memory &m, const Row &) {
+             m[226] = 25;  // 2.5 s in steps of 0.1 s
+             m[12] = 0x6E; // break level with a current output
+         },
+     .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
+                   "same address). Outside the input range: Trip 1 low (Damping)",
+     .firstSaveKeepsTrips = true},
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -147,15 +285,51 @@ protected:
         ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
     }
 
-    // Start in programming mode; the run ends with its own read-back.
+    // Start in programming mode; the run ends with its own read-back. The row's notice, if it
+    // has one, is the only box.
     void program()
     {
+        const char *notice = GetParam().saveNotice;
         p->Modo->at(1)->setValue(true);
         transmitter.clearFrames();
+        if (notice)
+            dialogs->answer(platform::vbOK);
         p->Command1_Click();
+        if (notice) {
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text.toStdString(), notice);
+            dialogs->clear();
+        }
         ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
         ASSERT_TRUE(lastJobOutcome().readBack);
         ASSERT_GT(countCommands("$W"), 0);
+    }
+
+    // The trips as the window holds them and as the summary shows their set points.
+    void expectTripsShown(const Row &r)
+    {
+        if (!r.tripsShown)
+            return;
+        const std::array<double, 4> &want = *r.tripsShown;
+        // One output count in the unit the window shows the range in.
+        const bool potentiometer = r.code >= 31 && r.code <= 33;
+        const double unit = potentiometer ? 100 : (r.flags & 0x08) ? 1.8 : 1;
+        const auto [countP, countQ] = endCounts(r);
+        const double perCount = std::fabs((r.inMax - r.inMin) * unit / (countQ - countP));
+        const auto &ed = state::editor();
+        const float held[] = {ed.Soglia1_Alta, ed.Soglia1_Bassa, ed.Soglia2_Alta, ed.Soglia2_Bassa};
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(held[i], want[i], perCount) << "trip point " << i + 1;
+        const QString summary = p->RichTextBox1->Text();
+        for (int trip = 1; trip <= 2; ++trip) {
+            const bool min = ed.Modo_Soglie & (trip == 1 ? 2 : 1);
+            const QString start = QStringLiteral("Trip %1: ").arg(trip);
+            const qsizetype at = summary.indexOf(start);
+            ASSERT_GE(at, 0) << summary.toStdString();
+            const QString number = summary.mid(at + start.size()).section(QLatin1Char(' '), 0, 0);
+            EXPECT_NEAR(number.toDouble(), want[size_t(2 * trip - (min ? 1 : 2))], perCount + 0.001)
+                << summary.toStdString();
+        }
     }
 
     Program *p = nullptr;
@@ -170,7 +344,13 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
     sim::Memory written = transmitter.memory();
     if (!r.firstSaveCounts) {
         ASSERT_NO_FATAL_FAILURE(reload());
+        expectTripsShown(r);
         ASSERT_NO_FATAL_FAILURE(program());
+        if (r.firstSaveKeepsTrips) {
+            std::set<int> trips = changedAddresses(written, transmitter.memory());
+            std::erase_if(trips, [](int a) { return a != 12 && (a < 219 || a > 227); });
+            EXPECT_TRUE(trips.empty()) << "first save changed: " << listed(trips);
+        }
         written = transmitter.memory();
     }
 
@@ -189,6 +369,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(r.span / 10.0).toStdString());
         }
         EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
+        expectTripsShown(r);
 
         std::set<int> allowed;
         auto &ed = state::editor();

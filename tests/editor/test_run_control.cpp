@@ -285,31 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     p.Custom->setValue(1);
                     state::editor().Num_Punti = 1;
                 },
-                [] { return en(170) + QStringLiteral(" 27"); }, [](Program &) -> QWidget * { return nullptr; }},
-        Refusal{"TripOneOutsideTheRange",
-                [](Program &p) {
-                    p.CtlRangeIn->setTextMaxP(QStringLiteral("200"));
-                    p.CtlRangeIn->setTextMinP(QStringLiteral("0"));
-                    auto &ed = state::editor();
-                    ed.Soglia1_Alta = 250;
-                    ed.Soglia1_Bassa = 240;
-                    ed.Soglia2_Alta = 100;
-                    ed.Soglia2_Bassa = 90;
-                },
-                [] { return en(287) + en(223) + QStringLiteral(" 1"); },
-                [](Program &) -> QWidget * { return nullptr; }},
-        Refusal{"BothTripsOutside",
-                [](Program &p) {
-                    p.CtlRangeIn->setTextMaxP(QStringLiteral("200"));
-                    p.CtlRangeIn->setTextMinP(QStringLiteral("0"));
-                    auto &ed = state::editor();
-                    ed.Soglia1_Alta = 100;
-                    ed.Soglia1_Bassa = -1;
-                    ed.Soglia2_Alta = 200.5;
-                    ed.Soglia2_Bassa = 190;
-                },
-                [] { return en(287) + en(223) + QStringLiteral(" 1, ") + en(223) + QStringLiteral(" 2"); },
-                [](Program &) -> QWidget * { return nullptr; }}),
+                [] { return en(170) + QStringLiteral(" 27"); }, [](Program &) -> QWidget * { return nullptr; }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Trips at the range's ends lie inside it.
@@ -425,6 +401,64 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     EXPECT_NEAR(state::editor().Soglia1_Alta, 300, 0.25);
     EXPECT_NEAR(state::editor().Soglia2_Bassa, 0, 0.25);
 }
+
+} // namespace
+
+namespace {
+
+// Trips outside the input range do not stop a run: the transmitter keeps the trips it holds
+// (its trip words are sent again as read, its trip mode byte is left) and one box names them.
+struct TripsLeft {
+    const char *name;
+    float trip1Upper, trip1Lower, trip2Upper, trip2Lower; // the range as read is 0..1200
+    const char *text;
+};
+
+class ProgramTripsLeft : public ProgramStart, public ::testing::WithParamInterface<TripsLeft> {};
+
+TEST_P(ProgramTripsLeft, TheRunGoesOnAndNamesThem)
+{
+    const TripsLeft &c = GetParam();
+    ASSERT_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 1200);
+    programMode();
+    auto &ed = state::editor();
+    ed.Soglia1_Alta = c.trip1Upper;
+    ed.Soglia1_Bassa = c.trip1Lower;
+    ed.Soglia2_Alta = c.trip2Upper;
+    ed.Soglia2_Bassa = c.trip2Lower;
+    // The transmitter's trip mode byte differs from the window's, to show that it is left.
+    transmitter.setByte(12, 0x02);
+    ed.Modo_Soglie = 0x01;
+    std::array<uint8_t, 9> before{};
+    for (int a = 219; a <= 227; ++a)
+        before[size_t(a - 219)] = transmitter.byte(a);
+    dialogs->answer(vbOK);
+
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 1);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(lastJobOutcome().readBack);
+    EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
+    EXPECT_EQ(transmitter.byte(12), 0x02);
+    for (int a = 219; a <= 227; ++a)
+        EXPECT_EQ(transmitter.byte(a), before[size_t(a - 219)]) << "address " << a;
+    // The rest of the window's configuration was programmed: the range code of 0..1200.
+    EXPECT_GT(countCommands("$W"), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramTripsLeft,
+    ::testing::Values(
+        TripsLeft{"TripOneOutside", 1300, 1250, 100, 90,
+                  "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the same "
+                  "address). Outside the input range: Trip 1"},
+        TripsLeft{"BothTripsOutside", 100, -1, 1200.5f, 190,
+                  "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the same "
+                  "address). Outside the input range: Trip 1, Trip 2"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 
