@@ -27,6 +27,17 @@ enum class InputKind : std::int16_t {
     TempDifference = 6,
 };
 
+// The kind at a position of the input-kind list (a negative position, no entry selected, is
+// None), and back.
+constexpr InputKind Input_Kind_At(int listIndex)
+{
+    return listIndex < 0 ? InputKind::None : static_cast<InputKind>(listIndex);
+}
+constexpr int List_Position(InputKind kind)
+{
+    return static_cast<int>(kind);
+}
+
 inline constexpr int kMaxSensorPoints = 30;  // table slots (29 user points + 1 appended)
 inline constexpr int kMaxJunctionPoints = 7; // table slots (6 user points)
 

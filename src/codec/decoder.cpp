@@ -76,47 +76,6 @@ bool Is_Current_Row(int code, int family)
     return code == input_code::Current && (family == 1 || family == 4);
 }
 
-// The output calibration bytes of a family and output code (g, b, h) and the constants around
-// them; `found` false when no calibration set applies.
-struct OutputCalSet {
-    bool found = false;
-    int g = 0, b = 0, h = 0;
-    double offsetHigh = 0, offsetLow = 0;
-    double C0 = 0, C1 = 0;
-};
-
-OutputCalSet Output_Cal_Set(int family, int code)
-{
-    auto set = [](int g, int b, int h, double oh, double ol, double c0, double c1) {
-        return OutputCalSet{true, g, b, h, oh, ol, c0, c1};
-    };
-    if (family == 3) {
-        if (code == 0)
-            return set(232, 231, 248, 8000, -12000, 2800, 1316);
-        if (code == 1)
-            return set(252, 249, 253, 16000, 0, 3412, 1044);
-        if (code == 2)
-            return set(229, 228, 230, 3000, -7000, 2848, 1280);
-    } else if (family == 4) {
-        if (code == 2)
-            return set(252, 249, 253, 16000, 0, 808, 3392);
-        if (code == 1)
-            return set(229, 228, 230, 6000, 0, 3148, 944);
-    }
-    return {};
-}
-
-// Families 1 to 4 carry the converter's high-range and output calibration; on families 1 and 2
-// the output calibration is two words of thousandths.
-bool Has_Factory_Calibration(int family)
-{
-    return In(family, 1, 4);
-}
-bool Has_Output_Cal_Words(int family)
-{
-    return family == 1 || family == 2;
-}
-
 // The output value at the lower calibration point, in thousandths (families 1 and 2); the
 // upper point's word opens the second calibration block.
 constexpr int kAddrOutputCalLowWord = kAddrOutputCalSecond + 4;
@@ -275,7 +234,7 @@ DecodeResult Decoder::run()
     }
     for (std::size_t i = 0; i < r_.lines.size(); ++i) {
         r_.summary += r_.lines[i];
-        const bool delayLine = in_.id.Classe_Disp == 10 && i + 1 == r_.lines.size();
+        const bool delayLine = Has_Trips(in_.id.Classe_Disp) && i + 1 == r_.lines.size();
         if (!delayLine)
             r_.summary += kCrLf;
     }
@@ -729,7 +688,7 @@ PointConversion Decoder::pointConversion() const
 OutputCalPoints Decoder::outputCalPoints(int family, const PointConversion &pc) const
 {
     OutputCalPoints cal;
-    if (Has_Output_Cal_Words(family)) {
+    if (Has_Current_Output_Only(family)) {
         cal.C2 = word16(kAddrOutputCalSecond) / 1000.0;
         cal.C3 = word16(kAddrOutputCalLowWord) / 1000.0;
         cal.C0 = pc.N0;
@@ -924,7 +883,7 @@ CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t input
         return refuse("too many junction points");
     // The tables end below the class-10 area, on other transmitters below the damping and
     // serial-number bytes.
-    const int limit = id.Classe_Disp == 10 ? kAddrClass10Start : kAddrDamping;
+    const int limit = Has_Trips(id.Classe_Disp) ? kAddrClass10Start : kAddrDamping;
     if (spans.emf.start + spans.emf.count > limit)
         return refuse("tables run past their area");
 
@@ -943,7 +902,7 @@ CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t input
     if (Has_Factory_Calibration(family)) {
         add(kAddrCodiceSensore, 1);
         add(kAddrNA20, 6);
-        if (Has_Output_Cal_Words(family)) {
+        if (Has_Current_Output_Only(family)) {
             add(kAddrOutputCalSecond, 2);
             add(kAddrOutputCalLowWord, 2);
         } else {

@@ -1,6 +1,9 @@
 #pragma once
 // The identified transmitter as the codec needs it: plain values copied from the
 // shared identification ("$V" read), never read from a window.
+//
+// The rules that follow from a family, class or model are stated here once, by name, so that
+// the window, the link and the codec ask the same question the same way.
 
 #include <cstdint>
 
@@ -12,5 +15,104 @@ struct DeviceIdentity {
     std::int16_t Variante_Disp = 0;
     std::int16_t Modello_Disp = 0; // 12 and 13 have rules of their own
 };
+
+// The families and classes this program knows; another one is reported and handled as family
+// 4.
+constexpr bool Is_Known_Family(int famiglia)
+{
+    return famiglia >= 1 && famiglia <= 4;
+}
+constexpr bool Is_Known_Class(int classe)
+{
+    return classe >= 9 && classe <= 10;
+}
+
+// Class 10 holds two trips and the output's zero and span regulators in its memory (and so
+// leaves less room for the point tables).
+constexpr bool Has_Trips(int classe)
+{
+    return classe == 10;
+}
+
+// The selection lists bring the trips button and the trip lamps only on family 4 class 10.
+constexpr bool Lists_Show_Trips(int famiglia, int classe)
+{
+    return famiglia == 4 && Has_Trips(classe);
+}
+
+// Most points of a custom sensor table: 27 on class 10, 29 otherwise.
+constexpr int Max_Custom_Points(int classe)
+{
+    return Has_Trips(classe) ? 27 : 29;
+}
+
+// Models 12 and 13 have a damping time, each in steps of its own seconds.
+constexpr bool Has_Damping(int modello)
+{
+    return modello == 12 || modello == 13;
+}
+constexpr double Damping_Step(int modello)
+{
+    return modello == 13 ? 0.1 : 0.3;
+}
+
+// Model 13 has a sensor-break output level (lev_brk_856) in place of the filter.
+constexpr bool Has_Break_Level(int modello)
+{
+    return modello == 13;
+}
+
+// On family 3 model 13 the break level's entry is named by the break direction ("Min" or
+// "Max").
+constexpr bool Break_Level_Named_By_Direction(int famiglia, int modello)
+{
+    return famiglia == 3 && Has_Break_Level(modello);
+}
+
+// Families 1 and 2 have a current output only: no output byte, and an output calibration of
+// two words of thousandths. Families 3 and 4 choose the output by a code, with a calibration
+// set for each.
+constexpr bool Has_Current_Output_Only(int famiglia)
+{
+    return famiglia == 1 || famiglia == 2;
+}
+
+// Every known family carries the converter's high-range and output calibration.
+constexpr bool Has_Factory_Calibration(int famiglia)
+{
+    return Is_Known_Family(famiglia);
+}
+
+// The output calibration set of a family 3 or 4 transmitter for its output code: the bytes h, g
+// and b (the upper nibble of g goes with h, the lower with b), the offsets added to the words
+// they form, and the converter counts C0 and C1 the set belongs with. `found` is false (and
+// every field 0) when no set applies.
+struct OutputCalSet {
+    bool found = false;
+    int g = 0, b = 0, h = 0;
+    double offsetHigh = 0, offsetLow = 0; // added to (g low nibble, b) and to (g high nibble, h)
+    double C0 = 0, C1 = 0;
+};
+
+constexpr OutputCalSet Output_Cal_Set(int famiglia, int code)
+{
+    auto set = [](int g, int b, int h, double oh, double ol, double c0, double c1) {
+        return OutputCalSet{true, g, b, h, oh, ol, c0, c1};
+    };
+    if (famiglia == 3) {
+        if (code == 0)
+            return set(232, 231, 248, 8000, -12000, 2800, 1316);
+        if (code == 1)
+            return set(252, 249, 253, 16000, 0, 3412, 1044);
+        if (code == 2)
+            return set(229, 228, 230, 3000, -7000, 2848, 1280);
+    } else if (famiglia == 4) {
+        if (code == 2)
+            return set(252, 249, 253, 16000, 0, 808, 3392);
+        if (code == 1)
+            return set(229, 228, 230, 6000, 0, 3148, 944);
+    }
+    return {};
+}
 
 } // namespace codec

@@ -147,13 +147,13 @@ constexpr TableLayout Table_Layout(int Ultimo_Punto, int Ultimo_Punto_Giunto)
 // 28 otherwise, so that the tables stay below the class-10 area / address 226.
 constexpr int Max_Segments(const DeviceIdentity &id)
 {
-    return (id.Classe_Disp == 10 || id.Famiglia_Disp == 2) ? 26 : 28;
+    return (Has_Trips(id.Classe_Disp) || id.Famiglia_Disp == 2) ? 26 : 28;
 }
 
 // Most points of a custom sensor table: 27 on class 10, 29 otherwise.
 constexpr int Max_Custom_Points(const DeviceIdentity &id)
 {
-    return id.Classe_Disp == 10 ? 27 : 29;
+    return Max_Custom_Points(id.Classe_Disp);
 }
 
 // Address of the last real point of Tabella_Uscita, given J (address 4) and the

@@ -412,7 +412,7 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
     ProgrammingPlan &plan = s.plan;
     plan.Modo_Soglie = rq.trips.Modo_Soglie;
     plan.Soglia_Raw = rq.Soglia_Raw;
-    if (s.id.Classe_Disp != 10)
+    if (!Has_Trips(s.id.Classe_Disp))
         return;
     const std::array<float, 4> points = {
         In_Transmitter_Units(s, rq.trips.Soglia1_Alta), In_Transmitter_Units(s, rq.trips.Soglia1_Bassa),
@@ -458,7 +458,7 @@ void Queue_Point_Tables(PlanInProgress &s)
 
 void Queue_Trips_And_Regulators(PlanInProgress &s)
 {
-    if (s.id.Classe_Disp != 10)
+    if (!Has_Trips(s.id.Classe_Disp))
         return;
     const ProgrammingRequest &rq = s.rq;
     const ProgrammingPlan &plan = s.plan;
@@ -475,7 +475,7 @@ void Break_Level(PlanInProgress &s)
 {
     const ProgrammingRequest &rq = s.rq;
     s.plan.Livello_Brk = rq.Livello_Brk;
-    if (s.id.Modello_Disp != 13)
+    if (!Has_Break_Level(s.id.Modello_Disp))
         return;
     s.plan.Livello_Brk =
         rq.lev_brk_856 == 0 ? kLivelloBrkNone : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
@@ -485,16 +485,16 @@ void Break_Level(PlanInProgress &s)
 // Model 13 queues the damping count with the rest; model 12 sends it in a frame of its own.
 void Damping_Count(PlanInProgress &s)
 {
-    const bool model12 = s.id.Modello_Disp == 12;
-    const bool model13 = s.id.Modello_Disp == 13;
-    if (!model12 && !model13)
+    const std::int16_t model = s.id.Modello_Disp;
+    if (!Has_Damping(model))
         return;
+    const bool model13 = model == 13;
     const std::optional<double> seconds = s.rq.valore_damp;
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
         s.q.fail(PlanFault::Damping, 0, seconds ? *seconds : std::numeric_limits<double>::quiet_NaN(), "valore_damp");
         return;
     }
-    const double n = model13 ? *seconds / 0.1 : *seconds / 0.3;
+    const double n = *seconds / Damping_Step(model);
     s.plan.Damping_Letto = n;
     if (n < (model13 ? 255 : 101)) {
         if (model13)
@@ -509,7 +509,7 @@ void Damping_Count(PlanInProgress &s)
 // Families 1 and 2 have no output byte: its entry is queued but not sent.
 void Writes_From_Buffer(ProgrammingPlan &plan, const DeviceIdentity &id)
 {
-    const bool noOutputByte = id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2;
+    const bool noOutputByte = Has_Current_Output_Only(id.Famiglia_Disp);
     for (std::size_t k = 0; k < plan.buffer.size(); ++k) {
         if (noOutputByte && k + 1 == 12)
             continue;

@@ -1,5 +1,6 @@
 #include "editor/device_lists.h"
 
+#include "codec/device_identity.h"
 #include "platform/numtext.h"
 #include "platform/resources.h"
 #include "state/state.h"
@@ -40,7 +41,7 @@ void fillLists(const ListeProgramma &l, int16_t famiglia)
     fill(l.pt, ptIds);
     fill(l.fili, filiIds);
     fill(l.TypePot, {201, 202, family2 ? potFamily2Id : potOtherId});
-    if (famiglia == 1 || famiglia == 2)
+    if (codec::Has_Current_Output_Only(famiglia))
         fill(l.Vuscite, {currentId});
     else
         fill(l.Vuscite, {currentId, voltageId});
@@ -129,12 +130,12 @@ void Carica_Liste(const ListeProgramma &liste, int16_t famiglia)
     liste.Strumento->Clear();
     liste.Vuscite->Clear();
 
-    if (famiglia == 1 || famiglia == 2) {
+    if (codec::Has_Current_Output_Only(famiglia)) {
         fillLists(liste, famiglia);
         setTripsVisible(liste, false);
-    } else if (famiglia == 3 || famiglia == 4) {
+    } else if (codec::Is_Known_Family(famiglia)) {
         setTripsVisible(liste, false);
-        if (famiglia == 4 && id.Classe_Disp == 10)
+        if (codec::Lists_Show_Trips(famiglia, id.Classe_Disp))
             setTripsVisible(liste, true);
         fillLists(liste, famiglia);
     } else {

@@ -7,6 +7,7 @@
 // switch), always with Famiglia_Disp; it fills the lists in the language current at the call.
 // The window hands in the controls it touches as a struct of pointers, so this module does
 // not depend on the window class.
+#include "codec/configuration.h"
 #include "platform/controls.h"
 
 #include <QString>
@@ -28,17 +29,19 @@ struct ListeProgramma {
     platform::MultiText *txtMod = nullptr;    // device name and identification line
 };
 
-// Positions in the lists, relied on by the handlers, the decoder and the documents.
+// Positions in the lists, relied on by the handlers, the decoder and the documents. The
+// input-kind list is numbered by codec::InputKind; the voltage entry stands at the same
+// position in every family's list.
 namespace lista {
-enum Strumento : int { Termocoppia = 0, Rtd = 1, Potenziometro = 2, Tensione = 3, Resistenza = 4, Corrente = 5 };
+inline constexpr int Tensione = codec::List_Position(codec::InputKind::Voltage);
 enum Vuscite : int { UscitaCorrente = 0, UscitaTensione = 1 };
 } // namespace lista
 
 // Empties the six lists and fills them for `famiglia` in table order, with no entry selected;
-// shows the trips button and the trip-lamp frame only for family 4 class 10 (families 1 to 3
-// and family 4 of another class hide them); writes the device name and the identification
-// line into txtMod. The identification line and the device name come from the shared
-// identity (Famiglia_Disp, Classe_Disp, Variante_Disp, Modello_Disp).
+// shows the trips button and the trip-lamp frame only where codec::Lists_Show_Trips holds
+// (family 4 class 10; families 1 to 3 and family 4 of another class hide them); writes the
+// device name and the identification line into txtMod. The identification line and the device
+// name come from the shared identity (Famiglia_Disp, Classe_Disp, Variante_Disp, Modello_Disp).
 //
 // A family outside 1 to 4 gets the family-4 lists, so that no list is left empty; the device
 // name is then empty and the trips controls keep their visibility. (The caller shows the

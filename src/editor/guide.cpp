@@ -334,21 +334,24 @@ void Program::cmdOK_Click()
     }
     // The mode and the input kind are read now, so a change made during the procedure
     // counts from this click on.
-    const int kind = Strumento->ListIndex();
+    using codec::InputKind;
+    const InputKind kind = codec::Input_Kind_At(Strumento->ListIndex());
+    const bool thermocouple = kind == InputKind::Thermocouple;
+    const bool temperature = thermocouple || kind == InputKind::Rtd;
     if (Passo_Guida == 1) {
         hideMarker(*this, 0);
         if (Modo->at(0)->Value())
             Passo_Guida = 13;
     }
-    if (Passo_Guida == 3 && kind != 0) {
+    if (Passo_Guida == 3 && !thermocouple) {
         hideMarker(*this, 2);
         Passo_Guida = 4;
     }
-    if (Passo_Guida == 4 && kind != 0 && kind != 1) {
+    if (Passo_Guida == 4 && !temperature) {
         hideMarker(*this, 3);
         Passo_Guida = 5;
     }
-    if (Passo_Guida == 2 && kind != 0 && kind != 1) {
+    if (Passo_Guida == 2 && !temperature) {
         hideMarker(*this, 1);
         Passo_Guida = 5;
     }

@@ -3,6 +3,7 @@
 // range control with the limits, minimum span, unit and default range of the choice.
 #include "editor/program.h"
 
+#include "codec/device_identity.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
@@ -14,12 +15,10 @@
 #include <cmath>
 #include <optional>
 
+using codec::InputKind;
 using state::resText;
 
 namespace {
-
-// Input kinds by their position in the input-kind list.
-enum Kind { Termocoppia = 0, Rtd = 1, Potenziometro = 2, Tensione = 3, Resistenza = 4, Corrente = 5 };
 
 struct TypeRow {
     double lower, upper;        // limits, °C
@@ -63,7 +62,7 @@ constexpr int temperatureMaxText = 94, temperatureMinText = 95;
 // (a text id, or the literal when the id is 0), and the list the kind selects afterwards.
 enum class KindList { None, FirstPotRange, ThreeWires };
 struct KindRow {
-    Kind kind;
+    InputKind kind;
     float lower, upper;
     const char *span;
     const char *rangeLow, *rangeHigh;
@@ -78,22 +77,22 @@ struct KindRow {
 
 // In the order the handler tests them.
 constexpr KindRow fixedKinds[] = {
-    {Potenziometro, 0, 100, "10", "0", "100", "%", 0, 0, "% Max", "% Min", true, KindList::FirstPotRange},
-    {Tensione, -10000, 10000, " 2", "0", "100", "mV", 96, 97, nullptr, nullptr, false, KindList::None},
-    {Corrente, -10, 24, "2", "0", "20", "mA", 98, 99, nullptr, nullptr, false, KindList::None},
-    {Resistenza, 0, 2000, "10", "0", "100", "Ohm", 0, 0, "Ohm Max", "Ohm Min", false, KindList::ThreeWires},
+    {InputKind::Potentiometer, 0, 100, "10", "0", "100", "%", 0, 0, "% Max", "% Min", true, KindList::FirstPotRange},
+    {InputKind::Voltage, -10000, 10000, " 2", "0", "100", "mV", 96, 97, nullptr, nullptr, false, KindList::None},
+    {InputKind::Current, -10, 24, "2", "0", "20", "mA", 98, 99, nullptr, nullptr, false, KindList::None},
+    {InputKind::Resistance, 0, 2000, "10", "0", "100", "Ohm", 0, 0, "Ohm Max", "Ohm Min", false, KindList::ThreeWires},
 };
 
 // Limits of a fixed kind that differ on one family or one model (0: any).
 struct KindOverride {
-    Kind kind;
+    InputKind kind;
     int16_t family, model;
     float lower, upper;
     const char *span; // nullptr: the kind's own
 };
 constexpr KindOverride kindOverrides[] = {
-    {Tensione, 2, 0, -100, 700, "2"},
-    {Corrente, 0, 13, -20, 20, nullptr},
+    {InputKind::Voltage, 2, 0, -100, 700, "2"},
+    {InputKind::Current, 0, 13, -20, 20, nullptr},
 };
 
 } // namespace
@@ -119,25 +118,24 @@ void Program::writeInputLimits()
 
 void Program::applyDampingRule()
 {
-    const int16_t model = state::editor().Modello_Disp;
-    const bool shown = model == 12 || model == 13;
+    const bool shown = codec::Has_Damping(state::editor().Modello_Disp);
     for (QWidget *w : std::initializer_list<QWidget *>{Label23, valore_damp, button_up, buttondown})
         w->setVisible(shown);
 }
 
 // Visibility of the input controls for the kinds without a type of their own to choose
 // beyond the potentiometer range.
-void Program::showKindControls(int kind)
+void Program::showKindControls(InputKind kind)
 {
     Tipo->hide();
     pt->hide();
-    TypePot->setVisible(kind == Potenziometro);
-    fili->setVisible(kind == Resistenza);
+    TypePot->setVisible(kind == InputKind::Potentiometer);
+    fili->setVisible(kind == InputKind::Resistance);
     Linear->hide();
     umis->hide();
     Label5->hide();
-    BrkOnOff->setVisible(kind != Corrente);
-    Label9->setVisible(kind != Corrente);
+    BrkOnOff->setVisible(kind != InputKind::Current);
+    Label9->setVisible(kind != InputKind::Current);
 }
 
 void Program::Strumento_Click()
@@ -150,9 +148,12 @@ void Program::Strumento_Click()
 
     const QString text = Strumento->Text();
     // The kind is told by the entry's text; a position the family's list lacks matches nothing.
-    auto is = [&](int position) { return position < Strumento->ListCount() && text == Strumento->List(position); };
+    auto is = [&](InputKind kind) {
+        const int position = codec::List_Position(kind);
+        return position < Strumento->ListCount() && text == Strumento->List(position);
+    };
 
-    if (is(Termocoppia)) {
+    if (is(InputKind::Thermocouple)) {
         chooseThermocouple();
     } else {
         Giunto[0]->hide();
@@ -160,7 +161,7 @@ void Program::Strumento_Click()
         Label22->hide();
         applyDampingRule();
     }
-    if (is(Rtd))
+    if (is(InputKind::Rtd))
         chooseRtd();
     for (const KindRow &row : fixedKinds)
         if (is(row.kind))
@@ -186,7 +187,7 @@ void Program::chooseThermocouple()
     QCoreApplication::processEvents();
     BrkOnOff->show();
     Label9->show();
-    if (state::editor().Modello_Disp == 13) {
+    if (codec::Has_Break_Level(state::editor().Modello_Disp)) {
         Label24->show();
         lev_brk_856->show();
     }
@@ -227,7 +228,7 @@ void Program::chooseRtd()
     applyDampingRule();
 }
 
-void Program::chooseFixedKind(int kind)
+void Program::chooseFixedKind(InputKind kind)
 {
     auto &ed = state::editor();
     const KindRow *found = nullptr;
@@ -319,7 +320,7 @@ void Program::umis_Click()
     Label5->setCaption(resText(Centigradi ? 108 : 109));
     ed.Max_Ingr = convert(ed.Max_Ingr);
     ed.Min_Ingr = convert(ed.Min_Ingr);
-    if (Strumento->ListIndex() == Rtd) {
+    if (codec::Input_Kind_At(Strumento->ListIndex()) == InputKind::Rtd) {
         // A span is a temperature difference: only the factor applies.
         const double factor = Centigradi ? 5.0 / 9.0 : 9.0 / 5.0;
         ed.Span_Min_Ingr = platform::CStrSingle(float(platform::Val(ed.Span_Min_Ingr) * factor));
@@ -350,7 +351,7 @@ void Program::Vuscite_Click()
 {
     // A family this version does not know has family 4's lists, and so its ranges.
     int16_t family = state::editor().Famiglia_Disp;
-    if (family < 1 || family > 4)
+    if (!codec::Is_Known_Family(family))
         family = 4;
     const int index = Vuscite->ListIndex();
     if (index == 0) {
@@ -366,7 +367,7 @@ void Program::Vuscite_Click()
         CtlRangeOut->setUnitM(QStringLiteral("V"));
         CtlRangeOut->setLTMaxp(resText(96));
         CtlRangeOut->setLTMinp(resText(97));
-        if (family == 3 || family == 4) {
+        if (!codec::Has_Current_Output_Only(family)) {
             CtlRangeOut->setTextMaxP(10);
             CtlRangeOut->setTextMinP(0);
             CtlRangeOut->setSpanMin(family == 3 ? QStringLiteral("-10/10/1") : QStringLiteral("0/10/1"));

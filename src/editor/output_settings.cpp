@@ -2,6 +2,7 @@
 // level, cold-junction compensation, filter, damping and the two output regulators.
 #include "editor/program.h"
 
+#include "codec/device_identity.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
@@ -24,7 +25,7 @@ void Program::BrkOnOff_Click()
     setBreakDown(!BreakDown());
     // The caption follows the caption, not the variable; both move together.
     Label9->setCaption(Label9->Caption() == resText(175) ? resText(176) : resText(175));
-    if (ed.Famiglia_Disp == 3 && ed.Modello_Disp == 13) {
+    if (codec::Break_Level_Named_By_Direction(ed.Famiglia_Disp, ed.Modello_Disp)) {
         // Only the wording of the level follows the direction; the chosen level stays.
         const int index = lev_brk_856->ListIndex();
         lev_brk_856->Clear();
@@ -56,12 +57,8 @@ void Program::stepDamping(bool up)
         return;
     const double sign = up ? 1 : -1;
     const int16_t model = state::editor().Modello_Disp;
-    if (model == 13) {
-        value += sign * 0.1;
-        valore_damp->setText(platform::CStr(value));
-    }
-    if (model == 12) {
-        value += sign * 0.3;
+    if (codec::Has_Damping(model)) {
+        value += sign * codec::Damping_Step(model);
         valore_damp->setText(platform::CStr(value));
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/points_math.h"
 
+#include "codec/device_identity.h"
 #include "platform/numtext.h"
 #include "platform/vberror.h"
 
@@ -62,7 +63,7 @@ Failure failure(int message, Field field, int row, bool junction = false)
 
 int maxPoints(int16_t classe)
 {
-    return classe == 10 ? 27 : 29;
+    return codec::Max_Custom_Points(classe);
 }
 
 CountReading readCount(const QString &text, int largest, bool sixteenBits)

@@ -1,5 +1,6 @@
 #include "editor/program.h"
 
+#include "codec/device_identity.h"
 #include "editor/ctlrange.h"
 #include "editor/device_lists.h"
 #include "editor/perpunti.h"
@@ -676,9 +677,7 @@ void Program::identifyAtLoad()
     // A class this version does not know, or a family outside 1 to 4, is reported once;
     // the load goes on (the lists then are family 4's).
     if (identified) {
-        const bool classKnown = ed.Classe_Disp >= 9 && ed.Classe_Disp <= 10;
-        const bool familyKnown = ed.Famiglia_Disp >= 1 && ed.Famiglia_Disp <= 4;
-        if (!classKnown || !familyKnown)
+        if (!codec::Is_Known_Class(ed.Classe_Disp) || !codec::Is_Known_Family(ed.Famiglia_Disp))
             platform::MsgBox(resText(205), platform::vbCritical | platform::vbOKOnly);
     }
 }
@@ -707,13 +706,13 @@ void Program::showDefaultEntries()
     Label15->setCaption(resText(178));
     if (mA4_20)
         Label15->setCaption(resText(177));
-    const bool model13 = ed.Modello_Disp == 13;
-    Label24->setVisible(model13);
-    lev_brk_856->setVisible(model13);
-    SmChk->setVisible(!model13);
-    const bool class10 = ed.Classe_Disp == 10;
-    Soglie->setVisible(class10);
-    Frame7->setVisible(class10);
+    const bool breakLevel = codec::Has_Break_Level(ed.Modello_Disp);
+    Label24->setVisible(breakLevel);
+    lev_brk_856->setVisible(breakLevel);
+    SmChk->setVisible(!breakLevel);
+    const bool trips = codec::Has_Trips(ed.Classe_Disp);
+    Soglie->setVisible(trips);
+    Frame7->setVisible(trips);
     Soglie->setCaption(resText(221));
     Label9->setCaption(resText(BreakDown() ? 175 : 176));
     Label5->setCaption(resText(Centigradi ? 108 : 109));

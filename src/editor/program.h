@@ -244,11 +244,11 @@ private:
     void applyLanguageTexts();
     editor::ListeProgramma listeProgramma() const;
     static void selectFirst(platform::ComboList *list, int index);
-    void showKindControls(int kind);
+    void showKindControls(codec::InputKind kind);
     // The input kinds' parts of Strumento_Click (input_handlers.cpp).
     void chooseThermocouple();
     void chooseRtd();
-    void chooseFixedKind(int kind);
+    void chooseFixedKind(codec::InputKind kind);
     void applyDecoded(const codec::DecodeResult &result);
 
     bool breakDown_ = false;

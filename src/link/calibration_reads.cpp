@@ -1,5 +1,6 @@
 #include "link/calibration_reads.h"
 
+#include "codec/device_identity.h"
 #include "codec/device_numbers.h"
 #include "codec/memory_map.h"
 #include "link/device_reads.h"
@@ -10,34 +11,6 @@
 #include <limits>
 
 namespace {
-
-// One output calibration set of families 3 and 4: the addresses of the two 12-bit output
-// values that share byte G, their offsets, and the converter counts they belong with.
-struct OutputCalSet {
-    int H = 0, G = 0, B = 0;
-    int offsetC3 = 0, offsetC2 = 0;
-    double C0 = 0, C1 = 0;
-};
-
-OutputCalSet calibrationSet(int family, int index)
-{
-    if (family == 3) {
-        switch (index) {
-        case 1: return {253, 252, 249, 0, 16000, 3412, 1044};
-        case 2: return {230, 229, 228, -7000, 3000, 2848, 1280};
-        case 0: return {248, 232, 231, -12000, 8000, 2800, 1316};
-        default: break;
-        }
-    } else if (family == 4) {
-        switch (index) {
-        case 2: return {253, 252, 249, 0, 16000, 808, 3392};
-        case 1: return {230, 229, 228, 0, 6000, 3148, 944};
-        default: break;
-        }
-    }
-    // No set: every address and value 0, so the three reads all go to address 0.
-    return {};
-}
 
 int word(const Risultato_Lettura &r)
 {
@@ -81,25 +54,7 @@ std::array<float, 6> Leggi_Taratura(int index)
     c[4] = word(r) / 16.0;
 
     const int family = state::editor().Famiglia_Disp;
-    if (family == 3 || family == 4) {
-        const OutputCalSet set = calibrationSet(family, index);
-        r = Leggi_EERAM(set.H, 1);
-        if (failed(r))
-            return zeros;
-        const int h = r[1];
-        r = Leggi_EERAM(set.G, 1);
-        if (failed(r))
-            return zeros;
-        const int g = r[1];
-        r = Leggi_EERAM(set.B, 1);
-        if (failed(r))
-            return zeros;
-        const int b = r[1];
-        c[3] = (256.0 * (g / 16) + h + set.offsetC3) / 1000.0;
-        c[2] = (256.0 * (g % 16) + b + set.offsetC2) / 1000.0;
-        c[0] = set.C0;
-        c[1] = set.C1;
-    } else if (family == 1 || family == 2) {
+    if (codec::Has_Current_Output_Only(family)) {
         r = Leggi_EERAM(252, 2);
         if (failed(r))
             return zeros;
@@ -110,6 +65,26 @@ std::array<float, 6> Leggi_Taratura(int index)
         c[2] = word(r) / 1000.0;
         c[0] = c[5];
         c[1] = c[4];
+    } else if (codec::Is_Known_Family(family)) {
+        // Without a set for the index every address and value is 0: the three reads all go to
+        // address 0.
+        const codec::OutputCalSet set = codec::Output_Cal_Set(family, index);
+        r = Leggi_EERAM(set.h, 1);
+        if (failed(r))
+            return zeros;
+        const int h = r[1];
+        r = Leggi_EERAM(set.g, 1);
+        if (failed(r))
+            return zeros;
+        const int g = r[1];
+        r = Leggi_EERAM(set.b, 1);
+        if (failed(r))
+            return zeros;
+        const int b = r[1];
+        c[3] = (256.0 * (g / 16) + h + set.offsetLow) / 1000.0;
+        c[2] = (256.0 * (g % 16) + b + set.offsetHigh) / 1000.0;
+        c[0] = set.C0;
+        c[1] = set.C1;
     }
 
     std::array<float, 6> record{};

@@ -1,5 +1,6 @@
 #include "link/measure_pipeline.h"
 
+#include "codec/device_identity.h"
 #include "link/calibration_reads.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
@@ -116,7 +117,7 @@ Lamps tripLamps(uint8_t status)
 Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale, const FrameBytes &frame)
 {
     Converted out;
-    if (setup.classe == 10)
+    if (codec::Has_Trips(setup.classe))
         out.lamps = tripLamps(frame[4]);
 
     const double X = std::floor(8 * frameValue(frame));

@@ -52,7 +52,7 @@ int settingTextAt(int address, const codec::TableLayout &layout, int16_t model)
     case kAddrZeroRegulator:
     case kAddrSpanRegulator: return outputRegulators;
     case kAddrDamping:
-        if (model == 12 || model == 13)
+        if (Has_Damping(model))
             return filter;
         return trips;
     default: break;

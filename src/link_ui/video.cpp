@@ -1,5 +1,6 @@
 #include "link_ui/video.h"
 
+#include "codec/device_identity.h"
 #include "link/device_reads.h"
 #include "link/measurement.h"
 #include "link_ui/window_views.h"
@@ -54,7 +55,7 @@ std::function<int()> &measurementJob()
 uint8_t Codice_Uscita_Per(int16_t family, int outputType, float outLower)
 {
     uint8_t code = 0;
-    if (family == 1 || family == 2)
+    if (codec::Has_Current_Output_Only(family))
         return 2;
     if (family == 3) {
         if (outputType == 0)

@@ -1,5 +1,7 @@
 #include "shell/document_record.h"
 
+#include "codec/configuration.h"
+
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -190,11 +192,13 @@ bool documentRecordFits(const DocumentRecord &r, const DocumentLimits &limits)
     // The entries that the open selects, by the kind it selects first.
     if (!isEntry(r.Strumento, limits.kinds))
         return false;
-    if (r.Strumento == 0 && !isEntry(r.Tipo, limits.thermocouples))
+    using codec::InputKind;
+    const InputKind kind = codec::Input_Kind_At(r.Strumento);
+    if (kind == InputKind::Thermocouple && !isEntry(r.Tipo, limits.thermocouples))
         return false;
-    if (r.Strumento == 1 && (!isEntry(r.pt, limits.rtds) || !isEntry(r.fili, limits.wires)))
+    if (kind == InputKind::Rtd && (!isEntry(r.pt, limits.rtds) || !isEntry(r.fili, limits.wires)))
         return false;
-    if (r.Strumento == 2 && !isEntry(r.TypePot, limits.potRanges))
+    if (kind == InputKind::Potentiometer && !isEntry(r.TypePot, limits.potRanges))
         return false;
     if (!isEntry(r.Vuscite == -1 ? 1 : 0, limits.outputs))
         return false;

@@ -1,5 +1,6 @@
 #include "shell/documents.h"
 
+#include "codec/device_identity.h"
 #include "editor/program.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -154,7 +155,7 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
         for (int i = 0; i < m; ++i)
             r.Giunto_Punti[i] = {ed.Giunto_Fisico[i], ed.Giunto_Ingresso[i]};
     }
-    if (ed.Classe_Disp == 10) {
+    if (codec::Has_Trips(ed.Classe_Disp)) {
         r.Soglia1_Alta = ed.Soglia1_Alta;
         r.Soglia1_Bassa = ed.Soglia1_Bassa;
         r.Soglia2_Alta = ed.Soglia2_Alta;
@@ -184,20 +185,20 @@ void applyDocument(Program &p, const DocumentRecord &r)
     auto &ed = state::editor();
     // Each selection runs its handler, whose defaults the later steps overwrite.
     p.Strumento->setListIndex(r.Strumento);
-    switch (r.Strumento) {
-    case 0:
+    switch (codec::Input_Kind_At(r.Strumento)) {
+    case codec::InputKind::Thermocouple:
         p.Tipo->setListIndex(r.Tipo);
         p.Giunto[0]->setValue(r.Giunto);
         p.Linear->setValue(r.Linear);
         applyUnit(p, r);
         break;
-    case 1:
+    case codec::InputKind::Rtd:
         p.pt->setListIndex(r.pt);
         p.fili->setListIndex(r.fili);
         p.Linear->setValue(r.Linear);
         applyUnit(p, r);
         break;
-    case 2: p.TypePot->setListIndex(r.TypePot); break;
+    case codec::InputKind::Potentiometer: p.TypePot->setListIndex(r.TypePot); break;
     default: break;
     }
     p.Slider3->setValue(r.Slider3);
@@ -212,7 +213,7 @@ void applyDocument(Program &p, const DocumentRecord &r)
     p.mA4_20 = platform::fromVbBool(r.mA4_20);
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
     p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
-    if (ed.Classe_Disp == 10) {
+    if (codec::Has_Trips(ed.Classe_Disp)) {
         ed.Soglia1_Alta = r.Soglia1_Alta;
         ed.Soglia1_Bassa = r.Soglia1_Bassa;
         ed.Soglia2_Alta = r.Soglia2_Alta;

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "codec/device_identity.h"
+#include "codec/memory_map.h"
+
+#include <set>
+
+namespace codec {
+namespace {
+
+// What each rule answers for the identities the transmitters report, and for unknown ones.
+struct IdentityCase {
+    int family, klass, model;
+    bool knownFamily, knownClass, trips, listsShowTrips;
+    int customPoints;
+    bool damping, breakLevel, breakLevelByDirection, currentOnly;
+};
+
+TEST(DeviceIdentityRules, EachRuleAnswersByFamilyClassAndModel)
+{
+    const IdentityCase cases[] = {
+        // family class model | known f, known c, trips, lists show trips | points | damping, level, by dir, current
+        {1, 9, 0, true, true, false, false, 29, false, false, false, true},
+        {2, 10, 12, true, true, true, false, 27, true, false, false, true},
+        {3, 9, 12, true, true, false, false, 29, true, false, false, false},
+        {3, 10, 13, true, true, true, false, 27, true, true, true, false},
+        {4, 9, 13, true, true, false, false, 29, true, true, false, false},
+        {4, 10, 0, true, true, true, true, 27, false, false, false, false},
+        {4, 10, 11, true, true, true, true, 27, false, false, false, false},
+        {4, 10, 14, true, true, true, true, 27, false, false, false, false},
+        {0, 8, 0, false, false, false, false, 29, false, false, false, false},
+        {5, 11, 13, false, false, false, false, 29, true, true, false, false},
+    };
+    for (const IdentityCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " class " << c.klass << " model " << c.model);
+        EXPECT_EQ(Is_Known_Family(c.family), c.knownFamily);
+        EXPECT_EQ(Has_Factory_Calibration(c.family), c.knownFamily);
+        EXPECT_EQ(Is_Known_Class(c.klass), c.knownClass);
+        EXPECT_EQ(Has_Trips(c.klass), c.trips);
+        EXPECT_EQ(Lists_Show_Trips(c.family, c.klass), c.listsShowTrips);
+        EXPECT_EQ(Max_Custom_Points(c.klass), c.customPoints);
+        EXPECT_EQ(Max_Custom_Points(DeviceIdentity{int16_t(c.family), int16_t(c.klass), 0, int16_t(c.model)}),
+                  c.customPoints);
+        EXPECT_EQ(Has_Damping(c.model), c.damping);
+        EXPECT_EQ(Has_Break_Level(c.model), c.breakLevel);
+        EXPECT_EQ(Break_Level_Named_By_Direction(c.family, c.model), c.breakLevelByDirection);
+        EXPECT_EQ(Has_Current_Output_Only(c.family), c.currentOnly);
+    }
+}
+
+TEST(DeviceIdentityRules, DampingStepsAreATenthOnModel13AndThreeTenthsOnModel12)
+{
+    EXPECT_DOUBLE_EQ(Damping_Step(13), 0.1);
+    EXPECT_DOUBLE_EQ(Damping_Step(12), 0.3);
+}
+
+// Families 3 and 4 have a calibration set for each output code they use, and only for those;
+// a set's three bytes lie in the factory calibration blocks, clear of the converter's
+// reference words, and are three different bytes.
+TEST(DeviceIdentityRules, OutputCalibrationSetsLieInTheFactoryCalibrationBlocks)
+{
+    const std::set<int> outputBytes = {kAddrOutputCalFirst,      kAddrOutputCalFirst + 1,  kAddrOutputCalFirst + 2,
+                                       kAddrOutputCalFirst + 3,  kAddrOutputCalFirst + 4,  kAddrOutputCalSecond,
+                                       kAddrOutputCalSecond + 1, kAddrOutputCalSecond + 4, kAddrOutputCalSecond + 5};
+    struct SetCase {
+        int family, code;
+        bool found;
+    };
+    const SetCase cases[] = {
+        {1, 0, false}, {1, 2, false}, {2, 2, false}, {3, 0, true}, {3, 1, true},  {3, 2, true},
+        {3, 3, false}, {4, 0, false}, {4, 1, true},  {4, 2, true}, {4, 3, false}, {5, 2, false},
+    };
+    for (const SetCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " code " << c.code);
+        const OutputCalSet s = Output_Cal_Set(c.family, c.code);
+        EXPECT_EQ(s.found, c.found);
+        if (!c.found) {
+            EXPECT_EQ(s.g + s.b + s.h, 0);
+            EXPECT_EQ(s.C0 + s.C1 + s.offsetHigh + s.offsetLow, 0);
+            continue;
+        }
+        EXPECT_EQ(std::set<int>({s.g, s.b, s.h}).size(), 3u);
+        for (const int address : {s.g, s.b, s.h})
+            EXPECT_TRUE(outputBytes.count(address)) << address;
+        EXPECT_NE(s.C0, s.C1);
+    }
+    // Family 4's current output (code 2) shares its bytes with family 3's voltage output (code 1).
+    const OutputCalSet f3 = Output_Cal_Set(3, 1), f4 = Output_Cal_Set(4, 2);
+    EXPECT_EQ(std::set<int>({f3.g, f3.b, f3.h}), std::set<int>({f4.g, f4.b, f4.h}));
+}
+
+} // namespace
+} // namespace codec
