@@ -29,11 +29,9 @@ struct ListeProgramma {
     platform::MultiText *txtMod = nullptr;    // device name and identification line
 };
 
-// Positions in the lists, relied on by the handlers, the decoder and the documents. The
-// input-kind list is numbered by codec::InputKind; the voltage entry stands at the same
-// position in every family's list.
+// Positions in the output-type list, relied on by the handlers, the decoder and the documents.
+// The input-kind list is numbered by codec::InputKind.
 namespace lista {
-inline constexpr int Tensione = codec::List_Position(codec::InputKind::Voltage);
 enum Vuscite : int { UscitaCorrente = 0, UscitaTensione = 1 };
 } // namespace lista
 

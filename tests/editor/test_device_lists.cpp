@@ -106,7 +106,7 @@ TEST_F(DeviceListsTest, ListsHoldTheFamilysEntriesInOrderInBothLanguagesWithNone
                 EXPECT_EQ(clicks, 0);
             }
             // The voltage input is the fourth entry in every family's list.
-            EXPECT_EQ(liste.Strumento->List(editor::lista::Tensione),
+            EXPECT_EQ(liste.Strumento->List(codec::List_Position(codec::InputKind::Voltage)),
                       language ? QStringLiteral("Voltage") : QStringLiteral("Tensione"));
         }
     }
