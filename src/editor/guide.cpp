@@ -5,11 +5,21 @@
 #include "state/state.h"
 #include "state/texts.h"
 
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using state::resText;
@@ -19,8 +29,9 @@ namespace {
 constexpr unsigned panelGrey = 0x808080;
 constexpr unsigned markerGrey = 0xC0C0C0;
 constexpr unsigned markerBlue = 0x0000FF;
-constexpr int markerSize = 8; // pixels
-constexpr int panelGap = 4;   // pixels between the hint panel and its control
+constexpr int markerSize = 8;    // pixels
+constexpr int panelGap = 4;      // pixels between the hint panel and its control
+constexpr int panelGapMost = 12; // the most it may stand off to keep clear of other controls
 constexpr int blinkMs = 500;
 
 // The hint of each step: a text id, or 0 for the literal "Filter", the same in both languages.
@@ -112,70 +123,154 @@ QRect placeIn(Program &p, const QWidget *w)
     return QRect(w->mapTo(&p, QPoint(0, 0)), w->size());
 }
 
-// Where the hint panel stands for a step's area: beside it, never over it, inside the window.
-// The panel may stand to the right of the area, to its left (clear of the marker), below or
-// above it, aligned with the area's near edge and slid along that side until it fits in the
-// window. Of these, the one that covers least of the other steps' areas wins (the first in
-// that order on a tie), so the panel hides little of what the user works with. The place
-// follows the live geometry, so it stays right whatever layout the window has.
-QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window, const std::vector<QRect> &others)
+// The part of a control that shows: a label's text, or a check or option button's box and
+// caption, where the layout gives the control more room than that; else the whole control.
+QRect shownPart(Program &p, QWidget *w)
 {
-    const auto along = [](int start, int length, int low, int high) {
-        return std::max(low, std::min(start, high - length));
-    };
-    const int y = along(area.top(), panel.height(), window.top(), window.bottom() + 1);
-    const int x = along(area.left(), panel.width(), window.left(), window.right() + 1);
-    const QPoint candidates[] = {
-        {area.right() + 1 + panelGap, y},
-        {area.left() - markerSize - 2 - panelGap - panel.width(), y},
-        {x, area.bottom() + 1 + panelGap},
-        {x, area.top() - panelGap - panel.height()},
+    const QRect r = placeIn(p, w);
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    if (auto *label = qobject_cast<QLabel *>(w))
+        align = label->alignment();
+    else if (!qobject_cast<QCheckBox *>(w) && !qobject_cast<QRadioButton *>(w))
+        return r;
+    const QSize used = w->sizeHint().boundedTo(r.size());
+    if (!used.isValid())
+        return r;
+    int x = r.left();
+    if (align & Qt::AlignRight)
+        x = r.right() + 1 - used.width();
+    else if (align & Qt::AlignHCenter)
+        x = r.left() + (r.width() - used.width()) / 2;
+    int y = r.top() + (r.height() - used.height()) / 2;
+    if (align & Qt::AlignTop)
+        y = r.top();
+    else if (align & Qt::AlignBottom)
+        y = r.bottom() + 1 - used.height();
+    return QRect(QPoint(x, y), used);
+}
+
+// A control the user reads or works with: what a frame holds, not the frame itself.
+bool isUserControl(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return !label->text().isEmpty() || !label->pixmap().isNull();
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+           || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const QProgressBar *>(w)
+           || qobject_cast<const CtlRange *>(w) || qobject_cast<const platform::Shape *>(w);
+}
+
+// A part of a control built of others (a list, a range control, a text area), which counts
+// as one control.
+bool insideCompound(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *up = w->parentWidget(); up && up != window; up = up->parentWidget())
+        if (qobject_cast<const QComboBox *>(up) || qobject_cast<const CtlRange *>(up)
+            || qobject_cast<const QAbstractScrollArea *>(up))
+            return true;
+    return false;
+}
+
+// What the panel should not stand over: the controls the procedure's steps name, and every
+// other control that shows.
+struct Obstacles {
+    std::vector<QRect> named;
+    std::vector<QRect> others;
+};
+
+// How much of those controls a place covers: how many, then how many pixels.
+std::pair<int, long long> coveredBy(const QRect &place, const std::vector<QRect> &rects)
+{
+    int count = 0;
+    long long pixels = 0;
+    for (const QRect &r : rects) {
+        const QRect common = place.intersected(r);
+        if (common.isEmpty())
+            continue;
+        ++count;
+        pixels += (long long)common.width() * common.height();
+    }
+    return {count, pixels};
+}
+
+// Where the hint panel stands for a step's area: beside it, never over it, inside the window;
+// over none of the controls the steps name where the window leaves room for that, and over
+// as few of the other controls, and as little of them, as it can. It stands to the right of
+// the area, to its left (clear of the marker), below or above it, a few pixels off (up to a
+// dozen to keep clear of a control), anywhere along that side where it still faces the area.
+// Of places that cover as many other controls, the one nearer to the usual gap wins, then
+// the one that covers less of them, then the one nearer to the area's first edge, then the
+// first side in that order. The place follows the live geometry, so it
+// stays right whatever layout the window has.
+QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window, const Obstacles &obstacles)
+{
+    struct Score {
+        std::pair<int, long long> named;
+        int others = 0, gapOff = 0;
+        long long othersPixels = 0;
+        int slide = 0;
+        bool operator<(const Score &o) const
+        {
+            return std::tie(named, others, gapOff, othersPixels, slide)
+                   < std::tie(o.named, o.others, o.gapOff, o.othersPixels, o.slide);
+        }
     };
     std::optional<QPoint> best;
-    long long bestCovered = 0;
-    for (const QPoint &at : candidates) {
+    Score bestScore;
+    const auto consider = [&](QPoint at, int gapOff, int slide) {
         const QRect place(at, panel);
         if (!window.contains(place) || place.intersects(area))
-            continue;
-        long long covered = 0;
-        for (const QRect &other : others) {
-            const QRect common = place.intersected(other);
-            covered += (long long)common.width() * common.height();
-        }
-        if (!best || covered < bestCovered) {
+            return;
+        const auto [others, othersPixels] = coveredBy(place, obstacles.others);
+        const Score score{coveredBy(place, obstacles.named), others, gapOff, othersPixels, slide};
+        if (!best || score < bestScore) {
             best = at;
-            bestCovered = covered;
+            bestScore = score;
         }
+    };
+    // Facing the area: the panel's extent along the side shares at least a pixel with the area's.
+    for (int gap = 1; gap <= panelGapMost; ++gap) {
+        const int off = std::abs(gap - panelGap);
+        for (const int x : {area.right() + 1 + gap, area.left() - markerSize - 2 - gap - panel.width()})
+            for (int y = area.top() - panel.height() + 1; y <= area.bottom(); ++y)
+                consider({x, y}, off, std::abs(y - area.top()));
+        for (const int y : {area.bottom() + 1 + gap, area.top() - gap - panel.height()})
+            for (int x = area.left() - panel.width() + 1; x <= area.right(); ++x)
+                consider({x, y}, off, std::abs(x - area.left()));
     }
     // A window too small for any side: the panel keeps to the window's corner.
     return best.value_or(window.topLeft());
 }
 
-// The part of the window a step is about: the whole frame where the step's choice spans
-// more than its focused control (both mode options, the input kind with its type lists, the
-// output-type frame, both regulators), a square button together with the caption that
-// names its state, else the control itself.
+// The part of the window a step is about: every control of the step's choice where it spans
+// more than its focused control (the mode's caption and both options, the input kind with the
+// places of its type and wire lists, the output type with its caption, both regulators), a
+// square button together with the caption that names its state, else the control itself.
 std::vector<QWidget *> stepArea(Program &p, int step)
 {
     switch (step) {
-    case 0: return {p.Frame6};
-    case 1: return {p.Frame10};
+    case 0: return {p.Label10, p.Modo->at(0), p.Modo->at(1)};
+    case 1: return {p.Label7, p.Strumento, p.Tipo, p.pt, p.TypePot, p.fili};
     case 2: return {p.umis, p.Label5};
-    case 8: return {p.VusciteF};
+    case 8: return {p.Label16, p.Vuscite};
     case 9: return {p.ExitVers, p.Label15};
     case 10: return {p.BrkOnOff, p.Label9};
-    case 12: return {p.Ranges};
+    case 12: return {p.Label4, p.Label17, p.AdjMax, p.Slider3, p.Label18, p.AdjMin, p.Slider4};
     default: return {stepControl(p, step)};
     }
 }
 
-// The area's rectangle in the window; empty while none of it shows.
+// The area's rectangle in the window, the shown part of each control: a hidden control of a
+// frame that shows keeps its place, since a choice in the step can bring it up (a type list
+// for another input kind). Empty while none of it shows.
 QRect areaRect(Program &p, int step)
 {
     QRect area;
-    for (QWidget *w : stepArea(p, step))
-        if (w && w->isVisibleTo(&p))
-            area |= placeIn(p, w);
+    for (QWidget *w : stepArea(p, step)) {
+        const QWidget *frame = w ? w->parentWidget() : nullptr;
+        if (w && (w->isVisibleTo(&p) || (frame && frame->isVisibleTo(&p))))
+            area |= shownPart(p, w);
+    }
     return area;
 }
 
@@ -186,12 +281,23 @@ void placePanel(Program &p, int step)
     if (area.isEmpty())
         if (QWidget *control = stepControl(p, step))
             area = placeIn(p, control);
-    std::vector<QRect> others;
+    std::vector<QWidget *> named;
     for (int i = 0; i < editor::guideSteps; ++i)
-        if (i != step)
-            if (const QRect other = areaRect(p, i); !other.isEmpty())
-                others.push_back(other);
-    p.OperGuid->move(panelPlace(area, p.OperGuid->size(), p.rect(), others));
+        for (QWidget *w : stepArea(p, i))
+            if (w)
+                named.push_back(w);
+    Obstacles obstacles;
+    for (QWidget *w : p.findChildren<QWidget *>()) {
+        if (w == p.OperGuid || p.OperGuid->isAncestorOf(w) || !w->isVisibleTo(&p) || !isUserControl(w)
+            || insideCompound(w, &p))
+            continue;
+        if (std::find(p.SelWiz.begin(), p.SelWiz.end(), w) != p.SelWiz.end())
+            continue;
+        const bool isNamed =
+            std::any_of(named.begin(), named.end(), [w](const QWidget *n) { return n == w || n->isAncestorOf(w); });
+        (isNamed ? obstacles.named : obstacles.others).push_back(shownPart(p, w));
+    }
+    p.OperGuid->move(panelPlace(area, p.OperGuid->size(), p.rect(), obstacles));
 }
 
 void hideMarker(Program &p, int step)

@@ -247,6 +247,11 @@ void PerPunti::connectHandlers()
     });
     nPunti->installEventFilter(this);
     nPuntiG->installEventFilter(this);
+    // Return in a count field applies the count; anywhere else it is OK, and Escape Annulla,
+    // while the sensor page that holds the two buttons is shown.
+    nPunti->setKeepsReturn(true);
+    nPuntiG->setKeepsReturn(true);
+    useDialogKeys(Command1, Command2);
 }
 
 bool PerPunti::eventFilter(QObject *watched, QEvent *event)

@@ -78,6 +78,7 @@ soglia::soglia() : platform::Form(nullptr, Qt::Window | Qt::FramelessWindowHint)
     txt_isteresi2->LostFocus = [this] { txt_isteresi2_LostFocus(); };
     cmd_ok_annulla[0]->Click = [this] { cmd_ok_annulla_Click(0); };
     cmd_ok_annulla[1]->Click = [this] { cmd_ok_annulla_Click(1); };
+    useDialogKeys(cmd_ok_annulla[0], cmd_ok_annulla[1]);
 }
 
 soglia::~soglia()

@@ -82,6 +82,7 @@ doors::doors(QWidget *parent)
     connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &) { Combo1_Change(); });
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
+    useDialogKeys(Command1, Command2);
 }
 
 void doors::Form_Load()

@@ -83,6 +83,8 @@ serial::serial(QWidget *parent)
     cmd_leggiserial->Click = [this] { cmd_leggiserial_Click(); };
     anno->LostFocus = [this] { anno_LostFocus(); };
     progressivo->LostFocus = [this] { progressivo_LostFocus(); };
+    // No button closes the window: Escape does, as its close box.
+    useDialogKeys(nullptr, nullptr);
 }
 
 platform::FormInstance<serial> &serialForm()

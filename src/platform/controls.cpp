@@ -286,6 +286,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+    if (keepsReturn_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        event->accept();
 }
 
 namespace {
@@ -569,6 +571,29 @@ void TabStrip::setSelectedIndex(int index)
     if (Click)
         Click(index);
 }
+
+void TabStrip::clickIfMoved(int before)
+{
+    const int now = currentIndex();
+    if (now != before && now >= 0 && Click)
+        Click(now);
+}
+
+void TabStrip::keyPressEvent(QKeyEvent *event)
+{
+    const int before = currentIndex();
+    QTabBar::keyPressEvent(event);
+    clickIfMoved(before);
+}
+
+#if QT_CONFIG(wheelevent)
+void TabStrip::wheelEvent(QWheelEvent *event)
+{
+    const int before = currentIndex();
+    QTabBar::wheelEvent(event);
+    clickIfMoved(before);
+}
+#endif
 
 // ---- PictureBox ----
 

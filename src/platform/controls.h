@@ -173,6 +173,9 @@ public:
     void setLocked(bool locked) { setReadOnly(locked); }
     // Types text as the user would: each character through KeyPress, then Change.
     void typeText(const QString &text);
+    // A box whose own handler takes Return (through returnPressed) keeps the key from the
+    // window, which would otherwise press its default button.
+    void setKeepsReturn(bool keeps) { keepsReturn_ = keeps; }
 
     Handler Change;
     Handler GotFocus;
@@ -187,6 +190,7 @@ protected:
 
 private:
     bool quiet_ = false;
+    bool keepsReturn_ = false;
 };
 
 // Multi-line text (the device name, the summary box and the guided procedure's hint). Its
@@ -319,6 +323,8 @@ private:
     bool enabled_ = false;
 };
 
+// Click runs for the tab the user picks, with the mouse or, while the strip has the focus,
+// with the arrow keys (or the wheel), and when code selects a tab.
 class TabStrip : public QTabBar {
     Q_OBJECT
 public:
@@ -326,6 +332,16 @@ public:
     int SelectedIndex() const { return currentIndex(); }
     void setSelectedIndex(int index);
     std::function<void(int index)> Click;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent *event) override;
+#endif
+
+private:
+    // The tab the user's key or wheel moved to, if it moved.
+    void clickIfMoved(int before);
 };
 
 // Picture box that keeps what was drawn on it (scaled in its own units).

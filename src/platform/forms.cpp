@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -110,6 +111,56 @@ void centreOnScreen(QWidget &window)
     const QSize outer = frame.size().isValid() ? frame.size() : window.size();
     const QPoint topLeft = screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
     window.move(topLeft);
+}
+
+void Form::useDialogKeys(CommandButton *defaultButton, CommandButton *cancelButton)
+{
+    dialogKeys_ = true;
+    defaultButton_ = defaultButton;
+    cancelButton_ = cancelButton;
+}
+
+bool Form::pressForKey(CommandButton *button)
+{
+    if (!button || !button->isEnabled() || !button->isVisibleTo(this))
+        return false;
+    QPointer<CommandButton> target(button);
+    if (focusWidget() != button)
+        button->setFocus(Qt::OtherFocusReason);
+    if (target && focusWidget() == target)
+        target->click();
+    return true;
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // Reached when the focused control left the key alone.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!dialogKeys_ || mods != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        auto *focused = qobject_cast<CommandButton *>(focusWidget());
+        if (focused && focused->window() == this)
+            focused->click();
+        else if (!pressForKey(defaultButton_))
+            break;
+        return;
+    }
+    case Qt::Key_Escape:
+        if (cancelButton_) {
+            if (!pressForKey(cancelButton_))
+                break;
+        } else {
+            close();
+        }
+        return;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::hideEvent(QHideEvent *event)

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class CommandButton;
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,15 @@ public:
     // window was left.
     void centreOnScreenWhenShown() { centreWhenShown_ = true; }
 
+    // The keys of a dialog, as desktop users expect: Return presses the focused button, and
+    // from anywhere else the window's default button; Escape presses its cancel button, or
+    // closes the window as its close box does when it has none. A button that is hidden or
+    // disabled is not pressed. The focus moves to the pressed button first, as a click would
+    // move it, so a box's LostFocus runs before the button acts; a LostFocus that takes the
+    // focus back keeps the button from acting. Windows that do not ask for this leave both
+    // keys to their controls and the window above.
+    void useDialogKeys(CommandButton *defaultButton, CommandButton *cancelButton);
+
     // Runs once, when the window is created through its FormInstance.
     virtual void Form_Load() {}
     // Runs when the window is unloaded (by code or the close box); the window then goes.
@@ -56,8 +67,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool pressForKey(CommandButton *button);
+
+    bool dialogKeys_ = false;
+    QPointer<CommandButton> defaultButton_;
+    QPointer<CommandButton> cancelButton_;
     int modalDepth_ = 0;
     bool unloaded_ = false;
     bool centreWhenShown_ = false;

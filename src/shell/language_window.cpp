@@ -130,6 +130,7 @@ Language::Language(QWidget *parent) : platform::Form(parent)
     Command2->Click = [this] { Command2_Click(); };
     Command5->Click = [this] { Command5_Click(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
+    useDialogKeys(nullptr, Command5);
 }
 
 void Language::Form_Load()

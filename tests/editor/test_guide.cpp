@@ -6,7 +6,10 @@
 #include "editor/guide.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -106,6 +109,26 @@ QRect placeIn(const QWidget *window, const QWidget *w)
     return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
 }
 
+// What of a control shows: a label's text, a check or option button's box and caption, in
+// the room the layout gives it, placed by its alignment; any other control whole.
+QRect shownIn(const QWidget *window, const QWidget *w)
+{
+    const QRect r = placeIn(window, w);
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        align = label->alignment();
+    else if (!qobject_cast<const QCheckBox *>(w) && !qobject_cast<const QRadioButton *>(w))
+        return r;
+    const QSize used = w->sizeHint().boundedTo(r.size());
+    const int x = (align & Qt::AlignRight)     ? r.right() + 1 - used.width()
+                  : (align & Qt::AlignHCenter) ? r.left() + (r.width() - used.width()) / 2
+                                               : r.left();
+    const int y = (align & Qt::AlignTop)      ? r.top()
+                  : (align & Qt::AlignBottom) ? r.bottom() + 1 - used.height()
+                                              : r.top() + (r.height() - used.height()) / 2;
+    return QRect(QPoint(x, y), used);
+}
+
 // Gap between two rectangles that do not meet: the larger of the horizontal and vertical gaps.
 int gapBetween(const QRect &a, const QRect &b)
 {
@@ -114,69 +137,205 @@ int gapBetween(const QRect &a, const QRect &b)
     return std::max(dx, dy);
 }
 
-// Every step in both languages, in the window's own layout and in a larger window whose
-// layout has moved: the hint panel stands beside the step's control, never over it or its
-// marker, and inside the window. Where a step's choice spans a whole frame (both mode
-// options, the input kind with its type lists, the output type, both regulators), or a
-// square button has a caption naming its state, the panel keeps off all of it.
+struct Shown {
+    std::string name;
+    QRect rect;
+};
+
+// Every control of the window the user sees, the hint panel and the markers aside; a list, a
+// range control and a text area count as one control.
+std::vector<std::pair<const QWidget *, QRect>> userControls(Program *p)
+{
+    std::vector<std::pair<const QWidget *, QRect>> out;
+    for (const QWidget *w : p->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(p) || w == p->OperGuid || p->OperGuid->isAncestorOf(w))
+            continue;
+        if (std::find(p->SelWiz.begin(), p->SelWiz.end(), w) != p->SelWiz.end())
+            continue;
+        bool inside = false;
+        for (const QWidget *up = w->parentWidget(); up && up != p; up = up->parentWidget())
+            inside =
+                inside || up->inherits("QComboBox") || up->inherits("CtlRange") || up->inherits("QAbstractScrollArea");
+        if (inside)
+            continue;
+        const auto *label = qobject_cast<const QLabel *>(w);
+        const bool control = label ? (!label->text().isEmpty() || !label->pixmap().isNull())
+                                   : w->inherits("QAbstractButton") || w->inherits("QComboBox")
+                                         || w->inherits("QLineEdit") || w->inherits("QAbstractScrollArea")
+                                         || w->inherits("QAbstractSlider") || w->inherits("QProgressBar")
+                                         || w->inherits("CtlRange") || w->inherits("platform::Shape");
+        if (control)
+            out.emplace_back(w, shownIn(p, w));
+    }
+    return out;
+}
+
+std::string describe(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return "label '" + label->text().toStdString() + "'";
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return "button '" + button->text().toStdString() + "'";
+    return w->metaObject()->className();
+}
+
+// Which of the controls a place covers.
+std::vector<std::string> coveredBy(const QRect &place, const std::vector<Shown> &controls)
+{
+    std::vector<std::string> names;
+    for (const Shown &c : controls)
+        if (place.intersects(c.rect))
+            names.push_back(c.name);
+    return names;
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string out;
+    for (const std::string &n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// Every step in both languages and modes, for several input kinds, in the window's own
+// layout and in a larger window whose layout has moved: the hint panel stands beside the
+// step's control, never over it or its marker, and inside the window. Where a step's choice
+// spans several controls (the mode's options, the input kind with the places of its type and
+// wire lists, the output type, both regulators), or a square button has a caption naming its
+// state, the panel keeps off all of them. Where some place beside the control leaves every
+// control that a step names uncovered, the panel covers none of them either; where some place
+// leaves every control of the window uncovered, the panel covers none at all.
 TEST_F(Guide, EachStepShowsItsHintBesideItsControl)
 {
-    constexpr int near = 16; // pixels
+    constexpr int near = 16;   // pixels
+    constexpr int beside = 12; // the places beside a control that the room is looked for in
     const int hints[14] = {187, 188, 193, 189, 191, 190, 0, 196, 216, 195, 194, 217, 192, 197};
     const QWidget *controls[14] = {p->Modo->at(0), p->Strumento,   p->umis,       p->Giunto[0], p->Linear,
                                    p->Custom,      p->SmChk,       p->CtlRangeIn, p->Vuscite,   p->ExitVers,
                                    p->BrkOnOff,    p->CtlRangeOut, p->AdjMax,     p->Command1};
-    const std::map<int, std::vector<const QWidget *>> areas{{0, {p->Frame6}},
-                                                            {1, {p->Frame10}},
-                                                            {2, {p->umis, p->Label5}},
-                                                            {8, {p->VusciteF}},
-                                                            {9, {p->ExitVers, p->Label15}},
-                                                            {10, {p->BrkOnOff, p->Label9}},
-                                                            {12, {p->Ranges}}};
-    const auto areaOf = [&](int step) {
-        QRect area = placeIn(p, controls[step]);
+    const std::map<int, std::vector<const QWidget *>> areas{
+        {0, {p->Label10, p->Modo->at(1)}},
+        {1, {p->Label7, p->Tipo, p->pt, p->TypePot, p->fili}},
+        {2, {p->Label5}},
+        {8, {p->Label16}},
+        {9, {p->Label15}},
+        {10, {p->Label9}},
+        {12, {p->Label4, p->Label17, p->Slider3, p->Label18, p->AdjMin, p->Slider4}}};
+    const auto areaWidgets = [&](int step) {
+        std::vector<const QWidget *> ws{controls[step]};
         if (areas.count(step))
             for (const QWidget *w : areas.at(step))
-                area |= placeIn(p, w);
+                ws.push_back(w);
+        return ws;
+    };
+    // The places of an area's controls: a hidden list keeps its place in its frame.
+    const auto areaOf = [&](int step) {
+        QRect area;
+        for (const QWidget *w : areaWidgets(step))
+            if (w->isVisibleTo(p) || w->parentWidget()->isVisibleTo(p))
+                area |= shownIn(p, w);
         return area;
     };
+    std::vector<const QWidget *> named;
+    for (int step = 0; step < 14; ++step)
+        for (const QWidget *w : areaWidgets(step))
+            named.push_back(w);
+
+    std::map<int, bool> roomInOwnLayout; // step -> a place beside it covers no named control
     p->show();
     const QSize sizes[] = {p->sizeHint(), p->sizeHint() + QSize(240, 160)};
+    struct Run {
+        const char *name;
+        bool measure;
+        int16_t kind;
+    };
+    const Run runs[] = {{"thermocouple", false, thermocouple},
+                        {"RTD", false, rtd},
+                        {"voltage", false, voltage},
+                        {"measure mode", true, thermocouple}};
     for (const QSize &size : sizes) {
         p->resize(size);
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
-        for (const int16_t offset : {int16_t(0), int16_t(300)}) {
-            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height())
-                         + (offset ? " English" : " Italian"));
-            state::shell().Offset_Lingua = offset;
-            const auto text = [offset](int id) { return platform::LoadResString(offset + id); };
-            programMode(thermocouple);
-            editor::startGuidedProcedure();
-            for (int step = 0; step < 14; ++step) {
-                SCOPED_TRACE(step);
-                ASSERT_EQ(p->Passo_Guida, step);
-                EXPECT_EQ(p->Txtmess->Text(), hints[step] ? text(hints[step]) : QStringLiteral("Filter"));
-                EXPECT_FALSE(p->OperGuid->isHidden());
-                EXPECT_TRUE(p->Txtmess->isReadOnly());
-                EXPECT_EQ(p->OperGuid->size(), QSize(2655 / 15, 2055 / 15));
-                EXPECT_EQ(p->CmdAnnulla->Caption(), text(200));
-                EXPECT_EQ(p->cmdOK->Caption(), text(step == 13 ? 199 : 185));
-                EXPECT_TRUE(p->WizTime->Enabled());
-                EXPECT_EQ(p->WizTime->Interval(), 500);
+        for (const Run &run : runs)
+            for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+                SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + run.name
+                             + (offset ? " English" : " Italian"));
+                state::shell().Offset_Lingua = offset;
+                const auto text = [offset](int id) { return platform::LoadResString(offset + id); };
+                programMode(run.kind);
+                if (run.measure)
+                    p->Modo->at(0)->setValue(true);
+                editor::startGuidedProcedure();
+                for (int guard = 0; guard < 14 && !p->OperGuid->isHidden(); ++guard) {
+                    const int step = p->Passo_Guida;
+                    SCOPED_TRACE(step);
+                    const QString hint = step == 13 && run.measure ? text(198)
+                                         : hints[step]             ? text(hints[step])
+                                                                   : QStringLiteral("Filter");
+                    EXPECT_EQ(p->Txtmess->Text(), hint);
+                    EXPECT_TRUE(p->Txtmess->isReadOnly());
+                    EXPECT_EQ(p->OperGuid->size(), QSize(2655 / 15, 2055 / 15));
+                    EXPECT_EQ(p->CmdAnnulla->Caption(), text(200));
+                    EXPECT_EQ(p->cmdOK->Caption(), text(step == 13 ? 199 : 185));
+                    EXPECT_TRUE(p->WizTime->Enabled());
+                    EXPECT_EQ(p->WizTime->Interval(), 500);
 
-                const QRect panel = placeIn(p, p->OperGuid);
-                // The area holds the control, so keeping off the one keeps off the other.
-                const QRect area = areaOf(step);
-                EXPECT_FALSE(panel.intersects(area)) << "over its control";
-                EXPECT_FALSE(panel.intersects(placeIn(p, p->SelWiz[std::size_t(step)]))) << "over its marker";
-                EXPECT_TRUE(p->rect().contains(panel)) << "outside the window";
-                EXPECT_LE(gapBetween(panel, area), near) << "away from its control";
-                p->cmdOK_Click();
+                    const QRect panel = placeIn(p, p->OperGuid);
+                    // The area holds the control, so keeping off the one keeps off the other.
+                    const QRect area = areaOf(step);
+                    const QRect marker = placeIn(p, p->SelWiz[std::size_t(step)]);
+                    EXPECT_FALSE(panel.intersects(area)) << "over its control";
+                    EXPECT_FALSE(panel.intersects(marker)) << "over its marker";
+                    EXPECT_TRUE(p->rect().contains(panel)) << "outside the window";
+                    EXPECT_LE(gapBetween(panel, area), near) << "away from its control";
+
+                    std::vector<Shown> namedShown, othersShown;
+                    for (const auto &[w, rect] : userControls(p)) {
+                        const bool isNamed = std::any_of(named.begin(), named.end(), [w = w](const QWidget *n) {
+                            return n == w || n->isAncestorOf(w);
+                        });
+                        (isNamed ? namedShown : othersShown).push_back({describe(w), rect});
+                    }
+                    // The room beside the control: any place a few pixels off one side of the
+                    // area, facing it, inside the window, off the area and the marker.
+                    bool roomNamed = false, roomAll = false;
+                    const QSize panelSize = p->OperGuid->size();
+                    const auto tryPlace = [&](QPoint at) {
+                        const QRect place(at, panelSize);
+                        if (!p->rect().contains(place) || place.intersects(area) || place.intersects(marker))
+                            return;
+                        if (coveredBy(place, namedShown).empty()) {
+                            roomNamed = true;
+                            roomAll = roomAll || coveredBy(place, othersShown).empty();
+                        }
+                    };
+                    for (int gap = 1; gap <= beside && !roomAll; ++gap) {
+                        for (const int x : {area.right() + 1 + gap, area.left() - gap - panelSize.width()})
+                            for (int y = area.top() - panelSize.height() + 1; y <= area.bottom(); ++y)
+                                tryPlace({x, y});
+                        for (const int y : {area.bottom() + 1 + gap, area.top() - gap - panelSize.height()})
+                            for (int x = area.left() - panelSize.width() + 1; x <= area.right(); ++x)
+                                tryPlace({x, y});
+                    }
+                    if (roomNamed) {
+                        EXPECT_EQ(joined(coveredBy(panel, namedShown)), "") << "over controls the steps name";
+                    }
+                    if (roomAll) {
+                        EXPECT_EQ(joined(coveredBy(panel, othersShown)), "") << "over other controls";
+                    }
+                    if (size == sizes[0] && !run.measure && run.kind == thermocouple)
+                        roomInOwnLayout[step] = roomNamed;
+                    p->cmdOK_Click();
+                }
+                expectIdle();
             }
-            expectIdle();
-        }
     }
+    // The window's own layout leaves room beside these steps' controls, so the checks above
+    // hold there for them (the input kind, the cold junction, the custom input, the filter,
+    // the output type).
+    for (const int step : {1, 3, 5, 6, 8})
+        EXPECT_TRUE(roomInOwnLayout[step]) << step;
 }
 
 TEST_F(Guide, MeasureModeEndsAtStartWithItsOwnHintAndStartsNothing)

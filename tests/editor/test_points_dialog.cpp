@@ -819,3 +819,88 @@ TEST_F(PointsDialog, OkTakesTheCountAsTheFieldShowsIt)
 }
 
 } // namespace
+
+namespace {
+
+// From the keyboard: Return in a cell is OK and Escape is Annulla; Return in a count field
+// applies the count and leaves the dialog open.
+TEST_F(PointsDialog, ReturnIsOkEscapeIsAnnullaAndTheCountKeepsItsEnter)
+{
+    auto &ed = state::editor();
+    asVoltage();
+    {
+        PerPunti &d = shown();
+        d.nPunti->SetFocus();
+        d.nPunti->selectAll();
+        QTest::keyClicks(d.nPunti, QStringLiteral("2"));
+        QTest::keyClick(d.nPunti, Qt::Key_Return);
+        ASSERT_TRUE(PerPuntiForm().loaded());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.nPunti->hasFocus());
+        EXPECT_EQ(ed.Num_Punti, 3);
+        EXPECT_TRUE(d.In_fisico[2]->isHidden());
+        type(d, {{"0", "0"}, {"100", "4"}});
+        d.In_Volt[1]->SetFocus();
+        QTest::keyClick(d.In_Volt[1], Qt::Key_Return);
+    }
+    ASSERT_FALSE(PerPuntiForm().loaded());
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(ed.Ultimo_Punto, 2);
+    EXPECT_FLOAT_EQ(ed.Punti_Ingresso[2], 4.1f);
+    EXPECT_EQ(p->Custom->Value(), 1);
+    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("100"));
+
+    // A check that fails keeps the dialog open with its field selected, as OK's click does.
+    {
+        PerPunti &d = shown();
+        type(d, {{"0", "4"}, {"100", "2"}});
+        dialogs->answer(vbOK);
+        d.In_fisico[0]->SetFocus();
+        QTest::keyClick(d.In_fisico[0], Qt::Key_Return);
+        ASSERT_TRUE(PerPuntiForm().loaded());
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, en(171));
+        EXPECT_TRUE(d.In_Volt[0]->hasFocus());
+
+        // Escape from the selected cell: Annulla.
+        QTest::keyClick(d.In_Volt[0], Qt::Key_Escape);
+    }
+    EXPECT_FALSE(PerPuntiForm().loaded());
+    EXPECT_EQ(p->Custom->Value(), 0);
+    EXPECT_TRUE(p->Strumento->isEnabled());
+}
+
+// The tab strip turns the page from the keyboard, and the junction page, which holds neither
+// OK nor Annulla, is left through the strip.
+TEST_F(PointsDialog, TheArrowKeysTurnThePageAndTheJunctionPageIsLeftByTheStrip)
+{
+    PerPunti &d = shown();
+    ASSERT_EQ(d.TabStrip1->count(), 2);
+    d.TabStrip1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.TabStrip1, Qt::Key_Right);
+    EXPECT_EQ(d.TabStrip1->SelectedIndex(), 1);
+    EXPECT_FALSE(d.Scheda[0]->isHidden());
+    EXPECT_TRUE(d.Scheda[1]->isHidden());
+    EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
+
+    // Return and Escape press no button that the page does not show.
+    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Return);
+    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Escape);
+    ASSERT_TRUE(PerPuntiForm().loaded());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(p->Custom->Value(), 1);
+
+    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(d.TabStrip1->hasFocus());
+    QTest::keyClick(d.TabStrip1, Qt::Key_Left);
+    EXPECT_EQ(d.TabStrip1->SelectedIndex(), 0);
+    EXPECT_FALSE(d.Scheda[1]->isHidden());
+    EXPECT_TRUE(d.Scheda[0]->isHidden());
+    QTest::keyClick(d.TabStrip1, Qt::Key_Tab);
+    EXPECT_TRUE(d.In_fisico[0]->hasFocus());
+    QTest::keyClick(d.In_fisico[0], Qt::Key_Escape);
+    EXPECT_FALSE(PerPuntiForm().loaded());
+    EXPECT_EQ(p->Custom->Value(), 0);
+}
+
+} // namespace

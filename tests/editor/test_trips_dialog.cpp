@@ -314,3 +314,50 @@ TEST_F(TripsDialog, RangeAndEntriesReadInTheUsersNumberFormat)
 }
 
 } // namespace
+
+// From the keyboard: Return in a box is "OK", after the box's recompute as a click on "OK"
+// would run it; Return on a focused button presses that button; Escape is Cancel.
+TEST_F(TripsDialog, ReturnAndEscapeActAsTheButtons)
+{
+    enum Focus { SetPoint, Option, OkButton, CancelButton };
+    struct Case {
+        const char *name;
+        Focus focus;
+        Qt::Key key;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"Return in the set-point box", SetPoint, Qt::Key_Return, true},
+        {"Enter in the set-point box", SetPoint, Qt::Key_Enter, true},
+        {"Return on a Max/Min option", Option, Qt::Key_Return, true},
+        {"Return on OK", OkButton, Qt::Key_Return, true},
+        {"Return on Cancel", CancelButton, Qt::Key_Return, false},
+        {"Escape in the set-point box", SetPoint, Qt::Key_Escape, false},
+        {"Escape on OK", OkButton, Qt::Key_Escape, false},
+    };
+    auto &ed = state::editor();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeTrip1(100, 95, false);
+        ed.Ritardo_Soglie = 20;
+        open([&](soglia &w) {
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.txt_delay->setText(QStringLiteral("2"));
+            // Typed into the set-point box, which still has the focus when the key comes.
+            w.txt_soglia1->SetFocus();
+            w.txt_soglia1->selectAll();
+            QTest::keyClicks(w.txt_soglia1, QStringLiteral("120"));
+            QWidget *focus = c.focus == SetPoint   ? static_cast<QWidget *>(w.txt_soglia1)
+                             : c.focus == Option   ? static_cast<QWidget *>(w.opt_maxmin1->at(0))
+                             : c.focus == OkButton ? static_cast<QWidget *>(w.cmd_ok_annulla[0])
+                                                   : w.cmd_ok_annulla[1];
+            focus->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(focus, c.key);
+            EXPECT_FALSE(sogliaForm().loaded());
+        });
+        EXPECT_FLOAT_EQ(ed.Soglia1_Alta, c.kept ? 120 : 100);
+        EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, c.kept ? 115 : 95);
+        EXPECT_FLOAT_EQ(ed.Ritardo_Soglie, c.kept ? 40 : 20);
+    }
+}

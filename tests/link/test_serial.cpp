@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
+#include <string>
 
 namespace {
 
@@ -220,4 +222,42 @@ TEST_F(SerialTest, ReadDoesNothingWhileAnotherDeviceJobRuns)
     w.cmd_leggiserial->press();
     EXPECT_TRUE(transmitter.commands().empty());
     EXPECT_EQ(w.id_Cliente->Text(), QStringLiteral("0"));
+}
+
+// The window has no button that closes it: Escape does, as its close box, from any of its
+// controls, and without the focus checks of the box it leaves. Return presses READ.
+TEST_F(SerialTest, EscapeClosesTheWindowAndReturnPressesRead)
+{
+    serialBytes(0x2A, 0x5B, 0x67, 0x89);
+    const auto shown = [] {
+        serial &w = serialForm().get();
+        w.Show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return &w;
+    };
+    serial *w = shown();
+    EXPECT_TRUE(w->anno->hasFocus());
+    w->cmd_leggiserial->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->cmd_leggiserial, Qt::Key_Return);
+    EXPECT_EQ(w->progressivo->Text(), QStringLiteral("1929"));
+    EXPECT_EQ(readAddresses(transmitter), (std::vector<int>{0, 13, 226, 227}));
+
+    serialForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state::link().Numero_Serie[4] = 8191; // a number the progressive box complains about
+    for (const char *from : {"anno", "progressivo", "cmd_leggiserial"}) {
+        SCOPED_TRACE(from);
+        w = shown();
+        ASSERT_EQ(w->progressivo->Text(), QStringLiteral("8191"));
+        QWidget *focus = std::string(from) == "anno"          ? static_cast<QWidget *>(w->anno)
+                         : std::string(from) == "progressivo" ? static_cast<QWidget *>(w->progressivo)
+                                                              : w->cmd_leggiserial;
+        focus->setFocus(Qt::TabFocusReason);
+        dialogs->clear();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(serialForm().loaded());
+        EXPECT_TRUE(dialogs->boxes().empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

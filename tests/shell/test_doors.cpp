@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -415,3 +416,74 @@ TEST_F(DoorsTest, NothingWhileADeviceJobRuns)
 }
 
 } // namespace
+
+// The keys: Return presses the focused button, or OK from the port box; Escape is Annulla.
+TEST_F(DoorsTest, ReturnAndEscapeActAsTheButtons)
+{
+    mainWithTwoTransmitters();
+    Program *before = &ProgramForm().get();
+    const auto withKeys = [](const std::function<void(doors &)> &keys) {
+        platform::Form::onModalShown = [keys](platform::Form &form) {
+            auto *d = qobject_cast<doors *>(&form);
+            if (!d)
+                return;
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            keys(*d);
+            // A key that did nothing fails below; the window must not wait for it.
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the window is still open";
+                d->Command2_Click();
+            }
+        };
+        MisuraForm()->porte->press();
+        platform::Form::onModalShown = nullptr;
+        EXPECT_FALSE(doorsForm().get().isVisible());
+    };
+
+    // OK has the focus when the window opens: Return with no change only hides it.
+    withKeys([](doors &d) {
+        EXPECT_TRUE(d.Command1->hasFocus());
+        QTest::keyClick(d.Command1, Qt::Key_Return);
+    });
+    EXPECT_EQ(&ProgramForm().get(), before);
+
+    // Escape after a pick, from the port box and from OK: the port in use comes back.
+    for (const bool fromBox : {true, false}) {
+        SCOPED_TRACE(fromBox ? "Escape in the port box" : "Escape on OK");
+        withKeys([fromBox](doors &d) {
+            d.Combo1->setListIndex(1);
+            EXPECT_EQ(state::shell().Porta_Com, 2);
+            QWidget *focus = fromBox ? static_cast<QWidget *>(d.Combo1->lineEdit()) : d.Command1;
+            focus->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(focus, Qt::Key_Escape);
+        });
+        EXPECT_EQ(state::shell().Porta_Com, 1);
+        EXPECT_EQ(MSComm1().portNumber(), 1);
+        EXPECT_EQ(&ProgramForm().get(), before);
+    }
+
+    // Return on Annulla after a pick: Annulla.
+    withKeys([](doors &d) {
+        d.Combo1->setListIndex(1);
+        d.Command2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.Command2, Qt::Key_Return);
+    });
+    EXPECT_EQ(state::shell().Porta_Com, 1);
+    EXPECT_EQ(&ProgramForm().get(), before);
+    EXPECT_TRUE(second.commands().empty());
+
+    // Return in the port box with another port typed: OK reconnects on it.
+    withKeys([](doors &d) {
+        QLineEdit *box = d.Combo1->lineEdit();
+        box->setFocus(Qt::OtherFocusReason);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("COM 2"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    dropDeferredDeletes();
+    EXPECT_EQ(MSComm1().portNumber(), 2);
+    EXPECT_TRUE(MSComm1().PortOpen());
+    EXPECT_NE(&ProgramForm().get(), before);
+    EXPECT_FALSE(second.commands().empty());
+}

@@ -8,6 +8,7 @@
 #include "state/texts.h"
 
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -277,4 +278,38 @@ TEST_F(LanguageSwitch, WindowTurnsItsIconWhileShown)
     EXPECT_TRUE(timerRunning);
     EXPECT_EQ(frames.back(), 10);
     EXPECT_EQ(&LanguageForm().get(), &w);
+}
+
+// From the keyboard: Return presses the focused language button (as Space does) and leaves
+// the window open; Escape leaves it as Exit does.
+TEST_F(LanguageSwitch, ReturnPressesTheFocusedButtonAndEscapeExits)
+{
+    Language &w = *language;
+    state::shell().Offset_Lingua = 0;
+    std::vector<int16_t> offsets;
+    bool openAfterReturn = false;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        if (&form != &w)
+            return;
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        for (platform::CommandButton *button : {w.Command2, w.Command1}) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+            offsets.push_back(state::shell().Offset_Lingua);
+        }
+        openAfterReturn = w.isVisible();
+        QTest::keyClick(w.Command1, Qt::Key_Escape);
+        if (w.isVisible()) { // Escape did nothing: fail, not wait
+            ADD_FAILURE() << "Escape left the window open";
+            w.Command5_Click();
+        }
+    };
+    main->lingua->press();
+    platform::Form::onModalShown = nullptr;
+    EXPECT_EQ(offsets, (std::vector<int16_t>{300, 0}));
+    EXPECT_TRUE(openAfterReturn);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(LanguageForm().loaded());
+    expectCaptions(0);
 }

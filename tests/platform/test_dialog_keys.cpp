@@ -1,0 +1,181 @@
+// The keys of a dialog: Return presses the focused button or the window's default button,
+// Escape its cancel button or closes it; a box that takes Return keeps it; a window that did
+// not ask leaves both keys alone. The tab strip changes its tab from the keyboard.
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+class KeyDialog : public Form {
+public:
+    KeyDialog()
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{box, keeper, option, other, ok, cancel})
+            layout->addWidget(w);
+        box->LostFocus = [this] {
+            log.push_back("box lost focus");
+            if (takeFocusBack)
+                box->selectAllAndFocus();
+        };
+        connect(keeper, &QLineEdit::returnPressed, this, [this] { log.push_back("keeper return"); });
+        keeper->setKeepsReturn(true);
+        ok->Click = [this] { log.push_back("ok"); };
+        cancel->Click = [this] { log.push_back("cancel"); };
+        other->Click = [this] { log.push_back("other"); };
+    }
+    void Form_Unload() override { log.push_back("unloaded"); }
+
+    TextBox *box = new TextBox(this);
+    TextBox *keeper = new TextBox(this);
+    OptionButton *option = new OptionButton(QStringLiteral("Max"), this);
+    CommandButton *other = new CommandButton(QStringLiteral("Other"), this);
+    CommandButton *ok = new CommandButton(QStringLiteral("OK"), this);
+    CommandButton *cancel = new CommandButton(QStringLiteral("Cancel"), this);
+    std::vector<std::string> log;
+    bool takeFocusBack = false;
+};
+
+using Log = std::vector<std::string>;
+
+// Shows the window active with the focus on `focus`, then presses `key` there.
+void press(KeyDialog &d, QWidget *focus, Qt::Key key)
+{
+    if (!d.isVisible()) {
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    focus->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(focus->hasFocus());
+    d.log.clear();
+    QTest::keyClick(focus, key);
+}
+
+} // namespace
+
+TEST(DialogKeys, ReturnAndEscapeFromEachKindOfControl)
+{
+    KeyDialog d;
+    d.useDialogKeys(d.ok, d.cancel);
+    struct Case {
+        const char *name;
+        QWidget *focus;
+        Qt::Key key;
+        Log expected;
+    };
+    const Case cases[] = {
+        // The box loses the focus to OK first, as a click on OK would take it.
+        {"Return in a text box", d.box, Qt::Key_Return, {"box lost focus", "ok"}},
+        {"Enter in a text box", d.box, Qt::Key_Enter, {"box lost focus", "ok"}},
+        {"Return on an option button", d.option, Qt::Key_Return, {"ok"}},
+        {"Return on another button", d.other, Qt::Key_Return, {"other"}},
+        {"Return on Cancel", d.cancel, Qt::Key_Return, {"cancel"}},
+        {"Return in a box that takes it", d.keeper, Qt::Key_Return, {"keeper return"}},
+        {"Escape in a text box", d.box, Qt::Key_Escape, {"box lost focus", "cancel"}},
+        {"Escape on OK", d.ok, Qt::Key_Escape, {"cancel"}},
+        {"Escape in a box that takes Return", d.keeper, Qt::Key_Escape, {"cancel"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        press(d, c.focus, c.key);
+        EXPECT_EQ(d.log, c.expected);
+        EXPECT_TRUE(d.isVisible());
+    }
+}
+
+TEST(DialogKeys, AHiddenOrDisabledButtonIsNotPressed)
+{
+    KeyDialog d;
+    d.useDialogKeys(d.ok, d.cancel);
+    d.ok->setEnabled(false);
+    d.cancel->hide();
+    press(d, d.box, Qt::Key_Return);
+    EXPECT_EQ(d.log, Log{});
+    press(d, d.box, Qt::Key_Escape);
+    EXPECT_EQ(d.log, Log{});
+    EXPECT_TRUE(d.box->hasFocus());
+}
+
+TEST(DialogKeys, ALostFocusThatTakesTheFocusBackKeepsTheButtonFromActing)
+{
+    KeyDialog d;
+    d.useDialogKeys(d.ok, d.cancel);
+    d.takeFocusBack = true;
+    press(d, d.box, Qt::Key_Return);
+    EXPECT_EQ(d.log, Log{"box lost focus"});
+    EXPECT_TRUE(d.box->hasFocus());
+}
+
+TEST(DialogKeys, EscapeClosesAWindowWithoutCancelButtonAsItsCloseBox)
+{
+    FormInstance<KeyDialog> window;
+    KeyDialog &d = window.get();
+    d.useDialogKeys(nullptr, nullptr);
+    press(d, d.box, Qt::Key_Return);
+    EXPECT_EQ(d.log, Log{}); // no default button
+    EXPECT_TRUE(window.loaded());
+    press(window.get(), window.get().other, Qt::Key_Escape);
+    EXPECT_FALSE(window.loaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The programming window and other windows that do not ask keep both keys for their controls
+// and the window around them.
+TEST(DialogKeys, AWindowThatDidNotAskPassesTheKeysOn)
+{
+    struct Recorder : QWidget {
+        std::vector<int> keys;
+        void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
+    } outer;
+    auto *d = new KeyDialog;
+    d->setParent(&outer, Qt::Widget);
+    new QVBoxLayout(&outer);
+    outer.layout()->addWidget(d);
+    outer.show();
+    outer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outer));
+    for (QWidget *focus : std::initializer_list<QWidget *>{d->box, d->other}) {
+        focus->setFocus(Qt::OtherFocusReason);
+        d->log.clear();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_EQ(d->log, Log{});
+    }
+    EXPECT_EQ(outer.keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Escape}));
+}
+
+TEST(TabStrip, TheArrowKeysPickATabAndRunClick)
+{
+    QWidget window;
+    auto *strip = new TabStrip(&window);
+    strip->addTab(QStringLiteral("Sensor"));
+    strip->addTab(QStringLiteral("Junction"));
+    std::vector<int> clicks;
+    strip->Click = [&](int index) { clicks.push_back(index); };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    strip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_EQ(strip->SelectedIndex(), 1);
+    // Past the last tab nothing moves, so nothing runs.
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_EQ(strip->SelectedIndex(), 0);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0}));
+    // Code selecting a tab runs Click once.
+    strip->setSelectedIndex(1);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0, 1}));
+}
