@@ -229,8 +229,8 @@ TEST_P(MeasurePortLost, EndsOnceAsACommunicationFailure)
         p->display->Change = [this] { p->display_Change(); };
     };
     if (!GetParam().trigger) {
+        // unplug() closes the pseudo-terminal before it returns: the line is already hung up.
         transmitter.unplug();
-        QTest::qWait(100);
         measure();
         EXPECT_TRUE(transmitter.frames().empty());
     } else {
