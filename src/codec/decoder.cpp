@@ -347,13 +347,15 @@ void Decoder::outputSection()
     }
 
     // Nominal output range and regulator percentages: each row that fires replaces what an
-    // earlier one set. The rows see the output's lower end as P and its upper end as Q: a
-    // reverse output has them at the other input ends, and its zero regulator (which moved the
-    // lower output end) must come back as the zero percentage, or the next run applies the
-    // read-back's swapped ends and shifts the range again.
+    // earlier one set. P and Q are the outputs at the lower and the upper input end, in either
+    // direction: the rows look for a nominal range's high end in Q, so a reverse output never
+    // matches one and is shown as read. Turned round before the rows, ends near 4..20 mA
+    // (3.95 mA) would snap to it and the next save would write the nominal end. A class-10
+    // reverse output still shows its nominal ends, since the read-back takes each stored
+    // regulator's shift off the output end it moved.
     const bool reverse = (flags_ & kFlagReverse) != 0;
-    const double P = reverse ? in_.Uscita_Q_Corr : in_.Uscita_P_Corr;
-    const double Q = reverse ? in_.Uscita_P_Corr : in_.Uscita_Q_Corr;
+    const double P = in_.Uscita_P_Corr;
+    const double Q = in_.Uscita_Q_Corr;
     double Lo = 0, Hi = 0;
     std::string zeroText, spanText;
     auto nominal = [&](double lo, double hi, double u) {
@@ -408,9 +410,10 @@ void Decoder::outputSection()
             asRead();
     }
 
-    // Output range boxes: the upper output end is the maximum for either direction.
-    r_.outTextMax = fmt(Hi, kRangePattern);
-    r_.outTextMin = fmt(Lo, kRangePattern);
+    // Output range boxes: a reverse output's ends are turned round, so that the larger value
+    // is the maximum.
+    r_.outTextMax = fmt(reverse ? Lo : Hi, kRangePattern);
+    r_.outTextMin = fmt(reverse ? Hi : Lo, kRangePattern);
     cfg.outMax = number(r_.outTextMax);
     cfg.outMin = number(r_.outTextMin);
 
@@ -435,8 +438,8 @@ void Decoder::outputSection()
     cfg.Slider3 = position(cfg.AdjMax);
 
     // The summary gives the lower output end first in either direction.
-    line(text(dt::kOutputRange) + ": " + fmt(P, kRangePattern) + text(dt::kRangeSeparator) + fmt(Q, kRangePattern)
-         + r_.outputUnit);
+    line(text(dt::kOutputRange) + ": " + fmt(reverse ? Q : P, kRangePattern) + text(dt::kRangeSeparator)
+         + fmt(reverse ? P : Q, kRangePattern) + r_.outputUnit);
     if (class10) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "codec/decoder.h"
 #include "codec/memory_map.h"
@@ -494,6 +496,50 @@ TEST(DecoderOutput, ReverseFourToTwenty)
     EXPECT_FALSE(r.exitVersClick); // already reverse
     EXPECT_EQ(r.config.outMax, 20);
     EXPECT_EQ(r.config.outMin, 4);
+}
+
+// Ends near 4..20 mA, reverse: no nominal row sees a high end at the upper input end, so the
+// boxes show what was read and the regulators stay at 0, on class 9 (where the rows give the
+// regulators) as on class 10. A direct output with the same ends is taken as 4..20 mA with a
+// zero regulator.
+TEST(DecoderOutput, ReverseNearFourToTwentyIsShownAsRead)
+{
+    for (const int klass : {9, 10}) {
+        SCOPED_TRACE("class " + std::to_string(klass));
+        DecoderInput in = Input(4, kEnglish, static_cast<std::int16_t>(klass));
+        in.Cod_Ingr_Letto = input_code::Voltage;
+        in.Indice_Cal_Uscita = 2;
+        in.Flag_Letto = kFlagReverse;
+        in.Uscita_P_Corr = 20;
+        in.Uscita_Q_Corr = 3.95f;
+        if (klass == 10) {
+            in.regZero = 0;
+            in.regSpan = 0;
+        }
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.outTextMax, "20.");
+        EXPECT_EQ(r.outTextMin, "3.95");
+        EXPECT_FLOAT_EQ(static_cast<float>(r.config.outMin), 3.95f);
+        EXPECT_EQ(r.adjMaxText, "0.");
+        EXPECT_EQ(r.adjMinText, "0.");
+        EXPECT_EQ(r.config.Slider3, 0);
+        EXPECT_EQ(r.config.Slider4, 0);
+        EXPECT_FALSE(r.config.mA4_20);
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "Output Range: 3.95 to 20. mA"), r.lines.end());
+
+        in.Flag_Letto = 0;
+        in.Uscita_P_Corr = 3.95f;
+        in.Uscita_Q_Corr = 20;
+        const DecodeResult direct = Decodifica_Pgm(in);
+        ASSERT_TRUE(direct.ok) << direct.error;
+        EXPECT_EQ(direct.outTextMin, "4.");
+        EXPECT_EQ(direct.outTextMax, "20.");
+        if (klass == 9) {
+            EXPECT_EQ(direct.adjMaxText, "-0.3");
+            EXPECT_EQ(direct.config.Slider3, -3);
+        }
+    }
 }
 
 struct BreakCase {

@@ -36,6 +36,10 @@ struct Row {
     bool firstSaveCounts = false;
     // Changes to the image after the common layout (ends, trip words, shared addresses).
     void (*adjust)(sim::Memory &, const Row &) = nullptr;
+    // The test writes no converter tables of its own: for a first save that counts, the
+    // program writes the image once for its tables, and the adjust hook then puts back what the
+    // transmitter programmed elsewhere holds.
+    bool ownTables = false;
 };
 
 constexpr int kReverse = 0x40;
@@ -77,6 +81,37 @@ sim::Memory buildImage(const Row &r)
     if (r.adjust)
         r.adjust(m, r);
     return m;
+}
+
+// Another program wrote the output ends and the trip words between them from the row's ends
+// (the reverse 3.95 mA end among them) with its own arithmetic.
+void endsElsewhere(sim::Memory &m, const Row &r)
+{
+    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const bool reverse = r.flags & kReverse;
+    const double countP = images::outputCount(cal, reverse ? r.outHigh : r.outLow);
+    const double countQ = images::outputCount(cal, reverse ? r.outLow : r.outHigh);
+    images::putFloat24(m, m[3], countP);
+    images::putFloat24(m, m[4] - 3, countQ);
+    if (r.klass != 10)
+        return;
+    auto trip = [&](int address, double fraction) {
+        images::putWord(m, address, std::lround(countP + fraction * (countQ - countP)));
+    };
+    trip(223, 0.70);
+    trip(225, 0.65);
+    trip(219, 0.20);
+    trip(221, 0.15);
+}
+
+// A row for a transmitter whose ends another program wrote: already its first save counts.
+Row elsewhere(Row r, int cycles)
+{
+    r.cycles = cycles;
+    r.firstSaveCounts = true;
+    r.adjust = endsElsewhere;
+    r.ownTables = true;
+    return r;
 }
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
@@ -127,6 +162,10 @@ const Row rows[] = {
     {"Edit_filter", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Filter},
     {"Edit_output_lower_end", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::OutputLower},
     {"Edit_trip1_upper", 4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Trip1Upper},
+    // Ends that the boxes round or snap: what the transmitter holds must come back unchanged.
+    // A reverse output is shown as read; turned round, 3.95..20 mA would pass for 4..20 mA.
+    elsewhere({"Pt100_reverse_3_95mA_class9", 4, 9, 21, 0x45, 32, 2, 0, 100, 3.95, 20, 0, 0, false, Edit::None}, 2),
+    elsewhere({"Pt100_reverse_3_95mA_class10", 4, 10, 21, 0x45, 32, 2, 0, 100, 3.95, 20, 0, 0, false, Edit::None}, 2),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -168,10 +207,14 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
     plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, uint8_t(r.model)},
                     r.onALine ? Wire::Pty : Wire::InProcess);
     sim::Memory written = transmitter.memory();
-    if (!r.firstSaveCounts) {
+    if (!r.firstSaveCounts || r.ownTables) {
         ASSERT_NO_FATAL_FAILURE(reload());
         ASSERT_NO_FATAL_FAILURE(program());
         written = transmitter.memory();
+        if (r.firstSaveCounts && r.adjust) {
+            r.adjust(written, r);
+            transmitter.setMemory(written);
+        }
     }
 
     const int saves = r.edit == Edit::None ? r.cycles : 1;
@@ -179,14 +222,21 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         SCOPED_TRACE("save " + std::to_string(cycle));
         ASSERT_NO_FATAL_FAILURE(reload());
         // The window shows the nominal output ends, the larger one as maximum, and the regulators.
+        // Class 9 keeps no regulators and a reverse output matches no nominal range: there the
+        // ends are shown as read, the regulators' shift in them and both regulators at 0.
         auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")).toStdString(); };
-        EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(), shown(r.outHigh));
-        EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(), shown(r.outLow));
-        EXPECT_EQ(p->Slider3->Value(), r.zero);
-        EXPECT_EQ(p->Slider4->Value(), r.span);
-        if (r.zero != 0 || r.span != 0) {
-            EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(r.zero / 10.0).toStdString());
-            EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(r.span / 10.0).toStdString());
+        const bool asRead = r.klass != 10 && (r.flags & kReverse);
+        const double nominal = r.outHigh - r.outLow;
+        const int zero = asRead ? 0 : r.zero, span = asRead ? 0 : r.span;
+        EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(),
+                  shown(asRead ? r.outHigh + r.span / 1000.0 * nominal : r.outHigh));
+        EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(),
+                  shown(asRead ? r.outLow + r.zero / 1000.0 * nominal : r.outLow));
+        EXPECT_EQ(p->Slider3->Value(), zero);
+        EXPECT_EQ(p->Slider4->Value(), span);
+        if (zero != 0 || span != 0) {
+            EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(zero / 10.0).toStdString());
+            EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(span / 10.0).toStdString());
         }
         EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
 
