@@ -121,6 +121,7 @@ private:
     bool degree_ = false;
     bool percent_ = false;
     double shownLow_ = 0, shownHigh_ = 0;
+    double exactLow_ = 0, exactHigh_ = 0; // the same, not rounded to singles
 
     std::string text(int id) const { return in_.text ? in_.text(id) : std::string(); }
     std::string fmt(double v, const char *pattern) const { return Format_Pattern(v, pattern, in_.decimalSeparator); }
@@ -223,8 +224,8 @@ void Decoder::inputSection()
             break;
         }
 
-    shownLow_ = in_.Range_Letto1;
-    shownHigh_ = in_.Range_Letto0;
+    shownLow_ = exactLow_ = in_.Range_Letto1;
+    shownHigh_ = exactHigh_ = in_.Range_Letto0;
     if (kind == InputKind::None)
         return;
 
@@ -269,8 +270,8 @@ void Decoder::inputSection()
     case InputKind::Potentiometer:
         // The memory holds the percentage range divided by 100.
         if (!custom_) {
-            shownLow_ = in_.Range_Letto1 * 100;
-            shownHigh_ = in_.Range_Letto0 * 100;
+            shownLow_ = exactLow_ = in_.Range_Letto1 * 100;
+            shownHigh_ = exactHigh_ = in_.Range_Letto0 * 100;
             line(kindText + " " + Entry(in_.lists.TypePot, c - 31));
         } else {
             line(kindText + customMark);
@@ -312,9 +313,11 @@ void Decoder::unitRule()
     cfg.Centigradi = !fahrenheit;
     r_.unitaDisplay = fahrenheit ? "  °F" : "  °C";
     if (fahrenheit) {
-        auto centFahr = [](double x) { return To_Single(x * 9.0 / 5.0 + 32.0); };
-        shownLow_ = centFahr(in_.Range_Letto1);
-        shownHigh_ = centFahr(in_.Range_Letto0);
+        auto centFahr = [](double x) { return x * 9.0 / 5.0 + 32.0; };
+        exactLow_ = centFahr(in_.Range_Letto1);
+        exactHigh_ = centFahr(in_.Range_Letto0);
+        shownLow_ = To_Single(exactLow_);
+        shownHigh_ = To_Single(exactHigh_);
         degree_ = true;
         r_.fahrenheit = true;
     }
@@ -325,6 +328,8 @@ void Decoder::inputRange()
     namespace dt = decoder_text;
     r_.inTextMin = fmt(shownLow_, kRangePattern);
     r_.inTextMax = fmt(shownHigh_, kRangePattern);
+    r_.inExactMin = exactLow_;
+    r_.inExactMax = exactHigh_;
     r_.config.inMin = number(r_.inTextMin);
     r_.config.inMax = number(r_.inTextMax);
     line(text(dt::kInputRange) + ": " + r_.inTextMin + text(dt::kRangeSeparator) + r_.inTextMax + r_.unitaDisplay);

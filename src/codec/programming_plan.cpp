@@ -210,16 +210,33 @@ void Range_In_Transmitter_Units(PlanInProgress &s)
 {
     s.upper = s.rq.Ingr_Max_Pgm;
     s.lower = s.rq.Ingr_Min_Pgm;
-    if (Is_Potentiometer(s.code) && !s.custom) {
+    const bool percent = Is_Potentiometer(s.code) && !s.custom;
+    // The window sets the unit bit for a potentiometer too, but a percentage is no
+    // temperature: converting it would wreck the range.
+    const bool fahrenheit = (s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code);
+    if (percent) {
         s.upper = s.upper / 100;
         s.lower = s.lower / 100;
     }
-    // The window sets the unit bit for a potentiometer too, but a percentage is no
-    // temperature: converting it would wreck the range.
-    if ((s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code)) {
+    if (fahrenheit) {
         s.upper = Fahr_Cent_F(s.upper);
         s.lower = Fahr_Cent_F(s.lower);
     }
+    // A read end lies on the range code's step; its text, rounded to the window's digits,
+    // may lie a hair below it, and the code's truncation would then take a whole step off at
+    // every unchanged save. Prepared from the exact value it comes back on its step.
+    auto exact = [&](const std::optional<double> &value, float &end) {
+        if (!value || s.custom)
+            return;
+        double v = *value;
+        if (percent)
+            v = v / 100;
+        if (fahrenheit)
+            v = (v - 32) * 5 / 9;
+        end = static_cast<float>(v);
+    };
+    exact(s.rq.exactMax, s.upper);
+    exact(s.rq.exactMin, s.lower);
     s.flags = s.rq.Flag_Pgm;
 }
 

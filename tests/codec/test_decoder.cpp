@@ -542,6 +542,35 @@ TEST(DecoderOutput, ReverseNearFourToTwentyIsShownAsRead)
     }
 }
 
+// The range texts round the read ends to three decimals (and degrees F to a single first);
+// the ends behind them come along unrounded, for the window to hand back unchanged.
+TEST(DecoderInputRange, TheExactEndsComeWithTheRoundedTexts)
+{
+    DecoderInput pot = Input(4);
+    pot.Cod_Ingr_Letto = input_code::Pot1;
+    pot.Flag_Letto = 0;
+    pot.Range_Letto0 = 7372 / 8192.0; // 89.990234375 %
+    pot.Range_Letto1 = 819 / 8192.0;  // 9.99755859375 %
+    const DecodeResult p = Decodifica_Pgm(pot);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.inTextMax, "89.99");
+    EXPECT_EQ(p.inTextMin, "9.998");
+    EXPECT_EQ(p.inExactMax, 89.990234375);
+    EXPECT_EQ(p.inExactMin, 819 / 8192.0 * 100);
+
+    DecoderInput rtd = Input(4);
+    rtd.Cod_Ingr_Letto = input_code::Pt100;
+    rtd.Flag_Letto = kFlagFahrenheit | kFlagLinearRtd | 1;
+    rtd.Range_Letto0 = 204.4375;
+    rtd.Range_Letto1 = 0;
+    const DecodeResult f = Decodifica_Pgm(rtd);
+    ASSERT_TRUE(f.ok) << f.error;
+    EXPECT_EQ(f.inTextMax, "399.987"); // the single 399.98749
+    EXPECT_EQ(f.inTextMin, "32.");
+    EXPECT_EQ(f.inExactMax, 204.4375 * 9.0 / 5.0 + 32.0);
+    EXPECT_EQ(f.inExactMin, 32.0);
+}
+
 struct BreakCase {
     int family;
     int outCode;

@@ -104,12 +104,19 @@ void endsElsewhere(sim::Memory &m, const Row &r)
     trip(221, 0.15);
 }
 
-// A row for a transmitter whose ends another program wrote: already its first save counts.
-Row elsewhere(Row r, int cycles)
+// Another program wrote the input range with its own range code, from the row's ends.
+void rangeElsewhere(sim::Memory &m, const Row &r)
+{
+    images::putRange(m, r.inMax, r.inMin);
+}
+
+// A row for a transmitter that another program wrote (what `written` puts back on the
+// program's own tables): already its first save counts.
+Row elsewhere(Row r, int cycles, void (*written)(sim::Memory &, const Row &))
 {
     r.cycles = cycles;
     r.firstSaveCounts = true;
-    r.adjust = endsElsewhere;
+    r.adjust = written;
     r.ownTables = true;
     return r;
 }
@@ -164,8 +171,12 @@ const Row rows[] = {
     {"Edit_trip1_upper", 4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Trip1Upper},
     // Ends that the boxes round or snap: what the transmitter holds must come back unchanged.
     // A reverse output is shown as read; turned round, 3.95..20 mA would pass for 4..20 mA.
-    elsewhere({"Pt100_reverse_3_95mA_class9", 4, 9, 21, 0x45, 32, 2, 0, 100, 3.95, 20, 0, 0, false, Edit::None}, 2),
-    elsewhere({"Pt100_reverse_3_95mA_class10", 4, 10, 21, 0x45, 32, 2, 0, 100, 3.95, 20, 0, 0, false, Edit::None}, 2),
+    elsewhere({"Pt100_reverse_3_95mA_class9", 4, 9, 21, 0x45, 32, 2, 0, 100, 3.95, 20}, 2, endsElsewhere),
+    elsewhere({"Pt100_reverse_3_95mA_class10", 4, 10, 21, 0x45, 32, 2, 0, 100, 3.95, 20}, 2, endsElsewhere),
+    // The range code keeps an end a hair below the text the window shows (89.99 % for 0.8999
+    // of the pot, 399.987 degF): the text read back must not cost a step at each save.
+    elsewhere({"Potentiometer_10_90_class9", 4, 9, 31, 0x00, 5, 2, 0.1, 0.9, 4, 20}, 3, rangeElsewhere),
+    elsewhere({"Pt100_32_400F_class9", 4, 9, 21, 0x0D, 32, 2, 0, (400 - 32) / 1.8, 4, 20}, 3, rangeElsewhere),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
