@@ -157,6 +157,7 @@ private:
     bool degree_ = false;
     bool percent_ = false;
     double shownLow_ = 0, shownHigh_ = 0;
+    double exactLow_ = 0, exactHigh_ = 0; // the same, not rounded to singles
 
     std::string text(int id) const { return in_.text ? in_.text(id) : std::string(); }
     std::string fmt(double v, const char *pattern) const { return Format_Pattern(v, pattern, in_.decimalSeparator); }
@@ -271,8 +272,8 @@ void Decoder::inputSection()
             break;
         }
 
-    shownLow_ = in_.Range_Letto1;
-    shownHigh_ = in_.Range_Letto0;
+    shownLow_ = exactLow_ = in_.Range_Letto1;
+    shownHigh_ = exactHigh_ = in_.Range_Letto0;
     if (kind == InputKind::None)
         return;
 
@@ -317,8 +318,8 @@ void Decoder::inputSection()
     case InputKind::Potentiometer:
         // The memory holds the percentage range divided by 100.
         if (!custom_) {
-            shownLow_ = in_.Range_Letto1 * 100;
-            shownHigh_ = in_.Range_Letto0 * 100;
+            shownLow_ = exactLow_ = in_.Range_Letto1 * 100;
+            shownHigh_ = exactHigh_ = in_.Range_Letto0 * 100;
             line(kindText + " " + Entry(in_.lists.TypePot, c - 31));
         } else {
             line(kindText + customMark);
@@ -360,9 +361,11 @@ void Decoder::unitRule()
     cfg.Centigradi = !fahrenheit;
     r_.unitaDisplay = fahrenheit ? "  °F" : "  °C";
     if (fahrenheit) {
-        auto centFahr = [](double x) { return To_Single(x * 9.0 / 5.0 + 32.0); };
-        shownLow_ = centFahr(in_.Range_Letto1);
-        shownHigh_ = centFahr(in_.Range_Letto0);
+        auto centFahr = [](double x) { return x * 9.0 / 5.0 + 32.0; };
+        exactLow_ = centFahr(in_.Range_Letto1);
+        exactHigh_ = centFahr(in_.Range_Letto0);
+        shownLow_ = To_Single(exactLow_);
+        shownHigh_ = To_Single(exactHigh_);
         degree_ = true;
         r_.fahrenheit = true;
     }
@@ -373,6 +376,8 @@ void Decoder::inputRange()
     namespace dt = decoder_text;
     r_.inTextMin = fmt(shownLow_, kRangePattern);
     r_.inTextMax = fmt(shownHigh_, kRangePattern);
+    r_.inExactMin = exactLow_;
+    r_.inExactMax = exactHigh_;
     r_.config.inMin = number(r_.inTextMin);
     r_.config.inMax = number(r_.inTextMax);
     line(text(dt::kInputRange) + ": " + r_.inTextMin + text(dt::kRangeSeparator) + r_.inTextMax + r_.unitaDisplay);
@@ -395,13 +400,15 @@ void Decoder::outputSection()
     }
 
     // Nominal output range and regulator percentages: each row that fires replaces what an
-    // earlier one set. The rows see the output's lower end as P and its upper end as Q: a
-    // reverse output has them at the other input ends, and its zero regulator (which moved the
-    // lower output end) must come back as the zero percentage, or the next run applies the
-    // read-back's swapped ends and shifts the range again.
+    // earlier one set. P and Q are the outputs at the lower and the upper input end, in either
+    // direction: the rows look for a nominal range's high end in Q, so a reverse output never
+    // matches one and is shown as read. Turned round before the rows, ends near 4..20 mA
+    // (3.95 mA) would snap to it and the next save would write the nominal end. A class-10
+    // reverse output still shows its nominal ends, since the read-back takes each stored
+    // regulator's shift off the output end it moved.
     const bool reverse = (flags_ & kFlagReverse) != 0;
-    const double P = reverse ? in_.Uscita_Q_Corr : in_.Uscita_P_Corr;
-    const double Q = reverse ? in_.Uscita_P_Corr : in_.Uscita_Q_Corr;
+    const double P = in_.Uscita_P_Corr;
+    const double Q = in_.Uscita_Q_Corr;
     double Lo = 0, Hi = 0;
     std::string zeroText, spanText;
     auto nominal = [&](double lo, double hi, double u) {
@@ -456,9 +463,10 @@ void Decoder::outputSection()
             asRead();
     }
 
-    // Output range boxes: the upper output end is the maximum for either direction.
-    r_.outTextMax = fmt(Hi, kRangePattern);
-    r_.outTextMin = fmt(Lo, kRangePattern);
+    // Output range boxes: a reverse output's ends are turned round, so that the larger value
+    // is the maximum.
+    r_.outTextMax = fmt(reverse ? Lo : Hi, kRangePattern);
+    r_.outTextMin = fmt(reverse ? Hi : Lo, kRangePattern);
     cfg.outMax = number(r_.outTextMax);
     cfg.outMin = number(r_.outTextMin);
 
@@ -483,8 +491,8 @@ void Decoder::outputSection()
     cfg.Slider3 = position(cfg.AdjMax);
 
     // The summary gives the lower output end first in either direction.
-    line(text(dt::kOutputRange) + ": " + fmt(P, kRangePattern) + text(dt::kRangeSeparator) + fmt(Q, kRangePattern)
-         + r_.outputUnit);
+    line(text(dt::kOutputRange) + ": " + fmt(reverse ? Q : P, kRangePattern) + text(dt::kRangeSeparator)
+         + fmt(reverse ? P : Q, kRangePattern) + r_.outputUnit);
     if (class10) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");

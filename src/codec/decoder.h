@@ -195,6 +195,9 @@ struct DecodeResult {
     std::string unitaDisplay;         // Unita_Display afterwards
     bool fahrenheit = false;          // the shown ends are the read ends in degrees F
     std::string inTextMin, inTextMax; // CtlRangeIn.TextMinP / TextMaxP
+    // The read ends in the window's unit before the texts round them: the values behind the
+    // texts, so that an unchanged save lands on the range code's step it came from.
+    double inExactMin = 0, inExactMax = 0;
 
     // Output section.
     std::string outputUnit;                          // " mA" or " V"

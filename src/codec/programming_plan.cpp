@@ -223,6 +223,23 @@ void Range_In_Transmitter_Units(PlanInProgress &s)
 {
     s.upper = In_Transmitter_Units(s, s.rq.Ingr_Max_Pgm);
     s.lower = In_Transmitter_Units(s, s.rq.Ingr_Min_Pgm);
+    const bool percent = Is_Potentiometer(s.code) && !s.custom;
+    const bool fahrenheit = (s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code);
+    // A read end lies on the range code's step; its text, rounded to the window's digits,
+    // may lie a hair below it, and the code's truncation would then take a whole step off at
+    // every unchanged save. Prepared from the exact value it comes back on its step.
+    auto exact = [&](const std::optional<double> &value, float &end) {
+        if (!value || s.custom)
+            return;
+        double v = *value;
+        if (percent)
+            v = v / 100;
+        if (fahrenheit)
+            v = (v - 32) * 5 / 9;
+        end = static_cast<float>(v);
+    };
+    exact(s.rq.exactMax, s.upper);
+    exact(s.rq.exactMin, s.lower);
     s.flags = s.rq.Flag_Pgm;
 }
 

@@ -31,6 +31,9 @@ struct ProgrammingRequest {
     // Ranges as the job window collected them (window units: degrees F when flags bit 3 is
     // set, percent for a potentiometer; custom: the first and the last entered point).
     float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
+    // An end whose box still shows the text the read-back put there: the read end behind that
+    // text, in the same units. It is prepared in its place (not for a custom input).
+    std::optional<double> exactMax, exactMin;
     float outUpper = 0, outLower = 0; // mA or V
     std::uint8_t Codice_Uscita = 0;   // output code 0..3
     std::int16_t outType = 0;         // Vuscite entry: 0 current, 1 voltage

@@ -242,18 +242,22 @@ QString CtlRange::TextMaxP() const
 }
 void CtlRange::setTextMaxP(const QString &text)
 {
+    exactMax_.reset();
     TextMax->setText(text);
 }
 void CtlRange::setTextMaxP(float value)
 {
+    exactMax_.reset();
     TextMax->setText(platform::CStrSingle(value));
 }
 void CtlRange::setTextMaxP(double value)
 {
+    exactMax_.reset();
     TextMax->setText(platform::CStr(value));
 }
 void CtlRange::setTextMaxP(int value)
 {
+    exactMax_.reset();
     TextMax->setText(QString::number(value));
 }
 
@@ -263,19 +267,48 @@ QString CtlRange::TextMinP() const
 }
 void CtlRange::setTextMinP(const QString &text)
 {
+    exactMin_.reset();
     TextMin->setText(text);
 }
 void CtlRange::setTextMinP(float value)
 {
+    exactMin_.reset();
     TextMin->setText(platform::CStrSingle(value));
 }
 void CtlRange::setTextMinP(double value)
 {
+    exactMin_.reset();
     TextMin->setText(platform::CStr(value));
 }
 void CtlRange::setTextMinP(int value)
 {
+    exactMin_.reset();
     TextMin->setText(QString::number(value));
+}
+
+void CtlRange::setTextMaxP(const QString &text, double exact)
+{
+    setTextMaxP(text);
+    exactMax_ = Exact{TextMax->Text(), exact};
+}
+void CtlRange::setTextMinP(const QString &text, double exact)
+{
+    setTextMinP(text);
+    exactMin_ = Exact{TextMin->Text(), exact};
+}
+std::optional<double> CtlRange::exactIfShown(const std::optional<Exact> &exact, const platform::TextBox *box)
+{
+    if (exact && box->Text() == exact->text)
+        return exact->value;
+    return std::nullopt;
+}
+std::optional<double> CtlRange::ExactMaxP() const
+{
+    return exactIfShown(exactMax_, TextMax);
+}
+std::optional<double> CtlRange::ExactMinP() const
+{
+    return exactIfShown(exactMin_, TextMin);
 }
 
 QString CtlRange::UnitM() const
@@ -425,9 +458,15 @@ void CtlRange::UserControl_ExitFocus()
         return;
     }
 
-    // The boxes show the values as read: blanks and leading zeros go.
+    // The boxes show the values as read: blanks and leading zeros go. The text only changes
+    // its form ("20." becomes "20"), so a value kept behind it stays.
+    const std::optional<double> exactMax = ExactMaxP(), exactMin = ExactMinP();
     TextMax->setText(platform::CStrSingle(upper));
     TextMin->setText(platform::CStrSingle(lower));
+    if (exactMax)
+        exactMax_->text = TextMax->Text();
+    if (exactMin)
+        exactMin_->text = TextMin->Text();
 
     if (upper < lower) {
         Messaggio_Errore(2);

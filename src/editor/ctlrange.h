@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class CtlRange : public QWidget {
     Q_OBJECT
@@ -51,6 +52,13 @@ public:
     void setTextMinP(float value);
     void setTextMinP(double value);
     void setTextMinP(int value);
+    // A text that rounds a value the host holds exactly (the read-back's range): the control
+    // keeps the value while the box shows that text, so that an unchanged box hands back what
+    // it was given. Every other write of the box drops it; the exit check's tidying keeps it.
+    void setTextMaxP(const QString &text, double exact);
+    void setTextMinP(const QString &text, double exact);
+    std::optional<double> ExactMaxP() const;
+    std::optional<double> ExactMinP() const;
     // Unit shown beside both boxes; reading gives the upper one's.
     QString UnitM() const;
     void setUnitM(const QString &text);
@@ -127,6 +135,13 @@ private:
     float spanMinimo_ = 0;
     int16_t linguaMsg_ = 0;
     int reservedWidth_ = 0; // see reserveWidth()
+
+    struct Exact {
+        QString text; // the box's text it stands behind
+        double value = 0;
+    };
+    static std::optional<double> exactIfShown(const std::optional<Exact> &exact, const platform::TextBox *box);
+    std::optional<Exact> exactMax_, exactMin_;
 
     // The host's controls, held weakly: the window may take them down before this control.
     QPointer<platform::ComboList> strumento_;

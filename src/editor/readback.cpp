@@ -493,8 +493,8 @@ void Program::applyDecoded(const codec::DecodeResult &r)
         Label22->setVisible(r.cjcVisible);
     }
     ed.Unita_Display = q(r.unitaDisplay);
-    CtlRangeIn->setTextMinP(q(r.inTextMin));
-    CtlRangeIn->setTextMaxP(q(r.inTextMax));
+    CtlRangeIn->setTextMinP(q(r.inTextMin), r.inExactMin);
+    CtlRangeIn->setTextMaxP(q(r.inTextMax), r.inExactMax);
 
     // Output: the type before its range boxes, the regulator boxes before their sliders.
     Vuscite->setListIndex(c.Vuscite);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "codec/decoder.h"
 #include "codec/memory_map.h"
@@ -567,6 +569,79 @@ TEST(DecoderOutput, ReverseFourToTwenty)
     EXPECT_FALSE(r.exitVersClick); // already reverse
     EXPECT_EQ(r.config.outMax, 20);
     EXPECT_EQ(r.config.outMin, 4);
+}
+
+// Ends near 4..20 mA, reverse: no nominal row sees a high end at the upper input end, so the
+// boxes show what was read and the regulators stay at 0, on class 9 (where the rows give the
+// regulators) as on class 10. A direct output with the same ends is taken as 4..20 mA with a
+// zero regulator.
+TEST(DecoderOutput, ReverseNearFourToTwentyIsShownAsRead)
+{
+    for (const int klass : {9, 10}) {
+        SCOPED_TRACE("class " + std::to_string(klass));
+        DecoderInput in = Input(4, kEnglish, static_cast<std::int16_t>(klass));
+        in.Cod_Ingr_Letto = input_code::Voltage;
+        in.Indice_Cal_Uscita = 2;
+        in.Flag_Letto = kFlagReverse;
+        in.Uscita_P_Corr = 20;
+        in.Uscita_Q_Corr = 3.95f;
+        if (klass == 10) {
+            in.regZero = 0;
+            in.regSpan = 0;
+        }
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.outTextMax, "20.");
+        EXPECT_EQ(r.outTextMin, "3.95");
+        EXPECT_FLOAT_EQ(static_cast<float>(r.config.outMin), 3.95f);
+        EXPECT_EQ(r.adjMaxText, "0.");
+        EXPECT_EQ(r.adjMinText, "0.");
+        EXPECT_EQ(r.config.Slider3, 0);
+        EXPECT_EQ(r.config.Slider4, 0);
+        EXPECT_FALSE(r.config.mA4_20);
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "Output Range: 3.95 to 20. mA"), r.lines.end());
+
+        in.Flag_Letto = 0;
+        in.Uscita_P_Corr = 3.95f;
+        in.Uscita_Q_Corr = 20;
+        const DecodeResult direct = Decodifica_Pgm(in);
+        ASSERT_TRUE(direct.ok) << direct.error;
+        EXPECT_EQ(direct.outTextMin, "4.");
+        EXPECT_EQ(direct.outTextMax, "20.");
+        if (klass == 9) {
+            EXPECT_EQ(direct.adjMaxText, "-0.3");
+            EXPECT_EQ(direct.config.Slider3, -3);
+        }
+    }
+}
+
+// The range texts round the read ends to three decimals (and degrees F to a single first);
+// the ends behind them come along unrounded, for the window to hand back unchanged.
+TEST(DecoderInputRange, TheExactEndsComeWithTheRoundedTexts)
+{
+    DecoderInput pot = Input(4);
+    pot.Cod_Ingr_Letto = input_code::Pot1;
+    pot.Flag_Letto = 0;
+    pot.Range_Letto0 = 7372 / 8192.0; // 89.990234375 %
+    pot.Range_Letto1 = 819 / 8192.0;  // 9.99755859375 %
+    const DecodeResult p = Decodifica_Pgm(pot);
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.inTextMax, "89.99");
+    EXPECT_EQ(p.inTextMin, "9.998");
+    EXPECT_EQ(p.inExactMax, 89.990234375);
+    EXPECT_EQ(p.inExactMin, 819 / 8192.0 * 100);
+
+    DecoderInput rtd = Input(4);
+    rtd.Cod_Ingr_Letto = input_code::Pt100;
+    rtd.Flag_Letto = kFlagFahrenheit | kFlagLinearRtd | 1;
+    rtd.Range_Letto0 = 204.4375;
+    rtd.Range_Letto1 = 0;
+    const DecodeResult f = Decodifica_Pgm(rtd);
+    ASSERT_TRUE(f.ok) << f.error;
+    EXPECT_EQ(f.inTextMax, "399.987"); // the single 399.98749
+    EXPECT_EQ(f.inTextMin, "32.");
+    EXPECT_EQ(f.inExactMax, 204.4375 * 9.0 / 5.0 + 32.0);
+    EXPECT_EQ(f.inExactMin, 32.0);
 }
 
 struct BreakCase {

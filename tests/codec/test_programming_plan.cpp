@@ -161,6 +161,77 @@ TEST(ProgrammingPlan, FahrenheitRangeIsEncodedInCelsius)
     EXPECT_TRUE(plan.Flag_Pgm & kFlagFahrenheit); // the flag stays for the read-back
 }
 
+// An end read back lies on the range code's step; the window shows it to three decimals, a hair
+// below. Typed, that text takes the bytes the range code gives it (a step lower); handed over
+// with the exact read value behind the unchanged text, the end keeps the bytes it was read from.
+struct ExactEndCase {
+    const char *name;
+    std::int16_t code, flags;
+    float typedMax, typedMin;  // the boxes' texts as the job window reads them
+    double exactMax, exactMin; // the read ends behind them, in the window's unit
+    RangeCode typed, kept;
+};
+
+TEST(ProgrammingPlan, AnUnchangedReadEndKeepsItsRangeStep)
+{
+    const ExactEndCase cases[] = {
+        // Potentiometer 10..90 %: read 7372 and 819 steps of 2^-13 (k = 14), shown 89.99 and 9.998;
+        // 89.99 % is 0.8999, 7371.98 steps, truncated to 7371.
+        {"Potentiometer",
+         ic::Pot1,
+         0,
+         89.99f,
+         9.998f,
+         7372 / 8192.0 * 100,
+         819 / 8192.0 * 100,
+         {0xDC, 0xCB, 0x83, 0x33},
+         {0xDC, 0xCC, 0x83, 0x33}},
+        // Pt100 32..400 degF: read 6542 steps of 2^-5 degC (k = 6), 204.4375 degC = 399.9875 degF,
+        // shown 399.987; that is 204.43722 degC, 6541.99 steps, truncated to 6541.
+        {"Pt100_degF",
+         ic::Pt100,
+         kFlagFahrenheit | kFlagLinearRtd | 1,
+         399.987f,
+         32,
+         6542 / 32.0 * 1.8 + 32,
+         32,
+         {0x59, 0x8D, 0x80, 0x00},
+         {0x59, 0x8E, 0x80, 0x00}},
+    };
+    for (const ExactEndCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgrammingRequest r = Voltage(c.typedMin, c.typedMax, DeviceIdentity{4, 9, 0, 0});
+        r.Codice_Ingresso = c.code;
+        r.Flag_Pgm = c.flags;
+        const ProgrammingPlan typed = Plan_Programming(r);
+        ASSERT_FALSE(typed.error);
+        EXPECT_EQ(typed.rangeCode, c.typed);
+
+        r.exactMax = c.exactMax;
+        r.exactMin = c.exactMin;
+        const ProgrammingPlan kept = Plan_Programming(r);
+        ASSERT_FALSE(kept.error);
+        EXPECT_EQ(kept.rangeCode, c.kept);
+        // The tables follow the range the code holds.
+        EXPECT_EQ(kept.Ingr_Max_Pgm,
+                  static_cast<float>(Decodifica_Range(c.kept[0], c.kept[1], c.kept[2], c.kept[3])[0]));
+
+        // A custom input's range comes from its points, whatever the boxes held.
+        r.Ingresso_Custom = true;
+        r.Flag_Pgm = static_cast<std::int16_t>(r.Flag_Pgm | kFlagCustom);
+        r.Ultimo_Punto = 2;
+        r.Punti_Fisico = {c.typedMin, (c.typedMin + c.typedMax) / 2, c.typedMax};
+        r.Punti_Ingresso = {0, 40, 100};
+        const ProgrammingPlan custom = Plan_Programming(r);
+        r.exactMax.reset();
+        r.exactMin.reset();
+        const ProgrammingPlan customTyped = Plan_Programming(r);
+        ASSERT_FALSE(custom.error);
+        EXPECT_EQ(custom.rangeCode, customTyped.rangeCode);
+        EXPECT_EQ(custom.Ingr_Max_Pgm, customTyped.Ingr_Max_Pgm);
+    }
+}
+
 TEST(ProgrammingPlan, TemperatureDifferenceTablesRunFrom0To800)
 {
     ProgrammingRequest r = Voltage(0, 50, DeviceIdentity{4, 9, 0, 0});

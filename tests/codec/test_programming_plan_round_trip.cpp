@@ -389,6 +389,7 @@ std::vector<RoundTripCase> Cases()
     reg9.Slider4 = -8;
     reg9.AdjMin = -0.8;
     v.push_back({"Pt100_regulators_class9", f4, reg9});
+    // Reverse, they come back inside the ends as read.
     Configuration reg9Rev = reg9;
     reg9Rev.mA4_20 = false;
     v.push_back({"Pt100_regulators_reverse_class9", f4, reg9Rev});
@@ -451,6 +452,16 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration)
     const DecodeResult got = Decodifica_Pgm(Read_Back(m, tc.id, want.Custom));
     ASSERT_TRUE(got.ok) << got.error;
     const Configuration &c = got.config;
+    // Class 9 keeps no regulator bytes, and a reverse output matches no nominal range: its
+    // ends come back as read, with the regulators' shift in them, and both regulators at 0.
+    Configuration shown = want;
+    if (tc.id.Classe_Disp != 10 && !want.mA4_20) {
+        const double span = want.outMax - want.outMin;
+        shown.outMin = want.outMin + want.AdjMax / 100 * span;
+        shown.outMax = want.outMax + want.AdjMin / 100 * span;
+        shown.AdjMax = shown.AdjMin = 0;
+        shown.Slider3 = shown.Slider4 = 0;
+    }
 
     EXPECT_EQ(c.kind, want.kind);
     EXPECT_EQ(c.Custom, want.Custom);
@@ -458,8 +469,8 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration)
     EXPECT_EQ(c.BreakDown, want.BreakDown);
     EXPECT_EQ(c.filter, want.filter);
     EXPECT_EQ(c.Vuscite, want.Vuscite);
-    EXPECT_NEAR(c.outMin, want.outMin, 1e-3);
-    EXPECT_NEAR(c.outMax, want.outMax, 1e-3);
+    EXPECT_NEAR(c.outMin, shown.outMin, 1e-3);
+    EXPECT_NEAR(c.outMax, shown.outMax, 1e-3);
     switch (want.kind) {
     case InputKind::Thermocouple:
         if (!want.Custom) {
@@ -489,10 +500,10 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration)
     EXPECT_NEAR(c.inMin, want.inMin, step + 1e-3);
     EXPECT_NEAR(c.inMax, want.inMax, step + 1e-3);
 
-    EXPECT_NEAR(c.AdjMax, want.AdjMax, 1e-9);
-    EXPECT_NEAR(c.AdjMin, want.AdjMin, 1e-9);
-    EXPECT_EQ(c.Slider3, want.Slider3);
-    EXPECT_EQ(c.Slider4, want.Slider4);
+    EXPECT_NEAR(c.AdjMax, shown.AdjMax, 1e-9);
+    EXPECT_NEAR(c.AdjMin, shown.AdjMin, 1e-9);
+    EXPECT_EQ(c.Slider3, shown.Slider3);
+    EXPECT_EQ(c.Slider4, shown.Slider4);
     if (tc.id.Classe_Disp == 10) {
         // One output count is the trips' resolution.
         const double perCount = (want.inMax - want.inMin) / (plan.ends.Dhi - plan.ends.Dlo);

@@ -46,6 +46,10 @@ struct Row {
     // Already the first save must leave the trip words, the delay and address 12 as the image
     // holds them.
     bool firstSaveKeepsTrips = false;
+    // The test writes no converter tables of its own: for a first save that counts, the
+    // program writes the image once for its tables, and the adjust hook then puts back what the
+    // transmitter programmed elsewhere holds.
+    bool ownTables = false;
 };
 
 constexpr int kReverse = 0x40;
@@ -115,6 +119,44 @@ sim::Memory buildImage(const Row &r)
     if (r.adjust)
         r.adjust(m, r);
     return m;
+}
+
+// Another program wrote the output ends and the trip words between them from the row's ends
+// (the reverse 3.95 mA end among them) with its own arithmetic.
+void endsElsewhere(sim::Memory &m, const Row &r)
+{
+    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const bool reverse = r.flags & kReverse;
+    const double countP = images::outputCount(cal, reverse ? r.outHigh : r.outLow);
+    const double countQ = images::outputCount(cal, reverse ? r.outLow : r.outHigh);
+    images::putFloat24(m, m[3], countP);
+    images::putFloat24(m, m[4] - 3, countQ);
+    if (r.klass != 10)
+        return;
+    auto trip = [&](int address, double fraction) {
+        images::putWord(m, address, std::lround(countP + fraction * (countQ - countP)));
+    };
+    trip(223, 0.70);
+    trip(225, 0.65);
+    trip(219, 0.20);
+    trip(221, 0.15);
+}
+
+// Another program wrote the input range with its own range code, from the row's ends.
+void rangeElsewhere(sim::Memory &m, const Row &r)
+{
+    images::putRange(m, r.inMax, r.inMin);
+}
+
+// A row for a transmitter that another program wrote (what `written` puts back on the
+// program's own tables): already its first save counts.
+Row elsewhere(Row r, int cycles, void (*written)(sim::Memory &, const Row &))
+{
+    r.cycles = cycles;
+    r.firstSaveCounts = true;
+    r.adjust = written;
+    r.ownTables = true;
+    return r;
 }
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
@@ -206,7 +248,8 @@ const Row rows[] = {
              putTripWords(m, r, {celsius(1500), celsius(1490), celsius(200), celsius(190)});
          },
      .tripsShown = std::array<double, 4>{1500, 1490, 200, 190}},
-    // 32..392 degrees F is 0..200 degrees C, which the range code holds exactly.
+    // 32..400 degrees F: the range code holds 204.444 degrees C a hair below, and the read end
+    // must come back on its step.
     {.name = "Pt100_fahrenheit_trips_class10",
      .family = 4,
      .klass = 10,
@@ -215,7 +258,7 @@ const Row rows[] = {
      .confAdc = 32,
      .outputCode = 2,
      .inMin = 0,
-     .inMax = celsius(392),
+     .inMax = celsius(400),
      .outLow = 4,
      .outHigh = 20,
      .cycles = 2,
@@ -265,6 +308,14 @@ const Row rows[] = {
      .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
                    "same address). Outside the input range: Trip 1 low (Damping)",
      .firstSaveKeepsTrips = true},
+    // Ends that the boxes round or snap: what the transmitter holds must come back unchanged.
+    // A reverse output is shown as read; turned round, 3.95..20 mA would pass for 4..20 mA.
+    elsewhere({"Pt100_reverse_3_95mA_class9", 4, 9, 21, 0x45, 32, 2, 0, 100, 3.95, 20}, 2, endsElsewhere),
+    elsewhere({"Pt100_reverse_3_95mA_class10", 4, 10, 21, 0x45, 32, 2, 0, 100, 3.95, 20}, 2, endsElsewhere),
+    // The range code keeps an end a hair below the text the window shows (89.99 % for 0.8999
+    // of the pot, 399.987 degF): the text read back must not cost a step at each save.
+    elsewhere({"Potentiometer_10_90_class9", 4, 9, 31, 0x00, 5, 2, 0.1, 0.9, 4, 20}, 3, rangeElsewhere),
+    elsewhere({"Pt100_32_400F_class9", 4, 9, 21, 0x0D, 32, 2, 0, (400 - 32) / 1.8, 4, 20}, 3, rangeElsewhere),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -342,7 +393,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
     plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, uint8_t(r.model)},
                     r.onALine ? Wire::Pty : Wire::InProcess);
     sim::Memory written = transmitter.memory();
-    if (!r.firstSaveCounts) {
+    if (!r.firstSaveCounts || r.ownTables) {
         ASSERT_NO_FATAL_FAILURE(reload());
         expectTripsShown(r);
         ASSERT_NO_FATAL_FAILURE(program());
@@ -352,6 +403,10 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_TRUE(trips.empty()) << "first save changed: " << listed(trips);
         }
         written = transmitter.memory();
+        if (r.firstSaveCounts && r.adjust) {
+            r.adjust(written, r);
+            transmitter.setMemory(written);
+        }
     }
 
     const int saves = r.edit == Edit::None ? r.cycles : 1;
@@ -359,14 +414,21 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         SCOPED_TRACE("save " + std::to_string(cycle));
         ASSERT_NO_FATAL_FAILURE(reload());
         // The window shows the nominal output ends, the larger one as maximum, and the regulators.
+        // Class 9 keeps no regulators and a reverse output matches no nominal range: there the
+        // ends are shown as read, the regulators' shift in them and both regulators at 0.
         auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")).toStdString(); };
-        EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(), shown(r.outHigh));
-        EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(), shown(r.outLow));
-        EXPECT_EQ(p->Slider3->Value(), r.zero);
-        EXPECT_EQ(p->Slider4->Value(), r.span);
-        if (r.zero != 0 || r.span != 0) {
-            EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(r.zero / 10.0).toStdString());
-            EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(r.span / 10.0).toStdString());
+        const bool asRead = r.klass != 10 && (r.flags & kReverse);
+        const double nominal = r.outHigh - r.outLow;
+        const int zero = asRead ? 0 : r.zero, span = asRead ? 0 : r.span;
+        EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(),
+                  shown(asRead ? r.outHigh + r.span / 1000.0 * nominal : r.outHigh));
+        EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(),
+                  shown(asRead ? r.outLow + r.zero / 1000.0 * nominal : r.outLow));
+        EXPECT_EQ(p->Slider3->Value(), zero);
+        EXPECT_EQ(p->Slider4->Value(), span);
+        if (zero != 0 || span != 0) {
+            EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(zero / 10.0).toStdString());
+            EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(span / 10.0).toStdString());
         }
         EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
         expectTripsShown(r);

@@ -675,3 +675,45 @@ TEST(CtlRangeAlone, WithoutHostControlsTheCheckStillRuns)
     delete range;
     EXPECT_EQ(dialogs->boxes().size(), 1u);
 }
+
+// The read-back writes a rounded text of a value it holds exactly: the control hands that
+// value back while the box shows the text (also after the exit check tidied "20." to "20"),
+// and gives it up once the user types another value or a host writes the box again.
+TEST_F(CtlRangeTest, KeepsTheExactValueOfAnUnchangedBox)
+{
+    range->setSpanMin(QStringLiteral("0/ 100/ 1"));
+    range->setTextMaxP(QStringLiteral("89.99"), 89.990234375);
+    range->setTextMinP(QStringLiteral("20."), 19.9998);
+    EXPECT_EQ(range->TextMaxP(), QStringLiteral("89.99"));
+    EXPECT_EQ(range->ExactMaxP(), 89.990234375);
+    EXPECT_EQ(range->ExactMinP(), 19.9998);
+
+    // The user passes through both boxes and leaves: nothing typed, the check tidies the texts.
+    enter();
+    range->TextMin->setFocus(Qt::TabFocusReason);
+    leave();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(range->TextMinP(), QStringLiteral("20"));
+    EXPECT_EQ(range->ExactMaxP(), 89.990234375);
+    EXPECT_EQ(range->ExactMinP(), 19.9998);
+
+    // A typed value is taken as typed; the other box keeps its value.
+    type(range->TextMax, QStringLiteral("89.9"));
+    EXPECT_FALSE(range->ExactMaxP());
+    EXPECT_EQ(range->ExactMinP(), 19.9998);
+    leave();
+    EXPECT_FALSE(range->ExactMaxP());
+
+    // Typed back as the read-back wrote it, the box shows that text again.
+    type(range->TextMax, QStringLiteral("89.99"));
+    EXPECT_EQ(range->ExactMaxP(), 89.990234375);
+
+    // A host's own write drops the value, even with the same text.
+    range->setTextMinP(QStringLiteral("20"));
+    EXPECT_FALSE(range->ExactMinP());
+    range->setTextMaxP(89.99f);
+    EXPECT_FALSE(range->ExactMaxP());
+    // The other instance never had one.
+    EXPECT_FALSE(other->ExactMaxP());
+    EXPECT_FALSE(other->ExactMinP());
+}
