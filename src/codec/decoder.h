@@ -196,8 +196,9 @@ struct DecodeResult {
     bool fahrenheit = false;          // the shown ends are the read ends in degrees F
     std::string inTextMin, inTextMax; // CtlRangeIn.TextMinP / TextMaxP
     // The read ends in the window's unit before the texts round them: the values behind the
-    // texts, so that an unchanged save lands on the range code's step it came from.
-    double inExactMin = 0, inExactMax = 0;
+    // texts, so that an unchanged save lands on the range code's step it came from. None when
+    // the texts stand for themselves (a window's own choices applied again).
+    std::optional<double> inExactMin, inExactMax;
 
     // Output section.
     std::string outputUnit;                          // " mA" or " V"

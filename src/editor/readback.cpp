@@ -493,8 +493,14 @@ void Program::applyDecoded(const codec::DecodeResult &r)
         Label22->setVisible(r.cjcVisible);
     }
     ed.Unita_Display = q(r.unitaDisplay);
-    CtlRangeIn->setTextMinP(q(r.inTextMin), r.inExactMin);
-    CtlRangeIn->setTextMaxP(q(r.inTextMax), r.inExactMax);
+    if (r.inExactMin)
+        CtlRangeIn->setTextMinP(q(r.inTextMin), *r.inExactMin);
+    else
+        CtlRangeIn->setTextMinP(q(r.inTextMin));
+    if (r.inExactMax)
+        CtlRangeIn->setTextMaxP(q(r.inTextMax), *r.inExactMax);
+    else
+        CtlRangeIn->setTextMaxP(q(r.inTextMax));
 
     // Output: the type before its range boxes, the regulator boxes before their sliders.
     Vuscite->setListIndex(c.Vuscite);
@@ -578,6 +584,8 @@ void Program::reapplyWindowChoices()
     r.unitaDisplay = ed.Unita_Display.toStdString();
     r.inTextMin = CtlRangeIn->TextMinP().toStdString();
     r.inTextMax = CtlRangeIn->TextMaxP().toStdString();
+    r.inExactMin = CtlRangeIn->ExactMinP();
+    r.inExactMax = CtlRangeIn->ExactMaxP();
     r.outTextMax = CtlRangeOut->TextMaxP().toStdString();
     r.outTextMin = CtlRangeOut->TextMinP().toStdString();
     r.adjMaxText = AdjMax->Text().toStdString();
