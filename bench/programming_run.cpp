@@ -139,6 +139,7 @@ int main(int argc, char **argv)
                          outcome.result);
             return 1;
         }
+        resident.push_back(residentKb());
         std::printf("programming job %d: resident %.0f kB\n", job + 1, resident.back());
     }
     if (resident.size() > 3) {
