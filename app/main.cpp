@@ -7,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     platform::setUpLook();
     // Every message box and file dialog of the program is one of Qt's.

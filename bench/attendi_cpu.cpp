@@ -3,6 +3,7 @@
 // 0.04 s) must not gain on each.
 #include "cpu_time.h"
 #include "platform/attendi.h"
+#include "platform/controls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,8 @@ void measure(const char *label, double seconds, int count)
 
 int main(int argc, char **argv)
 {
+    // The display as the program has it.
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     measure("idle pause 2 s", 2.0, 1);
     QTimer busy;

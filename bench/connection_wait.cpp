@@ -3,6 +3,7 @@
 #include "cpu_time.h"
 #include "link/serial_link.h"
 #include "link_ui/connection_test.h"
+#include "platform/controls.h"
 #include "platform/scripted_dialogs.h"
 #include "simulator.h"
 
@@ -14,6 +15,8 @@
 
 int main(int argc, char **argv)
 {
+    // The display as the program has it.
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;

@@ -7,6 +7,7 @@
 // bench_measure [seconds [runs]]   (default 60 s, 5 runs; prints each run and the median)
 #include "cpu_time.h"
 #include "link/serial_link.h"
+#include "platform/controls.h"
 #include "program_window.h"
 #include "simulator.h"
 
@@ -21,6 +22,8 @@
 
 int main(int argc, char **argv)
 {
+    // The display as the program has it.
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;

@@ -6,11 +6,16 @@
 // The reads' share of the floor is measured by running the identity check and the calibration
 // read once on their own before each run.
 //
-// bench_program [runs]   (default 5; prints each run and the medians)
+// Then whole jobs as the user starts them (Start in programming mode: the job window, the run,
+// the read-back into the window), with the program's resident memory after each: a job keeps
+// nothing, so it stays flat.
+//
+// bench_program [runs [jobs]]   (default 5 runs, 50 jobs; prints each and the medians)
 #include "link/programming_run.h"
 #include "cpu_time.h"
 #include "link/serial_link.h"
 #include "link_ui/video.h"
+#include "platform/controls.h"
 #include "platform/port_peer.h"
 #include "program_window.h"
 #include "simulator.h"
@@ -22,9 +27,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+// Resident memory of this process, in kB.
+double residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -34,15 +52,19 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
+    // The display as the program has it.
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int jobs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 50;
 
     QTemporaryDir folder;
     bench::SimulatorProcess transmitter;
     if (!folder.isValid() || !transmitter.start(folder.path(), QStringLiteral(TARVION_SIM)))
         return 1;
     platform::ScriptedDialogs *dialogs = nullptr;
-    if (!bench::showProgramWindow(dialogs))
+    Program *program = bench::showProgramWindow(dialogs);
+    if (!program)
         return 1;
     // The job window on screen with its animation; the run is called here, not by its timer.
     Video &video = VideoForm().get();
@@ -102,6 +124,32 @@ int main(int argc, char **argv)
     std::printf("programming run, windows shown: median cpu %.3f %% of one core over %d runs (aim under 0.5 %%)\n",
                 median(shares), runs);
     VideoForm().unload();
+    QCoreApplication::processEvents();
+
+    std::vector<double> resident;
+    program->Modo->at(1)->setValue(true);
+    for (int job = 0; job < jobs; ++job) {
+        program->Command1_Click();
+        // The job window goes when the job ends; what it leaves behind is gone by the next.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const JobOutcome &outcome = lastJobOutcome();
+        if (outcome.result != runDone || !outcome.readBack) {
+            std::fprintf(stderr, "bench_program: job %d did not run to its read-back (result %d)\n", job + 1,
+                         outcome.result);
+            return 1;
+        }
+        resident.push_back(residentKb());
+        std::printf("programming job %d: resident %.0f kB\n", job + 1, resident.back());
+    }
+    if (resident.size() > 3) {
+        // The first jobs fill the caches that every job uses; growth counts from the third on.
+        const size_t from = 2;
+        std::printf("programming jobs, windows shown: resident %.0f kB after job %zu, %.0f kB after job %zu: "
+                    "%+.1f kB a job (aim 0)\n",
+                    resident[from], from + 1, resident.back(), resident.size(),
+                    (resident.back() - resident[from]) / double(resident.size() - 1 - from));
+    }
     ProgramForm().unload();
     MSComm1().setPortOpen(false);
     return 0;

@@ -5,6 +5,7 @@
 #include "editor/program.h"
 #include "link/device_reads.h"
 #include "link/serial_link.h"
+#include "platform/controls.h"
 #include "simulator.h"
 #include "state/state.h"
 
@@ -25,6 +26,8 @@ double threadCpuSeconds()
 
 int main(int argc, char **argv)
 {
+    // The display as the program has it.
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     sim::TransmitterSim transmitter;

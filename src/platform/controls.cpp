@@ -26,6 +26,14 @@ void setUpLook()
     QApplication::setPalette(palette);
 }
 
+void setUpDisplay()
+{
+    // Without shared memory a repaint goes to the server over the connection like any other
+    // request, and nothing waits for its answer.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 // ---- ComboList ----
 
 ComboList::ComboList(QWidget *parent) : QComboBox(parent)

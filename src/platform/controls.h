@@ -50,6 +50,12 @@ constexpr unsigned disabledTextRgb = 0x595959;
 // in disabledTextRgb, in every window.
 void setUpLook();
 
+// How the windows reach the display, set before the application exists: drawn without the X
+// server's shared memory. With it, every repaint first waits for the server to have taken the
+// last one, so a busy server would stretch any pause in which a window repaints (the job
+// window animates during every device job). A choice made in the environment stands.
+void setUpDisplay();
+
 // A drop-down list (combo box of the list style).
 class ComboList : public QComboBox {
     Q_OBJECT

@@ -585,3 +585,24 @@ TEST(Form, CentredAtItsFirstShowingOnly)
     QApplication::processEvents();
     EXPECT_EQ(unmarked.pos(), area.topLeft());
 }
+
+// Windows are drawn without the X server's shared memory, so no repaint waits for the server;
+// a choice made in the environment is kept.
+TEST(Display, WindowsAreDrawnWithoutSharedMemoryUnlessTheEnvironmentSaysOtherwise)
+{
+    const QByteArray before = qgetenv("QT_XCB_NO_MITSHM");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+
+    qunsetenv("QT_XCB_NO_MITSHM");
+    setUpDisplay();
+    EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("1"));
+
+    qputenv("QT_XCB_NO_MITSHM", "0");
+    setUpDisplay();
+    EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("0"));
+
+    if (wasSet)
+        qputenv("QT_XCB_NO_MITSHM", before);
+    else
+        qunsetenv("QT_XCB_NO_MITSHM");
+}

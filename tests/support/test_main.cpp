@@ -1,3 +1,4 @@
+#include "platform/controls.h"
 #include "platform/folders.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     QTemporaryDir runFolder;
     if (runFolder.isValid())
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(runFolder.filePath(QStringLiteral("config"))));
+    // The display as the program has it.
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     if (runFolder.isValid())
         platform::setCurrentFolder(runFolder.path());
