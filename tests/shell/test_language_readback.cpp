@@ -4,6 +4,7 @@
 #include "editor/readback_fixture.h"
 
 #include "codec/memory_map.h"
+#include "editor/perpunti.h"
 #include "link/programming_run.h"
 #include "link_ui/video.h"
 #include "shell/language_window.h"
@@ -120,6 +121,36 @@ TEST_F(LanguageAfterRead, LastReadIsAppliedAgainInTheNewLanguage)
     language.Command2->press();
     EXPECT_EQ(p->RichTextBox1->Text(), english);
     EXPECT_EQ(p->Strumento->Text(), en(31));
+}
+
+// A custom choice cancelled in the points dialog leaves nothing for the decoder to find: the
+// switch shows the read thermocouple with its lists filled, not an empty custom input.
+TEST_F(LanguageAfterRead, CancelledCustomChoiceLeavesTheReadInputInTheNewLanguage)
+{
+    lastRead(false);
+    summaryIn(300);
+    const QString italian = summaryIn(0);
+    bool cancelled = false;
+    platform::Form::onModalShown = [&cancelled](platform::Form &form) {
+        if (auto *points = qobject_cast<PerPunti *>(&form)) {
+            points->Command2->press();
+            cancelled = true;
+        }
+    };
+    p->Custom->setValue(1);
+    ASSERT_TRUE(cancelled);
+    ASSERT_EQ(p->Custom->Value(), 0);
+
+    Language &language = LanguageForm().get();
+    language.Command1->press();
+    EXPECT_EQ(p->Custom->Value(), 0);
+    EXPECT_EQ(p->Strumento->Text(), it(31));
+    EXPECT_GT(p->Tipo->ListCount(), 0);
+    EXPECT_EQ(p->Tipo->ListIndex(), 0);
+    EXPECT_GT(p->Vuscite->ListCount(), 0);
+    EXPECT_TRUE(p->Strumento->isEnabled());
+    EXPECT_EQ(p->RichTextBox1->Text(), italian);
+    EXPECT_TRUE(dialogs->boxes().empty());
 }
 
 TEST_F(LanguageAfterRead, RegulatorsComeFromTheSliders)
