@@ -4,7 +4,8 @@
 // (link_ui/window_views.h) set. Each window registers its controls here when it is
 // created and clears them when it goes, so those never need the window class itself. Every
 // pointer may be null (no window yet, or a test without one); the helpers below then do
-// nothing. The registry keeps the namespace of the shared state it belongs to.
+// nothing. The registry has a namespace of its own: it holds controls, which the shared
+// state below the windows never does.
 #include "platform/controls.h"
 #include "platform/toolbar.h"
 
@@ -13,7 +14,7 @@
 
 class QMenu;
 
-namespace state {
+namespace window_registry {
 
 struct MainWindowControls {
     platform::ProgressBar *ProgressBar1 = nullptr; // reading progress
@@ -64,4 +65,4 @@ void setButtonEnabled(platform::CommandButton *button, bool enabled);
 void setText(platform::TextBox *box, const QString &text);
 void setText(platform::MultiText *box, const QString &text);
 
-} // namespace state
+} // namespace window_registry
