@@ -142,6 +142,21 @@ struct PointConversion {
     }
 };
 
+// The output range the boxes show, nominal or as read (the output at the lower and the upper
+// input end), and the regulator percentages that go with it, printed with "#0.#".
+struct OutputRange {
+    double low = 0, high = 0;
+    std::string zeroText, spanText;
+};
+
+// One trip as the window and the summary show it.
+struct TripReading {
+    double setPoint = 0;   // the lower switching point when the trip acts as Min, else the upper
+    double hysteresis = 0; // percent of the input span
+    float upper = 0, lower = 0;
+    bool actsAsMin = false;
+};
+
 class Decoder {
 public:
     explicit Decoder(const DecoderInput &in) : in_(in) {}
@@ -191,6 +206,20 @@ private:
     void unitRule();
     void inputRange();
     void outputSection();
+    void outputType();
+    OutputRange nominalOutputRange() const;
+    void outputRangeBoxes(const OutputRange &range, bool reverse);
+    void regulators(const OutputRange &range);
+    void outputRangeLines(bool reverse);
+    void outputDirection(bool reverse);
+    void breakDirection();
+    void breakLevelList(bool breakBit);
+    void voltageBreakControls();
+    void filterSetting();
+    double inRangeUnit(double tripValue) const;
+    TripReading tripReading(double upper, double lower, bool actsAsMin) const;
+    void tripLine(const char *which, const TripReading &trip);
+    void trips();
     void customTables();
     int storedOutputCode() const { return mem(kAddrOutputByte) & kOutputCodeMask; }
     template <std::size_t Size> int readEntries(const ByteRun &span, std::array<double, Size> &entries) const;
@@ -383,45 +412,58 @@ void Decoder::inputRange()
     line(text(dt::kInputRange) + ": " + r_.inTextMin + text(dt::kRangeSeparator) + r_.inTextMax + r_.unitaDisplay);
 }
 
+// The output section: the output type, the nominal output range and the regulators, the output
+// direction, the sensor-break direction, the filter and the trips, each appending its lines.
 void Decoder::outputSection()
 {
-    namespace dt = decoder_text;
-    Configuration &cfg = r_.config;
-    const int family = in_.id.Famiglia_Disp;
-    const int outCode = in_.Indice_Cal_Uscita;
-    const bool class10 = in_.id.Classe_Disp == 10;
-
-    // Output type.
-    r_.outputUnit = " mA";
-    cfg.Vuscite = 0;
-    if ((family == 3 && outCode == 2) || (family == 4 && outCode == 1)) {
-        r_.outputUnit = " V";
-        cfg.Vuscite = 1;
-    }
-
-    // Nominal output range and regulator percentages: each row that fires replaces what an
-    // earlier one set. P and Q are the outputs at the lower and the upper input end, in either
-    // direction: the rows look for a nominal range's high end in Q, so a reverse output never
-    // matches one and is shown as read. Turned round before the rows, ends near 4..20 mA
-    // (3.95 mA) would snap to it and the next save would write the nominal end. A class-10
-    // reverse output still shows its nominal ends, since the read-back takes each stored
-    // regulator's shift off the output end it moved.
     const bool reverse = (flags_ & kFlagReverse) != 0;
-    const double P = in_.Uscita_P_Corr;
-    const double Q = in_.Uscita_Q_Corr;
-    double Lo = 0, Hi = 0;
-    std::string zeroText, spanText;
-    auto nominal = [&](double lo, double hi, double u) {
-        Lo = lo;
-        Hi = hi;
-        zeroText = fmt((P - Lo) / u / 10, "#0.#");
-        spanText = fmt((Q - Hi) / u / 10, "#0.#");
+    outputType();
+    const OutputRange range = nominalOutputRange();
+    outputRangeBoxes(range, reverse);
+    regulators(range);
+    outputRangeLines(reverse);
+    outputDirection(reverse);
+    breakDirection();
+    voltageBreakControls();
+    filterSetting();
+    if (Has_Trips(in_.id.Classe_Disp))
+        trips();
+}
+
+// `Vuscite` and the output range line's unit by the output code.
+void Decoder::outputType()
+{
+    const bool voltage = Is_Voltage_Output_Code(in_.id.Famiglia_Disp, in_.Indice_Cal_Uscita);
+    r_.outputUnit = voltage ? " V" : " mA";
+    r_.config.Vuscite = voltage ? 1 : 0;
+}
+
+// The rows that recognise a nominal output range: each row that fires replaces what an earlier
+// one set. The outputs at the lower and the upper input end are compared in either direction:
+// the rows look for a nominal range's high end at the upper input end, so a reverse output
+// never matches one and is shown as read. Turned round before the rows, ends near 4..20 mA
+// (3.95 mA) would snap to it and the next save would write the nominal end. A class-10 reverse
+// output still shows its nominal ends, since the read-back takes each stored regulator's shift
+// off the output end it moved.
+OutputRange Decoder::nominalOutputRange() const
+{
+    const int family = in_.id.Famiglia_Disp;
+    const int outputCode = in_.Indice_Cal_Uscita;
+    const double outputAtMin = in_.Uscita_P_Corr;
+    const double outputAtMax = in_.Uscita_Q_Corr;
+    OutputRange range;
+    // `perMille` is a thousandth of the nominal span, so that the shifts come out in percent.
+    auto nominal = [&](double low, double high, double perMille) {
+        range.low = low;
+        range.high = high;
+        range.zeroText = fmt((outputAtMin - range.low) / perMille / 10, "#0.#");
+        range.spanText = fmt((outputAtMax - range.high) / perMille / 10, "#0.#");
     };
     auto asRead = [&] {
-        Lo = P;
-        Hi = Q;
-        zeroText = fmt(0, "#0.#");
-        spanText = zeroText;
+        range.low = outputAtMin;
+        range.high = outputAtMax;
+        range.zeroText = fmt(0, "#0.#");
+        range.spanText = range.zeroText;
     };
     // The end values are singles: the window edges are compared as singles too, so an end
     // value on an edge (3.15 mA) lies outside the window.
@@ -430,50 +472,69 @@ void Decoder::outputSection()
     };
     auto below = [](double v, double edge) { return v < static_cast<float>(edge); };
     auto above = [](double v, double edge) { return v > static_cast<float>(edge); };
-    const bool mA4_20 = between(Q, 19.15, 20.85) && between(P, 3.15, 4.85);
-    const bool mA0_20 = between(Q, 18.85, 21.15) && between(P, -1.15, 1.15);
-    const bool v0_10 = between(Q, 9.45, 10.55) && between(P, -0.55, 0.55);
+    const bool near4To20mA = between(outputAtMax, 19.15, 20.85) && between(outputAtMin, 3.15, 4.85);
+    const bool near0To20mA = between(outputAtMax, 18.85, 21.15) && between(outputAtMin, -1.15, 1.15);
+    const bool near0To10V = between(outputAtMax, 9.45, 10.55) && between(outputAtMin, -0.55, 0.55);
     // A current output: 4-20 or 0-20 mA where the ends read near them, otherwise as read.
     auto currentOutput = [&] {
-        if (mA4_20)
+        if (near4To20mA)
             nominal(4, 20, 0.016);
-        if (mA0_20)
+        if (near0To20mA)
             nominal(0, 20, 0.02);
-        if (below(Q, 18.85) && above(P, -1.15))
+        if (below(outputAtMax, 18.85) && above(outputAtMin, -1.15))
             asRead();
     };
-    mA4_20 ? nominal(4, 20, 0.016) : asRead();
-    if (family == 4 && outCode == 2) {
+    near4To20mA ? nominal(4, 20, 0.016) : asRead();
+    if (Is_Voltage_Output_Code(family, outputCode)) {
+        if (family == 4) {
+            near0To10V ? nominal(0, 10, 0.01) : asRead();
+        } else {
+            if (between(outputAtMax, 9.45, 10.55) && between(outputAtMin, -10.55, -9.45))
+                nominal(-10, 10, 0.02);
+            if (near0To10V)
+                nominal(0, 10, 0.01);
+            if (below(outputAtMax, 9.45) && above(outputAtMin, -9.45))
+                asRead();
+        }
+    } else if ((family == 4 && outputCode == 2) || (family == 3 && outputCode == 1)) {
         currentOutput();
-    } else if (family == 4 && outCode == 1) {
-        v0_10 ? nominal(0, 10, 0.01) : asRead();
-    } else if (family == 3 && outCode == 2) {
-        if (between(Q, 9.45, 10.55) && between(P, -10.55, -9.45))
-            nominal(-10, 10, 0.02);
-        if (v0_10)
-            nominal(0, 10, 0.01);
-        if (below(Q, 9.45) && above(P, -9.45))
-            asRead();
-    } else if (family == 3 && outCode == 1) {
-        currentOutput();
-    } else if (family == 3 && outCode == 0) {
-        if (between(Q, 17.85, 22.15) && between(P, -22.15, -17.85))
+    } else if (family == 3 && outputCode == 0) {
+        // The current output whose lower end may be negative.
+        if (between(outputAtMax, 17.85, 22.15) && between(outputAtMin, -22.15, -17.85))
             nominal(-20, 20, 0.04);
-        if (below(Q, 17.85) && above(P, -17.85))
+        if (below(outputAtMax, 17.85) && above(outputAtMin, -17.85))
             asRead();
     }
+    return range;
+}
 
-    // Output range boxes: a reverse output's ends are turned round, so that the larger value
-    // is the maximum.
-    r_.outTextMax = fmt(reverse ? Lo : Hi, kRangePattern);
-    r_.outTextMin = fmt(reverse ? Hi : Lo, kRangePattern);
+// `CtlRangeOut`'s boxes: a reverse output's ends are turned round, so that the larger value is
+// the maximum.
+void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
+{
+    Configuration &cfg = r_.config;
+    r_.outTextMax = fmt(reverse ? range.low : range.high, kRangePattern);
+    r_.outTextMin = fmt(reverse ? range.high : range.low, kRangePattern);
     cfg.outMax = number(r_.outTextMax);
     cfg.outMin = number(r_.outTextMin);
+}
 
-    // Regulators. On class 10 the end points come with the stored shift removed, so the
-    // percentages above are near 0; the boxes and sliders show the stored regulators instead,
-    // which is also what the next programming run writes back.
-    if (class10) {
+// A slider position in tenths of a percent. The sliders take -50..50 only; a nominal range
+// recognised near the edge of its window (4.84 mA is +5.25 %) would otherwise be refused.
+std::int16_t Slider_Position(double percent)
+{
+    const std::int16_t tenths = To_Int16(percent * 10);
+    return static_cast<std::int16_t>(tenths < -50 ? -50 : tenths > 50 ? 50 : tenths);
+}
+
+// `AdjMax`, `AdjMin` and their sliders. On class 10 the end points come with the stored shift
+// removed, so the range's percentages are near 0; the boxes and sliders show the stored
+// regulators instead, which is also what the next programming run writes back.
+void Decoder::regulators(const OutputRange &range)
+{
+    Configuration &cfg = r_.config;
+    std::string zeroText = range.zeroText, spanText = range.spanText;
+    if (Has_Trips(in_.id.Classe_Disp)) {
         zeroText = fmt(in_.regZero.value_or(0), "#0.#");
         spanText = fmt(in_.regSpan.value_or(0), "#0.#");
     }
@@ -481,98 +542,141 @@ void Decoder::outputSection()
     r_.adjMinText = spanText;
     cfg.AdjMax = number(zeroText);
     cfg.AdjMin = number(spanText);
-    // The sliders take -50..50 only; a nominal range recognised near the edge of its window
-    // (4.84 mA is +5.25 %) would otherwise be refused by the slider.
-    auto position = [](double percent) {
-        const std::int16_t p = To_Int16(percent * 10);
-        return static_cast<std::int16_t>(p < -50 ? -50 : p > 50 ? 50 : p);
-    };
-    cfg.Slider4 = position(cfg.AdjMin);
-    cfg.Slider3 = position(cfg.AdjMax);
+    cfg.Slider4 = Slider_Position(cfg.AdjMin);
+    cfg.Slider3 = Slider_Position(cfg.AdjMax);
+}
 
-    // The summary gives the lower output end first in either direction.
-    line(text(dt::kOutputRange) + ": " + fmt(reverse ? Q : P, kRangePattern) + text(dt::kRangeSeparator)
-         + fmt(reverse ? P : Q, kRangePattern) + r_.outputUnit);
-    if (class10) {
+// The output range line gives the lower output end first in either direction; class 10 adds
+// the stored regulators.
+void Decoder::outputRangeLines(bool reverse)
+{
+    namespace dt = decoder_text;
+    const double outputAtMin = in_.Uscita_P_Corr;
+    const double outputAtMax = in_.Uscita_Q_Corr;
+    line(text(dt::kOutputRange) + ": " + fmt(reverse ? outputAtMax : outputAtMin, kRangePattern)
+         + text(dt::kRangeSeparator) + fmt(reverse ? outputAtMin : outputAtMax, kRangePattern) + r_.outputUnit);
+    if (Has_Trips(in_.id.Classe_Disp)) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");
     }
+}
 
-    // Output direction.
+void Decoder::outputDirection(bool reverse)
+{
+    namespace dt = decoder_text;
     line(text(reverse ? dt::kReverse : dt::kDirect));
     r_.exitVersClick = in_.current.mA4_20 == reverse;
-    cfg.mA4_20 = !reverse;
+    r_.config.mA4_20 = !reverse;
+}
 
-    // Sensor-break direction; its sense depends on the family and the output.
+// `BreakDown` from the converter byte's sensor-break bit; its sense depends on the family and
+// the output. A family this program does not know leaves the window's direction.
+void Decoder::breakDirection()
+{
+    namespace dt = decoder_text;
+    Configuration &cfg = r_.config;
+    const int family = in_.id.Famiglia_Disp;
     const bool breakBit = (in_.Conf_Adc.value_or(0) & kConfAdcBreakBit) == kConfAdcBreakBit;
     bool breakDown = in_.current.BreakDown;
     if (family == 4)
-        breakDown = outCode == 2 ? breakBit : !breakBit;
+        breakDown = in_.Indice_Cal_Uscita == 2 ? breakBit : !breakBit; // 2: the current output
     else if (family == 3)
         breakDown = !breakBit;
-    else if (family == 1 || family == 2)
+    else if (Has_Current_Output_Only(family))
         breakDown = breakBit;
-    if (family == 3 && in_.id.Modello_Disp == 13) {
-        r_.breakLevelList = true;
-        r_.breakLevelEntries = {"None", breakBit ? "Max" : "Min"};
-        if (in_.Livello_Brk == 0)
-            cfg.breakLevel = 0;
-        else if (in_.Livello_Brk > 0)
-            cfg.breakLevel = 1;
-    }
+    if (Break_Level_Named_By_Direction(family, in_.id.Modello_Disp))
+        breakLevelList(breakBit);
     cfg.BreakDown = breakDown;
     line(text(breakDown ? dt::kBreakDown : dt::kBreakUp));
     r_.label9Caption = text(breakDown ? dt::kBreakDown : dt::kBreakUp);
+}
 
-    // A voltage input beyond what the break detection covers has no break controls.
+// `lev_brk_856` again: "None", then the level the break bit stands for; `Livello_Brk` selects
+// the entry (a negative level selects none).
+void Decoder::breakLevelList(bool breakBit)
+{
+    Configuration &cfg = r_.config;
+    r_.breakLevelList = true;
+    r_.breakLevelEntries = {"None", breakBit ? "Max" : "Min"};
+    if (in_.Livello_Brk == 0)
+        cfg.breakLevel = 0;
+    else if (in_.Livello_Brk > 0)
+        cfg.breakLevel = 1;
+}
+
+// A voltage input beyond what the break detection covers has no break controls.
+void Decoder::voltageBreakControls()
+{
     const std::string strumento = r_.kindMatched ? r_.kindText : in_.lists.strumentoText;
-    if (strumento == Entry(in_.lists.Strumento, 3)) {
-        const double rmax = number(r_.inTextMax), rmin = number(r_.inTextMin);
-        if (rmax > 700 || rmax - rmin > 800)
-            r_.hideBreakControls = true;
-    }
-
-    // Filter.
-    cfg.filter = (in_.Conf_Adc.value_or(0) & 1) != 0;
-    line(text(dt::kFilter) + (cfg.filter ? ": ON" : ": OFF"));
-
-    // Trips.
-    if (!class10)
+    if (strumento != Entry(in_.lists.Strumento, List_Position(InputKind::Voltage)))
         return;
-    const auto &V = in_.Valori_Soglie;
+    const double rmax = number(r_.inTextMax), rmin = number(r_.inTextMin);
+    if (rmax > 700 || rmax - rmin > 800)
+        r_.hideBreakControls = true;
+}
+
+void Decoder::filterSetting()
+{
+    namespace dt = decoder_text;
+    Configuration &cfg = r_.config;
+    cfg.filter = (in_.Conf_Adc.value_or(0) & kConfAdcFilterBit) != 0;
+    line(text(dt::kFilter) + (cfg.filter ? ": ON" : ": OFF"));
+}
+
+// A trip value in the range's own unit: the values are read in the unit the memory holds the
+// range in (a fraction, degrees C), and the window, the trips window and the summary show them
+// converted as the range's ends are.
+double Decoder::inRangeUnit(double tripValue) const
+{
+    if (degree_)
+        return static_cast<double>(To_Single(tripValue * 9.0 / 5.0 + 32.0));
+    if (percent_ && !custom_)
+        return tripValue * 100;
+    return tripValue;
+}
+
+// One trip from its upper and lower switching points as read.
+TripReading Decoder::tripReading(double upper, double lower, bool actsAsMin) const
+{
+    TripReading trip;
     const double span = in_.Range_Letto0 - in_.Range_Letto1;
     // Equal range ends leave no span to measure the hysteresis against.
-    auto hysteresis = [span](double upper, double lower) {
-        return span == 0 ? 0.0 : std::fabs(100 * (upper - lower) / span);
-    };
-    auto tripLine = [&](const char *which, double setPoint, double h, bool min) {
-        line(text(dt::kTrip) + which + fmt(setPoint, "####0.0##") + " " + fmt(h, "####0.0") + " %"
-             + (min ? "- Min" : "- Max"));
-    };
-    // The trip values are read in the unit the memory holds the range in (a fraction,
-    // degrees C); the window, the trips window and the summary show them in the range's own
-    // unit, converted as its ends are.
-    auto shown = [this](double v) {
-        if (degree_)
-            return static_cast<double>(To_Single(v * 9.0 / 5.0 + 32.0));
-        if (percent_ && !custom_)
-            return v * 100;
-        return v;
-    };
-    const bool min1 = (in_.Modo_Soglie & kModoSoglieTrip1Min) != 0;
-    const bool min2 = (in_.Modo_Soglie & kModoSoglieTrip2Min) != 0;
-    r_.tripHysteresis1 = hysteresis(V[1], V[2]);
-    r_.tripSetPoint1 = shown(min1 ? V[2] : V[1]);
-    cfg.trips.Soglia1_Alta = To_Single(shown(V[1]));
-    cfg.trips.Soglia1_Bassa = To_Single(shown(V[2]));
-    tripLine(" 1: ", r_.tripSetPoint1, r_.tripHysteresis1, min1);
-    r_.tripHysteresis2 = hysteresis(V[3], V[4]);
-    r_.tripSetPoint2 = shown(min2 ? V[4] : V[3]);
-    cfg.trips.Soglia2_Alta = To_Single(shown(V[3]));
-    cfg.trips.Soglia2_Bassa = To_Single(shown(V[4]));
-    tripLine(" 2: ", r_.tripSetPoint2, r_.tripHysteresis2, min2);
+    trip.hysteresis = span == 0 ? 0.0 : std::fabs(100 * (upper - lower) / span);
+    trip.setPoint = inRangeUnit(actsAsMin ? lower : upper);
+    trip.upper = To_Single(inRangeUnit(upper));
+    trip.lower = To_Single(inRangeUnit(lower));
+    trip.actsAsMin = actsAsMin;
+    return trip;
+}
+
+void Decoder::tripLine(const char *which, const TripReading &trip)
+{
+    namespace dt = decoder_text;
+    line(text(dt::kTrip) + which + fmt(trip.setPoint, "####0.0##") + " " + fmt(trip.hysteresis, "####0.0") + " %"
+         + (trip.actsAsMin ? "- Min" : "- Max"));
+}
+
+// The two trips and their common delay (class 10).
+void Decoder::trips()
+{
+    namespace dt = decoder_text;
+    TripSettings &settings = r_.config.trips;
+    const auto &V = in_.Valori_Soglie;
+    const TripReading trip1 = tripReading(V[1], V[2], (in_.Modo_Soglie & kModoSoglieTrip1Min) != 0);
+    r_.tripHysteresis1 = trip1.hysteresis;
+    r_.tripSetPoint1 = trip1.setPoint;
+    settings.Soglia1_Alta = trip1.upper;
+    settings.Soglia1_Bassa = trip1.lower;
+    tripLine(" 1: ", trip1);
+    const TripReading trip2 = tripReading(V[3], V[4], (in_.Modo_Soglie & kModoSoglieTrip2Min) != 0);
+    r_.tripHysteresis2 = trip2.hysteresis;
+    r_.tripSetPoint2 = trip2.setPoint;
+    settings.Soglia2_Alta = trip2.upper;
+    settings.Soglia2_Bassa = trip2.lower;
+    tripLine(" 2: ", trip2);
     r_.tripsSet = true;
-    line(text(dt::kDelay) + ": " + Str_Plain(V[5] * 0.05) + " sec.");
+    const double delayCount = V[5];
+    line(text(dt::kDelay) + ": " + Str_Plain(delayCount * 0.05) + " sec.");
 }
 
 void Decoder::customTables()
@@ -646,9 +750,9 @@ void Decoder::storedBreakDirection()
     const int outputCode = storedOutputCode();
     const bool aboveBreakBit = storedConfAdc > kConfAdcBreakBit;
     auto caption = [&] { r_.label9Caption = text(cfg.BreakDown ? dt::kBreakDown : dt::kBreakUp); };
-    if (family == 1 || family == 2) {
+    if (Has_Current_Output_Only(family)) {
         cfg.BreakDown = aboveBreakBit;
-    } else if (family == 3 || (family == 4 && outputCode == 1)) {
+    } else if (family == 3 || Is_Voltage_Output_Code(family, outputCode)) {
         cfg.BreakDown = !aboveBreakBit;
         caption();
     } else if (family == 4 && outputCode == 2) {

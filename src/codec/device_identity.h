@@ -77,6 +77,13 @@ constexpr bool Has_Current_Output_Only(int famiglia)
     return famiglia == 1 || famiglia == 2;
 }
 
+// The output code that chooses the voltage output: 2 on family 3, 1 on family 4. Every other
+// code of these families is a current output.
+constexpr bool Is_Voltage_Output_Code(int famiglia, int code)
+{
+    return (famiglia == 3 && code == 2) || (famiglia == 4 && code == 1);
+}
+
 // Every known family carries the converter's high-range and output calibration.
 constexpr bool Has_Factory_Calibration(int famiglia)
 {

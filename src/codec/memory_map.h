@@ -96,6 +96,7 @@ inline constexpr int kFlagBreakUp = 0x80;
 // Converter byte (address 6).
 inline constexpr int kConfAdcFilterOn = 33; // replaces the gain code
 inline constexpr int kConfAdcBreakBit = 128;
+inline constexpr int kConfAdcFilterBit = 0x01; // set in kConfAdcFilterOn
 
 // Trip mode byte (address 12, class 10).
 inline constexpr int kModoSoglieTrip2Min = 0x01;

@@ -1,5 +1,6 @@
 #include "editor/ctlrange.h"
 
+#include "codec/configuration.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/resources.h"
@@ -421,7 +422,7 @@ void CtlRange::UserControl_ExitFocus()
         brkOnOff_->setVisible(true);
     if (brkLabel_)
         brkLabel_->setVisible(true);
-    if (strumento_ && strumento_->Text() == strumento_->List(3)) {
+    if (strumento_ && strumento_->Text() == strumento_->List(codec::List_Position(codec::InputKind::Voltage))) {
         // An empty box counts as 0 (the next step writes it so); a text that is no number
         // leaves the button shown, and the checks below report it.
         const auto asNumber = [](const QString &t, double &v) {

@@ -149,7 +149,7 @@ bool readConfigurationBlock(ReadBack &rb)
     cs.Cod_Ingr_Letto = at(codec::kAddrCodiceIngresso);
     cs.Flag_Letto = at(codec::kAddrFlags);
     ed.Modo_Soglie = at(codec::kAddrModoSoglie);
-    if (ed.Modello_Disp == 13)
+    if (codec::Has_Break_Level(ed.Modello_Disp))
         cs.Livello_Brk = at(codec::kAddrLivelloBrk);
     rb.maxLow = at(codec::kAddrRangeMaxLow);
     rb.maxHigh = at(codec::kAddrRangeMaxHigh);
@@ -164,7 +164,7 @@ bool readDamping(Program &p)
     const Risultato_Lettura r = Leggi_EERAM(codec::kAddrDamping, 1);
     if (r[0] != 0)
         return false;
-    cs.Damping_Letto = r[1] * (ed.Modello_Disp == 13 ? 0.1 : 0.3);
+    cs.Damping_Letto = r[1] * codec::Damping_Step(ed.Modello_Disp);
     p.valore_damp->setText(platform::CStr(cs.Damping_Letto));
     return true;
 }
@@ -271,8 +271,8 @@ bool Program::Leggi_Pgm()
     auto &ed = state::editor();
     auto &cs = state::codec();
     auto &ln = state::link();
-    const bool class10 = ed.Classe_Disp == 10;
-    const bool model12or13 = ed.Modello_Disp == 12 || ed.Modello_Disp == 13;
+    const bool hasTrips = codec::Has_Trips(ed.Classe_Disp);
+    const bool hasDamping = codec::Has_Damping(ed.Modello_Disp);
 
     ReadBack rb;
     const BeforeRead before{
@@ -285,8 +285,8 @@ bool Program::Leggi_Pgm()
         // Bytes 1 and 2 are read but not used; a failure here shows at the next read.
         Leggi_EERAM(codec::kAddrTabellaDiodo, 2);
 
-        const bool read = readConfigurationBlock(rb) && (!model12or13 || readDamping(*this))
-                          && (!class10 || (readTripWords() && readRegulators(*this, rb)));
+        const bool read = readConfigurationBlock(rb) && (!hasDamping || readDamping(*this))
+                          && (!hasTrips || (readTripWords() && readRegulators(*this, rb)));
         if (!read) {
             Conf_Err_Comm();
             return false;
@@ -317,7 +317,7 @@ bool Program::Leggi_Pgm()
 
     cs.lastReadNotConfigured = false;
     formOutputEnds(rb);
-    if (class10)
+    if (hasTrips)
         formTripValues(rb);
     Decodifica_Pgm(rb.confAdc, rb.Z, rb.W);
     releaseMemoryAccess(*this);
@@ -330,7 +330,7 @@ codec::Configuration Program::windowConfiguration() const
 {
     const auto &ed = state::editor();
     codec::Configuration c;
-    c.kind = codec::InputKind(Strumento->ListIndex() < 0 ? -1 : Strumento->ListIndex());
+    c.kind = codec::Input_Kind_At(Strumento->ListIndex());
     c.Tipo = int16_t(Tipo->ListIndex());
     c.pt = int16_t(pt->ListIndex());
     c.fili = int16_t(fili->ListIndex());

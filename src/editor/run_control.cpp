@@ -2,6 +2,9 @@
 // buttons, and what the communication window reads from this window for its job.
 #include "editor/program.h"
 
+#include "codec/configuration.h"
+#include "codec/device_identity.h"
+#include "codec/memory_map.h"
 #include "editor/guide.h"
 #include "link_ui/video.h"
 #include "link_ui/windows.h"
@@ -27,12 +30,6 @@ void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
     button->setStyleSheet(QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')));
 }
 
-// Custom tables hold at most 29 points, 27 on class-10 transmitters.
-int maxCustomPoints()
-{
-    return state::editor().Classe_Disp == 10 ? 27 : 29;
-}
-
 } // namespace
 
 // ---- programming parameters ----
@@ -50,41 +47,45 @@ void Program::par_pgm()
     }
 
     // The kind is found by the list's text, entry by entry; an empty list matches nothing.
-    int kind = -1;
-    for (int i = 0; i < 6 && i < Strumento->ListCount(); ++i) {
+    // The temperature difference is in no list: the kinds before it are the listed ones.
+    using codec::InputKind;
+    const int listedKinds = codec::List_Position(InputKind::TempDifference);
+    InputKind kind = InputKind::None;
+    for (int i = 0; i < listedKinds && i < Strumento->ListCount(); ++i) {
         if (Strumento->Text() == Strumento->List(i)) {
-            kind = i;
+            kind = codec::Input_Kind_At(i);
             break;
         }
     }
     bool unitBit = false;
     switch (kind) {
-    case 0: // thermocouple
-        code = int16_t(Tipo->ListIndex() + 1);
+    case InputKind::Thermocouple:
+        code = int16_t(Tipo->ListIndex() + codec::input_code::TcK);
         if (Giunto[0]->Value() == 1)
             flags |= 0x01;
         if (Linear->Value() == 1)
             flags |= 0x02;
         unitBit = true;
         break;
-    case 1: // RTD
-        code = int16_t(pt->ListIndex() + 21);
+    case InputKind::Rtd:
+        code = int16_t(pt->ListIndex() + codec::input_code::Pt100);
         flags = (flags & 0xF8) | (fili->ListIndex() & 0xFF);
         if (Linear->Value() == 1)
             flags |= 0x04;
         unitBit = true;
         break;
-    case 2: // potentiometer
-        code = int16_t(TypePot->ListIndex() + 31);
+    case InputKind::Potentiometer:
+        code = int16_t(TypePot->ListIndex() + codec::input_code::Pot1);
         unitBit = true;
         break;
-    case 3: code = 36; break;
-    case 4:
+    case InputKind::Voltage: code = codec::input_code::Voltage; break;
+    case InputKind::Resistance:
         flags = (flags & 0xF8) | (fili->ListIndex() & 0xFF);
-        code = 51;
+        code = codec::input_code::Resistance;
         break;
-    case 5: code = 46; break;
-    default: break;
+    case InputKind::Current: code = codec::input_code::Current; break;
+    case InputKind::None:
+    case InputKind::TempDifference: break;
     }
     if (unitBit && !Centigradi)
         flags |= 0x08;
@@ -238,7 +239,7 @@ bool Program::programmingInputsValid()
     }
 
     if (ed.Ingresso_Custom && ed.Num_Punti < 2) {
-        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(maxCustomPoints()),
+        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(codec::Max_Custom_Points(ed.Classe_Disp)),
                                    platform::IconExclamation | platform::ButtonsOk);
         return false;
     }

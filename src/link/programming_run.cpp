@@ -352,7 +352,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
 
     // Trips outside the range do not stop the run: a transmitter whose trip the damping
     // moved could never be programmed again. The run leaves them as the device holds them.
-    if (rq.id.Classe_Disp == 10 && plan.tripsLeft())
+    if (codec::Has_Trips(rq.id.Classe_Disp) && plan.tripsLeft())
         platform::MsgBox(tripsLeftText(plan, rq.id.Modello_Disp), platform::IconExclamation | platform::ButtonsOk);
 
     if (plan.dampingLimitMessage)
