@@ -313,16 +313,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, DroppedWrite,
 
 class NeverConfigured : public RunFailures, public ::testing::WithParamInterface<int> {};
 
+// The configuration area holds `fill` throughout; the factory calibration stays.
+sim::Memory neverConfigured(uint8_t fill)
+{
+    sim::Memory memory = sim::defaultMemory();
+    for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
+        memory[size_t(a)] = fill;
+    return memory;
+}
+
 // The configuration area holds one value throughout (the factory calibration stays): the
 // transmitter answers, so it is shown connected with the window's defaults and can be
 // programmed.
 TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
 {
-    sim::Memory memory = sim::defaultMemory();
-    for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
-        memory[size_t(a)] = uint8_t(GetParam());
     dialogs->answer(AnswerOk);
-    connect(memory);
+    connect(neverConfigured(uint8_t(GetParam())));
 
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(292));
@@ -350,11 +356,8 @@ TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
 // before, the measurement says it again and leaves the window connected, ready to program.
 TEST_P(NeverConfigured, MeasuringSaysWhyAndStaysConnected)
 {
-    sim::Memory memory = sim::defaultMemory();
-    for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
-        memory[size_t(a)] = uint8_t(GetParam());
     dialogs->answer(AnswerOk);
-    connect(memory);
+    connect(neverConfigured(uint8_t(GetParam())));
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_TRUE(en(292).contains(QStringLiteral("measur")));
     dialogs->clear();
