@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     if (!bench::startInProcess(transmitter, folder.path()))
         return 1;
     auto *dialogs = new platform::ScriptedDialogs;
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     platform::setDialogs(std::unique_ptr<platform::Dialogs>(dialogs));
     Apri_Porta(1, QStringLiteral("9600,n,8,1"));
 

@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/resources.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -80,7 +80,7 @@ bool CtlRange::readSingle(const QString &text, float &value)
     try {
         value = platform::CSng(text);
         return true;
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return false;
     }
 }
@@ -474,11 +474,11 @@ void CtlRange::UserControl_ExitFocus()
         return;
     }
     // Out of the limits: the user may keep the value.
-    if (upper > limiteMax_ && Messaggio_Errore(3) == platform::vbCancel) {
+    if (upper > limiteMax_ && Messaggio_Errore(3) == platform::AnswerCancel) {
         TextMax->selectAllAndFocus();
         return;
     }
-    if (lower < limiteMin_ && Messaggio_Errore(3) == platform::vbCancel) {
+    if (lower < limiteMin_ && Messaggio_Errore(3) == platform::AnswerCancel) {
         TextMin->selectAllAndFocus();
         return;
     }
@@ -494,7 +494,7 @@ int CtlRange::Messaggio_Errore(int16_t n)
 {
     const bool italiano = linguaMsg_ == 0;
     QString text;
-    int style = platform::vbOKOnly;
+    int style = platform::ButtonsOk;
     switch (n) {
     case 1: text = italiano ? QStringLiteral("Formato non valido") : QStringLiteral("Invalid Format"); break;
     case 2:
@@ -503,10 +503,10 @@ int CtlRange::Messaggio_Errore(int16_t n)
         break;
     case 3:
         text = italiano ? QStringLiteral("Valore fuori Range") : QStringLiteral("Value out of Range");
-        style = platform::vbOKCancel;
+        style = platform::ButtonsOkCancel;
         break;
     case 5: text = italiano ? QStringLiteral("Valore fuori Range") : platform::LoadResString(linguaMsg_ + 163); break;
-    default: return platform::vbOK;
+    default: return platform::AnswerOk;
     }
     return platform::MsgBoxEmptyTitle(text, style);
 }

@@ -7,22 +7,22 @@
 
 void Program::display_Change()
 {
-    const state::MainWindowControls &main = state::mainWindow();
+    const window_registry::MainWindowControls &main = window_registry::mainWindow();
     if (display->Caption().isEmpty()) {
-        state::setMenuEnabled(main.fullscreen, false);
+        window_registry::setMenuEnabled(main.fullscreen, false);
         return;
     }
-    state::setToolbarButtonEnabled(QStringLiteral("txrx"), true);
-    state::setMenuEnabled(main.fullscreen, true);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("txrx"), true);
+    window_registry::setMenuEnabled(main.fullscreen, true);
     // Stop is still disabled only at the first value of a measurement.
     if (Command3->isEnabled())
         return;
     Command3->setEnabled(true);
     // The job window goes out of the way; its measurement goes on.
     state::hideJobWindow();
-    state::setMenuEnabled(main.stoppa, true);
-    state::setToolbarEnabled(true);
-    state::setToolbarButtonEnabled(QStringLiteral("start"), false);
+    window_registry::setMenuEnabled(main.stoppa, true);
+    window_registry::setToolbarEnabled(true);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("start"), false);
 }
 
 void Program::display_Click()

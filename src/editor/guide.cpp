@@ -393,8 +393,8 @@ void Mostra_Passo_Guida(int16_t &step)
 
 void Abilita_Comandi(bool enable)
 {
-    state::MainWindowControls &main = state::mainWindow();
-    state::setToolbarEnabled(enable);
+    window_registry::MainWindowControls &main = window_registry::mainWindow();
+    window_registry::setToolbarEnabled(enable);
     for (QMenu *menu : main.menus)
         if (menu)
             menu->menuAction()->setEnabled(enable);
@@ -433,7 +433,7 @@ void Program::cmdOK_Click()
         editor::Abilita_Comandi(true);
         WizTime->setEnabled(false);
         hideMarker(*this, 13);
-        state::setToolbarEnabled(true);
+        window_registry::setToolbarEnabled(true);
         OperGuid->hide();
         Passo_Guida = 0;
         return;

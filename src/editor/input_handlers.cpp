@@ -6,7 +6,7 @@
 #include "codec/device_identity.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 

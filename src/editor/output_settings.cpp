@@ -5,7 +5,7 @@
 #include "codec/device_identity.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 
@@ -98,8 +98,8 @@ void Program::confirmRegulator(platform::TextBox *box, platform::Slider *slider,
             box->setSelStart(0);
             box->setSelLength(int(box->Text().size()));
         }
-    } catch (const platform::VbError &) {
-        platform::MsgBox(resText(153), platform::vbExclamation | platform::vbOKOnly);
+    } catch (const platform::RunTimeError &) {
+        platform::MsgBox(resText(153), platform::IconExclamation | platform::ButtonsOk);
         box->setSelStart(0);
         box->setSelLength(int(box->Text().size()));
         if (!fromEnter)

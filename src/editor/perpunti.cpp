@@ -5,7 +5,7 @@
 #include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 
@@ -515,7 +515,7 @@ void PerPunti::cellLostFocus(Column column, int row)
         return;
     try {
         box->setText(platform::CStrSingle(platform::CSng(box->Text())));
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
     }
 }
 
@@ -641,7 +641,7 @@ PerPunti::Applied PerPunti::applySensorCount()
     if (r.outcome == pm::CountOutcome::NotANumber)
         return Applied::NotACount;
     if (r.outcome == pm::CountOutcome::OutOfRange) {
-        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(Max_Punti), platform::vbExclamation);
+        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(Max_Punti), platform::IconExclamation);
         nPunti->selectAllAndFocus();
         return Applied::Refused;
     }
@@ -664,7 +664,7 @@ PerPunti::Applied PerPunti::applyJunctionCount()
     if (r.outcome == pm::CountOutcome::NotANumber)
         return Applied::NotACount;
     if (r.outcome == pm::CountOutcome::OutOfRange) {
-        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(pm::junctionRows), platform::vbExclamation);
+        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(pm::junctionRows), platform::IconExclamation);
         nPuntiG->selectAllAndFocus();
         return Applied::Refused;
     }
@@ -694,9 +694,9 @@ bool PerPunti::showFailure(int message, bool withLargest, int largest, bool junc
     if (junctionPage && message == 152)
         TabStrip1->setSelectedIndex(1);
     if (message == 152)
-        platform::MsgBox(text, platform::vbOKOnly);
+        platform::MsgBox(text, platform::ButtonsOk);
     else
-        platform::MsgBoxEmptyTitle(text, platform::vbExclamation);
+        platform::MsgBoxEmptyTitle(text, platform::IconExclamation);
     if (junctionPage && message != 152)
         TabStrip1->setSelectedIndex(1);
     if (field)
@@ -799,7 +799,7 @@ void PerPunti::Command1_Click()
 
     Hide();
     ed.Ultimo_Punto_Giunto = int16_t(ed.Num_Punti_Giunto - 1);
-    state::setMenuEnabled(state::mainWindow().lingua, true);
+    window_registry::setMenuEnabled(window_registry::mainWindow().lingua, true);
     if (Program *program = ProgramForm().peek()) {
         program->Strumento->setEnabled(false);
         program->Tipo->setEnabled(false);
@@ -816,7 +816,7 @@ void PerPunti::Command2_Click()
     Program *program = ProgramForm().peek();
     if (program)
         program->Custom->setValue(0);
-    state::setMenuEnabled(state::mainWindow().lingua, true);
+    window_registry::setMenuEnabled(window_registry::mainWindow().lingua, true);
     if (program)
         for (QWidget *w :
              std::initializer_list<QWidget *>{program->Strumento, program->Tipo, program->pt, program->fili})

@@ -2,7 +2,7 @@
 
 #include "codec/device_identity.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +77,7 @@ CountReading readCount(const QString &text, int largest, bool sixteenBits)
     int whole = 0;
     try {
         whole = sixteenBits ? platform::CInt(value) : platform::CLng(value);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return {CountOutcome::NotANumber, 0};
     }
     if (whole > largest)
@@ -129,7 +129,7 @@ std::optional<Failure> verificaPunti(const QString &countText, const QStringList
     int n = 0;
     try {
         n = platform::CInt(count);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         n = largest + 1;
     }
     if (n > largest)

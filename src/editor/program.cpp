@@ -12,7 +12,7 @@
 #include "platform/numtext.h"
 #include "platform/pictures.h"
 #include "platform/resources.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 #include "state/window_calls.h"
@@ -542,7 +542,7 @@ bool Program::eventFilter(QObject *watched, QEvent *event)
 
 void Program::registerControls()
 {
-    auto &w = state::programWindow();
+    auto &w = window_registry::programWindow();
     w.Command1 = Command1;
     w.Command3 = Command3;
     w.txtMod = txtMod;
@@ -564,10 +564,10 @@ void Program::registerControls()
 void Program::clearRegistration()
 {
     // A reload creates the next window before this one is deleted: leave its registration.
-    auto &w = state::programWindow();
+    auto &w = window_registry::programWindow();
     if (!registered_ || w.Command1 != Command1)
         return;
-    w = state::ProgramControls{};
+    w = window_registry::ProgramControls{};
     state::windowCalls().Conf_Err_Comm = nullptr;
     clearJobHost();
     registered_ = false;
@@ -614,7 +614,7 @@ void Program::Form_Load()
     const int mode = sh.Modo_Avvio;
     if (mode >= 0 && mode < Modo->size())
         Modo->at(mode)->setValue(true);
-    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
 }
 
 // Opens the port and runs the connection test, shown again for as long as the user chooses
@@ -628,7 +628,7 @@ void Program::connectAtLoad()
     bool portOpen = true;
     try {
         Apri_Porta(sh.Porta_Com, QStringLiteral("9600,n,8,1"));
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         portOpen = false;
     }
 
@@ -658,7 +658,7 @@ void Program::identifyAtLoad()
     if (ln.Esito_Conn.isEmpty()) {
         try {
             id = Leggi_Versione();
-        } catch (const platform::VbError &) {
+        } catch (const platform::RunTimeError &) {
             id[0] = 1;
         }
         ed.Famiglia_Disp = id[1];
@@ -678,7 +678,7 @@ void Program::identifyAtLoad()
     // the load goes on (the lists then are family 4's).
     if (identified) {
         if (!codec::Is_Known_Class(ed.Classe_Disp) || !codec::Is_Known_Family(ed.Famiglia_Disp))
-            platform::MsgBox(resText(205), platform::vbCritical | platform::vbOKOnly);
+            platform::MsgBox(resText(205), platform::IconCritical | platform::ButtonsOk);
     }
 }
 
@@ -739,7 +739,7 @@ void Program::showDefaultEntries()
 // transmitter the boxes say so.
 void Program::readAtLoad()
 {
-    auto &main = state::mainWindow();
+    auto &main = window_registry::mainWindow();
     if (!state::link().Esito_Conn.isEmpty()) {
         RichTextBox1->setText(resText(115));
         txtMod->setText(resText(84));
@@ -813,7 +813,7 @@ void Program::applyLanguageTexts()
 
 QString Program::Conf_Err_Comm()
 {
-    auto &main = state::mainWindow();
+    auto &main = window_registry::mainWindow();
     ProgressBar1->setValue(float(0.00001));
     Label19->setBackColor(lightGrey);
     Label20->setBackColor(lightGrey);
@@ -821,11 +821,11 @@ QString Program::Conf_Err_Comm()
     txtMod->setText(resText(84));
     Command1->setEnabled(false);
     Command3->setEnabled(false);
-    state::setToolbarButtonEnabled(QStringLiteral("start"), false);
-    state::setToolbarButtonEnabled(QStringLiteral("stop"), false);
-    state::setToolbarButtonEnabled(QStringLiteral("connect"), true);
-    state::setMenuEnabled(main.start, false);
-    state::setMenuEnabled(main.stoppa, false);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("start"), false);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("stop"), false);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("connect"), true);
+    window_registry::setMenuEnabled(main.start, false);
+    window_registry::setMenuEnabled(main.stoppa, false);
     RichTextBox1->setText(resText(115));
     if (main.Picture1)
         main.Picture1->hide();

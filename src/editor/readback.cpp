@@ -16,7 +16,7 @@
 #include "platform/attendi.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 
@@ -88,7 +88,7 @@ void releaseMemoryAccess(Program &p)
 {
     try {
         MSComm1().Output(frames::FP);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         // The port went away after the reads: nothing more to release.
     }
     platform::Attendi(0.1);
@@ -119,7 +119,7 @@ void showNotConfigured(Program &p, const BeforeRead &before)
     p.valore_damp->setText(before.damping);
     p.RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
     releaseMemoryAccess(p);
-    platform::MsgBox(resText(textNotConfigured), platform::vbExclamation | platform::vbOKOnly);
+    platform::MsgBox(resText(textNotConfigured), platform::IconExclamation | platform::ButtonsOk);
 }
 
 // What the memory reads gather for the values formed after them.
@@ -309,7 +309,7 @@ bool Program::Leggi_Pgm()
             Conf_Err_Comm();
             return false;
         }
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         // A port that went away or a value out of range ends the read like a failed exchange.
         Conf_Err_Comm();
         return false;
@@ -380,7 +380,7 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
     } interactiveAgain;
 
     auto notDecodable = [] {
-        platform::MsgBox(resText(textNotDecodable), platform::vbExclamation | platform::vbOKOnly);
+        platform::MsgBox(resText(textNotDecodable), platform::IconExclamation | platform::ButtonsOk);
         return false;
     };
 
@@ -436,7 +436,7 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
             }
         }
         result = codec::Decodifica_Pgm(in);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return notDecodable();
     }
     if (!result.ok)
@@ -444,12 +444,12 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
 
     try {
         applyDecoded(result);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return notDecodable();
     }
     cs.Cod_Ingr_Letto = result.inputCode;
     if (result.customPath && !result.customTablesRead)
-        platform::MsgBox(resText(textTablesRefused), platform::vbExclamation | platform::vbOKOnly);
+        platform::MsgBox(resText(textTablesRefused), platform::IconExclamation | platform::ButtonsOk);
     RichTextBox1->setText(q(result.summary));
     return true;
 }
@@ -611,7 +611,7 @@ void Program::reapplyWindowChoices()
     // that would put their defaults over it.
     try {
         applyDecoded(r);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         // A value a control refuses keeps what the handlers gave it.
     }
     ed.Punto_Aggiunto = appended;

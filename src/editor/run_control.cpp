@@ -7,7 +7,7 @@
 #include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 
@@ -101,7 +101,7 @@ void Program::par_pgm()
 
 void Program::Modo_Click(int index)
 {
-    platform::Toolbar *bar = state::mainWindow().Toolbar1;
+    platform::Toolbar *bar = window_registry::mainWindow().Toolbar1;
     QAction *stopButton = bar ? bar->Button(QStringLiteral("stop")) : nullptr;
     if (index == 0) {
         setButtonBackColor(Command1, yellow);
@@ -138,12 +138,12 @@ void Program::Command1_Click()
     // One job at a time: a Start that arrives while frames are exchanged does nothing.
     if (state::link().deviceBusy)
         return;
-    auto &main = state::mainWindow();
+    auto &main = window_registry::mainWindow();
 
     // A running guided procedure ends here: its panel, marker and blinking go, and the
     // commands it disabled come back.
     editor::endGuidedProcedure(*this);
-    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), false);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("Wiz"), false);
 
     // Measure: the unit button, Start, Stop, the toolbar and the programming mode stay off
     // while the display is open.
@@ -151,15 +151,15 @@ void Program::Command1_Click()
         umis->setEnabled(false);
         Command1->setEnabled(false);
         Command3->setEnabled(false);
-        state::setMenuEnabled(main.start, false);
-        state::setMenuEnabled(main.stoppa, false);
-        state::setToolbarEnabled(false);
-        state::setToolbarButtonEnabled(QStringLiteral("txrx"), true);
+        window_registry::setMenuEnabled(main.start, false);
+        window_registry::setMenuEnabled(main.stoppa, false);
+        window_registry::setToolbarEnabled(false);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("txrx"), true);
         Modo->at(1)->setEnabled(false);
 
         VideoForm().get().ShowModal();
 
-        state::setToolbarEnabled(true);
+        window_registry::setToolbarEnabled(true);
         umis->setEnabled(true);
         Modo->at(1)->setEnabled(true);
         Modo->at(0)->setValue(true);
@@ -173,24 +173,24 @@ void Program::Command1_Click()
         par_pgm();
         if (programmingInputsValid()) {
             cont_tot->setEnabled(false);
-            state::setMenuEnabled(main.stoppa, false);
-            state::setMenuEnabled(main.lingua, false);
+            window_registry::setMenuEnabled(main.stoppa, false);
+            window_registry::setMenuEnabled(main.lingua, false);
 
             VideoForm().get().ShowModal();
 
-            state::setMenuEnabled(main.lingua, true);
+            window_registry::setMenuEnabled(main.lingua, true);
             cont_tot->setEnabled(true);
             // A run that lost the port has left the window not connected: Start stays off
             // until "connect" succeeds.
             if (!lastJobOutcome().portLost) {
-                state::setMenuEnabled(main.stoppa, true);
-                state::setMenuEnabled(main.start, true);
+                window_registry::setMenuEnabled(main.stoppa, true);
+                window_registry::setMenuEnabled(main.start, true);
             }
             Spia->setFillColor(red);
         }
     }
 
-    state::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("Wiz"), true);
 }
 
 // The communication window reads the boxes as numbers; a box that holds none, or a custom
@@ -204,7 +204,7 @@ bool Program::programmingInputsValid()
     auto refuseRange = [&](CtlRange *range, platform::TextBox *box) {
         const bool italian = range->Language() == 0;
         platform::MsgBoxEmptyTitle(italian ? QStringLiteral("Formato non valido") : QStringLiteral("Invalid Format"),
-                                   platform::vbOKOnly);
+                                   platform::ButtonsOk);
         box->selectAllAndFocus();
         return false;
     };
@@ -225,12 +225,12 @@ bool Program::programmingInputsValid()
         if (!box->Text().isEmpty()) {
             try {
                 platform::CLng(platform::CDbl(box->Text()) * 10);
-            } catch (const platform::VbError &) {
+            } catch (const platform::RunTimeError &) {
                 valid = false;
             }
         }
         if (!valid) {
-            platform::MsgBox(resText(153), platform::vbExclamation | platform::vbOKOnly);
+            platform::MsgBox(resText(153), platform::IconExclamation | platform::ButtonsOk);
             box->selectAllAndFocus();
             return false;
         }
@@ -239,7 +239,7 @@ bool Program::programmingInputsValid()
 
     if (ed.Ingresso_Custom && ed.Num_Punti < 2) {
         platform::MsgBoxEmptyTitle(resText(170) + platform::Str(maxCustomPoints()),
-                                   platform::vbExclamation | platform::vbOKOnly);
+                                   platform::IconExclamation | platform::ButtonsOk);
         return false;
     }
 

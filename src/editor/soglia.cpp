@@ -364,7 +364,7 @@ bool soglia::holdsNumber(platform::TextBox *box, double &value)
 {
     if (platform::tryCDbl(box->Text(), value))
         return true;
-    platform::MsgBox(resText(msgFormat), platform::vbExclamation);
+    platform::MsgBox(resText(msgFormat), platform::IconExclamation);
     box->selectAllAndFocus();
     return false;
 }
@@ -394,7 +394,7 @@ void soglia::cmd_ok_annulla_Click(int16_t index)
         return;
     const auto steps = editor::trips::delaySteps(seconds);
     if (!steps) {
-        platform::MsgBox(resText(msgDelay), platform::vbExclamation);
+        platform::MsgBox(resText(msgDelay), platform::IconExclamation);
         txt_delay->selectAllAndFocus();
         return;
     }
@@ -410,7 +410,7 @@ void soglia::cmd_ok_annulla_Click(int16_t index)
 
 void soglia::closeWindow()
 {
-    state::setMenuEnabled(state::mainWindow().lingua, true);
+    window_registry::setMenuEnabled(window_registry::mainWindow().lingua, true);
     if (Program *program = ProgramForm().peek())
         for (QWidget *w :
              std::initializer_list<QWidget *>{program->Strumento, program->Tipo, program->pt, program->fili})

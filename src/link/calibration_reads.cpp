@@ -4,7 +4,7 @@
 #include "codec/device_numbers.h"
 #include "codec/memory_map.h"
 #include "link/device_reads.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 
 #include <cmath>
@@ -102,7 +102,7 @@ float rangePoint(const Risultato_Lettura &r)
 {
     const double value = Decodifica_Valore(r[2] * 256 + r[1], r[3], true);
     if (std::fabs(value) > double(std::numeric_limits<float>::max()))
-        throw platform::VbError(platform::errOverflow);
+        throw platform::RunTimeError(platform::errOverflow);
     return float(value);
 }
 

@@ -3,7 +3,7 @@
 #include "link/serial_link.h"
 #include "link/views.h"
 #include "platform/attendi.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ Risultato_Lettura Leggi_EERAM(int start, int count)
             const int element = address - start + 1;
             // An address is one byte, and the result has room for 255 bytes.
             if (address < 0 || address > 255 || element > 255)
-                throw platform::VbError(platform::errSubscript, QStringLiteral("Memory address out of range"));
+                throw platform::RunTimeError(platform::errSubscript, QStringLiteral("Memory address out of range"));
             port.discardInput();
             const QByteArray reply =
                 Invia_Ricevi(frames::R(uint8_t(address)), frames::replyR, replyLimitSeconds, false);

@@ -16,7 +16,7 @@ using Id_Dispositivo = std::array<uint8_t, 256>;
 // "PR". Retry restarts from the first address; Cancel returns with element 0 = 1. The
 // transmitter is left in its memory-access mode. Failures of the frames sent outside the
 // transaction, and an address range beyond one byte or beyond the result, go to the caller
-// as VbError.
+// as RunTimeError.
 Risultato_Lettura Leggi_EERAM(int start, int count);
 
 // Sees every byte a memory read brings, with its address, as it arrives; empty: nobody looks.

@@ -4,7 +4,7 @@
 #include "link/calibration_reads.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <cfloat>
 #include <cmath>
@@ -186,7 +186,7 @@ Shown showPass(RunState &run, const Setup &setup, const Scale &scale)
     if (!outPattern.isEmpty()) {
         try {
             out.label2 = platform::Format(run.S, outPattern);
-        } catch (const platform::VbError &) {
+        } catch (const platform::RunTimeError &) {
         }
     }
 
@@ -231,7 +231,7 @@ Shown showPass(RunState &run, const Setup &setup, const Scale &scale)
 
     try {
         out.display = platform::Format(run.G, pattern + setup.unitaDisplay);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
     }
     return out;
 }

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 #include "state/window_calls.h"
@@ -45,7 +45,7 @@ template <class Step> void trapped(Step step)
 {
     try {
         step();
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
     }
 }
 
@@ -91,7 +91,7 @@ public:
     {
         file_.setFileName(platform::inCurrentFolder(QString::fromLatin1(measureLogName)));
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            platform::MsgBox(resText(275) + QStringLiteral("\n") + file_.fileName(), platform::vbExclamation);
+            platform::MsgBox(resText(275) + QStringLiteral("\n") + file_.fileName(), platform::IconExclamation);
     }
 
     void writeLine(const QString &display, const QString &output)
@@ -103,7 +103,7 @@ public:
         // Flushed at once: the program may end from inside a handler, without unwinding.
         if (file_.write(line) != line.size() || !file_.flush()) {
             file_.close();
-            platform::MsgBox(resText(276) + QStringLiteral("\n") + file_.fileName(), platform::vbExclamation);
+            platform::MsgBox(resText(276) + QStringLiteral("\n") + file_.fileName(), platform::IconExclamation);
         }
     }
 
@@ -138,12 +138,12 @@ enum class Check { Same, Cancelled, PortLost };
 Check deviceCheck()
 {
     state::EditorState &ed = state::editor();
-    const auto changed = [] { return platform::MsgBox(resText(219), platform::vbOKCancel) == platform::vbOK; };
+    const auto changed = [] { return platform::MsgBox(resText(219), platform::ButtonsOkCancel) == platform::AnswerOk; };
     for (;;) {
         Id_Dispositivo id{};
         try {
             id = Leggi_Versione();
-        } catch (const platform::VbError &) {
+        } catch (const platform::RunTimeError &) {
             id = {};
             id[0] = 1;
         }
@@ -191,7 +191,7 @@ Risultato_Lettura Leggi_Dato_Misura()
                 platform::Attendi(0.1);
                 MSComm1().Output(frames::MI);
                 platform::Attendi(0.1);
-            } catch (const platform::VbError &) {
+            } catch (const platform::RunTimeError &) {
                 // The port itself failed: as the transaction does, that is a failed read.
                 result[0] = 1;
                 return result;
@@ -238,7 +238,7 @@ int Ciclo_Misura(MeasureView &view)
         std::array<float, 6> calibration{};
         try {
             calibration = Leggi_Taratura(outputByte & 3);
-        } catch (const platform::VbError &) {
+        } catch (const platform::RunTimeError &) {
             link.Errore_Taratura = true;
         }
         if (link.Errore_Taratura) {
@@ -249,14 +249,14 @@ int Ciclo_Misura(MeasureView &view)
         EsitoCampo range = EsitoCampo::Errore;
         try {
             range = Leggi_Campo(P, Q);
-        } catch (const platform::VbError &) {
+        } catch (const platform::RunTimeError &) {
             link.Errore_Taratura = true;
         }
         // A memory never configured answers but holds no range to measure in: the window
         // stays connected so that it can be programmed, and the user is told why nothing runs.
         if (range == EsitoCampo::NonConfigurato && !portLost()) {
             send(frames::FP);
-            platform::MsgBox(resText(textNotConfigured), platform::vbExclamation | platform::vbOKOnly);
+            platform::MsgBox(resText(textNotConfigured), platform::IconExclamation | platform::ButtonsOk);
             return measureNotConfigured;
         }
         if (link.Errore_Taratura) {

@@ -7,7 +7,7 @@
 #include "platform/attendi.h"
 #include "platform/message_box.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 
@@ -162,8 +162,8 @@ Pass compare(int16_t held, int read)
 {
     if (held == read)
         return Pass::Equal;
-    const int answer = platform::MsgBox(resText(219), platform::vbOKCancel);
-    return answer == platform::vbOK ? Pass::Again : Pass::Cancelled;
+    const int answer = platform::MsgBox(resText(219), platform::ButtonsOkCancel);
+    return answer == platform::AnswerOk ? Pass::Again : Pass::Cancelled;
 }
 
 } // namespace
@@ -180,8 +180,8 @@ bool Verifica_Identita()
             id = Leggi_Versione();
             // A transaction whose port failed reads as failed too, and closes the port.
             if (id[0] != 0 && !MSComm1().PortOpen())
-                throw platform::VbError(platform::errPortNotOpen);
-        } catch (const platform::VbError &) {
+                throw platform::RunTimeError(platform::errPortNotOpen);
+        } catch (const platform::RunTimeError &) {
             // Asking whether the transmitter changed would repeat for ever on a port that
             // stays closed: the caller reports the port instead.
             ed.Famiglia_Disp = savedFamily;
@@ -258,7 +258,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
         if (!Verifica_Identita())
             return runDeclined;
         cal = Leggi_Calibrazione(outCode);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return runPortLost;
     }
     if (!cal.ok)
@@ -266,7 +266,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     // An erased memory holds no factory calibration: every table would be computed from
     // blank bytes, and the first one to fail would name a setting of the user's instead.
     if (std::all_of(cal.bytes233.begin(), cal.bytes233.end(), [](uint8_t b) { return b == 0xFF; })) {
-        platform::MsgBox(resText(msgNoFactoryCalibration), platform::vbExclamation | platform::vbOKOnly);
+        platform::MsgBox(resText(msgNoFactoryCalibration), platform::IconExclamation | platform::ButtonsOk);
         return runDeclined;
     }
 
@@ -334,14 +334,14 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     if (plan.error) {
         const codec::PlanError &e = *plan.error;
         platform::MsgBox(resText(msgValueNotProgrammable) + refusedSetting(e, rq, window),
-                         platform::vbExclamation | platform::vbOKOnly);
+                         platform::IconExclamation | platform::ButtonsOk);
         return runDeclined;
     }
 
     if (plan.noise.ask) {
-        const int answer =
-            platform::MsgBoxEmptyTitle(resText(codec::NoiseWarning::kTextId), platform::vbYesNo | platform::vbQuestion);
-        if (answer != platform::vbYes)
+        const int answer = platform::MsgBoxEmptyTitle(resText(codec::NoiseWarning::kTextId),
+                                                      platform::ButtonsYesNo | platform::IconQuestion);
+        if (answer != platform::AnswerYes)
             return runDeclined;
     }
 
@@ -353,14 +353,14 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     // Trips outside the range do not stop the run: a transmitter whose trip the damping
     // moved could never be programmed again. The run leaves them as the device holds them.
     if (rq.id.Classe_Disp == 10 && plan.tripsLeft())
-        platform::MsgBox(tripsLeftText(plan, rq.id.Modello_Disp), platform::vbExclamation | platform::vbOKOnly);
+        platform::MsgBox(tripsLeftText(plan, rq.id.Modello_Disp), platform::IconExclamation | platform::ButtonsOk);
 
     if (plan.dampingLimitMessage)
-        platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::ButtonsOk);
 
     try {
         Invia_Programmazione(plan.writes, plan.dampingFrame);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return runPortLost;
     }
     return runDone;
@@ -368,7 +368,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
 
 void Avviso_Comunicazione_Persa()
 {
-    platform::MsgBox(resText(textNoCommunication), platform::vbCritical | platform::vbOKOnly,
+    platform::MsgBox(resText(textNoCommunication), platform::IconCritical | platform::ButtonsOk,
                      resText(textCommunicationError));
 }
 

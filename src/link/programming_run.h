@@ -37,7 +37,7 @@ struct ProgrammingWindowInputs {
 // window was loaded with, asking the user each time they differ. False when the user
 // cancelled; Famiglia_Disp and Classe_Disp then hold what they held before the check. A port
 // that cannot be used (closed, or gone during the read) is no other transmitter: the check
-// ends with VbError, the identity untouched, and asks nothing.
+// ends with RunTimeError, the identity untouched, and asks nothing.
 bool Verifica_Identita();
 
 // What the calibration read brings: the output calibration record and the converter
@@ -51,7 +51,7 @@ CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode);
 
 // "PR", one "$W" frame per write with 40 ms after each, the model-12 damping frame (no wait),
 // "$FPxx" twice with 0.1 s after each. Nothing is read back. A port failure stops the sequence
-// at once and goes to the caller as VbError.
+// at once and goes to the caller as RunTimeError.
 void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame);
 
 // Results of the run: done (written, or stopped by a failed calibration read; the read-back

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 
 #include <QCoreApplication>
@@ -116,21 +116,21 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
             const qint64 waitMs = duration_cast<milliseconds>(left).count() + 1;
             port.waitForInput(int(std::clamp<qint64>(waitMs, 1, INT_MAX)));
         }
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         // A port failure ends the transaction at once: no box, nothing more sent.
         return outcomeError;
     }
 
     const int16_t offset = state::shell().Offset_Lingua;
     const int answer =
-        platform::MsgBox(platform::LoadResString(offset + 85), platform::vbRetryCancel | platform::vbCritical,
+        platform::MsgBox(platform::LoadResString(offset + 85), platform::ButtonsRetryCancel | platform::IconCritical,
                          platform::LoadResString(offset + 145));
-    if (answer != platform::vbRetry)
+    if (answer != platform::AnswerRetry)
         return outcomeError;
     try {
         port.Output(frames::FP);
         platform::Attendi(0.5);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return outcomeError;
     }
     return outcomeRetry;

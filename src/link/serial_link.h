@@ -16,7 +16,7 @@
 platform::CommPort &MSComm1();
 
 // Opens port `porta` with `impostazioni` ("9600,N,8,1") and 2048-byte buffers. An open port
-// is left as it is, number and settings included. A failure to open (VbError 8002 no such
+// is left as it is, number and settings included. A failure to open (RunTimeError 8002 no such
 // port, 8005 in use) goes to the caller.
 void Apri_Porta(int16_t porta, const QString &impostazioni);
 

@@ -11,7 +11,7 @@ inline float Cent_Fahr(int value)
 {
     return Cent_Fahr(double(value));
 }
-// Fails with VbError 13 (type mismatch) when the text is not a number.
+// Fails with RunTimeError 13 (type mismatch) when the text is not a number.
 float Cent_Fahr(const QString &value);
 
 float Fahr_Cent(float value);

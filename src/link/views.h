@@ -23,7 +23,7 @@ public:
     // What the caption shows now; empty when the window has no such label.
     virtual QString caption(Caption which) const = 0;
     virtual void setBackColor(Mark mark, unsigned rgb) = 0;
-    // The bar's range and value. Like the bar itself, setBarValue throws platform::VbError for a
+    // The bar's range and value. Like the bar itself, setBarValue throws platform::RunTimeError for a
     // value outside the range, and the bar keeps the value it has.
     virtual void setBarMin(double value) = 0;
     virtual void setBarMax(double value) = 0;

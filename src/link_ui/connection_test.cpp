@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 
@@ -118,45 +118,46 @@ QString TentConn::Test_di_Connessione()
             const double untilResend = double(T_Ultimo_Invio) + 1 - clockSeconds();
             platform::waitForEvents(std::chrono::milliseconds(std::max(1, int(std::ceil(untilResend * 1000.0)) + 1)));
         }
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         portFailed = true;
     }
     const bool answered = !portFailed && !Scaduto_Attesa;
     try {
         port.discardInput();
         port.Output(frames::SM);
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
     }
     Timeoutin->setEnabled(false);
 
-    auto &program = state::programWindow();
-    auto &main = state::mainWindow();
+    auto &program = window_registry::programWindow();
+    auto &main = window_registry::mainWindow();
     QString outcome;
     if (answered) {
         state::link().Connesso = true;
-        state::setButtonEnabled(program.Command1, true);
-        state::setButtonEnabled(program.Command3, true);
-        state::setMenuEnabled(main.start, true);
-        state::setMenuEnabled(main.stoppa, true);
-        state::setToolbarButtonEnabled(QStringLiteral("start"), true);
-        state::setToolbarButtonEnabled(QStringLiteral("stop"), true);
-        state::setToolbarButtonEnabled(QStringLiteral("connect"), true);
+        window_registry::setButtonEnabled(program.Command1, true);
+        window_registry::setButtonEnabled(program.Command3, true);
+        window_registry::setMenuEnabled(main.start, true);
+        window_registry::setMenuEnabled(main.stoppa, true);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("start"), true);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("stop"), true);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("connect"), true);
     } else {
         state::link().Connesso = false;
-        state::setText(program.txtMod, resText(84));
-        state::setButtonEnabled(program.Command1, false);
-        state::setButtonEnabled(program.Command3, false);
-        state::setMenuEnabled(main.start, false);
-        state::setMenuEnabled(main.stoppa, false);
-        state::setToolbarButtonEnabled(QStringLiteral("start"), false);
-        state::setToolbarButtonEnabled(QStringLiteral("stop"), false);
-        state::setToolbarButtonEnabled(QStringLiteral("connect"), true);
-        const int answer = platform::MsgBox(resText(85), platform::vbCritical | platform::vbRetryCancel, resText(145));
-        if (answer == platform::vbRetry) {
+        window_registry::setText(program.txtMod, resText(84));
+        window_registry::setButtonEnabled(program.Command1, false);
+        window_registry::setButtonEnabled(program.Command3, false);
+        window_registry::setMenuEnabled(main.start, false);
+        window_registry::setMenuEnabled(main.stoppa, false);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("start"), false);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("stop"), false);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("connect"), true);
+        const int answer =
+            platform::MsgBox(resText(85), platform::IconCritical | platform::ButtonsRetryCancel, resText(145));
+        if (answer == platform::AnswerRetry) {
             outcome = QStringLiteral("Riprova");
         } else {
-            state::setText(program.RichTextBox1, resText(115));
-            state::setText(program.txtMod, resText(84));
+            window_registry::setText(program.RichTextBox1, resText(115));
+            window_registry::setText(program.txtMod, resText(84));
             outcome = QStringLiteral("errore");
         }
     }

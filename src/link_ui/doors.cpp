@@ -179,7 +179,7 @@ void doors::Command1_Click()
     // the port in use again.
     if (!Combo1->currentText().trimmed().isEmpty() && namedPort() == 0) {
         sh.Porta_Com = Porta_Iniziale;
-        platform::MsgBox(resText(portNotListedText), platform::vbExclamation);
+        platform::MsgBox(resText(portNotListedText), platform::IconExclamation);
         Combo1->setEditText(portEntry(Porta_Iniziale));
         return;
     }
@@ -193,7 +193,7 @@ void doors::Command1_Click()
     // The programming window's load shows the not-connected state when the port would not
     // open; say which port it was.
     if (!MSComm1().PortOpen())
-        platform::MsgBox(resText(portNotOpenedText).arg(sh.Porta_Com), platform::vbExclamation);
+        platform::MsgBox(resText(portNotOpenedText).arg(sh.Porta_Com), platform::IconExclamation);
 }
 
 void doors::Command2_Click()

@@ -29,7 +29,7 @@ QFont timesBold(double points)
 only_display::only_display(QWidget *parent) : platform::Form(parent, Qt::Window)
 {
     // The measurement writes the value here while the window is visible.
-    state::largeDisplay().visibleLabel = visibleOnlyDisplayLabel;
+    window_registry::largeDisplay().visibleLabel = visibleOnlyDisplayLabel;
     setWindowTitle(QStringLiteral("Display"));
     setAutoFillBackground(true);
     QPalette back = palette();

@@ -4,7 +4,7 @@
 #include "link_ui/window_views.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 
 #include <QGridLayout>
@@ -134,7 +134,7 @@ void serial::cmd_leggiserial_Click()
         state::DeviceJob job;
         try {
             read = Leggi_Seriale(windowSerialItem());
-        } catch (const platform::VbError &) {
+        } catch (const platform::RunTimeError &) {
             // A port that went away counts as a failed read.
             read = false;
         }
@@ -155,7 +155,7 @@ void serial::anno_LostFocus()
 {
     const double year = platform::Val(anno->Text());
     if (year > 20 || year < 5) {
-        platform::MsgBox(QStringLiteral("L'anno deve essere compreso tra 05 (2005) e 20 (2020)"), platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("L'anno deve essere compreso tra 05 (2005) e 20 (2020)"), platform::ButtonsOk);
         fillYear();
     }
 }
@@ -164,7 +164,8 @@ void serial::progressivo_LostFocus()
 {
     const double number = platform::Val(progressivo->Text());
     if (number > 8000 || number < 0) {
-        platform::MsgBox(QStringLiteral("Il Numero Progressivo deve essere compreso tra 0 e 8000"), platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("Il Numero Progressivo deve essere compreso tra 0 e 8000"),
+                         platform::ButtonsOk);
         fillProgressive();
     }
 }

@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/pictures.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 #include "state/texts.h"
 #include "state/window_calls.h"
@@ -197,7 +197,7 @@ void Video::Timer2_Timer()
                 runMeasurement();
             else if (host.Modo && host.Modo(1))
                 runProgramming();
-        } catch (const platform::VbError &) {
+        } catch (const platform::RunTimeError &) {
             // A port that fails outside a transaction ends the job; the window still closes.
         }
     }
@@ -209,18 +209,18 @@ void Video::Timer2_Timer()
 
 void Video::runMeasurement()
 {
-    auto &main = state::mainWindow();
-    if (auto *spia = state::programWindow().Spia)
+    auto &main = window_registry::mainWindow();
+    if (auto *spia = window_registry::programWindow().Spia)
         spia->setFillColor(lightGreen);
     const int result = measurementJob() ? measurementJob()() : -1;
     lastJobOutcome().ran = true;
     lastJobOutcome().result = int16_t(result);
     if (result > 0) {
-        state::setButtonEnabled(state::programWindow().Command1, true);
-        state::setMenuEnabled(main.start, true);
-        state::setToolbarButtonEnabled(QStringLiteral("start"), true);
+        window_registry::setButtonEnabled(window_registry::programWindow().Command1, true);
+        window_registry::setMenuEnabled(main.start, true);
+        window_registry::setToolbarButtonEnabled(QStringLiteral("start"), true);
     }
-    state::setToolbarEnabled(true);
+    window_registry::setToolbarEnabled(true);
 }
 
 void Video::runProgramming()
@@ -248,7 +248,7 @@ void Video::runProgramming()
         Ingr_Max_Pgm = float(platform::CDbl(maxText) - platform::CDbl(minText) + double(Ingr_Min_Pgm));
     }
 
-    if (auto *spia = state::programWindow().Spia)
+    if (auto *spia = window_registry::programWindow().Spia)
         spia->setFillColor(lightGreen);
 
     ProgrammingWindowInputs window = call<ProgrammingWindowInputs>(host.programmingInputs);
@@ -291,5 +291,5 @@ void Video::runProgramming()
     lastJobOutcome().notWritten = lost;
     if (!lost.isEmpty())
         platform::MsgBox(resText(textNotWritten) + lost.join(QStringLiteral(", ")),
-                         platform::vbExclamation | platform::vbOKOnly);
+                         platform::IconExclamation | platform::ButtonsOk);
 }

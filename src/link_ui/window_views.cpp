@@ -28,32 +28,32 @@ public:
 
     void setBackColor(Mark mark, unsigned rgb) override
     {
-        const state::ProgramControls &w = state::programWindow();
+        const window_registry::ProgramControls &w = window_registry::programWindow();
         if (platform::Label *label = mark == Mark::Label19 ? w.Label19 : w.Label20)
             label->setBackColor(rgb);
     }
 
     void setBarMin(double value) override
     {
-        if (platform::ProgressBar *bar = state::programWindow().ProgressBar1)
+        if (platform::ProgressBar *bar = window_registry::programWindow().ProgressBar1)
             bar->setMin(value);
     }
 
     void setBarMax(double value) override
     {
-        if (platform::ProgressBar *bar = state::programWindow().ProgressBar1)
+        if (platform::ProgressBar *bar = window_registry::programWindow().ProgressBar1)
             bar->setMax(value);
     }
 
     void setBarValue(double value) override
     {
-        if (platform::ProgressBar *bar = state::programWindow().ProgressBar1)
+        if (platform::ProgressBar *bar = window_registry::programWindow().ProgressBar1)
             bar->setValue(value);
     }
 
     void setLargeDisplay(const QString &text) override
     {
-        const auto &visibleLabel = state::largeDisplay().visibleLabel;
+        const auto &visibleLabel = window_registry::largeDisplay().visibleLabel;
         if (platform::Label *big = visibleLabel ? visibleLabel() : nullptr)
             big->setCaption(text);
     }
@@ -61,7 +61,7 @@ public:
 private:
     static platform::Shape *lampOf(Lamp lamp)
     {
-        const state::ProgramControls &w = state::programWindow();
+        const window_registry::ProgramControls &w = window_registry::programWindow();
         switch (lamp) {
         case Lamp::Spia: return w.Spia;
         case Lamp::Allarme1: return w.Allarme1;
@@ -72,7 +72,7 @@ private:
 
     static platform::Label *labelOf(Caption which)
     {
-        const state::ProgramControls &w = state::programWindow();
+        const window_registry::ProgramControls &w = window_registry::programWindow();
         switch (which) {
         case Caption::Label2: return w.Label2;
         case Caption::Label5: return w.Label5;
@@ -86,7 +86,7 @@ class RegisteredSerialItem : public SerialItemView {
 public:
     void setSerialItemVisible(bool visible) override
     {
-        if (platform::MenuItem *item = state::mainWindow().mnu_serial)
+        if (platform::MenuItem *item = window_registry::mainWindow().mnu_serial)
             item->setVisible(visible);
     }
 };

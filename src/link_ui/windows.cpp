@@ -1,6 +1,6 @@
 #include "link_ui/windows.h"
 
-namespace state {
+namespace window_registry {
 
 MainWindowControls &mainWindow()
 {
@@ -56,4 +56,4 @@ void setText(platform::MultiText *box, const QString &text)
         box->setText(text);
 }
 
-} // namespace state
+} // namespace window_registry

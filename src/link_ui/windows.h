@@ -13,7 +13,7 @@
 
 class QMenu;
 
-namespace state {
+namespace window_registry {
 
 struct MainWindowControls {
     platform::ProgressBar *ProgressBar1 = nullptr; // reading progress
@@ -64,4 +64,4 @@ void setButtonEnabled(platform::CommandButton *button, bool enabled);
 void setText(platform::TextBox *box, const QString &text);
 void setText(platform::MultiText *box, const QString &text);
 
-} // namespace state
+} // namespace window_registry

@@ -1,8 +1,8 @@
 #include "platform/commport.h"
 
 #include "platform/port_peer.h"
+#include "platform/run_time_error.h"
 #include "platform/serial_ports.h"
-#include "platform/vberror.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -99,7 +99,7 @@ bool CommPort::PortOpen()
 void CommPort::setPortNumber(int16_t number)
 {
     if (PortOpen())
-        throw VbError(errPortOpen, QStringLiteral("Port already open"));
+        throw RunTimeError(errPortOpen, QStringLiteral("Port already open"));
     number_ = number;
 }
 
@@ -152,7 +152,7 @@ void CommPort::setSettings(const QString &settings)
 {
     Line line;
     if (!parseSettings(settings, line))
-        throw VbError(errInvalidProperty, QStringLiteral("Invalid port settings: ") + settings);
+        throw RunTimeError(errInvalidProperty, QStringLiteral("Invalid port settings: ") + settings);
     settings_ = settings;
     line_ = line;
     if (port_.isOpen())
@@ -162,7 +162,7 @@ void CommPort::setSettings(const QString &settings)
 void CommPort::setInBufferSize(int size)
 {
     if (size < 0)
-        throw VbError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
+        throw RunTimeError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
     inBufferSize_ = size;
     port_.setReadBufferSize(size);
 }
@@ -170,7 +170,7 @@ void CommPort::setInBufferSize(int size)
 void CommPort::setOutBufferSize(int size)
 {
     if (size < 0)
-        throw VbError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
+        throw RunTimeError(errInvalidProperty, QStringLiteral("Invalid buffer size"));
     // Writes go straight to the system, which does its own buffering; the size is kept only
     // as the control's property.
     outBufferSize_ = size;
@@ -183,7 +183,7 @@ void CommPort::applyLine()
     if (!ok) {
         const QString text = port_.errorString();
         port_.clearError();
-        throw VbError(errCommSetState, text);
+        throw RunTimeError(errCommSetState, text);
     }
 }
 
@@ -198,7 +198,7 @@ void CommPort::setPortOpen(bool open)
         return;
     }
     if (PortOpen())
-        throw VbError(errPortOpen, QStringLiteral("Port already open"));
+        throw RunTimeError(errPortOpen, QStringLiteral("Port already open"));
     if (PortPeer *peer = portPeer(number_)) {
         peer_ = peer;
         device_ = QStringLiteral("peer:com%1").arg(number_);
@@ -208,7 +208,7 @@ void CommPort::setPortOpen(bool open)
     const QString device = serialPortDevice(number_);
     // A ports/com<n> link to nothing, or a number past the listed devices: no such port.
     if (device.isEmpty() || !QFileInfo::exists(device))
-        throw VbError(errNoSuchPort, QStringLiteral("Invalid port number"));
+        throw RunTimeError(errNoSuchPort, QStringLiteral("Invalid port number"));
 
     port_.clearError();
     port_.setPortName(device);
@@ -224,11 +224,11 @@ void CommPort::setPortOpen(bool open)
         const QString text = port_.errorString();
         port_.clearError();
         switch (error) {
-        case QSerialPort::DeviceNotFoundError: throw VbError(errNoSuchPort, text);
+        case QSerialPort::DeviceNotFoundError: throw RunTimeError(errNoSuchPort, text);
         case QSerialPort::PermissionError:
-        case QSerialPort::OpenError: throw VbError(errPortOpen, text);
-        case QSerialPort::UnsupportedOperationError: throw VbError(errCommSetState, text);
-        default: throw VbError(errCommDeviceUnavailable, text);
+        case QSerialPort::OpenError: throw RunTimeError(errPortOpen, text);
+        case QSerialPort::UnsupportedOperationError: throw RunTimeError(errCommSetState, text);
+        default: throw RunTimeError(errCommDeviceUnavailable, text);
         }
     }
     device_ = device;
@@ -244,7 +244,7 @@ void CommPort::setPortOpen(bool open)
 void CommPort::requireOpen() const
 {
     if (!peer_ && !port_.isOpen())
-        throw VbError(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
+        throw RunTimeError(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
 }
 
 void CommPort::checkError(int number)
@@ -264,7 +264,7 @@ void CommPort::checkError(int number)
     if (port_.isOpen())
         port_.close();
     port_.clearError();
-    throw VbError(number, text);
+    throw RunTimeError(number, text);
 }
 
 void CommPort::pullPending()
@@ -333,7 +333,7 @@ void CommPort::Output(const QByteArray &bytes)
         line.events = POLLOUT;
         const int ready = remaining > 0 ? ::poll(&line, 1, int(remaining)) : 0;
         if (ready == 0)
-            throw VbError(errCommWrite, QStringLiteral("Write timed out"));
+            throw RunTimeError(errCommWrite, QStringLiteral("Write timed out"));
         if (ready < 0 && errno != EINTR)
             writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
         if (ready > 0 && (line.revents & (POLLERR | POLLHUP | POLLNVAL)))
@@ -349,7 +349,7 @@ void CommPort::writeFailed(const QString &reason)
     // operations fail alike and opening it again starts afresh.
     port_.close();
     port_.clearError();
-    throw VbError(errCommWrite, reason);
+    throw RunTimeError(errCommWrite, reason);
 }
 
 QByteArray CommPort::Input()
@@ -380,7 +380,7 @@ int CommPort::InBufferCount()
 void CommPort::setInBufferCount(int count)
 {
     if (count != 0)
-        throw VbError(errInvalidProperty, QStringLiteral("Only 0 discards the received bytes"));
+        throw RunTimeError(errInvalidProperty, QStringLiteral("Only 0 discards the received bytes"));
     discardInput();
 }
 

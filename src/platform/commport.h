@@ -5,7 +5,7 @@
 // Always raw 8-bit, no flow control: every byte 0..255 goes out and comes back unchanged (NUL,
 // CR, XON/XOFF included). Text never passes through an encoding here; frames are QByteArray.
 //
-// Failures throw VbError: 8002 when the port has no device, 8005 when the device is in use or
+// Failures throw RunTimeError: 8002 when the port has no device, 8005 when the device is in use or
 // not permitted, 8018 for an operation that needs an open port, 380 for bad settings, and the
 // codes below for the rest. A read or write that fails (the device went away) closes the port,
 // so later operations fail with 8018 until it is opened again; a device that goes away between
@@ -87,7 +87,7 @@ private:
     static bool parseSettings(const QString &text, Line &line);
     void applyLine();
     void requireOpen() const;
-    // Turns a pending port error into VbError `number`, closing the port; a timeout is not an
+    // Turns a pending port error into RunTimeError `number`, closing the port; a timeout is not an
     // error.
     void checkError(int number);
     void pullPending();

@@ -1,5 +1,5 @@
 #include "platform/controls.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -67,7 +67,7 @@ void ComboList::Clear()
 void ComboList::setListIndex(int index)
 {
     if (index < -1 || index >= count())
-        throw VbError(errInvalidProperty, "Invalid property value");
+        throw RunTimeError(errInvalidProperty, "Invalid property value");
     setCurrentIndex(index);
     if (index >= 0 && Click)
         Click();
@@ -111,7 +111,7 @@ QString ListBox::List(int index) const
 void ListBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())
-        throw VbError(errInvalidProperty, "Invalid property value");
+        throw RunTimeError(errInvalidProperty, "Invalid property value");
     setCurrentRow(index);
     if (index >= 0 && Click)
         Click();
@@ -145,7 +145,7 @@ CheckBox::CheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption,
 void CheckBox::setValue(int value)
 {
     if (value != 0 && value != 1)
-        throw VbError(errInvalidProperty, "Invalid property value");
+        throw RunTimeError(errInvalidProperty, "Invalid property value");
     if (value == Value())
         return;
     setChecked(value == 1);
@@ -446,7 +446,7 @@ void ProgressBar::setValue(double value)
 {
     const float v = float(value);
     if (!(v >= min_ && v <= max_))
-        throw VbError(errInvalidProperty, "Invalid property value");
+        throw RunTimeError(errInvalidProperty, "Invalid property value");
     value_ = v;
     redraw();
 }
@@ -496,7 +496,7 @@ Slider::Slider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 void Slider::setValue(int value)
 {
     if (value < minimum() || value > maximum())
-        throw VbError(errInvalidProperty, "Invalid property value");
+        throw RunTimeError(errInvalidProperty, "Invalid property value");
     QSlider::setValue(value);
 }
 

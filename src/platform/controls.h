@@ -252,7 +252,7 @@ public:
 
 // Progress bar holding its values as 32-bit floats, so that a double and its single copy
 // (0.00001 as double and as single) are one value; a value outside [Min, Max] is refused with
-// VbError errInvalidProperty and the value stays. Changing the range pulls the value inside it.
+// RunTimeError errInvalidProperty and the value stays. Changing the range pulls the value inside it.
 class ProgressBar : public QProgressBar {
     Q_OBJECT
 public:

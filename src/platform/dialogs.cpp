@@ -65,10 +65,10 @@ int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
     box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
     box.setText(text);
     switch (style & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    case IconCritical: box.setIcon(QMessageBox::Critical); break;
+    case IconQuestion: box.setIcon(QMessageBox::Question); break;
+    case IconExclamation: box.setIcon(QMessageBox::Warning); break;
+    case IconInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
     struct Choice {
@@ -77,22 +77,23 @@ int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
     };
     std::vector<Choice> choices;
     switch (style & 0x7) {
-    case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbAbortRetryIgnore:
-        choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case ButtonsOkCancel: choices = {{QMessageBox::Ok, AnswerOk}, {QMessageBox::Cancel, AnswerCancel}}; break;
+    case ButtonsAbortRetryIgnore:
+        choices = {
+            {QMessageBox::Abort, AnswerAbort}, {QMessageBox::Retry, AnswerRetry}, {QMessageBox::Ignore, AnswerIgnore}};
         break;
-    case vbYesNoCancel:
-        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case ButtonsYesNoCancel:
+        choices = {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}, {QMessageBox::Cancel, AnswerCancel}};
         break;
-    case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    case ButtonsYesNo: choices = {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}}; break;
+    case ButtonsRetryCancel: choices = {{QMessageBox::Retry, AnswerRetry}, {QMessageBox::Cancel, AnswerCancel}}; break;
+    default: choices = {{QMessageBox::Ok, AnswerOk}}; break;
     }
     QMessageBox::StandardButtons buttons;
     for (const auto &c : choices)
         buttons |= c.button;
     box.setStandardButtons(buttons);
-    const size_t defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    const size_t defaultIndex = (style & DefaultThirdButton) ? 2 : (style & DefaultSecondButton) ? 1 : 0;
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
@@ -101,8 +102,8 @@ int WidgetDialogs::msgBox(const QString &text, int style, const QString &title)
             return c.result;
     // Closed with the window's close box: the box answers Cancel when it has that button.
     for (const auto &c : choices)
-        if (c.result == vbCancel)
-            return vbCancel;
+        if (c.result == AnswerCancel)
+            return AnswerCancel;
     return choices.front().result;
 }
 
@@ -167,7 +168,7 @@ int ScriptedDialogs::msgBox(const QString &text, int style, const QString &title
         ++unanswered_;
         if (onUnanswered)
             onUnanswered("message box without a scripted answer: " + text);
-        return vbCancel;
+        return AnswerCancel;
     }
     const int result = answers_.front();
     answers_.pop_front();

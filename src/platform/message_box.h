@@ -8,28 +8,28 @@ namespace platform {
 
 // Button and icon flags, and results, with the numbers the system gives them.
 enum MsgBoxStyle : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbAbortRetryIgnore = 2,
-    vbYesNoCancel = 3,
-    vbYesNo = 4,
-    vbRetryCancel = 5,
-    vbCritical = 16,
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbDefaultButton2 = 256,
-    vbDefaultButton3 = 512,
+    ButtonsOk = 0,
+    ButtonsOkCancel = 1,
+    ButtonsAbortRetryIgnore = 2,
+    ButtonsYesNoCancel = 3,
+    ButtonsYesNo = 4,
+    ButtonsRetryCancel = 5,
+    IconCritical = 16,
+    IconQuestion = 32,
+    IconExclamation = 48,
+    IconInformation = 64,
+    DefaultSecondButton = 256,
+    DefaultThirdButton = 512,
 };
 
 enum MsgBoxResult : int {
-    vbOK = 1,
-    vbCancel = 2,
-    vbAbort = 3,
-    vbRetry = 4,
-    vbIgnore = 5,
-    vbYes = 6,
-    vbNo = 7,
+    AnswerOk = 1,
+    AnswerCancel = 2,
+    AnswerAbort = 3,
+    AnswerRetry = 4,
+    AnswerIgnore = 5,
+    AnswerYes = 6,
+    AnswerNo = 7,
 };
 
 class MessageBoxes {
@@ -50,9 +50,9 @@ QString appTitle();
 // A message box: an empty title shows the application title. With no boxes installed it
 // throws std::logic_error: a procedure that went on with an answer nobody gave would act on
 // the user's behalf.
-int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
+int MsgBox(const QString &text, int style = ButtonsOk, const QString &title = QString());
 // A message box whose title bar stays empty: some messages are shown that way on purpose,
 // unlike those that simply have no title of their own.
-int MsgBoxEmptyTitle(const QString &text, int style = vbOKOnly);
+int MsgBoxEmptyTitle(const QString &text, int style = ButtonsOk);
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/numtext.h"
 
 #include "codec/number_text.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <QLocale>
 #include <charconv>
@@ -25,7 +25,7 @@ template <typename F> QString numberText(F &&print)
     try {
         return QString::fromStdString(print());
     } catch (const codec::NumberTextError &) {
-        throw VbError(errOverflow);
+        throw RunTimeError(errOverflow);
     }
 }
 
@@ -49,10 +49,10 @@ double roundHalfEven(double value)
 template <typename T> T wholeNumber(double value)
 {
     if (std::isnan(value))
-        throw VbError(errOverflow);
+        throw RunTimeError(errOverflow);
     const double r = roundHalfEven(value);
     if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max())))
-        throw VbError(errOverflow);
+        throw RunTimeError(errOverflow);
     return static_cast<T>(r);
 }
 
@@ -115,10 +115,10 @@ double CDbl(const QString &text)
     double value = 0;
     switch (parseLocale(text, value)) {
     case Parse::Ok: return value;
-    case Parse::Overflow: throw VbError(errOverflow);
+    case Parse::Overflow: throw RunTimeError(errOverflow);
     case Parse::NotANumber: break;
     }
-    throw VbError(errTypeMismatch);
+    throw RunTimeError(errTypeMismatch);
 }
 
 float CSng(const QString &text)
@@ -128,7 +128,7 @@ float CSng(const QString &text)
     // would round to infinity.
     constexpr double limit = 0x1.ffffffp127;
     if (std::fabs(value) >= limit)
-        throw VbError(errOverflow);
+        throw RunTimeError(errOverflow);
     return static_cast<float>(value);
 }
 
@@ -201,7 +201,7 @@ double Val(const QString &text)
     const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         if (wholeDigits + exponent > 0)
-            throw VbError(errOverflow);
+            throw RunTimeError(errOverflow);
         return 0;
     }
     return res.ec == std::errc() ? value : 0;

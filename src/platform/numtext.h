@@ -26,7 +26,7 @@ QString StrSingle(float value);
 QString CStr(double value);
 QString CStrSingle(float value);
 
-// Text typed by the user, read with the locale's decimal separator. Throws VbError
+// Text typed by the user, read with the locale's decimal separator. Throws RunTimeError
 // errTypeMismatch when the text is not a number, errOverflow when it is out of range.
 double CDbl(const QString &text);
 float CSng(const QString &text);
@@ -37,7 +37,7 @@ bool tryCDbl(const QString &text, double &value);
 // (sign, digits, point, exponent E or D); 0 if none.
 double Val(const QString &text);
 
-// Whole numbers: nearest with halves to even; VbError errOverflow past the type's range.
+// Whole numbers: nearest with halves to even; RunTimeError errOverflow past the type's range.
 int16_t CInt(double value);
 int32_t CLng(double value);
 uint8_t CByte(double value);
@@ -47,11 +47,11 @@ double Int(double value);
 double Fix(double value);
 
 // 16-bit booleans (True = -1) as stored in files.
-inline int16_t toVbBool(bool value)
+inline int16_t toFileBool(bool value)
 {
     return value ? int16_t(-1) : int16_t(0);
 }
-inline bool fromVbBool(int16_t value)
+inline bool fromFileBool(int16_t value)
 {
     return value != 0;
 }

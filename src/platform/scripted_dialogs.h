@@ -22,7 +22,7 @@ public:
         FileDialogRequest request;
     };
 
-    // Queue the answer of the next message box (vbOK, vbRetry ...).
+    // Queue the answer of the next message box (AnswerOk, AnswerRetry ...).
     void answer(int result) { answers_.push_back(result); }
     void answers(std::initializer_list<int> results)
     {
@@ -34,7 +34,7 @@ public:
     // Runs while a box is "shown", after it is recorded (e.g. to change state meanwhile).
     std::function<void(const Box &)> onBox;
     // Called when a box or dialog is shown with no answer left; the box then returns
-    // vbCancel (a dialog returns ""). Test fixtures point this at a test failure.
+    // AnswerCancel (a dialog returns ""). Test fixtures point this at a test failure.
     std::function<void(const QString &what)> onUnanswered;
 
     const std::vector<Box> &boxes() const { return boxes_; }

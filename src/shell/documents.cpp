@@ -5,7 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "shell/misura.h"
 #include "state/state.h"
 #include "state/texts.h"
@@ -30,7 +30,7 @@ float rangeValue(const QString &text)
 
 void applyUnit(Program &p, const DocumentRecord &r)
 {
-    if (p.Centigradi != platform::fromVbBool(r.Centigradi))
+    if (p.Centigradi != platform::fromFileBool(r.Centigradi))
         p.umis_Click();
 }
 
@@ -54,7 +54,7 @@ bool writeDocumentFile(const QString &path, const DocumentBytes &bytes)
             reason = file.errorString();
     }
     if (!ok)
-        platform::MsgBox(path + QStringLiteral("\n") + reason, platform::vbExclamation, platform::appTitle());
+        platform::MsgBox(path + QStringLiteral("\n") + reason, platform::IconExclamation, platform::appTitle());
     return ok;
 }
 
@@ -73,7 +73,7 @@ std::optional<DocumentRecord> readDocumentFile(const QString &path)
 
 void showInvalidFormat()
 {
-    platform::MsgBox(resText(174), platform::vbExclamation, platform::appTitle());
+    platform::MsgBox(resText(174), platform::IconExclamation, platform::appTitle());
 }
 
 QString dialogFilter(const QString &beforeParenthesis)
@@ -122,7 +122,7 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
         r.inMin = rangeValue(p.CtlRangeIn->TextMinP());
         r.outMax = rangeValue(p.CtlRangeOut->TextMaxP());
         r.outMin = rangeValue(p.CtlRangeOut->TextMinP());
-    } catch (const platform::VbError &) {
+    } catch (const platform::RunTimeError &) {
         return false;
     }
     r.Vuscite = p.Vuscite->ListIndex() == 1 ? int16_t(-1) : int16_t(0);
@@ -131,10 +131,10 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
     r.Slider3 = int16_t(p.Slider3->Value());
     r.Slider4 = int16_t(p.Slider4->Value());
     r.Offset_Lingua = state::shell().Offset_Lingua;
-    r.Centigradi = platform::toVbBool(p.Centigradi);
-    r.BreakDown = platform::toVbBool(p.BreakDown());
-    r.mA4_20 = platform::toVbBool(p.mA4_20);
-    r.Filtro = platform::toVbBool(ed.Filtro_Attivo);
+    r.Centigradi = platform::toFileBool(p.Centigradi);
+    r.BreakDown = platform::toFileBool(p.BreakDown());
+    r.mA4_20 = platform::toFileBool(p.mA4_20);
+    r.Filtro = platform::toFileBool(ed.Filtro_Attivo);
 
     if (ed.Ingresso_Custom) {
         r.Custom = -1;
@@ -208,9 +208,9 @@ void applyDocument(Program &p, const DocumentRecord &r)
     p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
     p.CtlRangeOut->setTextMaxP(r.outMax);
     p.CtlRangeOut->setTextMinP(r.outMin);
-    p.setBreakDown(platform::fromVbBool(r.BreakDown));
+    p.setBreakDown(platform::fromFileBool(r.BreakDown));
     p.Label9->setCaption(resText(p.BreakDown() ? 175 : 176));
-    p.mA4_20 = platform::fromVbBool(r.mA4_20);
+    p.mA4_20 = platform::fromFileBool(r.mA4_20);
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
     p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
     if (codec::Has_Trips(ed.Classe_Disp)) {
@@ -282,7 +282,7 @@ bool Salva_File()
 
     shell::DocumentRecord record;
     if (!shell::documentFromWindow(program, shell::readDocumentRecord(sh.Dati_File), record)) {
-        platform::MsgBox(resText(153), platform::vbExclamation);
+        platform::MsgBox(resText(153), platform::IconExclamation);
         return false;
     }
     sh.Dati_File = shell::writeDocumentRecord(record);
@@ -319,10 +319,10 @@ int Chiedi_Salvataggio()
     if (!state::editor().Dati_Modificati)
         return 0;
     const QString text = resText(100) + Nome_File(state::shell().File_Corrente) + QStringLiteral(" ") + resText(101);
-    switch (platform::MsgBox(text, platform::vbYesNoCancel | platform::vbQuestion, resText(63))) {
-    case platform::vbYes: return Salva_File() ? platform::vbYes : platform::vbCancel;
-    case platform::vbNo: return platform::vbNo;
-    default: return platform::vbCancel;
+    switch (platform::MsgBox(text, platform::ButtonsYesNoCancel | platform::IconQuestion, resText(63))) {
+    case platform::AnswerYes: return Salva_File() ? platform::AnswerYes : platform::AnswerCancel;
+    case platform::AnswerNo: return platform::AnswerNo;
+    default: return platform::AnswerCancel;
     }
 }
 

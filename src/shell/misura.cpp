@@ -113,9 +113,9 @@ Misura::~Misura()
     if (program_)
         program_->removeEventFilter(this);
     ProgramForm().create = [] { return new Program(); };
-    state::MainWindowControls &registry = state::mainWindow();
+    window_registry::MainWindowControls &registry = window_registry::mainWindow();
     if (registry.ProgressBar1 == ProgressBar1) {
-        registry = state::MainWindowControls{};
+        registry = window_registry::MainWindowControls{};
         state::windowCalls().reloadProgram = nullptr;
     }
     if (progressBar() == ProgressBar1)
@@ -124,7 +124,7 @@ Misura::~Misura()
 
 void Misura::registerControls()
 {
-    state::MainWindowControls &registry = state::mainWindow();
+    window_registry::MainWindowControls &registry = window_registry::mainWindow();
     registry.ProgressBar1 = ProgressBar1;
     registry.Label1 = Label1;
     registry.Picture1 = Picture1;
@@ -225,7 +225,7 @@ void Misura::MDIForm_Load()
     setMenuCaptions();
 
     if (!shell::scanPorts()) {
-        platform::MsgBoxEmptyTitle(state::resText(82), platform::vbOKOnly);
+        platform::MsgBoxEmptyTitle(state::resText(82), platform::ButtonsOk);
         shell::endProgram();
     }
 }
@@ -332,7 +332,7 @@ bool Misura::Form_QueryUnload()
 
 void Misura::MDIForm_QueryUnload(bool &cancel)
 {
-    cancel = Chiedi_Salvataggio() == platform::vbCancel;
+    cancel = Chiedi_Salvataggio() == platform::AnswerCancel;
     if (!cancel)
         Salva_Impostazioni();
 }
@@ -359,7 +359,7 @@ const char *const manuals[] = {"MT_ITA_TARVION30300.pdf", "MT_ENG_TARVION30300.p
 constexpr int manualNotFoundText = 273;
 
 // Answer of the save prompt that keeps the program running.
-constexpr int stayRunning = platform::vbCancel;
+constexpr int stayRunning = platform::AnswerCancel;
 
 bool deviceBusy()
 {
@@ -465,7 +465,7 @@ void Misura::helpcontext_Click()
     const QString manual = platform::inCurrentFolder(QString::fromLatin1(manuals[index]));
     if (!QFileInfo::exists(manual)) {
         platform::MsgBox(state::resText(manualNotFoundText).arg(QDir::toNativeSeparators(manual)),
-                         platform::vbExclamation);
+                         platform::IconExclamation);
         return;
     }
     platform::dialogs().openWithDefaultProgram(manual);

@@ -1,7 +1,7 @@
 #include "shell/port_scan.h"
 
 #include "link/serial_link.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 
 namespace shell {
@@ -10,7 +10,7 @@ int probePort(int16_t port)
 {
     try {
         Apri_Porta(port, QString::fromLatin1(scanSettings));
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RunTimeError &e) {
         return e.number();
     }
     MSComm1().setPortOpen(false);

@@ -19,7 +19,7 @@ QByteArray settingsRecord()
     QByteArray record(shell::settingsRecordSize, '\0');
     auto *bytes = reinterpret_cast<uchar *>(record.data());
     qToLittleEndian<int16_t>(s.Lingua_Salvata, bytes);
-    qToLittleEndian<int16_t>(platform::toVbBool(s.Connetti_Avvio), bytes + 2);
+    qToLittleEndian<int16_t>(platform::toFileBool(s.Connetti_Avvio), bytes + 2);
     bytes[4] = s.Porta_Default;
     bytes[5] = s.Modo_Avvio;
     return record;
@@ -32,7 +32,7 @@ void applySettingsRecord(const QByteArray &record)
     const int16_t language = qFromLittleEndian<int16_t>(bytes);
     // Only Italian (0) and English (1) have texts; anything else would look up missing ids.
     s.Lingua_Salvata = (language == 0 || language == 1) ? language : int16_t(1);
-    s.Connetti_Avvio = platform::fromVbBool(qFromLittleEndian<int16_t>(bytes + 2));
+    s.Connetti_Avvio = platform::fromFileBool(qFromLittleEndian<int16_t>(bytes + 2));
     // Kept as read, so that the record goes back unchanged; a port past the table means no
     // default to the port choice.
     s.Porta_Default = bytes[4];

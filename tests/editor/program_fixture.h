@@ -36,7 +36,7 @@ struct MainWindowStub {
         for (const char *key : {"apri", "salva", "start", "stop", "txrx", "connect", "Wiz", "exit"})
             Toolbar1.addButton(QString::fromLatin1(key), QIcon(), QString());
         Toolbar1.setButtonEnabled(QStringLiteral("Wiz"), false);
-        auto &w = state::mainWindow();
+        auto &w = window_registry::mainWindow();
         w.ProgressBar1 = &ProgressBar1;
         w.Label1 = &Label1;
         w.Picture1 = &Picture1;
@@ -49,7 +49,7 @@ struct MainWindowStub {
     ~MainWindowStub()
     {
         setProgressBar(nullptr);
-        state::mainWindow() = state::MainWindowControls{};
+        window_registry::mainWindow() = window_registry::MainWindowControls{};
     }
     platform::ProgressBar ProgressBar1;
     platform::Label Label1;

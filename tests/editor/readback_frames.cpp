@@ -4,8 +4,8 @@
 
 #include "codec/memory_map.h"
 
-using platform::vbCancel;
-using platform::vbOK;
+using platform::AnswerCancel;
+using platform::AnswerOk;
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(ReadBackFixture, CancelAtTheConverterBytesLeavesTheWindowNotConnected)
     std::vector<sim::ReplyFault> faults(6, sim::ReplyFault::none());
     faults.push_back(sim::ReplyFault::silence());
     transmitter.queueReplyFaults(faults);
-    dialogs->answer(vbCancel);
+    dialogs->answer(AnswerCancel);
     transmitter.clearFrames();
 
     p->Leggi_Pgm();
@@ -149,7 +149,7 @@ TEST_F(ReadBackFixture, CancelInTheCalibrationReadSendsNoRelease)
     std::vector<sim::ReplyFault> faults(16, sim::ReplyFault::none());
     faults.push_back(sim::ReplyFault::silence());
     transmitter.queueReplyFaults(faults);
-    dialogs->answer(vbCancel);
+    dialogs->answer(AnswerCancel);
     transmitter.clearFrames();
     p->Leggi_Pgm();
     const std::vector<int> seq = readSequence();
@@ -261,7 +261,7 @@ TEST_F(ReadBackFixture, PointTablesAtImpossibleAddressesAreNotRead)
     ed.Num_Punti = 3;
     ed.Punti_Fisico[0] = 42;
     transmitter.clearFrames();
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     p->Leggi_Pgm();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(291));

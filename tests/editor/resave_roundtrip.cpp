@@ -344,7 +344,7 @@ protected:
         p->Modo->at(1)->setValue(true);
         transmitter.clearFrames();
         if (notice)
-            dialogs->answer(platform::vbOK);
+            dialogs->answer(platform::AnswerOk);
         p->Command1_Click();
         if (notice) {
             ASSERT_EQ(dialogs->boxes().size(), 1u);

@@ -12,8 +12,8 @@
 #include <QTimer>
 
 using namespace std::chrono_literals;
-using platform::vbCancel;
-using platform::vbRetry;
+using platform::AnswerCancel;
+using platform::AnswerRetry;
 
 namespace {
 
@@ -21,13 +21,13 @@ namespace {
 struct ProgramControlsStub {
     ProgramControlsStub()
     {
-        auto &w = state::programWindow();
+        auto &w = window_registry::programWindow();
         w.Command1 = &Command1;
         w.Command3 = &Command3;
         w.txtMod = &txtMod;
         w.RichTextBox1 = &RichTextBox1;
     }
-    ~ProgramControlsStub() { state::programWindow() = state::ProgramControls{}; }
+    ~ProgramControlsStub() { window_registry::programWindow() = window_registry::ProgramControls{}; }
     platform::CommandButton Command1;
     platform::CommandButton Command3;
     platform::MultiText txtMod;
@@ -130,7 +130,7 @@ TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
     // Bytes waiting before the test do not count as an answer.
     transmitter.send(QByteArrayLiteral("A12345\r\n"));
     ASSERT_TRUE(inputWaiting(8));
-    dialogs->answer(vbCancel);
+    dialogs->answer(AnswerCancel);
     sim::Clock::time_point boxAt{};
     QString attemptShown;
     dialogs->onBox = [&](const platform::ScriptedDialogs::Box &) {
@@ -163,14 +163,14 @@ TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(85));
     EXPECT_EQ(dialogs->boxes()[0].title, en(145));
-    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbCritical | platform::vbRetryCancel);
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::IconCritical | platform::ButtonsRetryCancel);
 }
 
 TEST_F(ConnectionTest, RetrySendsNothingAndLeavesTheSummaryAlone)
 {
     transmitter.setSilent(true);
     program.RichTextBox1.setText(QStringLiteral("summary"));
-    dialogs->answer(vbRetry);
+    dialogs->answer(AnswerRetry);
     size_t writesAtBox = 0;
     size_t framesAtBox = 0;
     dialogs->onBox = [&](const platform::ScriptedDialogs::Box &) {

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-using platform::vbCancel;
-using platform::vbOK;
+using platform::AnswerCancel;
+using platform::AnswerOk;
 
 namespace {
 
@@ -187,7 +187,7 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
          0,
          "2000",
          "-300",
-         {vbOK, vbOK},
+         {AnswerOk, AnswerOk},
          {3, 3},
          Focus::Outside,
          "2000",
@@ -197,7 +197,7 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
          0,
          "2000",
          "-300",
-         {vbOK, vbOK},
+         {AnswerOk, AnswerOk},
          {3, 3, 5},
          Focus::Upper,
          "2000",
@@ -207,7 +207,7 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
          0,
          "2000",
          "-300",
-         {vbCancel},
+         {AnswerCancel},
          {3},
          Focus::Upper,
          "2000",
@@ -217,20 +217,20 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
          0,
          "2000",
          "-300",
-         {vbOK, vbCancel},
+         {AnswerOk, AnswerCancel},
          {3, 3},
          Focus::Lower,
          "2000",
          "-300"},
-        {"lower outside only", "4/20/4", 0, "20", "3", {vbOK}, {3}, Focus::Outside, "20", "3"},
-        {"no limits yet: any upper above 0", nullptr, 0, "1", "0", {vbOK}, {3}, Focus::Outside, "1", "0"},
+        {"lower outside only", "4/20/4", 0, "20", "3", {AnswerOk}, {3}, Focus::Outside, "20", "3"},
+        {"no limits yet: any upper above 0", nullptr, 0, "1", "0", {AnswerOk}, {3}, Focus::Outside, "1", "0"},
         {"no limits yet: 0 to 0 passes", nullptr, 0, "0", "0", {}, {}, Focus::Outside, "0", "0"},
         {"order before limits", "4/20/4", 0, "3", "25", {}, {2}, Focus::Upper, "3", "25"},
         {"both rewritten before the order check", "4/20/4", 0, " 03", "025 ", {}, {2}, Focus::Upper, "3", "25"},
         {"rewritten before the span check", "0/20/4", 0, "05.50", " 2", {}, {5}, Focus::Upper, "5.5", "2"},
         {"English format", "-200/ 1370/ 100", 300, "abc", "0", {}, {1}, Focus::Upper, "abc", "0"},
         {"English order", "-200/ 1370/ 100", 300, "1", "2", {}, {2}, Focus::Upper, "1", "2"},
-        {"English limits and span", "0/20/4", 300, "21", "19", {vbOK}, {3, 5}, Focus::Upper, "21", "19"},
+        {"English limits and span", "0/20/4", 300, "21", "19", {AnswerOk}, {3, 5}, Focus::Upper, "21", "19"},
         {"any other language value is English", "0/20/4", 1, "1", "2", {}, {2}, Focus::Upper, "1", "2"},
     };
     for (const CheckCase &c : cases) {
@@ -245,7 +245,7 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
         std::size_t nextAnswer = 0;
         for (int n : c.expected) {
             expected.push_back(messageText(n, c.language));
-            dialogs->answer(n == 3 && nextAnswer < c.answers.size() ? c.answers[nextAnswer++] : vbOK);
+            dialogs->answer(n == 3 && nextAnswer < c.answers.size() ? c.answers[nextAnswer++] : AnswerOk);
         }
         ASSERT_EQ(nextAnswer, c.answers.size());
 
@@ -261,7 +261,7 @@ TEST_F(CtlRangeTest, CheckOnLeavingShowsMessagesInOrderAndKeepsTheFocusOnTheOffe
             const auto &b = dialogs->boxes()[i];
             EXPECT_EQ(b.style & 0xF0, 0) << "no icon";
             EXPECT_EQ(b.title, QString()) << "an empty title";
-            EXPECT_EQ(b.style & 0x0F, c.expected[i] == 3 ? platform::vbOKCancel : platform::vbOKOnly);
+            EXPECT_EQ(b.style & 0x0F, c.expected[i] == 3 ? platform::ButtonsOkCancel : platform::ButtonsOk);
         }
         EXPECT_EQ(range->TextMaxP(), QString::fromLatin1(c.upperAfter));
         EXPECT_EQ(range->TextMinP(), QString::fromLatin1(c.lowerAfter));
@@ -291,7 +291,7 @@ TEST_F(CtlRangeTest, EnglishSpanMessageIsResourceText463)
     range->setSpanMin(QStringLiteral("0/20/4"));
     range->setTextMaxP(QStringLiteral("5"));
     range->setTextMinP(QStringLiteral("4"));
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     enter();
     leave();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
@@ -299,7 +299,7 @@ TEST_F(CtlRangeTest, EnglishSpanMessageIsResourceText463)
     // The Italian text of that resource is not this control's message.
     range->setLanguage(0);
     dialogs->clear();
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     leave();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, it5);
@@ -310,7 +310,7 @@ TEST_F(CtlRangeTest, AFailedCheckRunsAgainAtTheNextExitAndTypedFixesPass)
 {
     range->setSpanMin(QStringLiteral("-200/ 1370/ 100"));
     type(range->TextMax, QStringLiteral("abc"));
-    dialogs->answers({vbOK, vbOK});
+    dialogs->answers({AnswerOk, AnswerOk});
     leave();
     ASSERT_EQ(messages(), (std::vector<QString>{it1}));
     ASSERT_TRUE(range->TextMax->hasFocus());
@@ -355,7 +355,7 @@ TEST_F(CtlRangeTest, MovingBetweenItsOwnBoxesIsNoExit)
     EXPECT_TRUE(dialogs->boxes().empty());
 
     // Leaving: the check keeps the focus, so the host sees it enter again and not leave.
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     leave();
     EXPECT_EQ(messages(), (std::vector<QString>{it1}));
     EXPECT_EQ(lost, 0);
@@ -377,7 +377,7 @@ TEST_F(CtlRangeTest, FocusGoingStraightToTheOtherInstanceChecksOnlyTheOneLeft)
     other->setTextMaxP(QStringLiteral("x"));
 
     range->setTextMaxP(QStringLiteral("5"));
-    dialogs->answers({vbOK, vbOK});
+    dialogs->answers({AnswerOk, AnswerOk});
     enter();
     other->TextMax->setFocus(Qt::MouseFocusReason);
     // Only this control's span message: the focus is back in it, the other instance never
@@ -442,12 +442,12 @@ TEST_F(CtlRangeTest, LimitsTextsOfEveryHostParseIntoLimitsAndSpan)
         enter();
         leave();
         EXPECT_TRUE(dialogs->boxes().empty());
-        dialogs->answers({vbCancel});
+        dialogs->answers({AnswerCancel});
         range->setTextMaxP(r.max + 1);
         enter();
         leave();
         EXPECT_EQ(messages(), (std::vector<QString>{it3}));
-        dialogs->answers({vbCancel});
+        dialogs->answers({AnswerCancel});
         range->setTextMaxP(r.max);
         range->setTextMinP(r.min - 1);
         leave();
@@ -487,7 +487,7 @@ TEST_F(CtlRangeTest, CommaLocaleValuesAndPointLimits)
     // A value one step beyond the upper limit is asked about.
     range->setTextMaxP(850.5f);
     EXPECT_EQ(range->TextMaxP(), QStringLiteral("850,5"));
-    dialogs->answer(vbCancel);
+    dialogs->answer(AnswerCancel);
     enter();
     leave();
     EXPECT_EQ(messages(), (std::vector<QString>{it3}));
@@ -627,7 +627,7 @@ TEST_F(CtlRangeTest, VoltageRangeTooWideHidesTheSensorBreakButton)
     BrkOnOff->hide();
     range->setTextMaxP(QStringLiteral("9e9e"));
     range->setTextMinP(QStringLiteral("0"));
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     enter();
     leave();
     EXPECT_FALSE(BrkOnOff->isHidden());
@@ -665,7 +665,7 @@ TEST(CtlRangeAlone, WithoutHostControlsTheCheckStillRuns)
     range->setSpanMin(QStringLiteral("0/10/1"));
     range->setTextMaxP(QStringLiteral("0"));
     range->setTextMinP(QStringLiteral("1"));
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     range->TextMin->setFocus(Qt::MouseFocusReason);
     outside->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(dialogs->boxes().size(), 1u);

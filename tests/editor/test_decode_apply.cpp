@@ -82,7 +82,7 @@ TEST_F(DecodeApply, ConfigurationThatCannotBeDecodedKeepsTheSummary)
     auto &cs = state::codec();
     cs.Range_Letto0 = std::numeric_limits<double>::infinity();
     p->RichTextBox1->setText(QStringLiteral("previous summary"));
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     EXPECT_FALSE(p->Decodifica_Pgm(uint8_t(0), std::nullopt, std::nullopt));
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(290));
@@ -98,7 +98,7 @@ TEST_F(DecodeApply, PointTablesWithoutATransmitterAreReportedNotRead)
     cs.Flag_Letto = 0x23; // custom
     p->RichTextBox1->setText(QStringLiteral("previous summary"));
     state::editor().Modo_Interattivo = true;
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     // The port is closed: the tables cannot be fetched.
     EXPECT_FALSE(p->Decodifica_Pgm(uint8_t(0), std::nullopt, std::nullopt));
     EXPECT_EQ(dialogs->boxes().size(), 1u);

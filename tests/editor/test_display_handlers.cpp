@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         LoadedProgramFixture::SetUp();
-        state::mainWindow().fullscreen = &fullscreen;
+        window_registry::mainWindow().fullscreen = &fullscreen;
         state::windowCalls().hideVideo = [this] { ++videoHidden; };
         // As Start leaves them for a measurement: Stop, the menu item and the toolbar disabled.
         p->Command3->setEnabled(false);

@@ -14,7 +14,7 @@ protected:
         ProgramFixture::SetUp();
         previousFolder = platform::currentFolder();
         platform::setCurrentFolder(folder.path());
-        state::mainWindow().fullscreen = &fullscreen;
+        window_registry::mainWindow().fullscreen = &fullscreen;
         state::windowCalls().hideVideo = [this] { ++videoHidden; };
         setMeasureClock([this] {
             if (clockCalls > 0 && onPass)
@@ -87,7 +87,7 @@ TEST_F(DisplayMeasure, StreamThatStopsForGoodLeavesTheWindowNotConnected)
         if (n == 2)
             transmitter.setSilent(true);
     };
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), -1);
 

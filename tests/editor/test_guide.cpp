@@ -448,13 +448,13 @@ TEST_F(Guide, CancelAtTheRangeStepLeavesTheRangeAndStartsOverNextTime)
         p->cmdOK_Click();
     p->CtlRangeIn->setTextMaxP(QStringLiteral("500"));
     p->CtlRangeIn->setTextMinP(QStringLiteral("10"));
-    state::mainWindow().Toolbar1->setEnabled(false);
+    window_registry::mainWindow().Toolbar1->setEnabled(false);
 
     p->CmdAnnulla->press();
     expectIdle();
     EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("500"));
     EXPECT_EQ(p->CtlRangeIn->TextMinP(), QStringLiteral("10"));
-    EXPECT_TRUE(state::mainWindow().Toolbar1->isEnabled()); // the commands are enabled again
+    EXPECT_TRUE(window_registry::mainWindow().Toolbar1->isEnabled()); // the commands are enabled again
 
     editor::startGuidedProcedure();
     EXPECT_EQ(p->Passo_Guida, 0);
@@ -511,11 +511,11 @@ TEST_F(Guide, EnablingTheCommandsCoversTheBarAndTheInputControls)
     QWidget *controls[] = {p->Frame6, p->Frame10,    p->Giunto[0],   p->Custom,  p->Linear,
                            p->Ranges, p->CtlRangeIn, p->CtlRangeOut, p->VusciteF};
     editor::Abilita_Comandi(false);
-    EXPECT_FALSE(state::mainWindow().Toolbar1->isEnabled());
+    EXPECT_FALSE(window_registry::mainWindow().Toolbar1->isEnabled());
     for (QWidget *w : controls)
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
     editor::Abilita_Comandi(true);
-    EXPECT_TRUE(state::mainWindow().Toolbar1->isEnabled());
+    EXPECT_TRUE(window_registry::mainWindow().Toolbar1->isEnabled());
     for (QWidget *w : controls)
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
 }

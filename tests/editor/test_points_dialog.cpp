@@ -18,9 +18,9 @@ static void PrintTo(const QRect &r, std::ostream *os)
     *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 
-using platform::vbExclamation;
-using platform::vbOK;
-using platform::vbOKOnly;
+using platform::AnswerOk;
+using platform::ButtonsOk;
+using platform::IconExclamation;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         LoadedProgramFixture::SetUp();
-        state::mainWindow().lingua = &lingua;
+        window_registry::mainWindow().lingua = &lingua;
         asThermocouple(true);
     }
 
@@ -373,13 +373,13 @@ TEST_F(PointsDialog, SensorCountsByClass)
         PerPunti &d = prepared();
         enterCount(d.nPunti, QStringLiteral("5"));
         if (c.numPunti == 0)
-            dialogs->answer(vbOK);
+            dialogs->answer(AnswerOk);
         enterCount(d.nPunti, QString::fromLatin1(c.count));
         const auto &ed = state::editor();
         if (c.numPunti == 0) {
             ASSERT_EQ(dialogs->boxes().size(), 1u);
             EXPECT_EQ(dialogs->boxes()[0].text, en(170) + QString::fromLatin1(c.largest));
-            EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+            EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
             EXPECT_EQ(dialogs->boxes()[0].title, QString()) << "an empty title";
             EXPECT_EQ(ed.Num_Punti, 5);
             EXPECT_FALSE(ed.Punto_Aggiunto);
@@ -456,7 +456,7 @@ TEST_F(PointsDialog, CountFieldsTakeEffectOnEnterAndOnLeaving)
     EXPECT_TRUE(d.In_fisicoG[3]->Locked());
     EXPECT_FALSE(d.In_fisicoG[2]->Locked());
     EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     enterCount(d.nPuntiG, QStringLiteral("7"));
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(170) + QStringLiteral(" 6"));
@@ -645,12 +645,12 @@ TEST_F(PointsDialog, SensorCheckMessagesSelectTheirField)
         PerPunti &d = shown();
         type(d, c.rows);
         d.nPunti->setText(QString::fromLatin1(c.count));
-        dialogs->answer(vbOK);
+        dialogs->answer(AnswerOk);
         d.Command1->press();
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         const QString expected = en(c.message) + (c.message == 170 ? QStringLiteral(" 27") : QString());
         EXPECT_EQ(dialogs->boxes()[0].text, expected);
-        EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
         ASSERT_TRUE(PerPuntiForm().loaded());
         EXPECT_TRUE(d.isVisible());
         platform::TextBox *field = c.field(d);
@@ -720,7 +720,7 @@ TEST_F(PointsDialog, JunctionCheckMessagesBringItsPageToTheFront)
         typeJunction(d, c.rows);
         d.TabStrip1->setSelectedIndex(0);
         if (c.message)
-            dialogs->answer(vbOK);
+            dialogs->answer(AnswerOk);
         d.Command1->press();
         if (!c.message) {
             EXPECT_TRUE(dialogs->boxes().empty());
@@ -733,7 +733,7 @@ TEST_F(PointsDialog, JunctionCheckMessagesBringItsPageToTheFront)
         }
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_EQ(dialogs->boxes()[0].text, en(c.message));
-        EXPECT_EQ(dialogs->boxes()[0].style, c.message == 152 ? vbOKOnly : vbExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].style, c.message == 152 ? ButtonsOk : IconExclamation);
         EXPECT_EQ(dialogs->boxes()[0].title, c.message == 152 ? platform::appTitle() : QString());
         ASSERT_TRUE(PerPuntiForm().loaded());
         EXPECT_EQ(d.TabStrip1->currentIndex(), 1);
@@ -854,7 +854,7 @@ TEST_F(PointsDialog, ReturnIsOkEscapeIsAnnullaAndTheCountKeepsItsEnter)
     {
         PerPunti &d = shown();
         type(d, {{"0", "4"}, {"100", "2"}});
-        dialogs->answer(vbOK);
+        dialogs->answer(AnswerOk);
         d.In_fisico[0]->SetFocus();
         QTest::keyClick(d.In_fisico[0], Qt::Key_Return);
         ASSERT_TRUE(PerPuntiForm().loaded());

@@ -13,12 +13,12 @@
 #include <functional>
 
 using namespace std::chrono_literals;
-using platform::vbCancel;
-using platform::vbCritical;
-using platform::vbOK;
-using platform::vbOKOnly;
-using platform::vbRetry;
-using platform::vbRetryCancel;
+using platform::AnswerCancel;
+using platform::AnswerOk;
+using platform::AnswerRetry;
+using platform::ButtonsOk;
+using platform::ButtonsRetryCancel;
+using platform::IconCritical;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(ProgramLoad, SilentPortRetryTwiceThenCancelEndsNotConnected)
     // The connection test's 5 s limit on a real line.
     plugTransmitter({}, Wire::Pty);
     transmitter.setSilent(true);
-    dialogs->answers({vbRetry, vbRetry, vbCancel});
+    dialogs->answers({AnswerRetry, AnswerRetry, AnswerCancel});
     QElapsedTimer clock;
     clock.start();
 
@@ -98,7 +98,7 @@ TEST_F(ProgramLoad, SilentPortRetryTwiceThenCancelEndsNotConnected)
     for (const auto &box : dialogs->boxes()) {
         EXPECT_EQ(box.text, en(85));
         EXPECT_EQ(box.title, en(145));
-        EXPECT_EQ(box.style, vbCritical | vbRetryCancel);
+        EXPECT_EQ(box.style, IconCritical | ButtonsRetryCancel);
     }
     EXPECT_EQ(state::link().Esito_Conn, QStringLiteral("errore"));
     EXPECT_FALSE(state::link().Connesso);
@@ -126,7 +126,7 @@ TEST_F(ProgramLoad, RetryTwiceThenTheTransmitterAnswers)
     // The connection test's 5 s limit on a real line.
     plugTransmitter({}, Wire::Pty);
     transmitter.setSilent(true);
-    dialogs->answers({vbRetry, vbRetry});
+    dialogs->answers({AnswerRetry, AnswerRetry});
     dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) {
         if (dialogs->boxes().size() == 2)
             transmitter.setSilent(false);
@@ -240,13 +240,13 @@ TEST_P(UnknownIdentityLoad, IsReportedOnceAndTheLoadGoesOn)
 {
     const UnknownIdentity &c = GetParam();
     plugTransmitter(c.device);
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
 
     Program &p = load();
 
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(205));
-    EXPECT_EQ(dialogs->boxes()[0].style, vbCritical | vbOKOnly);
+    EXPECT_EQ(dialogs->boxes()[0].style, IconCritical | ButtonsOk);
     EXPECT_EQ(dialogs->boxes()[0].title, platform::appTitle());
     EXPECT_EQ(state::editor().Famiglia_Disp, c.device.family);
     EXPECT_EQ(state::editor().Classe_Disp, c.device.klass);
@@ -312,7 +312,7 @@ TEST_F(ProgramLoad, FailedIdentificationLeavesTheWindowNotIdentified)
     plugTransmitter();
     // The stream answers the test; the identification gets no reply, and the user cancels.
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
-    dialogs->answer(vbCancel);
+    dialogs->answer(AnswerCancel);
 
     Program &p = load();
 
@@ -334,7 +334,7 @@ TEST_F(ProgramLoad, PortGoneDuringTheConnectionTestEndsNotConnected)
     plugTransmitter({}, Wire::Pty);
     transmitter.setSilent(true);
     QTimer::singleShot(300, [this] { transmitter.unplug(); });
-    dialogs->answer(vbCancel);
+    dialogs->answer(AnswerCancel);
 
     Program &p = load();
 
@@ -440,8 +440,8 @@ TEST_F(ProgramLoad, ReloadBringsBackTheDefaults)
     expectDefaults(second);
     // The new window's controls are the registered ones, also after the old one is gone.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(state::programWindow().txtMod, second.txtMod);
-    EXPECT_EQ(state::programWindow().Command1, second.Command1);
+    EXPECT_EQ(window_registry::programWindow().txtMod, second.txtMod);
+    EXPECT_EQ(window_registry::programWindow().Command1, second.Command1);
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 
 #include <QTest>
 
-using platform::vbExclamation;
-using platform::vbOK;
-using platform::vbOKOnly;
+using platform::AnswerOk;
+using platform::ButtonsOk;
+using platform::IconExclamation;
 
 namespace {
 
@@ -216,14 +216,14 @@ TEST_F(ProgramSettings, BadRegulatorEntryIsReportedAndKept)
     for (const char *typed : {"5.1", "-5.1", "abc", "1e300", "1,2,3"}) {
         SCOPED_TRACE(typed);
         dialogs->clear();
-        dialogs->answer(vbOK);
+        dialogs->answer(AnswerOk);
         p->Slider3->setValue(12);
         p->AdjMax->setText(QString::fromLatin1(typed));
         int enter = 13;
         p->AdjMax_KeyPress(enter);
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_EQ(dialogs->boxes()[0].text, en(153));
-        EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation | vbOKOnly);
+        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation | ButtonsOk);
         EXPECT_EQ(dialogs->boxes()[0].title, platform::appTitle());
         EXPECT_EQ(p->Slider3->Value(), 12);
         EXPECT_EQ(p->AdjMax->Text(), QString::fromLatin1(typed));
@@ -237,7 +237,7 @@ TEST_F(ProgramSettings, BadEntryLeavingTheBoxTakesTheFocusBack)
     p->AdjMax->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(p->AdjMax->hasFocus());
     p->AdjMax->setText(QStringLiteral("9"));
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     p->AdjMin->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs->boxes().size(), 1u);

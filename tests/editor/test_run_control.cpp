@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-using platform::vbOK;
+using platform::AnswerOk;
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         LoadedProgramFixture::SetUp();
-        state::mainWindow().lingua = &lingua;
+        window_registry::mainWindow().lingua = &lingua;
         previousHook = platform::Form::onModalShown;
         platform::Form::onModalShown = [this](platform::Form &form) {
             if (qobject_cast<Video *>(&form)) {
@@ -45,7 +45,7 @@ protected:
         VideoForm().unload();
         measurementJob() = [] { return Ciclo_Misura(windowMeasureView()); };
         platform::Form::onModalShown = previousHook;
-        state::mainWindow().lingua = nullptr;
+        window_registry::mainWindow().lingua = nullptr;
         LoadedProgramFixture::TearDown();
     }
 
@@ -246,7 +246,7 @@ TEST_P(StartRefuses, WithAMessageAndNoRun)
     programMode();
     state::editor().Classe_Disp = 10;
     c.edit(*p);
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
 
     p->Command1_Click();
 
@@ -315,7 +315,7 @@ protected:
         plugTransmitter({4, 10, 0, 0});
         p = &load();
         state::editor().Dati_Modificati = false;
-        state::mainWindow().lingua = &lingua;
+        window_registry::mainWindow().lingua = &lingua;
         previousHook = platform::Form::onModalShown;
         platform::Form::onModalShown = [this](platform::Form &form) {
             if (qobject_cast<Video *>(&form)) {
@@ -432,7 +432,7 @@ TEST_P(ProgramTripsLeft, TheRunGoesOnAndNamesThem)
     std::array<uint8_t, 9> before{};
     for (int a = 219; a <= 227; ++a)
         before[size_t(a - 219)] = transmitter.byte(a);
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
 
     p->Command1_Click();
 
@@ -555,7 +555,7 @@ TEST_F(ProgramStart, RefusedHandOverSendsNothing)
 {
     programMode();
     p->AdjMin->setText(QStringLiteral("1,2,3"));
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     p->Command1_Click();
     EXPECT_EQ(videosShown, 0);
     ASSERT_EQ(dialogs->boxes().size(), 1u);

@@ -11,7 +11,7 @@
 #include "platform/numtext.h"
 #include "support/unplug_when.h"
 
-using platform::vbOK;
+using platform::AnswerOk;
 using testsupport::UnplugWhen;
 
 namespace {
@@ -34,12 +34,12 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
-        state::mainWindow().lingua = &lingua;
+        window_registry::mainWindow().lingua = &lingua;
     }
     void TearDown() override
     {
         VideoForm().unload();
-        state::mainWindow().lingua = nullptr;
+        window_registry::mainWindow().lingua = nullptr;
         ProgramFixture::TearDown();
     }
 
@@ -84,7 +84,7 @@ protected:
     {
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_EQ(dialogs->boxes()[0].text, en(85));
-        EXPECT_EQ(dialogs->boxes()[0].style & platform::vbCritical, platform::vbCritical);
+        EXPECT_EQ(dialogs->boxes()[0].style & platform::IconCritical, platform::IconCritical);
     }
 
     Program *p = nullptr;
@@ -108,7 +108,7 @@ TEST_P(PortLostDuringTheRun, EndsAsACommunicationFailure)
     programMode();
     const QString summaryBefore = p->RichTextBox1->Text();
     ASSERT_NE(summaryBefore, en(115));
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     {
         UnplugWhen unplug(transmitter, GetParam().trigger());
         p->Command1_Click();
@@ -175,7 +175,7 @@ TEST_F(RunFailures, StartWithThePortGoneSaysSoAndConnectReconnects)
     programMode();
     // unplug() returns with the transmitter's ends of the line closed: the line is hung up now.
     transmitter.unplug();
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
 
     p->Command1_Click();
 
@@ -216,7 +216,7 @@ TEST_P(MeasurePortLost, EndsOnceAsACommunicationFailure)
 {
     connect();
     ASSERT_TRUE(p->Modo->at(0)->Value());
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     const auto measure = [this] {
         int shown = 0;
         // A stream that keeps coming is stopped after a while, so a run the loss misses ends.
@@ -275,7 +275,7 @@ TEST_P(DroppedWrite, TheReadBackNamesTheSettingsThatDiffer)
     editVoltage();
     if (c.droppedAddress >= 0)
         transmitter.dropWritesTo(c.droppedAddress);
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
 
     p->Command1_Click();
 
@@ -321,7 +321,7 @@ TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
     sim::Memory memory = sim::defaultMemory();
     for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
         memory[size_t(a)] = uint8_t(GetParam());
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     connect(memory);
 
     ASSERT_EQ(dialogs->boxes().size(), 1u);
@@ -353,13 +353,13 @@ TEST_P(NeverConfigured, MeasuringSaysWhyAndStaysConnected)
     sim::Memory memory = sim::defaultMemory();
     for (int a = 0; a < codec::kAddrOutputCalFirst; ++a)
         memory[size_t(a)] = uint8_t(GetParam());
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     connect(memory);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_TRUE(en(292).contains(QStringLiteral("measur")));
     dialogs->clear();
     ASSERT_TRUE(p->Modo->at(0)->Value());
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
 
     p->Command1_Click();
 
@@ -404,7 +404,7 @@ TEST_F(RunFailures, MemoryWithoutFactoryCalibrationIsRefusedNamingIt)
 {
     sim::Memory memory;
     memory.fill(0xFF);
-    dialogs->answer(vbOK);
+    dialogs->answer(AnswerOk);
     connect(memory);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(292));
@@ -417,7 +417,7 @@ TEST_F(RunFailures, MemoryWithoutFactoryCalibrationIsRefusedNamingIt)
             editVoltage();
         else
             programMode(); // the window's type-K thermocouple with its junction
-        dialogs->answer(vbOK);
+        dialogs->answer(AnswerOk);
         p->Command1_Click();
 
         ASSERT_EQ(dialogs->boxes().size(), 1u);

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <functional>
 
-using platform::vbExclamation;
-using platform::vbOK;
+using platform::AnswerOk;
+using platform::IconExclamation;
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         LoadedProgramFixture::SetUp();
-        state::mainWindow().lingua = &lingua;
+        window_registry::mainWindow().lingua = &lingua;
         p->CtlRangeIn->setTextMinP(QStringLiteral("0"));
         p->CtlRangeIn->setTextMaxP(QStringLiteral("200"));
     }
@@ -210,7 +210,7 @@ TEST_F(TripsDialog, EntriesThatAreNoNumberOrADelayTooLongKeepTheWindowOpen)
         dialogs->clear();
         ed.Ritardo_Soglie = 7;
         ed.Modo_Soglie = 0;
-        dialogs->answer(vbOK);
+        dialogs->answer(AnswerOk);
         open([&](soglia &w) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
             platform::TextBox *box = c.field == std::string("txt_soglia1")     ? w.txt_soglia1
@@ -224,7 +224,7 @@ TEST_F(TripsDialog, EntriesThatAreNoNumberOrADelayTooLongKeepTheWindowOpen)
             ok(w);
             ASSERT_EQ(dialogs->boxes().size(), 1u);
             EXPECT_EQ(dialogs->boxes()[0].text, en(c.message));
-            EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+            EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
             EXPECT_TRUE(sogliaForm().loaded());
             EXPECT_TRUE(w.isVisible());
             EXPECT_TRUE(box->hasFocus());

@@ -34,7 +34,7 @@ struct CountingBoxes : platform::MessageBoxes {
     {
         ++shown;
         lastStyle = style;
-        return platform::vbOK;
+        return platform::AnswerOk;
     }
 };
 
@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     Avviso_Comunicazione_Persa();
     platform::setMessageBoxes(nullptr);
     check(boxes.shown == 1, "the box reaches the installed boxes");
-    check((boxes.lastStyle & platform::vbCritical) == platform::vbCritical, "the lost-link box is critical");
+    check((boxes.lastStyle & platform::IconCritical) == platform::IconCritical, "the lost-link box is critical");
 
     return failures == 0 ? 0 : 1;
 }

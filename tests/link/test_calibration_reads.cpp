@@ -119,7 +119,7 @@ TEST_F(LinkTest, CalibrationFailingAt250ReturnsZeros)
     state::editor().Famiglia_Disp = 4;
     state::link().Taratura_Uscita = {1, 2, 3, 4, 5, 6};
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
 
     const std::array<float, 6> r = Leggi_Taratura(2);
     EXPECT_EQ(r, (std::array<float, 6>{}));
@@ -192,7 +192,7 @@ TEST_F(LinkTest, RangeReadOfAPointBeyondSinglePrecisionIsAnOverflow)
     try {
         Leggi_Campo(P, Q);
         ADD_FAILURE() << "no fault";
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RunTimeError &e) {
         EXPECT_EQ(e.number(), platform::errOverflow);
     }
 }
@@ -230,7 +230,7 @@ TEST_F(LinkTest, RangeReadCancelledKeepsTheEarlierRange)
     std::vector<sim::ReplyFault> faults(10, sim::ReplyFault::none());
     faults.back() = sim::ReplyFault::silence();
     transmitter.queueReplyFaults(faults);
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     float P = 0, Q = 0;
     Leggi_Campo(P, Q);
     EXPECT_TRUE(state::link().Errore_Taratura);

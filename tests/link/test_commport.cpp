@@ -14,7 +14,7 @@ int errorOf(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RunTimeError &e) {
         return e.number();
     }
     return 0;

@@ -30,7 +30,7 @@ protected:
         LinkTest::SetUp();
         previousFolder = platform::currentFolder();
         platform::setCurrentFolder(folder.path());
-        auto &w = state::programWindow();
+        auto &w = window_registry::programWindow();
         w.Command1 = &Command1;
         w.Command3 = &Command3;
         w.display = &display;
@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         setMeasureClock(nullptr);
-        state::programWindow() = state::ProgramControls{};
+        window_registry::programWindow() = window_registry::ProgramControls{};
         state::windowCalls().Conf_Err_Comm = nullptr;
         only_displayForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -176,7 +176,7 @@ TEST_F(MeasureLoop, DeviceChangedOkReadsTheIdentificationAgain)
 {
     // Another class: the question comes back while the class differs.
     state::editor().Classe_Disp = 9;
-    dialogs->answers({platform::vbOK, platform::vbOK});
+    dialogs->answers({platform::AnswerOk, platform::AnswerOk});
     dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) {
         if (dialogs->boxes().size() == 2)
             state::editor().Classe_Disp = 10; // the window now agrees with the transmitter
@@ -188,7 +188,7 @@ TEST_F(MeasureLoop, DeviceChangedOkReadsTheIdentificationAgain)
     ASSERT_EQ(dialogs->boxes().size(), 2u);
     for (const auto &box : dialogs->boxes()) {
         EXPECT_EQ(box.text, platform::LoadResString(300 + 219));
-        EXPECT_EQ(box.style, platform::vbOKCancel);
+        EXPECT_EQ(box.style, platform::ButtonsOkCancel);
         EXPECT_EQ(box.title, platform::appTitle());
     }
     int identifications = 0, reads = 0;
@@ -203,7 +203,7 @@ TEST_F(MeasureLoop, DeviceChangedOkReadsTheIdentificationAgain)
 TEST_F(MeasureLoop, DeviceChangedFamilyOkEndsTheCheckAfterOnePass)
 {
     state::editor().Famiglia_Disp = 3;
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     stopAtPass(2);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
@@ -221,7 +221,7 @@ TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion
     ed.Classe_Disp = 9;
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
     // Cancel the communication failure; the zero bytes then differ in family and in class.
-    dialogs->answers({platform::vbCancel, platform::vbOK, platform::vbCancel});
+    dialogs->answers({platform::AnswerCancel, platform::AnswerOk, platform::AnswerCancel});
     stopAtPass(2);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
@@ -242,7 +242,7 @@ TEST_F(MeasureLoop, ClosedPortEndsTheRunAsACommunicationFailureWithoutAsking)
 {
     MSComm1().setPortOpen(false);
     const int16_t family = state::editor().Famiglia_Disp, klass = state::editor().Classe_Disp;
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 0);
 
@@ -250,7 +250,7 @@ TEST_F(MeasureLoop, ClosedPortEndsTheRunAsACommunicationFailureWithoutAsking)
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 85));
     EXPECT_EQ(dialogs->boxes()[0].title, platform::LoadResString(300 + 145));
-    EXPECT_EQ(dialogs->boxes()[0].style & platform::vbCritical, platform::vbCritical);
+    EXPECT_EQ(dialogs->boxes()[0].style & platform::IconCritical, platform::IconCritical);
     EXPECT_EQ(state::editor().Famiglia_Disp, family);
     EXPECT_EQ(state::editor().Classe_Disp, klass);
     EXPECT_TRUE(commandBytes().empty());
@@ -263,7 +263,7 @@ TEST_F(MeasureLoop, DeviceChangedCancelStartsWithTheStartingValues)
     auto &link = state::link();
     link.Campo_Basso = 25;
     link.Campo_Alto = 125;
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     stopAtPass(3);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
@@ -289,7 +289,7 @@ TEST_F(MeasureLoop, StreamThatStopsRetryRestartsItCancelEndsNotConnected)
             written.clear();
         }
     };
-    dialogs->answers({platform::vbRetry, platform::vbCancel});
+    dialogs->answers({platform::AnswerRetry, platform::AnswerCancel});
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), -1);
 
@@ -307,7 +307,7 @@ TEST_F(MeasureLoop, FailedCalibrationReadEndsBeforeTheStream)
 {
     // The identification and the output byte come, then the calibration's first byte does not.
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     QFile old(logPath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("from an earlier run\r\n");
@@ -361,13 +361,13 @@ TEST_F(MeasureLoop, LogThatCannotBeCreatedIsReportedOnceAndTheRunGoesOn)
 {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("stab.dat")));
     fakeStepMs = 6000;
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     stopAtPass(4);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(platform::LoadResString(300 + 275)));
-    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbExclamation);
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::IconExclamation);
     EXPECT_FALSE(display.Caption().isEmpty());
 }
 
@@ -377,7 +377,7 @@ TEST_F(MeasureLoop, LogWriteThatFailsIsReportedOnceAndTheLogClosed)
         GTEST_SKIP() << "no /dev/full here";
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), logPath()));
     fakeStepMs = 6000; // a line at every pass
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     stopAtPass(5);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);

@@ -127,7 +127,7 @@ TEST_P(IdentityCheck, Passes)
     ASSERT_EQ(int(dialogs->boxes().size()), c.boxes);
     for (const auto &box : dialogs->boxes()) {
         EXPECT_EQ(box.text, en(219));
-        EXPECT_EQ(box.style, platform::vbOKCancel);
+        EXPECT_EQ(box.style, platform::ButtonsOkCancel);
         EXPECT_EQ(box.title, platform::appTitle());
     }
     EXPECT_EQ(count(transmitter.commands(), "$V"), c.reads);
@@ -139,14 +139,15 @@ TEST_P(IdentityCheck, Passes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdentityCheck,
-    ::testing::Values(IdentityCase{"Equal", {4, 10, 0, 0}, 4, 10, {}, 0, true, 0, 1},
-                      // The class test sets the pass's mark: a differing family answered OK ends the check.
-                      IdentityCase{"FamilyDiffersOk", {3, 10, 0, 0}, 4, 10, {platform::vbOK}, 0, true, 1, 1},
-                      // The box comes back for as long as the class differs.
-                      IdentityCase{
-                          "ClassDiffersOkTwice", {4, 9, 0, 0}, 4, 10, {platform::vbOK, platform::vbOK}, 2, true, 2, 3},
-                      IdentityCase{"FamilyDiffersCancel", {3, 10, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1},
-                      IdentityCase{"ClassDiffersCancel", {4, 9, 0, 0}, 4, 10, {platform::vbCancel}, 0, false, 1, 1}),
+    ::testing::Values(
+        IdentityCase{"Equal", {4, 10, 0, 0}, 4, 10, {}, 0, true, 0, 1},
+        // The class test sets the pass's mark: a differing family answered OK ends the check.
+        IdentityCase{"FamilyDiffersOk", {3, 10, 0, 0}, 4, 10, {platform::AnswerOk}, 0, true, 1, 1},
+        // The box comes back for as long as the class differs.
+        IdentityCase{
+            "ClassDiffersOkTwice", {4, 9, 0, 0}, 4, 10, {platform::AnswerOk, platform::AnswerOk}, 2, true, 2, 3},
+        IdentityCase{"FamilyDiffersCancel", {3, 10, 0, 0}, 4, 10, {platform::AnswerCancel}, 0, false, 1, 1},
+        IdentityCase{"ClassDiffersCancel", {4, 9, 0, 0}, 4, 10, {platform::AnswerCancel}, 0, false, 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsNothing)
@@ -154,7 +155,7 @@ TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsN
     identity(3, 9);
     transmitter.setSilent(true);
     // Cancel the communication box, then the "device changed" box of the failed read.
-    dialogs->answers({platform::vbCancel, platform::vbCancel});
+    dialogs->answers({platform::AnswerCancel, platform::AnswerCancel});
     Args a;
     const int16_t result = run(a, window());
 
@@ -171,7 +172,7 @@ TEST_F(ProgrammingRun, IdentityCancelledEndsDeclinedWithNothingSent)
 {
     identity(4, 10);
     state::editor().Famiglia_Disp = 3;
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     Args a;
     EXPECT_EQ(run(a, window()), runDeclined);
     EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
@@ -317,7 +318,7 @@ TEST_P(NoiseQuestion, DecidesWhetherThePlanIsWritten)
     EXPECT_EQ(run(a, window()), c.result);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(156));
-    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbYesNo | platform::vbQuestion);
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::ButtonsYesNo | platform::IconQuestion);
     ASSERT_TRUE(allWritesLogged());
     if (c.writes) {
         // Voltage is input code 36; the flags go out as given.
@@ -331,8 +332,8 @@ TEST_P(NoiseQuestion, DecidesWhetherThePlanIsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NoiseQuestion,
-                         ::testing::Values(NoiseAnswer{"DeclinedSendsNothing", platform::vbNo, runDeclined, false},
-                                           NoiseAnswer{"AcceptedWrites", platform::vbYes, runDone, true}),
+                         ::testing::Values(NoiseAnswer{"DeclinedSendsNothing", platform::AnswerNo, runDeclined, false},
+                                           NoiseAnswer{"AcceptedWrites", platform::AnswerYes, runDone, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct RefusedValue {
@@ -357,7 +358,7 @@ TEST_P(PlanRefusal, NamesTheSettingAndSendsNothing)
     state::editor().Soglia1_Alta = c.trip1High;
     auto w = window();
     w.dampingText = QString::fromUtf8(c.damping);
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     Args a;
     a.upper = c.upper;
     EXPECT_EQ(run(a, w), runDeclined);
@@ -379,7 +380,7 @@ TEST_F(ProgrammingRun, FailedCalibrationReadEndsDoneWithNothingWritten)
     identity(4, 10);
     // The identification answers; the first calibration read gets no reply and is cancelled.
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     Args a;
     EXPECT_EQ(run(a, window()), runDone);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
@@ -393,12 +394,12 @@ TEST_F(ProgrammingRun, DampingOutOfItsLimitsIsReportedAndTheRunGoesOn)
     identity(4, 10, 0, 12);
     auto w = window();
     w.dampingText = QStringLiteral("31");
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     Args a;
     EXPECT_EQ(run(a, w), runDone);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("0 < damping < 30 s"));
-    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbOKOnly);
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::ButtonsOk);
     EXPECT_GT(count(transmitter.commands(), "$W"), 0);
 }
 

@@ -75,7 +75,7 @@ TEST_F(LinkTest, MemoryReadFillsTheResultInAddressOrder)
 TEST_F(LinkTest, MemoryReadCancelledAtTheThirdByte)
 {
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
 
     const Risultato_Lettura r = Leggi_EERAM(100, 5);
     EXPECT_EQ(r[0], 1);
@@ -97,7 +97,7 @@ TEST_F(LinkTest, MemoryReadCancelledAtTheThirdByte)
 TEST_F(LinkTest, MemoryReadRetriedAtTheThirdByteStartsAgain)
 {
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbRetry);
+    dialogs->answer(platform::AnswerRetry);
 
     const Risultato_Lettura r = Leggi_EERAM(100, 5);
     Risultato_Lettura expected{};
@@ -126,7 +126,7 @@ TEST_F(LinkTest, MemoryReadBeyondOneByteOfAddressFailsToTheCaller)
     try {
         Leggi_EERAM(254, 3);
         ADD_FAILURE() << "no error";
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RunTimeError &e) {
         EXPECT_EQ(e.number(), platform::errSubscript);
     }
     // Addresses 254 and 255 were read; 256 was never sent.
@@ -140,10 +140,10 @@ TEST_F(LinkTest, ReadsOnAClosedPortFailToTheCaller)
     try {
         Leggi_EERAM(0, 1);
         ADD_FAILURE() << "no error";
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RunTimeError &e) {
         EXPECT_EQ(e.number(), platform::errPortNotOpen);
     }
-    EXPECT_THROW(Leggi_Versione(), platform::VbError);
+    EXPECT_THROW(Leggi_Versione(), platform::RunTimeError);
     EXPECT_TRUE(dialogs->boxes().empty());
 }
 
@@ -189,7 +189,7 @@ TEST_F(LinkTest, ReadsDropWhatWasWaitingBeforeTheirFrames)
         transmitter.send(c.stale);
         ASSERT_TRUE(transmitter.waitUntilSent(1000));
         ASSERT_TRUE(inputWaiting(c.stale.size()));
-        dialogs->answer(platform::vbCancel);
+        dialogs->answer(platform::AnswerCancel);
         EXPECT_EQ(c.read(), 1);
         EXPECT_EQ(dialogs->boxes().size(), 1u);
     }
@@ -199,7 +199,7 @@ TEST_F(LinkTest, IdentificationRetriedThenCancelled)
 {
     transmitter.setIdentity({2, 9, 7, 12});
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbRetry);
+    dialogs->answer(platform::AnswerRetry);
 
     // Retry: "$FPxx" from the primitive and from the read, then the read starts again.
     Id_Dispositivo expected{};
@@ -221,7 +221,7 @@ TEST_F(LinkTest, IdentificationRetriedThenCancelled)
     transmitter.clearFrames();
     written.clear();
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     Id_Dispositivo failed{};
     failed[0] = 1;
     EXPECT_EQ(Leggi_Versione(), failed);

@@ -30,13 +30,13 @@ protected:
     {
         LinkTest::SetUp();
         menu.setVisible(false);
-        state::mainWindow().mnu_serial = &menu;
+        window_registry::mainWindow().mnu_serial = &menu;
     }
     void TearDown() override
     {
         serialForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state::mainWindow() = state::MainWindowControls{};
+        window_registry::mainWindow() = window_registry::MainWindowControls{};
         LinkTest::TearDown();
     }
     void serialBytes(int b0, int b13, int b226, int b227)
@@ -96,7 +96,7 @@ TEST_F(SerialTest, ReadFailingAt226KeepsTheLaterFields)
     state::link().Numero_Serie = {0, 1, 2, 3, 4};
     serialBytes(0x2A, 0x5B, 0x67, 0x89);
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     EXPECT_FALSE(Leggi_Seriale(windowSerialItem()));
     EXPECT_EQ(state::link().Numero_Serie, (std::array<int16_t, 5>{0, 42, 5, 3, 4}));
 }
@@ -126,7 +126,7 @@ TEST_F(SerialTest, ReadButtonFillsTheBoxesOrZeros)
 
     // A failed read: "0" everywhere, the year too, and no message of its own.
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     w.cmd_leggiserial->press();
     for (platform::TextBox *b : {w.id_Cliente, w.anno, w.ordine, w.progressivo})
         EXPECT_EQ(b->Text(), QStringLiteral("0"));
@@ -139,11 +139,11 @@ TEST_F(SerialTest, LeavingTheYearAfterAFailedReadShowsTheYearMessage)
     state::link().Numero_Serie = {0, 7, 0, 9, 10};
     serial &w = serialForm().get();
     w.anno->setText(QStringLiteral("0"));
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     w.anno_LostFocus();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, yearMessage);
-    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbOKOnly);
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::ButtonsOk);
     EXPECT_EQ(dialogs->boxes()[0].title, platform::appTitle());
     EXPECT_EQ(w.anno->Text(), QStringLiteral("05"));
     // A year in 05..20 passes.
@@ -155,7 +155,7 @@ TEST_F(SerialTest, ProgressiveAbove8000ComplainsAtEveryFocusLoss)
 {
     state::link().Numero_Serie = {0, 7, 0, 9, 8191};
     serial &w = serialForm().get();
-    dialogs->answers({platform::vbOK, platform::vbOK});
+    dialogs->answers({platform::AnswerOk, platform::AnswerOk});
     w.progressivo_LostFocus();
     w.progressivo_LostFocus();
     ASSERT_EQ(dialogs->boxes().size(), 2u);

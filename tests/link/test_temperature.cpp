@@ -1,6 +1,6 @@
 // Celsius <-> Fahrenheit with the precision of the argument.
 #include "link/temperature.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ TEST(TemperatureTest, TextArgument)
     try {
         Cent_Fahr(QStringLiteral("abc"));
         ADD_FAILURE() << "no error";
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RunTimeError &e) {
         EXPECT_EQ(e.number(), platform::errTypeMismatch);
     }
-    EXPECT_THROW(Fahr_Cent(QString()), platform::VbError);
+    EXPECT_THROW(Fahr_Cent(QString()), platform::RunTimeError);
 }

@@ -165,7 +165,7 @@ TEST_P(TransactionEdge, Case)
 
         state::editor().Classe_Disp = c.klass;
         if (c.box)
-            dialogs->answer(platform::vbCancel);
+            dialogs->answer(platform::AnswerCancel);
         const auto start = sim::Clock::now();
         const QByteArray result = Invia_Ricevi(c.command, c.pattern, c.limit, c.soloCR);
         const auto end = sim::Clock::now();
@@ -195,7 +195,7 @@ TEST_F(LinkTest, TimeoutRetryThenCancel)
 {
     memoryMode();
     transmitter.setSilent(true);
-    dialogs->answers({platform::vbRetry, platform::vbCancel});
+    dialogs->answers({platform::AnswerRetry, platform::AnswerCancel});
     const int16_t offset = state::shell().Offset_Lingua;
 
     const auto start = sim::Clock::now();
@@ -205,7 +205,7 @@ TEST_F(LinkTest, TimeoutRetryThenCancel)
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     const platform::ScriptedDialogs::Box &box = dialogs->boxes()[0];
     EXPECT_EQ(box.text, platform::LoadResString(offset + 85));
-    EXPECT_EQ(box.style, platform::vbRetryCancel | platform::vbCritical);
+    EXPECT_EQ(box.style, platform::ButtonsRetryCancel | platform::IconCritical);
     EXPECT_EQ(box.title, platform::LoadResString(offset + 145));
     EXPECT_FALSE(box.text.isEmpty());
 
@@ -230,7 +230,7 @@ TEST_F(LinkTest, ReplyWaitSleepsOnThePortWithoutWindowEvents)
 {
     memoryMode();
     transmitter.setSilent(true);
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
 
     int ticks = 0;
     QTimer timer;
@@ -282,9 +282,9 @@ TEST_F(LinkTest, UnpluggedDeviceEndsTheTransactionAndLaterFramesFailAsErrors)
     try {
         MSComm1().Output(frames::SM);
         ADD_FAILURE() << "no error";
-    } catch (const platform::VbError &e) {
+    } catch (const platform::RunTimeError &e) {
         EXPECT_EQ(e.number(), platform::errPortNotOpen);
     }
-    EXPECT_THROW(Leggi_EERAM(0, 1), platform::VbError);
-    EXPECT_THROW(Leggi_Versione(), platform::VbError);
+    EXPECT_THROW(Leggi_EERAM(0, 1), platform::RunTimeError);
+    EXPECT_THROW(Leggi_Versione(), platform::RunTimeError);
 }

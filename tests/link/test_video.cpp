@@ -71,10 +71,10 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        auto &w = state::programWindow();
+        auto &w = window_registry::programWindow();
         w.Command1 = &command1;
         w.Spia = &spia;
-        auto &m = state::mainWindow();
+        auto &m = window_registry::mainWindow();
         m.start = &start;
         m.Toolbar1 = &toolbar;
         for (const char *key : {"start", "stop", "txrx"})
@@ -105,8 +105,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         host() = JobWindowHost{};
         measurementJob() = [] { return Ciclo_Misura(windowMeasureView()); };
-        state::programWindow() = state::ProgramControls{};
-        state::mainWindow() = state::MainWindowControls{};
+        window_registry::programWindow() = window_registry::ProgramControls{};
+        window_registry::mainWindow() = window_registry::MainWindowControls{};
         LinkTest::TearDown();
     }
     static JobWindowHost &host() { return jobWindowHost(); }
@@ -201,7 +201,7 @@ TEST_F(JobWindow, FailedMeasurementLeavesStartDisabled)
 TEST_F(JobWindow, DeclinedRunHasNoPauseAndNoReadBack)
 {
     state::editor().Famiglia_Disp = 3; // the transmitter answers family 4
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     QElapsedTimer clock;
     clock.start();
     showJob();
@@ -230,7 +230,7 @@ TEST_F(JobWindow, CustomTableHandsOverItsFirstAndLastEnteredPoints)
     ed.Ultimo_Punto = 3;
     ed.Punto_Aggiunto = true;
     ed.Famiglia_Disp = 3;
-    dialogs->answer(platform::vbCancel);
+    dialogs->answer(platform::AnswerCancel);
     showJob();
     EXPECT_FLOAT_EQ(lastJobOutcome().Ingr_Max_Pgm, 35);
     EXPECT_FLOAT_EQ(lastJobOutcome().Ingr_Min_Pgm, 10);

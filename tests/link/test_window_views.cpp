@@ -5,7 +5,7 @@
 #include "link_ui/only_display.h"
 #include "link_ui/window_views.h"
 #include "link_ui/windows.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "state/state.h"
 
 #include <QCoreApplication>
@@ -23,8 +23,8 @@ protected:
     void SetUp() override { state::resetAll(); }
     void TearDown() override
     {
-        state::programWindow() = state::ProgramControls{};
-        state::mainWindow() = state::MainWindowControls{};
+        window_registry::programWindow() = window_registry::ProgramControls{};
+        window_registry::mainWindow() = window_registry::MainWindowControls{};
         setProgressBar(nullptr);
         only_displayForm().unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -33,7 +33,7 @@ protected:
 
     void registerAll()
     {
-        auto &w = state::programWindow();
+        auto &w = window_registry::programWindow();
         w.Label2 = &Label2;
         w.Label5 = &Label5;
         w.display = &display;
@@ -118,7 +118,7 @@ TEST_F(WindowViews, TheBarTakesItsRangeAndRefusesAValueOutsideIt)
     EXPECT_DOUBLE_EQ(ProgressBar1.Min(), 2);
     EXPECT_DOUBLE_EQ(ProgressBar1.Max(), 8);
     EXPECT_DOUBLE_EQ(ProgressBar1.Value(), 5);
-    EXPECT_THROW(view.setBarValue(9), platform::VbError);
+    EXPECT_THROW(view.setBarValue(9), platform::RunTimeError);
     EXPECT_DOUBLE_EQ(ProgressBar1.Value(), 5);
 }
 
@@ -153,7 +153,7 @@ TEST_F(WindowViews, TheSerialItemIsTheMainWindowsMenuItem)
 {
     platform::MenuItem item{QStringLiteral("Serial Number")};
     item.setVisible(false);
-    state::mainWindow().mnu_serial = &item;
+    window_registry::mainWindow().mnu_serial = &item;
     windowSerialItem().setSerialItemVisible(true);
     EXPECT_TRUE(item.isVisible());
     windowSerialItem().setSerialItemVisible(false);

@@ -1,6 +1,6 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,7 +31,7 @@ TEST(ComboList, SettingIndexFromCodeRunsClickEvenForTheSameEntry)
     EXPECT_EQ(clicks, 2);
     list.setListIndex(-1);
     EXPECT_EQ(clicks, 2);
-    EXPECT_THROW(list.setListIndex(2), VbError);
+    EXPECT_THROW(list.setListIndex(2), RunTimeError);
 }
 
 TEST(ComboList, SettingTextSelectsTheEntryOrNone)
@@ -79,7 +79,7 @@ TEST(CheckBox, ClickRunsOnAChangeOfValueOnly)
     EXPECT_EQ(clicks, 1);
     box.setValue(0);
     EXPECT_EQ(clicks, 2);
-    EXPECT_THROW(box.setValue(3), VbError);
+    EXPECT_THROW(box.setValue(3), RunTimeError);
 }
 
 TEST(CheckBox, AUserClickTogglesAndRunsClick)
@@ -167,10 +167,10 @@ TEST(ProgressBar, RefusesAValueOutsideItsRangeAndKeepsItsValue)
     try {
         bar.setValue(26.5);
         ADD_FAILURE() << "no error";
-    } catch (const VbError &e) {
+    } catch (const RunTimeError &e) {
         EXPECT_EQ(e.number(), errInvalidProperty);
     }
-    EXPECT_THROW(bar.setValue(0), VbError);
+    EXPECT_THROW(bar.setValue(0), RunTimeError);
     EXPECT_DOUBLE_EQ(bar.Value(), 13.5);
     // Ends are inside the range.
     bar.setValue(26);
@@ -191,7 +191,7 @@ TEST(Slider, ChangeRunsWhenCodeMovesIt)
     slider.setValue(10);
     slider.setValue(10);
     EXPECT_EQ(changes, 1);
-    EXPECT_THROW(slider.setValue(51), VbError);
+    EXPECT_THROW(slider.setValue(51), RunTimeError);
 }
 
 TEST(Label, ChangeRunsWhenCodeSetsANewCaption)

@@ -12,12 +12,12 @@ using namespace platform;
 TEST(ScriptedDialogs, RecordsEachBoxAndAnswersInOrder)
 {
     testsupport::ScriptedDialogsScope d;
-    d->answers({vbRetry, vbCancel});
-    EXPECT_EQ(MsgBox("no answer", vbRetryCancel | vbCritical, "Communication Error"), vbRetry);
-    EXPECT_EQ(MsgBox("again", vbRetryCancel | vbCritical), vbCancel);
+    d->answers({AnswerRetry, AnswerCancel});
+    EXPECT_EQ(MsgBox("no answer", ButtonsRetryCancel | IconCritical, "Communication Error"), AnswerRetry);
+    EXPECT_EQ(MsgBox("again", ButtonsRetryCancel | IconCritical), AnswerCancel);
     ASSERT_EQ(d->boxes().size(), 2u);
     EXPECT_EQ(d->boxes()[0].text, "no answer");
-    EXPECT_EQ(d->boxes()[0].style, vbRetryCancel | vbCritical);
+    EXPECT_EQ(d->boxes()[0].style, ButtonsRetryCancel | IconCritical);
     EXPECT_EQ(d->boxes()[0].title, "Communication Error");
     // A box without a title of its own shows the application title.
     EXPECT_EQ(d->boxes()[1].title, "Tarvion 3.06");
@@ -26,11 +26,11 @@ TEST(ScriptedDialogs, RecordsEachBoxAndAnswersInOrder)
 TEST(ScriptedDialogs, ABoxMayShowAnEmptyTitleOnPurpose)
 {
     testsupport::ScriptedDialogsScope d;
-    d->answer(vbOK);
-    EXPECT_EQ(MsgBoxEmptyTitle("No communication port is available"), vbOK);
+    d->answer(AnswerOk);
+    EXPECT_EQ(MsgBoxEmptyTitle("No communication port is available"), AnswerOk);
     ASSERT_EQ(d->boxes().size(), 1u);
     EXPECT_EQ(d->boxes()[0].title, QString());
-    EXPECT_EQ(d->boxes()[0].style, vbOKOnly);
+    EXPECT_EQ(d->boxes()[0].style, ButtonsOk);
 }
 
 TEST(ScriptedDialogs, ABoxWithNoAnswerLeftFailsInsteadOfBlocking)
@@ -40,7 +40,7 @@ TEST(ScriptedDialogs, ABoxWithNoAnswerLeftFailsInsteadOfBlocking)
     QStringList failures;
     d->onUnanswered = [&](const QString &what) { failures << what; };
     auto previous = setDialogs(std::move(owned));
-    EXPECT_EQ(MsgBox("unexpected"), vbCancel);
+    EXPECT_EQ(MsgBox("unexpected"), AnswerCancel);
     EXPECT_EQ(d->openFile({"Open", "*.q58", "q58", "", ""}), QString());
     EXPECT_EQ(d->unanswered(), 2);
     EXPECT_EQ(failures.size(), 2);

@@ -3,7 +3,7 @@
 // themselves are tested once, with the codec that holds them (tests/codec/test_number_text.cpp);
 // here the window's texts reach them and come back whole, with the locale's point.
 #include "platform/numtext.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ int errorOf(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const VbError &e) {
+    } catch (const RunTimeError &e) {
         return e.number();
     }
     return 0;

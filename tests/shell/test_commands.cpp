@@ -165,7 +165,7 @@ TEST_F(CommandsTest, ConnectReloadsTheProgrammingWindow)
     EXPECT_EQ(after.pos(), QPoint(0, 0));
     EXPECT_TRUE(state::link().Connesso);
     EXPECT_GT(transmitter.commands().size(), framesBefore);
-    EXPECT_EQ(state::programWindow().txtMod, after.txtMod);
+    EXPECT_EQ(window_registry::programWindow().txtMod, after.txtMod);
 
     m.resize(m.width() + 20, m.height() + 20);
     QApplication::processEvents();
@@ -346,7 +346,7 @@ TEST_F(CommandsTest, ManualByLanguageFromTheCurrentFolder)
         platform::setCurrentFolder(c.folder);
         const QString where = QDir(c.folder).filePath(c.name);
         if (!c.name.isEmpty() && !c.present)
-            dialogs->answer(platform::vbOK);
+            dialogs->answer(platform::AnswerOk);
         m.helpcontext->press();
         EXPECT_EQ(dialogs->opened(), c.present ? QStringList{where} : QStringList());
         if (!c.name.isEmpty() && !c.present) {

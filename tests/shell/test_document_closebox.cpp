@@ -6,9 +6,9 @@
 
 #include <QFileInfo>
 
-using platform::vbCancel;
-using platform::vbNo;
-using platform::vbYes;
+using platform::AnswerCancel;
+using platform::AnswerNo;
+using platform::AnswerYes;
 
 namespace {
 
@@ -42,10 +42,10 @@ TEST_F(MainWindowDocuments, CloseBoxAsksWhetherToSaveAModifiedDocument)
     };
     const Case cases[] = {
         {"not modified", false, 0, nullptr, true},
-        {"No", true, vbNo, nullptr, true},
-        {"Cancel", true, vbCancel, nullptr, false},
-        {"Yes, then the save dialog cancelled", true, vbYes, "", false},
-        {"Yes, saved", true, vbYes, "closing.Q58", true},
+        {"No", true, AnswerNo, nullptr, true},
+        {"Cancel", true, AnswerCancel, nullptr, false},
+        {"Yes, then the save dialog cancelled", true, AnswerYes, "", false},
+        {"Yes, saved", true, AnswerYes, "closing.Q58", true},
     };
     const QString settings = path(QStringLiteral("settings.tvn"));
     for (const Case &c : cases) {

@@ -26,13 +26,13 @@ protected:
         p->CtlRangeIn->setTextMaxP(QStringLiteral("150"));
         ed.Dati_Modificati = true;
         dialogs->clear();
-        dialogs->answer(platform::vbOK);
+        dialogs->answer(platform::AnswerOk);
         EXPECT_FALSE(Salva_File());
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         const QString text = dialogs->boxes()[0].text;
         EXPECT_TRUE(text.startsWith(path)) << text.toStdString();
         EXPECT_TRUE(text.contains(reason, Qt::CaseInsensitive)) << text.toStdString();
-        EXPECT_EQ(dialogs->boxes()[0].style & platform::vbExclamation, platform::vbExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].style & platform::IconExclamation, platform::IconExclamation);
         EXPECT_EQ(bytes(path), previous);
         EXPECT_TRUE(ed.Dati_Modificati);
         // No half-written copy is left next to it.

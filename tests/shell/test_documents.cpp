@@ -15,12 +15,12 @@
 #include <functional>
 #include <random>
 
-using platform::vbCancel;
-using platform::vbExclamation;
-using platform::vbNo;
-using platform::vbQuestion;
-using platform::vbYes;
-using platform::vbYesNoCancel;
+using platform::AnswerCancel;
+using platform::AnswerNo;
+using platform::AnswerYes;
+using platform::ButtonsYesNoCancel;
+using platform::IconExclamation;
+using platform::IconQuestion;
 
 namespace {
 
@@ -445,7 +445,7 @@ TEST_F(Documents, FailedSaveKeepsThePreviousDocumentAndTheName)
 
     // A range box without a number: message 153, nothing written.
     p->CtlRangeIn->setTextMaxP(QStringLiteral("12x"));
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     EXPECT_FALSE(Salva_File());
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(153));
@@ -460,11 +460,11 @@ TEST_F(Documents, FailedSaveKeepsThePreviousDocumentAndTheName)
         dialogs->clear();
         sh.Salva_Con_Nome = true;
         dialogs->answerFile(target);
-        dialogs->answer(platform::vbOK);
+        dialogs->answer(platform::AnswerOk);
         EXPECT_FALSE(Salva_File());
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_TRUE(dialogs->boxes()[0].text.startsWith(target));
-        EXPECT_EQ(dialogs->boxes()[0].style & vbExclamation, vbExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].style & IconExclamation, IconExclamation);
         EXPECT_EQ(sh.File_Corrente, path);
         EXPECT_TRUE(ed.Dati_Modificati);
     }
@@ -570,11 +570,11 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
 
     const auto expectRefused = [&](const QString &name) {
         dialogs->clear();
-        dialogs->answer(platform::vbOK);
+        dialogs->answer(platform::AnswerOk);
         open(name);
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Invalid File Format"));
-        EXPECT_EQ(dialogs->boxes()[0].style, vbExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
         EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
         EXPECT_EQ(snapshot(), before);
         EXPECT_TRUE(ed.Dati_Modificati);
@@ -627,10 +627,10 @@ TEST_F(Documents, SavePromptAnswers)
         bool stillModified;
     };
     const Case cases[] = {
-        {"No", vbNo, nullptr, 7, true},
-        {"Cancel", vbCancel, nullptr, 2, true},
-        {"Yes, then the dialog cancelled", vbYes, "", 2, true},
-        {"Yes, saved", vbYes, "yes.Q58", 6, false},
+        {"No", AnswerNo, nullptr, 7, true},
+        {"Cancel", AnswerCancel, nullptr, 2, true},
+        {"Yes, then the dialog cancelled", AnswerYes, "", 2, true},
+        {"Yes, saved", AnswerYes, "yes.Q58", 6, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -643,7 +643,7 @@ TEST_F(Documents, SavePromptAnswers)
         EXPECT_EQ(Chiedi_Salvataggio(), c.result);
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("File DfLt0000.Q58 is changed. Save the changes ?"));
-        EXPECT_EQ(dialogs->boxes()[0].style, vbYesNoCancel | vbQuestion);
+        EXPECT_EQ(dialogs->boxes()[0].style, ButtonsYesNoCancel | IconQuestion);
         EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Exit"));
         EXPECT_EQ(dialogs->fileAsks().size(), c.dialogAnswer ? 1u : 0u);
         EXPECT_EQ(ed.Dati_Modificati, c.stillModified);
@@ -654,7 +654,7 @@ TEST_F(Documents, SavePromptAnswers)
     state::shell().Offset_Lingua = 0;
     ed.Dati_Modificati = true;
     dialogs->clear();
-    dialogs->answer(vbNo);
+    dialogs->answer(AnswerNo);
     EXPECT_EQ(Chiedi_Salvataggio(), 7);
     EXPECT_EQ(dialogs->boxes()[0].text,
               QStringLiteral("Le Impostazioni del file yes.Q58 sono cambiate. Salvare i nuovi cambiamenti ?"));

@@ -302,7 +302,7 @@ TEST_F(DoorsTest, OkRefusesATextThatNamesNoListedPort)
             box->clear();
             QTest::keyClicks(box, QString::fromLatin1(c.typed));
         }
-        dialogs->answer(platform::vbOK);
+        dialogs->answer(platform::AnswerOk);
         d.Command1->press();
         ASSERT_EQ(dialogs->boxes().size(), 1u);
         EXPECT_EQ(dialogs->boxes()[0].text, state::resText(272));
@@ -395,7 +395,7 @@ TEST_F(DoorsTest, PortThatWillNotOpenIsNamed)
     doors &d = doorsForm().get();
     d.Combo1->setEditText(QStringLiteral("COM 7"));
     ASSERT_EQ(state::shell().Porta_Com, 7);
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     d.Command1->press();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("The port COM 7 cannot be opened"));

@@ -189,7 +189,7 @@ TEST_F(LanguageSwitch, RangeControlsSpeakTheNewLanguage)
     Program &p = *program;
     language->Command1->press();
     p.CtlRangeIn->setTextMaxP(QStringLiteral("abc"));
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     p.CtlRangeIn->UserControl_ExitFocus();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Formato non valido"));
@@ -197,7 +197,7 @@ TEST_F(LanguageSwitch, RangeControlsSpeakTheNewLanguage)
     language->Command2->press();
     dialogs->clear();
     p.CtlRangeOut->setTextMinP(QStringLiteral("x"));
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     p.CtlRangeOut->UserControl_ExitFocus();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Invalid Format"));

@@ -330,7 +330,7 @@ TEST_F(LanguageAfterEmptyRead, ShowsTheSameWindowInTheOtherLanguage)
     p->Slider3->setValue(12);
     state::editor().Soglia1_Alta = 300;
     state::editor().Soglia1_Bassa = 290;
-    dialogs->answer(platform::vbOK);
+    dialogs->answer(platform::AnswerOk);
     p->Leggi_Pgm();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     ASSERT_EQ(dialogs->boxes()[0].text, en(292));

@@ -118,7 +118,7 @@ TEST_F(MisuraTest, LoadSetsItsFlagsAndLeavesNoPortOpen)
 TEST_F(MisuraTest, RegistersItsControlsWhileItExists)
 {
     Misura &m = load();
-    const state::MainWindowControls &r = state::mainWindow();
+    const window_registry::MainWindowControls &r = window_registry::mainWindow();
     EXPECT_EQ(r.ProgressBar1, m.ProgressBar1);
     EXPECT_EQ(r.Label1, m.Label1);
     EXPECT_EQ(r.Picture1, m.Picture1);
@@ -252,7 +252,7 @@ TEST_F(MisuraNoPortTest, NoPortOpensShowsMessage82AndEnds)
             ASSERT_TRUE(QFile::link(plain.fileName(), dir.filePath(QStringLiteral("ports/com1"))));
         }
         state::shell().Offset_Lingua = c.offset;
-        dialogs->answer(platform::vbOK);
+        dialogs->answer(platform::AnswerOk);
 
         Misura &m = MisuraForm().get();
 
@@ -260,7 +260,7 @@ TEST_F(MisuraNoPortTest, NoPortOpensShowsMessage82AndEnds)
         const auto &box = dialogs->boxes()[0];
         EXPECT_EQ(box.text, c.offset ? QStringLiteral("No communication port is available")
                                      : QStringLiteral("Nessuna porta di comunicazione disponibile"));
-        EXPECT_EQ(box.style, platform::vbOKOnly);
+        EXPECT_EQ(box.style, platform::ButtonsOk);
         EXPECT_EQ(box.title, QString()) << "an empty title";
         EXPECT_TRUE(shell::programEnded());
         EXPECT_FALSE(m.isVisible());

@@ -1,7 +1,7 @@
 // The start-up port scan: the table it fills and the port it chooses, over the outcomes of
 // opening each port; and the real probe on a ports folder.
 #include "platform/commport.h"
-#include "platform/vberror.h"
+#include "platform/run_time_error.h"
 #include "shell/port_scan.h"
 #include "shell_fixture.h"
 

@@ -104,7 +104,7 @@ TEST_F(StartupTest, MainAppliesTheSettingsInOrder)
         s.Modo_Avvio = 1;
         s.Offset_Lingua = int16_t(300 - c.offset);
         s.Indice_Lingua = int16_t(1 - c.language);
-        dialogs->answer(platform::vbOK);
+        dialogs->answer(platform::AnswerOk);
 
         Main();
 

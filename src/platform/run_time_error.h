@@ -16,9 +16,9 @@ enum ErrorNumber : int {
     errPortNotOpen = 8018, // operation needs an open port
 };
 
-class VbError : public std::runtime_error {
+class RunTimeError : public std::runtime_error {
 public:
-    VbError(int number, const QString &description = QString())
+    RunTimeError(int number, const QString &description = QString())
         : std::runtime_error(description.isEmpty() ? ("error " + std::to_string(number)) : description.toStdString()),
           number_(number)
     {}
