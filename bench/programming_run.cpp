@@ -139,6 +139,12 @@ int main(int argc, char **argv)
                          outcome.result);
             return 1;
         }
+        // The scripted boxes are the benchmark's records, not the program's: none may come up.
+        if (!dialogs->boxes().empty()) {
+            std::fprintf(stderr, "bench_program: job %d showed a box: %s\n", job + 1,
+                         qPrintable(dialogs->boxes().front().text));
+            return 1;
+        }
         resident.push_back(residentKb());
         std::printf("programming job %d: resident %.0f kB\n", job + 1, resident.back());
     }

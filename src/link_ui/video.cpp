@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <map>
 
 using state::resText;
@@ -129,7 +130,11 @@ platform::FormInstance<Video> &VideoForm()
 
 void Video::Form_Load()
 {
-    Picture2->setPixmap(platform::resourceIcon(1006).pixmap(32, 32));
+    // Drawn once for the program's life: a fresh icon's pixmap at each job would be cached
+    // by Qt under a key that no later job asks for again, and kept there.
+    // Kept to the end, past the application, so it is never freed after it.
+    static const QPixmap *const picture = new QPixmap(platform::resourceIcon(1006).pixmap(32, 32));
+    Picture2->setPixmap(*picture);
     Label1->setCaption(resText(146));
     Label2->setCaption(resText(147));
     QCoreApplication::processEvents();

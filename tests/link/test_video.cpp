@@ -9,6 +9,7 @@
 #include "platform/resources.h"
 #include "platform/toolbar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -276,4 +277,23 @@ TEST_F(JobWindow, AnimationRestsWhileTheWindowIsHidden)
     EXPECT_TRUE(v.Timer1->Enabled());
     EXPECT_EQ(v.Timer1->Interval(), 200);
     v.Hide();
+}
+
+// Every job opens a new window; its picture is the one drawn for the first, so no job leaves
+// a fresh copy of it behind in Qt's picture cache, and the window itself goes with its job.
+TEST_F(JobWindow, EachJobWindowShowsThePictureDrawnOnce)
+{
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+    Video &first = VideoForm().get();
+    first.Timer2->setEnabled(false);
+    const QPixmap picture = first.Picture2->pixmap();
+    ASSERT_FALSE(picture.isNull());
+    VideoForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
+
+    Video &second = VideoForm().get();
+    second.Timer2->setEnabled(false);
+    EXPECT_EQ(second.Picture2->pixmap().cacheKey(), picture.cacheKey());
+    EXPECT_EQ(second.Picture2->pixmap().toImage(), picture.toImage());
 }
