@@ -50,6 +50,12 @@ std::int16_t To_Int16(double v)
     return static_cast<std::int16_t>(r);
 }
 
+// Degrees C to F in double, for the values the window shows: the range ends and the trips.
+double Cent_Fahr_Exact(double celsius)
+{
+    return celsius * 9.0 / 5.0 + 32.0;
+}
+
 std::string Entry(const std::vector<std::string> &list, int index)
 {
     if (index < 0 || index >= static_cast<int>(list.size()))
@@ -390,9 +396,8 @@ void Decoder::unitRule()
     cfg.Centigradi = !fahrenheit;
     r_.unitaDisplay = fahrenheit ? "  °F" : "  °C";
     if (fahrenheit) {
-        auto centFahr = [](double x) { return x * 9.0 / 5.0 + 32.0; };
-        exactLow_ = centFahr(in_.Range_Letto1);
-        exactHigh_ = centFahr(in_.Range_Letto0);
+        exactLow_ = Cent_Fahr_Exact(in_.Range_Letto1);
+        exactHigh_ = Cent_Fahr_Exact(in_.Range_Letto0);
         shownLow_ = To_Single(exactLow_);
         shownHigh_ = To_Single(exactHigh_);
         degree_ = true;
@@ -629,7 +634,7 @@ void Decoder::filterSetting()
 double Decoder::inRangeUnit(double tripValue) const
 {
     if (degree_)
-        return static_cast<double>(To_Single(tripValue * 9.0 / 5.0 + 32.0));
+        return static_cast<double>(To_Single(Cent_Fahr_Exact(tripValue)));
     if (percent_ && !custom_)
         return tripValue * 100;
     return tripValue;

@@ -205,16 +205,27 @@ void Hand_Back_Request(PlanInProgress &s)
     plan.Livello_Brk = rq.Livello_Brk;
 }
 
+// The window holds a potentiometer's range in percent, the transmitter as a fraction.
+bool Range_In_Percent(const PlanInProgress &s)
+{
+    return Is_Potentiometer(s.code) && !s.custom;
+}
+
+// The window sets the unit bit for a potentiometer too, but a percentage is no temperature:
+// converting it would wreck the range.
+bool Range_In_Fahrenheit(const PlanInProgress &s)
+{
+    return (s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code);
+}
+
 // A value of the window's input unit in the transmitter's: a fraction for a potentiometer,
 // degrees C. The range ends and the trips go through the same steps, so that they meet in
 // one unit.
 float In_Transmitter_Units(const PlanInProgress &s, float value)
 {
-    if (Is_Potentiometer(s.code) && !s.custom)
+    if (Range_In_Percent(s))
         value = value / 100;
-    // The window sets the unit bit for a potentiometer too, but a percentage is no
-    // temperature: converting it would wreck the range.
-    if ((s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code))
+    if (Range_In_Fahrenheit(s))
         value = Fahr_Cent_F(value);
     return value;
 }
@@ -223,8 +234,6 @@ void Range_In_Transmitter_Units(PlanInProgress &s)
 {
     s.upper = In_Transmitter_Units(s, s.rq.Ingr_Max_Pgm);
     s.lower = In_Transmitter_Units(s, s.rq.Ingr_Min_Pgm);
-    const bool percent = Is_Potentiometer(s.code) && !s.custom;
-    const bool fahrenheit = (s.rq.Flag_Pgm & kFlagFahrenheit) && !Is_Potentiometer(s.code);
     // A read end lies on the range code's step; its text, rounded to the window's digits,
     // may lie a hair below it, and the code's truncation would then take a whole step off at
     // every unchanged save. Prepared from the exact value it comes back on its step.
@@ -232,9 +241,9 @@ void Range_In_Transmitter_Units(PlanInProgress &s)
         if (!value || s.custom)
             return;
         double v = *value;
-        if (percent)
+        if (Range_In_Percent(s))
             v = v / 100;
-        if (fahrenheit)
+        if (Range_In_Fahrenheit(s))
             v = (v - 32) * 5 / 9;
         end = static_cast<float>(v);
     };
