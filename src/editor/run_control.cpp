@@ -22,14 +22,6 @@ constexpr unsigned red = 0xFF0000;
 constexpr unsigned yellow = 0xFFFF00;
 constexpr unsigned cyan = 0x00FFFF;
 
-// Command buttons have no back colour of their own; a style sheet paints it and the
-// property keeps the value readable.
-void setButtonBackColor(platform::CommandButton *button, unsigned rgb)
-{
-    button->setProperty("backColor", rgb);
-    button->setStyleSheet(QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')));
-}
-
 } // namespace
 
 // ---- programming parameters ----
@@ -105,8 +97,8 @@ void Program::Modo_Click(int index)
     platform::Toolbar *bar = window_registry::mainWindow().Toolbar1;
     QAction *stopButton = bar ? bar->Button(QStringLiteral("stop")) : nullptr;
     if (index == 0) {
-        setButtonBackColor(Command1, yellow);
-        setButtonBackColor(Command3, yellow);
+        Command1->setBackColor(yellow);
+        Command3->setBackColor(yellow);
         Command3->show();
         if (stopButton)
             stopButton->setVisible(true);
@@ -115,8 +107,8 @@ void Program::Modo_Click(int index)
         Ingr->hide();
         frm_disp->show();
     } else if (index == 1) {
-        setButtonBackColor(Command1, cyan);
-        setButtonBackColor(Command3, cyan);
+        Command1->setBackColor(cyan);
+        Command3->setBackColor(cyan);
         Frame13->hide();
         Command3->hide();
         if (stopButton)

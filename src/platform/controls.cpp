@@ -217,6 +217,18 @@ void CommandButton::press()
         Click();
 }
 
+void CommandButton::setBackColor(unsigned rgb)
+{
+    if (rgb == backColor_ && testAttribute(Qt::WA_SetPalette))
+        return;
+    backColor_ = rgb;
+    // The roles a "background-color" rule would set, so the face looks the same.
+    QPalette p = palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        p.setColor(role, rgbColor(rgb));
+    setPalette(p);
+}
+
 // ---- TextBox ----
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)

@@ -157,7 +157,15 @@ public:
     }
     // Runs Click as a press would, when enabled.
     void press();
+    // The button's face colour, in every state. It is set through the palette, not a style
+    // sheet: a style sheet hands the style a fresh palette at every paint, and each paint then
+    // leaves a new picture in Qt's picture cache.
+    unsigned BackColor() const { return backColor_; }
+    void setBackColor(unsigned rgb);
     Handler Click;
+
+private:
+    unsigned backColor_ = 0xF0F0F0;
 };
 
 // Single-line text box with Change, GotFocus, LostFocus and a character filter.

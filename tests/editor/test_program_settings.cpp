@@ -340,8 +340,8 @@ TEST_F(ProgramSettings, ModeShowsOnePanel)
     EXPECT_TRUE(p->Frame13->isHidden());
     EXPECT_FALSE(stop->isVisible());
     EXPECT_EQ(p->Command1->toolTip(), en(104));
-    EXPECT_EQ(p->Command1->property("backColor").toUInt(), 0x00FFFFu);
-    EXPECT_EQ(p->Command3->property("backColor").toUInt(), 0x00FFFFu);
+    EXPECT_EQ(p->Command1->BackColor(), 0x00FFFFu);
+    EXPECT_EQ(p->Command3->BackColor(), 0x00FFFFu);
 
     p->Modo->at(0)->setValue(true);
     EXPECT_TRUE(p->Ingr->isHidden());
@@ -350,7 +350,7 @@ TEST_F(ProgramSettings, ModeShowsOnePanel)
     EXPECT_FALSE(p->Frame13->isHidden());
     EXPECT_TRUE(stop->isVisible());
     EXPECT_EQ(p->Command1->toolTip(), en(103));
-    EXPECT_EQ(p->Command1->property("backColor").toUInt(), 0xFFFF00u);
+    EXPECT_EQ(p->Command1->BackColor(), 0xFFFF00u);
 
     // Any other index changes nothing.
     p->Modo_Click(2);

@@ -20,11 +20,6 @@ constexpr unsigned red = 0xFF0000;
 constexpr unsigned yellow = 0xFFFF00;
 constexpr unsigned cyan = 0x00FFFF;
 
-unsigned backColor(const QWidget *w)
-{
-    return w->property("backColor").toUInt();
-}
-
 class RunControl : public LoadedProgramFixture {
 protected:
     void SetUp() override
@@ -121,8 +116,8 @@ TEST_F(RunControl, ModeButtonsSwapPanelsColoursAndTips)
 {
     QAction *stop = main.Toolbar1.Button(QStringLiteral("stop"));
     p->Modo_Click(1);
-    EXPECT_EQ(backColor(p->Command1), cyan);
-    EXPECT_EQ(backColor(p->Command3), cyan);
+    EXPECT_EQ(p->Command1->BackColor(), cyan);
+    EXPECT_EQ(p->Command3->BackColor(), cyan);
     EXPECT_TRUE(p->Frame13->isHidden());
     EXPECT_TRUE(p->Command3->isHidden());
     EXPECT_FALSE(stop->isVisible());
@@ -131,8 +126,8 @@ TEST_F(RunControl, ModeButtonsSwapPanelsColoursAndTips)
     EXPECT_FALSE(p->Ingr->isHidden());
 
     p->Modo_Click(0);
-    EXPECT_EQ(backColor(p->Command1), yellow);
-    EXPECT_EQ(backColor(p->Command3), yellow);
+    EXPECT_EQ(p->Command1->BackColor(), yellow);
+    EXPECT_EQ(p->Command3->BackColor(), yellow);
     EXPECT_FALSE(p->Command3->isHidden());
     EXPECT_TRUE(stop->isVisible());
     EXPECT_EQ(p->Command1->toolTip(), en(103));
@@ -142,7 +137,7 @@ TEST_F(RunControl, ModeButtonsSwapPanelsColoursAndTips)
 
     // Any other index changes nothing.
     p->Modo_Click(2);
-    EXPECT_EQ(backColor(p->Command1), yellow);
+    EXPECT_EQ(p->Command1->BackColor(), yellow);
     EXPECT_TRUE(p->Ingr->isHidden());
 }
 

@@ -3,8 +3,11 @@
 #include "platform/run_time_error.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStyleOption>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -524,6 +527,45 @@ TEST(Label, TheFirstBackColourFillsEvenWhenItIsTheDefault)
     label.setBackColor(label.BackColor());
     EXPECT_TRUE(label.autoFillBackground());
     EXPECT_EQ(label.palette().color(QPalette::Window), rgbColor(label.BackColor()));
+}
+
+// The style draws a button's face into Qt's picture cache under a key made of the palette the
+// style is handed. A coloured button switched on and off at every job must hand the same
+// palette each time, or every paint leaves one more picture behind.
+TEST(CommandButton, AColouredFaceIsPaintedFromOnePaletteWhateverItsState)
+{
+    class PaletteSeen : public QProxyStyle {
+    public:
+        void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                           const QWidget *widget) const override
+        {
+            if (element == PE_PanelButtonCommand)
+                keys.insert(option->palette.cacheKey());
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+        mutable QSet<qint64> keys;
+    };
+    auto *style = new PaletteSeen;
+    QWidget window;
+    window.resize(120, 60);
+    auto *button = new CommandButton(QString(), &window);
+    button->setStyle(style);
+    button->setGeometry(10, 10, 44, 38);
+    button->setBackColor(0xFFFF00);
+    button->setBackColor(0x00FFFF);
+    window.show();
+    for (int job = 0; job < 5; ++job) {
+        button->setEnabled(false);
+        (void)button->grab();
+        button->setEnabled(true);
+        (void)button->grab();
+        button->setBackColor(0x00FFFF);
+    }
+    EXPECT_EQ(button->BackColor(), 0x00FFFFu);
+    EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::Button), rgbColor(0x00FFFF));
+    EXPECT_EQ(style->keys.size(), 1);
+    delete button;
+    delete style;
 }
 
 // A read sets the bar for every byte; a bar on screen paints after the burst, not per value,
