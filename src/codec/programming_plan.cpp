@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "codec/input_config.h"
 #include "codec/memory_map.h"
@@ -220,13 +221,17 @@ bool Range_In_Fahrenheit(const PlanInProgress &s)
 
 // A value of the window's input unit in the transmitter's: a fraction for a potentiometer,
 // degrees C. The range ends and the trips go through the same steps, so that they meet in
-// one unit.
-float In_Transmitter_Units(const PlanInProgress &s, float value)
+// one unit. Typed values take single precision; an exact read end takes double.
+template <typename Real> Real In_Transmitter_Units(const PlanInProgress &s, Real value)
 {
     if (Range_In_Percent(s))
         value = value / 100;
-    if (Range_In_Fahrenheit(s))
-        value = Fahr_Cent_F(value);
+    if (Range_In_Fahrenheit(s)) {
+        if constexpr (std::is_same_v<Real, float>)
+            value = Fahr_Cent_F(value);
+        else
+            value = (value - 32) * 5 / 9;
+    }
     return value;
 }
 
@@ -238,14 +243,8 @@ void Range_In_Transmitter_Units(PlanInProgress &s)
     // may lie a hair below it, and the code's truncation would then take a whole step off at
     // every unchanged save. Prepared from the exact value it comes back on its step.
     auto exact = [&](const std::optional<double> &value, float &end) {
-        if (!value || s.custom)
-            return;
-        double v = *value;
-        if (Range_In_Percent(s))
-            v = v / 100;
-        if (Range_In_Fahrenheit(s))
-            v = (v - 32) * 5 / 9;
-        end = static_cast<float>(v);
+        if (value && !s.custom)
+            end = static_cast<float>(In_Transmitter_Units(s, *value));
     };
     exact(s.rq.exactMax, s.upper);
     exact(s.rq.exactMin, s.lower);

@@ -48,7 +48,7 @@ int settingTextAt(int address, const codec::TableLayout &layout, int16_t model)
     case kAddrRangeMaxLow:
     case kAddrRangeMaxHigh: return inputRange;
     case kAddrOutputByte: return outputType;
-    case kAddrModoSoglie: return model == 13 ? outputOptions : trips;
+    case kAddrModoSoglie: return Has_Break_Level(model) ? outputOptions : trips;
     case kAddrZeroRegulator:
     case kAddrSpanRegulator: return outputRegulators;
     case kAddrDamping:
@@ -126,7 +126,7 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
 QString tripsLeftText(const codec::ProgrammingPlan &plan, int16_t model)
 {
     QStringList names;
-    const bool dampingAtTrip1Lower = model == 12 || model == 13;
+    const bool dampingAtTrip1Lower = codec::Has_Damping(model);
     for (int trip = 1; trip <= 2; ++trip) {
         const bool upperOutside = plan.tripOutside[size_t(2 * trip - 2)];
         const bool lowerOutside = plan.tripOutside[size_t(2 * trip - 1)];

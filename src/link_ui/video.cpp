@@ -131,8 +131,8 @@ platform::FormInstance<Video> &VideoForm()
 void Video::Form_Load()
 {
     // Drawn once for the program's life: a fresh icon's pixmap at each job would be cached
-    // by Qt under a key that no later job asks for again, and kept there.
-    // Kept to the end, past the application, so it is never freed after it.
+    // by Qt under a key that no later job asks for again, and kept there. Never freed, since
+    // a static picture would be destroyed after the application, which Qt does not allow.
     static const QPixmap *const picture = new QPixmap(platform::resourceIcon(1006).pixmap(32, 32));
     Picture2->setPixmap(*picture);
     Label1->setCaption(resText(146));
