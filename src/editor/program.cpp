@@ -819,13 +819,8 @@ QString Program::Conf_Err_Comm()
     Label20->setBackColor(lightGrey);
     state::link().Connesso = false;
     txtMod->setText(resText(84));
-    Command1->setEnabled(false);
-    Command3->setEnabled(false);
-    window_registry::setToolbarButtonEnabled(QStringLiteral("start"), false);
-    window_registry::setToolbarButtonEnabled(QStringLiteral("stop"), false);
+    window_registry::setJobCommandsEnabled(Command1, Command3, window_registry::JobCommand::Both, false);
     window_registry::setToolbarButtonEnabled(QStringLiteral("connect"), true);
-    window_registry::setMenuEnabled(main.start, false);
-    window_registry::setMenuEnabled(main.stoppa, false);
     RichTextBox1->setText(resText(115));
     if (main.Picture1)
         main.Picture1->hide();

@@ -142,10 +142,8 @@ void Program::Command1_Click()
     // while the display is open.
     if (Modo->at(0)->Value()) {
         umis->setEnabled(false);
-        Command1->setEnabled(false);
-        Command3->setEnabled(false);
-        window_registry::setMenuEnabled(main.start, false);
-        window_registry::setMenuEnabled(main.stoppa, false);
+        window_registry::setJobCommandsEnabled(Command1, Command3, window_registry::JobCommand::Both, false,
+                                               window_registry::CommandPlaces::ButtonsAndMenu);
         window_registry::setToolbarEnabled(false);
         window_registry::setToolbarButtonEnabled(QStringLiteral("txrx"), true);
         Modo->at(1)->setEnabled(false);

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <chrono>
+#include <optional>
 
 using state::resText;
 
@@ -173,6 +174,152 @@ Check deviceCheck()
     }
 }
 
+// The reads before the stream: the device check, then (unless the user cancelled it, which
+// starts the stream with the starting values) the output byte, the calibration and the range,
+// which set the scale's end points. A value is the run's result when it ends here.
+std::optional<int> readScale(measure::Scale &scale)
+{
+    state::LinkState &link = state::link();
+    const Check check = deviceCheck();
+    if (check == Check::PortLost) {
+        endNotConnected();
+        return 0;
+    }
+    if (check != Check::Same)
+        return std::nullopt;
+
+    uint8_t outputByte = 0;
+    trapped([&] {
+        const Risultato_Lettura r = Leggi_EERAM(7, 1);
+        if (r[0] == 0)
+            outputByte = r[1];
+    });
+
+    std::array<float, 6> calibration{};
+    try {
+        calibration = Leggi_Taratura(outputByte & 3);
+    } catch (const platform::RunTimeError &) {
+        link.Errore_Taratura = true;
+    }
+    if (link.Errore_Taratura) {
+        endNotConnected();
+        return 0;
+    }
+    float P = 0, Q = 0;
+    EsitoCampo range = EsitoCampo::Errore;
+    try {
+        range = Leggi_Campo(P, Q);
+    } catch (const platform::RunTimeError &) {
+        link.Errore_Taratura = true;
+    }
+    // A memory never configured answers but holds no range to measure in: the window
+    // stays connected so that it can be programmed, and the user is told why nothing runs.
+    if (range == EsitoCampo::NonConfigurato && !portLost()) {
+        send(frames::FP);
+        platform::MsgBox(resText(textNotConfigured), platform::IconExclamation | platform::ButtonsOk);
+        return measureNotConfigured;
+    }
+    if (link.Errore_Taratura) {
+        endNotConnected();
+        return 0;
+    }
+    send(frames::FP);
+    measure::setEndPoints(scale, calibration, P, Q);
+    return std::nullopt;
+}
+
+// Measurement mode: the scale takes the input range, the bar its limits, and "MI" starts the
+// stream.
+void startStream(MeasureView &view, measure::Scale &scale)
+{
+    const state::LinkState &link = state::link();
+    send(frames::SM);
+    scale.campoBasso = link.Campo_Basso;
+    scale.span = link.Campo_Alto - link.Campo_Basso;
+    view.setBarMin(measure::barMinimum);
+    if (const auto maximum = measure::barMaximum(scale))
+        view.setBarMax(*maximum);
+    send(frames::MI);
+}
+
+// Stop: the stream ends and the bar and the marks go back to rest.
+void stopStream(MeasureView &view)
+{
+    using Mark = MeasureView::Mark;
+    send(frames::SM);
+    setBar(view, measure::barMinimum);
+    view.setBackColor(Mark::Label19, measure::grey);
+    view.setBackColor(Mark::Label20, measure::grey);
+}
+
+void showPass(MeasureView &view, const measure::Shown &shown)
+{
+    using Caption = MeasureView::Caption;
+    using Mark = MeasureView::Mark;
+    if (shown.label2)
+        view.setCaption(Caption::Label2, *shown.label2);
+    if (shown.fahrenheitCaption)
+        view.setCaption(Caption::Label5, resText(109));
+    if (shown.bar)
+        setBar(view, *shown.bar);
+    if (shown.label19)
+        view.setBackColor(Mark::Label19, *shown.label19);
+    if (shown.label20)
+        view.setBackColor(Mark::Label20, *shown.label20);
+    if (shown.display) {
+        view.setCaption(Caption::display, *shown.display);
+        // After display's own handlers ran: they may have opened the large display.
+        view.setLargeDisplay(*shown.display);
+    }
+}
+
+// One pass per frame until Stop (1) or a frame that cannot be read (-1, not connected).
+int runStream(MeasureView &view, const measure::Scale &scale)
+{
+    using Lamp = MeasureView::Lamp;
+    using Caption = MeasureView::Caption;
+    const state::EditorState &ed = state::editor();
+
+    MeasureLog log;
+    log.create();
+    int64_t lastLog = nowMs();
+
+    measure::RunState run;
+    for (;;) {
+        // The line carries the texts that the previous pass showed.
+        const int64_t now = nowMs();
+        if (now - lastLog > logIntervalMs) {
+            log.writeLine(view.caption(Caption::display), view.caption(Caption::Label2));
+            lastLog = now;
+        }
+
+        if (const auto colour = measure::activityLight(run))
+            view.setFill(Lamp::Spia, *colour);
+
+        const Risultato_Lettura r = Leggi_Dato_Misura();
+        if (r[0] != 0) {
+            endNotConnected();
+            log.close();
+            return -1;
+        }
+        const measure::FrameBytes frame{r[1], r[2], r[3], r[4], r[5]};
+        const measure::Setup setup = currentSetup();
+        const measure::Converted converted = measure::convertFrame(run, setup, scale, frame);
+        if (converted.lamps) {
+            view.setFill(Lamp::Allarme2, converted.lamps->Allarme2);
+            view.setFill(Lamp::Allarme1, converted.lamps->Allarme1);
+        }
+
+        // Stop: this pass's frame has been read and converted but is not shown.
+        if (!ed.Misura_In_Corso) {
+            stopStream(view);
+            log.close();
+            return 1;
+        }
+        showPass(view, measure::showPass(run, setup, scale));
+    }
+}
+
 } // namespace
 
 void setMeasureClock(MeasureClock clock)
@@ -210,126 +357,13 @@ Risultato_Lettura Leggi_Dato_Misura()
 
 int Ciclo_Misura(MeasureView &view)
 {
-    using Lamp = MeasureView::Lamp;
-    using Caption = MeasureView::Caption;
-    using Mark = MeasureView::Mark;
     state::DeviceJob busy;
-    state::EditorState &ed = state::editor();
-    state::LinkState &link = state::link();
-
     measure::Scale scale; // outP 0, outQ 20, D unknown
-    ed.Misura_In_Corso = true;
+    state::editor().Misura_In_Corso = true;
     QCoreApplication::processEvents();
 
-    const Check check = deviceCheck();
-    if (check == Check::PortLost) {
-        endNotConnected();
-        return 0;
-    }
-    // Cancel in the device check starts the stream with the starting values.
-    if (check == Check::Same) {
-        uint8_t outputByte = 0;
-        trapped([&] {
-            const Risultato_Lettura r = Leggi_EERAM(7, 1);
-            if (r[0] == 0)
-                outputByte = r[1];
-        });
-
-        std::array<float, 6> calibration{};
-        try {
-            calibration = Leggi_Taratura(outputByte & 3);
-        } catch (const platform::RunTimeError &) {
-            link.Errore_Taratura = true;
-        }
-        if (link.Errore_Taratura) {
-            endNotConnected();
-            return 0;
-        }
-        float P = 0, Q = 0;
-        EsitoCampo range = EsitoCampo::Errore;
-        try {
-            range = Leggi_Campo(P, Q);
-        } catch (const platform::RunTimeError &) {
-            link.Errore_Taratura = true;
-        }
-        // A memory never configured answers but holds no range to measure in: the window
-        // stays connected so that it can be programmed, and the user is told why nothing runs.
-        if (range == EsitoCampo::NonConfigurato && !portLost()) {
-            send(frames::FP);
-            platform::MsgBox(resText(textNotConfigured), platform::IconExclamation | platform::ButtonsOk);
-            return measureNotConfigured;
-        }
-        if (link.Errore_Taratura) {
-            endNotConnected();
-            return 0;
-        }
-        send(frames::FP);
-        measure::setEndPoints(scale, calibration, P, Q);
-    }
-
-    send(frames::SM);
-    scale.campoBasso = link.Campo_Basso;
-    scale.span = link.Campo_Alto - link.Campo_Basso;
-    view.setBarMin(measure::barMinimum);
-    if (const auto maximum = measure::barMaximum(scale))
-        view.setBarMax(*maximum);
-    send(frames::MI);
-
-    MeasureLog log;
-    log.create();
-    int64_t lastLog = nowMs();
-
-    measure::RunState run;
-    for (;;) {
-        // The line carries the texts that the previous pass showed.
-        const int64_t now = nowMs();
-        if (now - lastLog > logIntervalMs) {
-            log.writeLine(view.caption(Caption::display), view.caption(Caption::Label2));
-            lastLog = now;
-        }
-
-        if (const auto colour = measure::activityLight(run))
-            view.setFill(Lamp::Spia, *colour);
-
-        const Risultato_Lettura r = Leggi_Dato_Misura();
-        if (r[0] != 0) {
-            endNotConnected();
-            log.close();
-            return -1;
-        }
-        const measure::FrameBytes frame{r[1], r[2], r[3], r[4], r[5]};
-        const measure::Setup setup = currentSetup();
-        const measure::Converted converted = measure::convertFrame(run, setup, scale, frame);
-        if (converted.lamps) {
-            view.setFill(Lamp::Allarme2, converted.lamps->Allarme2);
-            view.setFill(Lamp::Allarme1, converted.lamps->Allarme1);
-        }
-
-        // Stop: this pass's frame has been read and converted but is not shown.
-        if (!ed.Misura_In_Corso) {
-            send(frames::SM);
-            setBar(view, measure::barMinimum);
-            view.setBackColor(Mark::Label19, measure::grey);
-            view.setBackColor(Mark::Label20, measure::grey);
-            log.close();
-            return 1;
-        }
-
-        const measure::Shown shown = measure::showPass(run, setup, scale);
-        if (shown.label2)
-            view.setCaption(Caption::Label2, *shown.label2);
-        if (shown.fahrenheitCaption)
-            view.setCaption(Caption::Label5, resText(109));
-        if (shown.bar)
-            setBar(view, *shown.bar);
-        if (shown.label19)
-            view.setBackColor(Mark::Label19, *shown.label19);
-        if (shown.label20)
-            view.setBackColor(Mark::Label20, *shown.label20);
-        if (shown.display) {
-            view.setCaption(Caption::display, *shown.display);
-            // After display's own handlers ran: they may have opened the large display.
-            view.setLargeDisplay(*shown.display);
-        }
-    }
+    if (const std::optional<int> ended = readScale(scale))
+        return *ended;
+    startStream(view, scale);
+    return runStream(view, scale);
 }

@@ -84,17 +84,13 @@ void TentConn::Timeoutin_Timer()
     Timeoutin->setEnabled(false);
 }
 
-QString TentConn::Test_di_Connessione()
-{
-    testing_ = true;
-    platform::CommPort &port = MSComm1();
-    Scaduto_Attesa = false;
-    Timeoutin->setInterval(limitMs);
-    Timeoutin->setEnabled(true);
-    T_Ultimo_Invio = wholeSeconds(clockSeconds());
+namespace {
 
-    // A port that fails during the test counts as no answer: the user gets the same choice.
-    bool portFailed = false;
+// Starts the stream with "MI", again about once a second, until a byte arrives or the time-out
+// timer fires. A port that fails during the test counts as no answer: the user gets the same
+// choice. True when something answered.
+bool waitForAnswer(TentConn &test, platform::CommPort &port)
+{
     try {
         port.discardInput();
         // The answer may come at any moment of the wait below, which must end at its first byte.
@@ -105,62 +101,76 @@ QString TentConn::Test_di_Connessione()
         } watch(port);
         for (;;) {
             QCoreApplication::processEvents();
-            if (clockSeconds() > double(T_Ultimo_Invio) + 1) {
+            if (clockSeconds() > double(test.T_Ultimo_Invio) + 1) {
                 port.Output(frames::MI);
-                N_Tent->setCaption(platform::Str(N_Tentativi));
-                ++N_Tentativi;
-                T_Ultimo_Invio = wholeSeconds(clockSeconds());
+                test.N_Tent->setCaption(platform::Str(test.N_Tentativi));
+                ++test.N_Tentativi;
+                test.T_Ultimo_Invio = wholeSeconds(clockSeconds());
             }
-            if (port.InBufferCount() > 0 || Scaduto_Attesa)
+            if (port.InBufferCount() > 0 || test.Scaduto_Attesa)
                 break;
             // Sleep until something happens: bytes on the port (watched above), the
             // time-out timer, a window event, or the moment of the next resend.
-            const double untilResend = double(T_Ultimo_Invio) + 1 - clockSeconds();
+            const double untilResend = double(test.T_Ultimo_Invio) + 1 - clockSeconds();
             platform::waitForEvents(std::chrono::milliseconds(std::max(1, int(std::ceil(untilResend * 1000.0)) + 1)));
         }
     } catch (const platform::RunTimeError &) {
-        portFailed = true;
+        return false;
     }
-    const bool answered = !portFailed && !Scaduto_Attesa;
+    return !test.Scaduto_Attesa;
+}
+
+// Whatever came, the stream stops.
+void stopStream(platform::CommPort &port)
+{
     try {
         port.discardInput();
         port.Output(frames::SM);
     } catch (const platform::RunTimeError &) {
     }
+}
+
+// The windows follow the outcome: the job commands go on or off, and "connect" stays on for
+// another attempt.
+void showConnection(bool answered)
+{
+    state::link().Connesso = answered;
+    if (!answered)
+        window_registry::setText(window_registry::programWindow().txtMod, resText(84));
+    window_registry::setJobCommandsEnabled(window_registry::JobCommand::Both, answered);
+    window_registry::setToolbarButtonEnabled(QStringLiteral("connect"), true);
+}
+
+// No answer: the user chooses between another test and giving up.
+QString askRetry()
+{
+    const int answer =
+        platform::MsgBox(resText(85), platform::IconCritical | platform::ButtonsRetryCancel, resText(145));
+    if (answer == platform::AnswerRetry)
+        return QStringLiteral("Riprova");
+    auto &program = window_registry::programWindow();
+    window_registry::setText(program.RichTextBox1, resText(115));
+    window_registry::setText(program.txtMod, resText(84));
+    return QStringLiteral("errore");
+}
+
+} // namespace
+
+QString TentConn::Test_di_Connessione()
+{
+    testing_ = true;
+    platform::CommPort &port = MSComm1();
+    Scaduto_Attesa = false;
+    Timeoutin->setInterval(limitMs);
+    Timeoutin->setEnabled(true);
+    T_Ultimo_Invio = wholeSeconds(clockSeconds());
+
+    const bool answered = waitForAnswer(*this, port);
+    stopStream(port);
     Timeoutin->setEnabled(false);
 
-    auto &program = window_registry::programWindow();
-    auto &main = window_registry::mainWindow();
-    QString outcome;
-    if (answered) {
-        state::link().Connesso = true;
-        window_registry::setButtonEnabled(program.Command1, true);
-        window_registry::setButtonEnabled(program.Command3, true);
-        window_registry::setMenuEnabled(main.start, true);
-        window_registry::setMenuEnabled(main.stoppa, true);
-        window_registry::setToolbarButtonEnabled(QStringLiteral("start"), true);
-        window_registry::setToolbarButtonEnabled(QStringLiteral("stop"), true);
-        window_registry::setToolbarButtonEnabled(QStringLiteral("connect"), true);
-    } else {
-        state::link().Connesso = false;
-        window_registry::setText(program.txtMod, resText(84));
-        window_registry::setButtonEnabled(program.Command1, false);
-        window_registry::setButtonEnabled(program.Command3, false);
-        window_registry::setMenuEnabled(main.start, false);
-        window_registry::setMenuEnabled(main.stoppa, false);
-        window_registry::setToolbarButtonEnabled(QStringLiteral("start"), false);
-        window_registry::setToolbarButtonEnabled(QStringLiteral("stop"), false);
-        window_registry::setToolbarButtonEnabled(QStringLiteral("connect"), true);
-        const int answer =
-            platform::MsgBox(resText(85), platform::IconCritical | platform::ButtonsRetryCancel, resText(145));
-        if (answer == platform::AnswerRetry) {
-            outcome = QStringLiteral("Riprova");
-        } else {
-            window_registry::setText(program.RichTextBox1, resText(115));
-            window_registry::setText(program.txtMod, resText(84));
-            outcome = QStringLiteral("errore");
-        }
-    }
+    showConnection(answered);
+    const QString outcome = answered ? QString() : askRetry();
     testing_ = false;
     return outcome;
 }

@@ -209,17 +209,13 @@ void Video::Timer2_Timer()
 
 void Video::runMeasurement()
 {
-    auto &main = window_registry::mainWindow();
     if (auto *spia = window_registry::programWindow().Spia)
         spia->setFillColor(lightGreen);
     const int result = measurementJob() ? measurementJob()() : -1;
     lastJobOutcome().ran = true;
     lastJobOutcome().result = int16_t(result);
-    if (result > 0) {
-        window_registry::setButtonEnabled(window_registry::programWindow().Command1, true);
-        window_registry::setMenuEnabled(main.start, true);
-        window_registry::setToolbarButtonEnabled(QStringLiteral("start"), true);
-    }
+    if (result > 0)
+        window_registry::setJobCommandsEnabled(window_registry::JobCommand::Start, true);
     window_registry::setToolbarEnabled(true);
 }
 

@@ -56,4 +56,33 @@ void setText(platform::MultiText *box, const QString &text)
         box->setText(text);
 }
 
+void setJobCommandsEnabled(platform::CommandButton *start, platform::CommandButton *stop, JobCommand which,
+                           bool enabled, CommandPlaces places)
+{
+    const bool starts = which != JobCommand::Stop;
+    const bool stops = which != JobCommand::Start;
+    // Start's button goes before Stop's: a focused button that goes off hands its focus on.
+    if (starts)
+        setButtonEnabled(start, enabled);
+    if (stops)
+        setButtonEnabled(stop, enabled);
+    const MainWindowControls &main = mainWindow();
+    if (starts)
+        setMenuEnabled(main.start, enabled);
+    if (stops)
+        setMenuEnabled(main.stoppa, enabled);
+    if (places != CommandPlaces::Everywhere)
+        return;
+    if (starts)
+        setToolbarButtonEnabled(QStringLiteral("start"), enabled);
+    if (stops)
+        setToolbarButtonEnabled(QStringLiteral("stop"), enabled);
+}
+
+void setJobCommandsEnabled(JobCommand which, bool enabled, CommandPlaces places)
+{
+    const ProgramControls &program = programWindow();
+    setJobCommandsEnabled(program.Command1, program.Command3, which, enabled, places);
+}
+
 } // namespace window_registry

@@ -65,4 +65,19 @@ void setButtonEnabled(platform::CommandButton *button, bool enabled);
 void setText(platform::TextBox *box, const QString &text);
 void setText(platform::MultiText *box, const QString &text);
 
+// The commands that start and stop a job stand in three places: the programming window's
+// buttons Command1 and Command3, the main window's items start and stoppa, and its toolbar's
+// "start" and "stop". A change of the connection sets all of them; a job sets a part.
+enum class JobCommand { Start, Stop, Both };
+enum class CommandPlaces {
+    Everywhere,
+    ButtonsAndMenu, // a job that turns off the whole toolbar leaves its buttons as they are
+};
+// `start` and `stop` are the programming window's buttons; a window passes its own, as it may
+// not be the registered one while a reload creates the next.
+void setJobCommandsEnabled(platform::CommandButton *start, platform::CommandButton *stop, JobCommand which,
+                           bool enabled, CommandPlaces places = CommandPlaces::Everywhere);
+// The same with the registered programming window's buttons.
+void setJobCommandsEnabled(JobCommand which, bool enabled, CommandPlaces places = CommandPlaces::Everywhere);
+
 } // namespace window_registry
