@@ -4,6 +4,7 @@
 #include "link/views.h"
 #include "platform/attendi.h"
 #include "platform/run_time_error.h"
+#include "state/state.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ void Avanza_Barra(double step)
 
 std::function<void(int, uint8_t)> &memoryReadWatcher()
 {
-    static std::function<void(int, uint8_t)> watcher;
-    return watcher;
+    return state::link().memoryReadWatcher;
 }
 
 Risultato_Lettura Leggi_EERAM(int start, int count)

@@ -25,8 +25,7 @@ namespace {
 
 MeasureClock &clockStore()
 {
-    static MeasureClock clock;
-    return clock;
+    return state::link().measureClock;
 }
 
 int64_t nowMs()

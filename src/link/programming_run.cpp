@@ -143,8 +143,7 @@ QString tripsLeftText(const codec::ProgrammingPlan &plan, int16_t model)
 
 std::optional<codec::ProgrammingPlan> &planStore()
 {
-    static std::optional<codec::ProgrammingPlan> plan;
-    return plan;
+    return state::link().lastPlan;
 }
 
 // A window text as a number; empty when it is none.

@@ -41,15 +41,20 @@ JobWindowHost &jobWindowHost()
     return host;
 }
 
+// Both are put back by state::resetAll(): their types and the job's start value are this
+// layer's, so they cannot live in the state structs.
 JobOutcome &lastJobOutcome()
 {
     static JobOutcome outcome;
+    [[maybe_unused]] static const bool resets = state::resetWithAll([] { outcome = JobOutcome{}; });
     return outcome;
 }
 
 std::function<int()> &measurementJob()
 {
-    static std::function<int()> job = [] { return Ciclo_Misura(windowMeasureView()); };
+    static const auto windowMeasurement = [] { return Ciclo_Misura(windowMeasureView()); };
+    static std::function<int()> job = windowMeasurement;
+    [[maybe_unused]] static const bool resets = state::resetWithAll([] { job = windowMeasurement; });
     return job;
 }
 

@@ -1,5 +1,8 @@
 #include "state/state.h"
 
+#include <utility>
+#include <vector>
+
 namespace state {
 
 ProgramState &all()
@@ -8,9 +11,25 @@ ProgramState &all()
     return s;
 }
 
+namespace {
+std::vector<std::function<void()>> &higherResets()
+{
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+} // namespace
+
 void resetAll()
 {
     all() = ProgramState{};
+    for (const std::function<void()> &reset : higherResets())
+        reset();
+}
+
+bool resetWithAll(std::function<void()> reset)
+{
+    higherResets().push_back(std::move(reset));
+    return true;
 }
 
 codec::TripSettings tripSettings(const EditorState &ed)

@@ -5,10 +5,13 @@
 //
 // Booleans are plain bool in memory; files store them as 16-bit -1/0 (see platform/numtext.h).
 #include "codec/configuration.h"
+#include "codec/programming_plan.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace state {
 
@@ -28,6 +31,12 @@ struct LinkState {
     // exchanging frames; commands that would start another exchange do nothing meanwhile, so
     // the frames of two jobs never interleave.
     bool deviceBusy = false;
+    // The plan of the last programming run: the read-back compares what it reads with it.
+    std::optional<codec::ProgrammingPlan> lastPlan;
+    // Told each byte a memory read takes, while a programming job's read-back watches.
+    std::function<void(int address, uint8_t value)> memoryReadWatcher;
+    // The clock of the measurement log's interval, in milliseconds; empty: the steady clock.
+    std::function<int64_t()> measureClock;
 };
 
 // Marks a device job for as long as it lives; a job started inside another leaves the flag as
@@ -165,8 +174,14 @@ inline ShellState &shell()
     return all().shell;
 }
 
-// Puts every shared variable back to its start value.
+// Puts every shared variable back to its start value, also those of the higher layers that
+// registered their reset.
 void resetAll();
+
+// A shared variable that lives in a higher layer, since its type or its start value belongs
+// there, registers here at its first use the function that puts it back. Returns true, so
+// that a function-local static can hold the registration.
+bool resetWithAll(std::function<void()> reset);
 
 // The trips as the editor holds them, for the programming run and the read-back's comparison.
 codec::TripSettings tripSettings(const EditorState &ed);

@@ -66,6 +66,27 @@ TEST(CustomRange, LastEnteredPointWhenOneWasAppended)
     state::resetAll();
 }
 
+// The job's shared variables, wherever they live, go back to their start with the rest: a
+// test that leaves one set would hand it to the next.
+TEST(JobSharedVariables, ResetAllPutsThemBack)
+{
+    lastJobOutcome().ran = true;
+    lastJobOutcome().notWritten = QStringList{QStringLiteral("Damping")};
+    measurementJob() = nullptr;
+    memoryReadWatcher() = [](int, uint8_t) {};
+    setMeasureClock([] { return int64_t(0); });
+    state::link().lastPlan = codec::ProgrammingPlan{};
+
+    state::resetAll();
+
+    EXPECT_FALSE(lastJobOutcome().ran);
+    EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
+    EXPECT_TRUE(bool(measurementJob()));
+    EXPECT_FALSE(bool(memoryReadWatcher()));
+    EXPECT_FALSE(bool(state::link().measureClock));
+    EXPECT_FALSE(state::link().lastPlan.has_value());
+}
+
 class JobWindow : public LinkTest {
 protected:
     void SetUp() override

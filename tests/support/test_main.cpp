@@ -5,6 +5,26 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+// The folders live in the platform's core, below the shared state, so state::resetAll() cannot
+// put them back: every test ends with the folders the run began with, whichever it set.
+class FolderReset : public ::testing::EmptyTestEventListener {
+public:
+    explicit FolderReset(QString currentFolder) : currentFolder_(std::move(currentFolder)) {}
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        platform::setProgramFolder(QString());
+        platform::setCurrentFolder(currentFolder_);
+    }
+
+private:
+    QString currentFolder_;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,5 +42,6 @@ int main(int argc, char **argv)
     if (runFolder.isValid())
         platform::setCurrentFolder(runFolder.path());
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FolderReset(platform::currentFolder()));
     return RUN_ALL_TESTS();
 }
