@@ -233,6 +233,9 @@ private:
     void clearJobHost();
     // Start's checks in program mode: false when a box or a table refuses the run.
     bool programmingInputsValid();
+    // The input kind of the list's entry shown, found by its text; None when the list shows
+    // no entry of its own (a read input that no list offers).
+    codec::InputKind listedInputKind() const;
 
     // The limits text handed to CtlRangeIn: "min/max/span", a blank before a limit >= 0.
     QString limitsText() const;
