@@ -164,6 +164,27 @@ Row elsewhere(Row r, int cycles, void (*written)(sim::Memory &, const Row &))
     return r;
 }
 
+// A transmitter programmed elsewhere with the temperature difference over 0..800 degrees C:
+// no save of the window may write to it.
+Row unlistedInput(const char *name, int klass)
+{
+    return {.name = name,
+            .family = 4,
+            .klass = klass,
+            .code = 56,
+            .flags = 0x00,
+            .confAdc = 75,
+            .outputCode = 2,
+            .inMin = 0,
+            .inMax = 800,
+            .outLow = 4,
+            .outHigh = 20,
+            .cycles = 2,
+            .firstSaveCounts = true,
+            .saveNotice = kUnlistedInputNotice,
+            .savesNothing = true};
+}
+
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
 // and calibration from 228 on (226 and 227 are configuration on the transmitters that use them).
 bool configurationAddress(int a)
@@ -323,36 +344,8 @@ const Row rows[] = {
     elsewhere({"Pt100_32_400F_class9", 4, 9, 21, 0x0D, 32, 2, 0, (400 - 32) / 1.8, 4, 20}, 3, rangeElsewhere),
     // A temperature difference, an input no list offers: the window shows it but cannot
     // program it, so a save must not turn it into another input.
-    {.name = "TempDifference_class9",
-     .family = 4,
-     .klass = 9,
-     .code = 56,
-     .flags = 0x00,
-     .confAdc = 75,
-     .outputCode = 2,
-     .inMin = 0,
-     .inMax = 800,
-     .outLow = 4,
-     .outHigh = 20,
-     .cycles = 2,
-     .firstSaveCounts = true,
-     .saveNotice = kUnlistedInputNotice,
-     .savesNothing = true},
-    {.name = "TempDifference_class10",
-     .family = 4,
-     .klass = 10,
-     .code = 56,
-     .flags = 0x00,
-     .confAdc = 75,
-     .outputCode = 2,
-     .inMin = 0,
-     .inMax = 800,
-     .outLow = 4,
-     .outHigh = 20,
-     .cycles = 2,
-     .firstSaveCounts = true,
-     .saveNotice = kUnlistedInputNotice,
-     .savesNothing = true},
+    unlistedInput("TempDifference_class9", 9),
+    unlistedInput("TempDifference_class10", 10),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {

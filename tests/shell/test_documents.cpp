@@ -129,6 +129,21 @@ protected:
         dialogs->answerFile(path);
         Apri_Documento();
     }
+
+    // An open that showed one box, `text`, and left the window (as `before` shows it), its
+    // modified flag, the document's name ("DfLt0003.Q58") and its record as they were.
+    void expectOneRefusal(const QString &text, const QStringList &before,
+                          const decltype(state::ShellState::Dati_File) &record)
+    {
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, text);
+        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(state::editor().Dati_Modificati);
+        EXPECT_EQ(state::shell().File_Corrente, QStringLiteral("DfLt0003.Q58"));
+        EXPECT_EQ(state::shell().Dati_File, record);
+    }
 };
 
 int16_t i16At(const QByteArray &b, int offset)
@@ -572,14 +587,7 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         dialogs->clear();
         dialogs->answer(platform::AnswerOk);
         open(name);
-        ASSERT_EQ(dialogs->boxes().size(), 1u);
-        EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Invalid File Format"));
-        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
-        EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_TRUE(ed.Dati_Modificati);
-        EXPECT_EQ(sh.File_Corrente, QStringLiteral("DfLt0003.Q58"));
-        EXPECT_EQ(sh.Dati_File, record);
+        expectOneRefusal(QStringLiteral("Invalid File Format"), before, record);
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -685,15 +693,9 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
             EXPECT_EQ(sh.File_Corrente, path);
             continue;
         }
-        ASSERT_EQ(dialogs->boxes().size(), 1u);
-        EXPECT_EQ(dialogs->boxes()[0].text,
-                  QStringLiteral("The document holds a value the window does not accept: ") + QLatin1String(c.field));
-        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
-        EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_TRUE(ed.Dati_Modificati);
-        EXPECT_EQ(sh.File_Corrente, QStringLiteral("DfLt0003.Q58"));
-        EXPECT_EQ(sh.Dati_File, record);
+        expectOneRefusal(QStringLiteral("The document holds a value the window does not accept: ")
+                             + QLatin1String(c.field),
+                         before, record);
     }
 }
 
