@@ -200,22 +200,32 @@ QString CtlRange::SpanMin() const
     return Label9->Caption();
 }
 
+CtlRange::Limits CtlRange::parseLimits(const QString &t)
+{
+    // lower "/" upper "/" span; the span is the rest of the text.
+    const qsizetype first = t.indexOf(QLatin1Char('/'));
+    const qsizetype second = first < 0 ? -1 : t.indexOf(QLatin1Char('/'), first + 1);
+    Limits l;
+    float v = 0;
+    if (readLimit(first < 0 ? t : t.left(first), v))
+        l.lower = v;
+    if (first >= 0 && readLimit(second < 0 ? t.mid(first + 1) : t.mid(first + 1, second - first - 1), v))
+        l.upper = v;
+    if (second >= 0 && readLimit(t.mid(second + 1), v))
+        l.span = v;
+    return l;
+}
+
 void CtlRange::setSpanMin(const QString &text)
 {
     Label9->setCaption(text);
     fitFrame();
-    const QString t = Label9->Caption();
-    // lower "/" upper "/" span; the span is the rest of the text. A field that is missing or
-    // not a number leaves its value as it was (no host writes such a text).
-    const qsizetype first = t.indexOf(QLatin1Char('/'));
-    const qsizetype second = first < 0 ? -1 : t.indexOf(QLatin1Char('/'), first + 1);
-    float v = 0;
-    if (readLimit(first < 0 ? t : t.left(first), v))
-        limiteMin_ = v;
-    if (first >= 0 && readLimit(second < 0 ? t.mid(first + 1) : t.mid(first + 1, second - first - 1), v))
-        limiteMax_ = v;
-    if (second >= 0 && readLimit(t.mid(second + 1), v))
-        spanMinimo_ = v;
+    // A field that is missing or not a number leaves its value as it was (no host writes such
+    // a text).
+    const Limits l = parseLimits(Label9->Caption());
+    limiteMin_ = l.lower.value_or(limiteMin_);
+    limiteMax_ = l.upper.value_or(limiteMax_);
+    spanMinimo_ = l.span.value_or(spanMinimo_);
 }
 
 QString CtlRange::LTMaxp() const

@@ -68,6 +68,12 @@ public:
     // The whole control, boxes included (QWidget::setEnabled writes it).
     bool Enabled() const { return isEnabled(); }
 
+    // The fields of a limits text; a field that is missing or not a number is empty.
+    struct Limits {
+        std::optional<float> lower, upper, span;
+    };
+    static Limits parseLimits(const QString &text);
+
     // What was parsed from the limits text (0 until SpanMin is written).
     float Limite_Min() const { return limiteMin_; }
     float Limite_Max() const { return limiteMax_; }

@@ -44,12 +44,17 @@ constexpr TypeRow rtds[4] = {
     {-60, 150, "50", nullptr, 0, 100},
 };
 
+float inUnit(double celsius, bool centigradi)
+{
+    return centigradi ? float(celsius) : Cent_Fahr(celsius);
+}
+
 // A thermocouple's or RTD's limits, minimum span and default range, in the window's unit.
 void applyTypeRow(Program &p, const TypeRow &row)
 {
     auto &ed = state::editor();
-    ed.Max_Ingr = p.Converti_Gradi(row.upper);
-    ed.Min_Ingr = p.Converti_Gradi(row.lower);
+    ed.Max_Ingr = inUnit(row.upper, p.Centigradi);
+    ed.Min_Ingr = inUnit(row.lower, p.Centigradi);
     ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
     p.CtlRangeIn->setTextMaxP(p.Converti_Gradi(row.rangeHigh));
     p.CtlRangeIn->setTextMinP(p.Converti_Gradi(row.rangeLow));
@@ -95,12 +100,84 @@ constexpr KindOverride kindOverrides[] = {
     {InputKind::Current, 0, 13, -20, 20, nullptr},
 };
 
+const KindRow *fixedKindRow(InputKind kind)
+{
+    for (const KindRow &row : fixedKinds)
+        if (row.kind == kind)
+            return &row;
+    return nullptr;
+}
+
+// A fixed kind's limits and minimum span on the connected transmitter.
+struct FixedLimits {
+    float lower, upper;
+    const char *span;
+};
+FixedLimits fixedKindLimits(const KindRow &row)
+{
+    const auto &ed = state::editor();
+    FixedLimits l{row.lower, row.upper, row.span};
+    for (const KindOverride &o : kindOverrides) {
+        if (o.kind != row.kind || (o.family && o.family != ed.Famiglia_Disp) || (o.model && o.model != ed.Modello_Disp))
+            continue;
+        l.lower = o.lower;
+        l.upper = o.upper;
+        if (o.span)
+            l.span = o.span;
+    }
+    return l;
+}
+
+// The output entry's limits text on a family; none where the entry keeps the limits it had.
+std::optional<QString> outputLimitsText(int16_t family, int index)
+{
+    // A family this version does not know has family 4's lists, and so its ranges.
+    if (!codec::Is_Known_Family(family))
+        family = 4;
+    if (index == 0)
+        return family == 3   ? QStringLiteral("-20/20/8")
+               : family == 4 ? QStringLiteral("0/20/4")
+                             : QStringLiteral("4/20/4");
+    if (index == 1 && !codec::Has_Current_Output_Only(family))
+        return family == 3 ? QStringLiteral("-10/10/1") : QStringLiteral("0/10/1");
+    return std::nullopt;
+}
+
 } // namespace
 
 float Program::Converti_Gradi(double celsius)
 {
     state::editor().Unita_Ingr = Centigradi ? QStringLiteral("°C") : QStringLiteral("°F");
-    return Centigradi ? float(celsius) : Cent_Fahr(celsius);
+    return inUnit(celsius, Centigradi);
+}
+
+std::optional<Program::RangeLimits> Program::inputRangeLimits(InputKind kind, int typeEntry, bool centigradi)
+{
+    auto typeLimits = [&](const TypeRow *rows, int count) -> std::optional<RangeLimits> {
+        if (typeEntry < 0 || typeEntry >= count)
+            return std::nullopt;
+        return RangeLimits{inUnit(rows[typeEntry].lower, centigradi), inUnit(rows[typeEntry].upper, centigradi)};
+    };
+    if (kind == InputKind::Thermocouple)
+        return typeLimits(thermocouples, int(std::size(thermocouples)));
+    if (kind == InputKind::Rtd)
+        return typeLimits(rtds, int(std::size(rtds)));
+    if (const KindRow *row = fixedKindRow(kind)) {
+        const FixedLimits l = fixedKindLimits(*row);
+        return RangeLimits{l.lower, l.upper};
+    }
+    return std::nullopt;
+}
+
+std::optional<Program::RangeLimits> Program::outputRangeLimits(int outputEntry)
+{
+    const std::optional<QString> text = outputLimitsText(state::editor().Famiglia_Disp, outputEntry);
+    if (!text)
+        return std::nullopt;
+    const CtlRange::Limits l = CtlRange::parseLimits(*text);
+    if (!l.lower || !l.upper)
+        return std::nullopt;
+    return RangeLimits{*l.lower, *l.upper};
 }
 
 QString Program::limitsText() const
@@ -231,27 +308,17 @@ void Program::chooseRtd()
 void Program::chooseFixedKind(InputKind kind)
 {
     auto &ed = state::editor();
-    const KindRow *found = nullptr;
-    for (const KindRow &row : fixedKinds)
-        if (row.kind == kind)
-            found = &row;
+    const KindRow *found = fixedKindRow(kind);
     if (!found)
         return;
     const KindRow &row = *found;
 
     if (row.controlsFirst)
         showKindControls(kind);
-    ed.Min_Ingr = row.lower;
-    ed.Max_Ingr = row.upper;
-    ed.Span_Min_Ingr = QString::fromUtf8(row.span);
-    for (const KindOverride &o : kindOverrides) {
-        if (o.kind != kind || (o.family && o.family != ed.Famiglia_Disp) || (o.model && o.model != ed.Modello_Disp))
-            continue;
-        ed.Min_Ingr = o.lower;
-        ed.Max_Ingr = o.upper;
-        if (o.span)
-            ed.Span_Min_Ingr = QString::fromUtf8(o.span);
-    }
+    const FixedLimits limits = fixedKindLimits(row);
+    ed.Min_Ingr = limits.lower;
+    ed.Max_Ingr = limits.upper;
+    ed.Span_Min_Ingr = QString::fromUtf8(limits.span);
     ed.Unita_Ingr = QString::fromUtf8(row.unit);
     CtlRangeIn->setTextMinP(QString::fromUtf8(row.rangeLow));
     CtlRangeIn->setTextMaxP(QString::fromUtf8(row.rangeHigh));
@@ -349,28 +416,24 @@ void Program::umis_Click()
 
 void Program::Vuscite_Click()
 {
-    // A family this version does not know has family 4's lists, and so its ranges.
-    int16_t family = state::editor().Famiglia_Disp;
-    if (!codec::Is_Known_Family(family))
-        family = 4;
     const int index = Vuscite->ListIndex();
+    const std::optional<QString> limits = outputLimitsText(state::editor().Famiglia_Disp, index);
     if (index == 0) {
         CtlRangeOut->setUnitM(QStringLiteral("mA"));
         CtlRangeOut->setLTMaxp(resText(98));
         CtlRangeOut->setLTMinp(resText(99));
         CtlRangeOut->setTextMaxP(20);
         CtlRangeOut->setTextMinP(4);
-        CtlRangeOut->setSpanMin(family == 3   ? QStringLiteral("-20/20/8")
-                                : family == 4 ? QStringLiteral("0/20/4")
-                                              : QStringLiteral("4/20/4"));
+        CtlRangeOut->setSpanMin(*limits);
     } else if (index == 1) {
         CtlRangeOut->setUnitM(QStringLiteral("V"));
         CtlRangeOut->setLTMaxp(resText(96));
         CtlRangeOut->setLTMinp(resText(97));
-        if (!codec::Has_Current_Output_Only(family)) {
+        // A current-only family keeps the current output's limits.
+        if (limits) {
             CtlRangeOut->setTextMaxP(10);
             CtlRangeOut->setTextMinP(0);
-            CtlRangeOut->setSpanMin(family == 3 ? QStringLiteral("-10/10/1") : QStringLiteral("0/10/1"));
+            CtlRangeOut->setSpanMin(*limits);
         }
     }
 }

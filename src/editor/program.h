@@ -87,6 +87,15 @@ public:
     // A temperature in °C in the unit in use; sets Unita_Ingr to that unit's text.
     float Converti_Gradi(double celsius);
 
+    // The limits the handlers give the input range for a kind and its type entry (thermocouple,
+    // RTD) in a unit, and the output range for an output entry, on the connected transmitter;
+    // none where the window sets none.
+    struct RangeLimits {
+        float lower = 0, upper = 0;
+    };
+    static std::optional<RangeLimits> inputRangeLimits(codec::InputKind kind, int typeEntry, bool centigradi);
+    static std::optional<RangeLimits> outputRangeLimits(int outputEntry);
+
     // ---- public variables ----
     bool Centigradi = true; // true: temperatures in °C
     bool mA4_20 = true;     // true: direct output
@@ -233,6 +242,9 @@ private:
     void clearJobHost();
     // Start's checks in program mode: false when a box or a table refuses the run.
     bool programmingInputsValid();
+    // The input kind of the list's entry shown, found by its text; None when the list shows
+    // no entry of its own (a read input that no list offers).
+    codec::InputKind listedInputKind() const;
 
     // The limits text handed to CtlRangeIn: "min/max/span", a blank before a limit >= 0.
     QString limitsText() const;

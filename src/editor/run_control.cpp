@@ -21,6 +21,7 @@ namespace {
 constexpr unsigned red = 0xFF0000;
 constexpr unsigned yellow = 0xFFFF00;
 constexpr unsigned cyan = 0x00FFFF;
+constexpr int textUnlistedInput = 296;
 
 } // namespace
 
@@ -38,17 +39,8 @@ void Program::par_pgm()
         flags += 0x20;
     }
 
-    // The kind is found by the list's text, entry by entry; an empty list matches nothing.
-    // The temperature difference is in no list: the kinds before it are the listed ones.
     using codec::InputKind;
-    const int listedKinds = codec::List_Position(InputKind::TempDifference);
-    InputKind kind = InputKind::None;
-    for (int i = 0; i < listedKinds && i < Strumento->ListCount(); ++i) {
-        if (Strumento->Text() == Strumento->List(i)) {
-            kind = codec::Input_Kind_At(i);
-            break;
-        }
-    }
+    const InputKind kind = listedInputKind();
     bool unitBit = false;
     switch (kind) {
     case InputKind::Thermocouple:
@@ -88,6 +80,17 @@ void Program::par_pgm()
 
     ed.Codice_Ingresso = code;
     ed.Flag_Pgm = int16_t(flags);
+}
+
+codec::InputKind Program::listedInputKind() const
+{
+    // The kind is found by the list's text, entry by entry; an empty list matches nothing.
+    // The temperature difference is in no list: the kinds before it are the listed ones.
+    const int listedKinds = codec::List_Position(codec::InputKind::TempDifference);
+    for (int i = 0; i < listedKinds && i < Strumento->ListCount(); ++i)
+        if (Strumento->Text() == Strumento->List(i))
+            return codec::Input_Kind_At(i);
+    return codec::InputKind::None;
 }
 
 // ---- mode ----
@@ -191,6 +194,14 @@ bool Program::programmingInputsValid()
 {
     auto &ed = state::editor();
     float value = 0;
+
+    // An input the read found but no list offers has no code this window could hand over:
+    // programming would make the transmitter an unconfigured input. Nothing is sent until
+    // the user chooses one.
+    if (listedInputKind() == codec::InputKind::None) {
+        platform::MsgBox(resText(textUnlistedInput), platform::IconExclamation | platform::ButtonsOk);
+        return false;
+    }
 
     auto refuseRange = [&](CtlRange *range, platform::TextBox *box) {
         const bool italian = range->Language() == 0;

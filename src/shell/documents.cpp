@@ -76,6 +76,37 @@ void showInvalidFormat()
     platform::MsgBox(resText(174), platform::IconExclamation, platform::appTitle());
 }
 
+constexpr int textValueRefused = 297;
+constexpr int textInputRange = 208, textOutputRange = 215;
+
+// The range field that lies outside the limits the window gives its kind and output, or whose
+// minimum is not below its maximum; none when both ranges fit. The points of a custom input
+// replace its range boxes, so there only the output counts.
+std::optional<QString> rangeFault(const DocumentRecord &r)
+{
+    auto fault = [](float min, float max, const std::optional<Program::RangeLimits> &limits,
+                    int captionId) -> std::optional<QString> {
+        const QString caption = resText(captionId);
+        if (limits && max > limits->upper)
+            return caption + QStringLiteral(" Max");
+        if (limits && min < limits->lower)
+            return caption + QStringLiteral(" Min");
+        if (!(min < max))
+            return caption + QStringLiteral(" Min");
+        return std::nullopt;
+    };
+    if (r.Custom == 0) {
+        using codec::InputKind;
+        const InputKind kind = codec::Input_Kind_At(r.Strumento);
+        const int typeEntry = kind == InputKind::Thermocouple ? r.Tipo : kind == InputKind::Rtd ? r.pt : 0;
+        const bool temperature = kind == InputKind::Thermocouple || kind == InputKind::Rtd;
+        const bool centigradi = !temperature || platform::fromFileBool(r.Centigradi);
+        if (auto f = fault(r.inMin, r.inMax, Program::inputRangeLimits(kind, typeEntry, centigradi), textInputRange))
+            return f;
+    }
+    return fault(r.outMin, r.outMax, Program::outputRangeLimits(r.Vuscite == -1 ? 1 : 0), textOutputRange);
+}
+
 QString dialogFilter(const QString &beforeParenthesis)
 {
     const QString ext = state::shell().Estensione_File;
@@ -347,8 +378,12 @@ void Apri_Documento()
         if (name.size() > 2)
             record = shell::readDocumentFile(path);
         Program &program = ProgramForm().get();
+        std::optional<QString> field;
         if (!record || !shell::documentRecordFits(*record, shell::documentLimits(program))) {
             shell::showInvalidFormat();
+        } else if ((field = shell::rangeFault(*record))) {
+            platform::MsgBox(resText(shell::textValueRefused) + *field, platform::IconExclamation,
+                             platform::appTitle());
         } else {
             shell::applyDocument(program, *record);
             sh.Dati_File = shell::writeDocumentRecord(*record);

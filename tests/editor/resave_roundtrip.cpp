@@ -50,9 +50,14 @@ struct Row {
     // program writes the image once for its tables, and the adjust hook then puts back what the
     // transmitter programmed elsewhere holds.
     bool ownTables = false;
+    // The window cannot program what it read: every save shows the notice and sends nothing.
+    bool savesNothing = false;
 };
 
 constexpr int kReverse = 0x40;
+constexpr const char *kUnlistedInputNotice =
+    "The device holds an input that no list of this window offers: nothing was programmed. Choose an input to "
+    "program the device";
 
 // The output counts at the lower and the upper input end, with the regulators' shifts.
 std::pair<double, double> endCounts(const Row &r)
@@ -157,6 +162,27 @@ Row elsewhere(Row r, int cycles, void (*written)(sim::Memory &, const Row &))
     r.adjust = written;
     r.ownTables = true;
     return r;
+}
+
+// A transmitter programmed elsewhere with the temperature difference over 0..800 degrees C:
+// no save of the window may write to it.
+Row unlistedInput(const char *name, int klass)
+{
+    return {.name = name,
+            .family = 4,
+            .klass = klass,
+            .code = 56,
+            .flags = 0x00,
+            .confAdc = 75,
+            .outputCode = 2,
+            .inMin = 0,
+            .inMax = 800,
+            .outLow = 4,
+            .outHigh = 20,
+            .cycles = 2,
+            .firstSaveCounts = true,
+            .saveNotice = kUnlistedInputNotice,
+            .savesNothing = true};
 }
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
@@ -316,6 +342,10 @@ const Row rows[] = {
     // of the pot, 399.987 degF): the text read back must not cost a step at each save.
     elsewhere({"Potentiometer_10_90_class9", 4, 9, 31, 0x00, 5, 2, 0.1, 0.9, 4, 20}, 3, rangeElsewhere),
     elsewhere({"Pt100_32_400F_class9", 4, 9, 21, 0x0D, 32, 2, 0, (400 - 32) / 1.8, 4, 20}, 3, rangeElsewhere),
+    // A temperature difference, an input no list offers: the window shows it but cannot
+    // program it, so a save must not turn it into another input.
+    unlistedInput("TempDifference_class9", 9),
+    unlistedInput("TempDifference_class10", 10),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -352,6 +382,11 @@ protected:
             dialogs->clear();
         }
         ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+        if (GetParam().savesNothing) {
+            EXPECT_EQ(countCommands("$W"), 0);
+            EXPECT_EQ(countCommands("$R"), 0);
+            return;
+        }
         ASSERT_TRUE(lastJobOutcome().readBack);
         ASSERT_GT(countCommands("$W"), 0);
     }

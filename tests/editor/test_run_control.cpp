@@ -563,4 +563,36 @@ TEST_F(ProgramStart, RefusedHandOverSendsNothing)
     EXPECT_TRUE(transmitter.frames().empty());
 }
 
+// A transmitter programmed elsewhere with an input no list offers (the temperature
+// difference): Start refuses until an input is chosen, which then programs as usual.
+TEST_F(ProgramStart, InputThatNoListOffersIsProgrammedOnlyOnceChosen)
+{
+    sim::Memory m = transmitter.memory();
+    m[10] = 56;
+    transmitter.setMemory(m);
+    ProgramForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p = &load();
+    ASSERT_EQ(p->Strumento->ListIndex(), -1);
+    programMode();
+    transmitter.clearFrames();
+
+    dialogs->answer(AnswerOk);
+    p->Command1_Click();
+    EXPECT_EQ(videosShown, 0);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(296));
+    EXPECT_TRUE(transmitter.frames().empty());
+
+    dialogs->clear();
+    p->Strumento->setListIndex(codec::List_Position(codec::InputKind::Rtd));
+    // The trips read lie outside the new kind's range: that box may follow, the refusal not.
+    dialogs->answer(AnswerOk);
+    p->Command1_Click();
+    EXPECT_EQ(videosShown, 1);
+    for (const auto &box : dialogs->boxes())
+        EXPECT_NE(box.text, en(296));
+    EXPECT_EQ(transmitter.memory()[10], 21);
+}
+
 } // namespace

@@ -105,6 +105,14 @@ TEST(ResourceStrings, KnownTextsInBothLanguages)
         {114, english, "Test device Connection :"},
         {82, italian, "Nessuna porta di comunicazione disponibile"},
         {231, english, "Configuration Software"},
+        {296, italian,
+         "Il dispositivo ha un ingresso che nessun elenco di questa finestra offre: non \xC3\xA8 stato programmato "
+         "nulla. Scegliere un ingresso per programmare il dispositivo"},
+        {296, english,
+         "The device holds an input that no list of this window offers: nothing was programmed. Choose an input to "
+         "program the device"},
+        {297, italian, "Il documento contiene un valore che la finestra non accetta: "},
+        {297, english, "The document holds a value the window does not accept: "},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LoadResString(c.offset + c.id), QString::fromUtf8(c.text)) << "id " << c.id << " offset " << c.offset;

@@ -129,6 +129,21 @@ protected:
         dialogs->answerFile(path);
         Apri_Documento();
     }
+
+    // An open that showed one box, `text`, and left the window (as `before` shows it), its
+    // modified flag, the document's name ("DfLt0003.Q58") and its record as they were.
+    void expectOneRefusal(const QString &text, const QStringList &before,
+                          const decltype(state::ShellState::Dati_File) &record)
+    {
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, text);
+        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
+        EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(state::editor().Dati_Modificati);
+        EXPECT_EQ(state::shell().File_Corrente, QStringLiteral("DfLt0003.Q58"));
+        EXPECT_EQ(state::shell().Dati_File, record);
+    }
 };
 
 int16_t i16At(const QByteArray &b, int offset)
@@ -572,14 +587,7 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         dialogs->clear();
         dialogs->answer(platform::AnswerOk);
         open(name);
-        ASSERT_EQ(dialogs->boxes().size(), 1u);
-        EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Invalid File Format"));
-        EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
-        EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_TRUE(ed.Dati_Modificati);
-        EXPECT_EQ(sh.File_Corrente, QStringLiteral("DfLt0003.Q58"));
-        EXPECT_EQ(sh.Dati_File, record);
+        expectOneRefusal(QStringLiteral("Invalid File Format"), before, record);
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -611,6 +619,84 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(ed.Num_Punti, 5);
     EXPECT_FALSE(p->Centigradi);
+}
+
+// A document's ranges must be ones the window allows for the document's own kind, type, unit
+// and output: documents saved here, edited at the ranges' offsets.
+TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    const auto put = [](QByteArray &b, int offset, float v) { std::memcpy(b.data() + offset, &v, 4); };
+    constexpr int inMax = 14, inMin = 18, outMax = 638, outMin = 642;
+    struct Edit {
+        int offset;
+        float value;
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> window; // the window the document is saved from
+        std::vector<Edit> edits;
+        const char *field; // named in the refusal; nullptr: the document opens
+    };
+    using codec::InputKind;
+    const auto kind = [this](InputKind k) {
+        return [this, k] { p->Strumento->setListIndex(codec::List_Position(k)); };
+    };
+    const auto thermocoupleF = [this] {
+        p->Strumento->setListIndex(codec::List_Position(InputKind::Thermocouple));
+        p->umis_Click();
+    };
+    const std::vector<Case> cases = {
+        {"current 0..1200 mA", kind(InputKind::Current), {{inMax, 1200}}, "Input Range Max"},
+        {"current below -10 mA", kind(InputKind::Current), {{inMin, -10.5f}}, "Input Range Min"},
+        {"current at its limits", kind(InputKind::Current), {{inMin, -10}, {inMax, 24}}, nullptr},
+        {"voltage minimum above maximum", kind(InputKind::Voltage), {{inMin, 1000}, {inMax, 100}}, "Input Range Min"},
+        {"voltage minimum at maximum", kind(InputKind::Voltage), {{inMin, 100}, {inMax, 100}}, "Input Range Min"},
+        {"type K above 1370 C", kind(InputKind::Thermocouple), {{inMax, 1400}}, "Input Range Max"},
+        // The same end in degrees F lies within type K's 2498 F.
+        {"type K 1400 F", thermocoupleF, {{inMax, 1400}}, nullptr},
+        {"type K above 2498 F", thermocoupleF, {{inMax, 2500}}, "Input Range Max"},
+        {"Pt100 below -200 C", kind(InputKind::Rtd), {{inMin, -201}}, "Input Range Min"},
+        {"potentiometer above 100 %", kind(InputKind::Potentiometer), {{inMax, 101}}, "Input Range Max"},
+        {"output above 20 mA", kind(InputKind::Voltage), {{outMax, 24}}, "Output Range Max"},
+        {"output below 0 mA", kind(InputKind::Voltage), {{outMin, -1}}, "Output Range Min"},
+        {"output minimum at maximum", kind(InputKind::Voltage), {{outMin, 12}, {outMax, 12}}, "Output Range Min"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindow();
+        c.window();
+        const QString path = doc(QStringLiteral("edited.Q58"));
+        saveAs(path);
+        QByteArray b = bytes(path);
+        ASSERT_EQ(b.size(), 671);
+        for (const Edit &e : c.edits)
+            put(b, e.offset, e.value);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+
+        // A fresh window that the refusal must leave as it is.
+        freshWindow();
+        ed.Dati_Modificati = true;
+        sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
+        const QStringList before = snapshot();
+        const auto record = sh.Dati_File;
+        dialogs->clear();
+        if (c.field)
+            dialogs->answer(platform::AnswerOk);
+        open(path);
+        if (!c.field) {
+            EXPECT_TRUE(dialogs->boxes().empty());
+            EXPECT_EQ(sh.File_Corrente, path);
+            continue;
+        }
+        expectOneRefusal(QStringLiteral("The document holds a value the window does not accept: ")
+                             + QLatin1String(c.field),
+                         before, record);
+    }
 }
 
 TEST_F(Documents, SavePromptAnswers)
