@@ -1,6 +1,7 @@
 # Installs, as root, the Debian packages the build needs, skipping those already there.
+# qt6-translations-l10n holds Qt's own texts in Italian (standard buttons, file dialog).
 tarvion_install_packages() {
-    local wanted="g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgtest-dev $*"
+    local wanted="g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev $*"
     local missing=""
     for p in $wanted; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

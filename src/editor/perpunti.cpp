@@ -21,16 +21,14 @@ namespace pm = editor::points;
 namespace {
 
 constexpr unsigned lightGrey = 0xC0C0C0;
+// The greyed row numbers: plainly lighter than the black ones, yet readable on the frames'
+// grey (about 4.9:1 on the frames, 5.1:1 on the dialog itself); the button face would be 1.6:1.
+constexpr unsigned greyedNumber = 0x474747;
 constexpr int keyUp = 38;
 constexpr int keyDown = 40;
 
 const QString celsiusCaption = QStringLiteral("Temp.IN -20/70°C");
 const QString fahrenheitCaption = QStringLiteral("Temp.IN -4/158°F");
-
-unsigned rgbOf(const QColor &c)
-{
-    return unsigned(c.rgb()) & 0xFFFFFFu;
-}
 
 platform::Label *label(QWidget *parent, const QString &caption = QString())
 {
@@ -67,7 +65,7 @@ PerPunti::PerPunti() : platform::Form(nullptr, Qt::Window | Qt::FramelessWindowH
     buildLayout();
     connectHandlers();
     black_ = 0x000000;
-    greyed_ = rgbOf(palette().color(QPalette::Button));
+    greyed_ = greyedNumber;
 }
 
 // ---- layout ----

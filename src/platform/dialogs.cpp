@@ -5,7 +5,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QUrl>
 #include <stdexcept>
 
@@ -42,6 +44,19 @@ QString withDefaultExt(QString path, const QString &ext)
     return path;
 }
 } // namespace
+
+bool setToolkitLanguage(QLocale::Language language)
+{
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    if (language == QLocale::English)
+        return true;
+    if (!translator.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}
 
 Dialogs &dialogs()
 {
@@ -123,6 +138,8 @@ QString runFileDialog(const FileDialogRequest &request, bool save)
             dialog.selectNameFilter(filters.at(request.filterIndex - 1));
     }
     dialog.setDefaultSuffix(request.defaultExt);
+    // The desktop's own dialog would speak the desktop's language; Qt's speaks the program's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);

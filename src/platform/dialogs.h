@@ -5,6 +5,7 @@
 // installed service is also the one it shows.
 #include "platform/message_box.h"
 
+#include <QLocale>
 #include <QString>
 #include <memory>
 
@@ -36,6 +37,12 @@ Dialogs &dialogs();
 // Installs a service, also as the boxes MsgBox shows, and returns the previous one; nullptr:
 // none.
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> service);
+
+// Qt's own texts (the standard buttons of the boxes, the file dialog's labels and buttons) in
+// the language the program shows: any language but English loads Qt's translation of it, and
+// English takes it away again. False when Qt's translation of that language is not installed;
+// its texts then stay English.
+bool setToolkitLanguage(QLocale::Language language);
 
 // The real service on Qt's message boxes and file dialogs.
 class WidgetDialogs : public Dialogs {

@@ -3,6 +3,7 @@
 #include "codec/memory_map.h"
 #include "editor/program.h"
 #include "link_ui/only_display.h"
+#include "platform/dialogs.h"
 #include "platform/pictures.h"
 #include "platform/resources.h"
 #include "shell/misura.h"
@@ -191,8 +192,14 @@ void showLanguageWindow()
     window.ShowModal();
 }
 
+void applyToolkitLanguage()
+{
+    platform::setToolkitLanguage(state::shell().Offset_Lingua == 0 ? QLocale::Italian : QLocale::English);
+}
+
 void Imposta_Lingua()
 {
+    applyToolkitLanguage();
     Program &program = ProgramForm().get();
     recaptionProgram(program);
     if (Misura *main = MisuraForm().peek())

@@ -40,3 +40,6 @@ void showLanguageWindow();
 // Gives the windows that stay loaded the texts of the current language and, with a
 // transmitter connected, applies its last read configuration again.
 void Imposta_Lingua();
+
+// Qt's own texts (the boxes' buttons, the file dialog) in the language of the program's texts.
+void applyToolkitLanguage();

@@ -4,6 +4,7 @@
 #include "link/serial_link.h"
 #include "platform/numtext.h"
 #include "platform/resources.h"
+#include "shell/language_window.h"
 #include "shell/logo.h"
 #include "shell/misura.h"
 #include "shell/settings.h"
@@ -73,6 +74,7 @@ void Main()
     s.Offset_Lingua = platform::CInt(platform::Val(platform::LoadResString(1)));
     s.Indice_Lingua = s.Lingua_Salvata;
     s.Offset_Lingua = platform::CInt(double(s.Offset_Lingua) * s.Lingua_Salvata);
+    applyToolkitLanguage();
 
     logoForm()->ShowModal();
 

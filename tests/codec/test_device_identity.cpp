@@ -48,10 +48,23 @@ TEST(DeviceIdentityRules, EachRuleAnswersByFamilyClassAndModel)
     }
 }
 
-TEST(DeviceIdentityRules, DampingStepsAreATenthOnModel13AndThreeTenthsOnModel12)
+// The damping byte counts steps of 0.3 s on model 12 and of 0.1 s on model 13: the seconds
+// that a read count shows, and the count that typed seconds are written as, worked by hand.
+TEST(DeviceIdentityRules, DampingStepsTurnTheCountIntoSecondsAndBack)
 {
-    EXPECT_DOUBLE_EQ(Damping_Step(13), 0.1);
-    EXPECT_DOUBLE_EQ(Damping_Step(12), 0.3);
+    struct DampingCase {
+        int model, count;
+        double seconds;
+    };
+    const DampingCase cases[] = {
+        {12, 1, 0.3}, {12, 3, 0.9},  {12, 10, 3.0},   {12, 100, 30.0},
+        {13, 1, 0.1}, {13, 25, 2.5}, {13, 254, 25.4}, {13, 255, 25.5},
+    };
+    for (const DampingCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << " count " << c.count);
+        EXPECT_DOUBLE_EQ(c.count * Damping_Step(c.model), c.seconds);
+        EXPECT_DOUBLE_EQ(c.seconds / Damping_Step(c.model), c.count);
+    }
 }
 
 // Families 3 and 4 have a calibration set for each output code they use, and only for those;

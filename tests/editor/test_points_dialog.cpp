@@ -7,7 +7,9 @@
 
 #include <QLocale>
 #include <QTest>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,6 +163,61 @@ TEST_F(PointsDialog, OpeningStates)
             c.cells);
         // The extrapolated point's row stays empty and hidden.
         EXPECT_TRUE(d.In_fisico[c.shown]->Text().isEmpty());
+    }
+}
+
+// The contrast of two colours as the accessibility guidelines reckon it, from 1 to 21.
+static double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every row number shown, black or greyed, reads against the grey drawn behind it, on both
+// pages, and the greyed ones stay lighter than the black ones.
+TEST_F(PointsDialog, RowNumbersReadAgainstTheirBackgroundInEveryState)
+{
+    // Four points and the appended one: black numbers, the extrapolated row's greyed number and
+    // the greyed rows beyond it; the junction page's rows past its count are greyed too.
+    storeTable({{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"3.075", "3.075"}}, true);
+    state::editor().Num_Punti_Giunto = 3;
+    PerPunti &d = shown();
+    struct Page {
+        const char *name;
+        int index;
+        platform::Label *const *numbers;
+        int rows;
+    };
+    const Page pages[] = {{"sensor", 0, d.N_Punti.data(), 29}, {"junction", 1, d.N_PuntiG.data(), 6}};
+    for (const Page &page : pages) {
+        SCOPED_TRACE(page.name);
+        d.TabStrip1->setSelectedIndex(page.index);
+        const QImage shot = d.grab().toImage();
+        double black = 0, greyed = 21;
+        int greyedRows = 0;
+        for (int i = 0; i < page.rows; ++i) {
+            platform::Label *number = page.numbers[i];
+            if (!number->isVisible())
+                continue;
+            const QColor text = number->palette().color(QPalette::WindowText);
+            // The label's corner lies left of its right-aligned digits and above them.
+            const QColor behind = shot.pixelColor(number->mapTo(&d, QPoint(1, 1)));
+            const double ratio = contrast(text, behind);
+            EXPECT_GE(ratio, 4.5) << "row " << i + 1 << ": " << text.name().toStdString() << " on "
+                                  << behind.name().toStdString();
+            if (text == Qt::black) {
+                black = std::max(black, ratio);
+            } else {
+                greyed = std::min(greyed, ratio);
+                ++greyedRows;
+            }
+        }
+        EXPECT_GT(greyedRows, 0);
+        EXPECT_LT(greyed, black);
     }
 }
 

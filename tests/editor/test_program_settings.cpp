@@ -358,13 +358,4 @@ TEST_F(ProgramSettings, ModeShowsOnePanel)
     EXPECT_EQ(p->Command1->toolTip(), en(103));
 }
 
-TEST_F(ProgramSettings, StopOnlyClearsTheRunningFlag)
-{
-    auto &ed = state::editor();
-    ed.Misura_In_Corso = true;
-    p->Command3->setEnabled(true);
-    p->Command3->press();
-    EXPECT_FALSE(ed.Misura_In_Corso);
-}
-
 } // namespace

@@ -145,7 +145,8 @@ TEST_F(RunControl, StopOnlyClearsTheRunningFlag)
 {
     state::editor().Misura_In_Corso = true;
     const bool startEnabled = p->Command1->isEnabled();
-    p->Command3_Click();
+    p->Command3->setEnabled(true);
+    p->Command3->press();
     EXPECT_FALSE(state::editor().Misura_In_Corso);
     EXPECT_EQ(p->Command1->isEnabled(), startEnabled);
     EXPECT_EQ(videosShown, 0);

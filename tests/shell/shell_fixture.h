@@ -3,6 +3,7 @@
 // dialogs; the windows of the shell are unloaded after each test.
 #include "editor/program.h"
 #include "link/serial_link.h"
+#include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "shell/logo.h"
 #include "shell/misura.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -35,6 +37,12 @@ inline QStringList directoryOrder(const QString &folder)
         ::closedir(dir);
     }
     return names;
+}
+
+// Qt's Italian translation is a package of its own; without it Qt's texts stay English.
+inline bool qtItalianInstalled()
+{
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm"));
 }
 
 inline void dropDeferredDeletes()
@@ -67,6 +75,8 @@ protected:
         inProcess.reset();
         platform::setProgramFolder(previousProgramFolder_);
         platform::setCurrentFolder(previousCurrentFolder_);
+        // A test that ran in Italian leaves Qt's own texts as the next test expects them.
+        platform::setToolkitLanguage(QLocale::English);
     }
 
     QString path(const QString &name) const { return folder.filePath(name); }

@@ -7,8 +7,15 @@
 #include "shell_fixture.h"
 #include "state/texts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -23,6 +30,71 @@ struct Tip {
 };
 const Tip tips[] = {{"apri", 59}, {"salva", 60},    {"start", 65}, {"stop", 66},
                     {"txrx", 77}, {"connect", 114}, {"Wiz", 184},  {"exit", 63}};
+
+// Runs `show`, which opens one modal window of Qt's, and `read` on that window once it is up;
+// `read` closes it.
+void whileShown(const std::function<void()> &show, const std::function<void(QWidget &)> &read)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *up = QApplication::activeModalWidget();
+        if (seen || !up)
+            return;
+        seen = true;
+        read(*up);
+        up->close();
+    });
+    poll.start();
+    show();
+    EXPECT_TRUE(seen);
+}
+
+QString withoutMnemonic(const QAbstractButton *button)
+{
+    return button ? button->text().remove('&') : QStringLiteral("(none)");
+}
+
+// The buttons of the real service's box of `style`, in the box's order of choices; Cancel
+// answers it.
+QStringList boxButtons(int style, const QList<QMessageBox::StandardButton> &choices)
+{
+    QStringList texts;
+    whileShown([style] { platform::WidgetDialogs().msgBox(QStringLiteral("?"), style, QStringLiteral("t")); },
+               [&](QWidget &up) {
+                   auto *box = qobject_cast<QMessageBox *>(&up);
+                   ASSERT_NE(box, nullptr);
+                   for (QMessageBox::StandardButton choice : choices)
+                       texts << withoutMnemonic(box->button(choice));
+                   box->button(QMessageBox::Cancel)->click();
+               });
+    return texts;
+}
+
+// The save dialog's "Look in" and "File name" labels and its two buttons.
+QStringList saveDialogTexts(const QString &folder)
+{
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("t");
+    request.filter = QStringLiteral("Q58 (*.q58)|*.q58");
+    request.initialDir = folder;
+    QStringList texts;
+    whileShown([&] { platform::WidgetDialogs().saveFile(request); },
+               [&](QWidget &up) {
+                   for (const char *name : {"lookInLabel", "fileNameLabel"}) {
+                       auto *label = up.findChild<QLabel *>(QString::fromLatin1(name));
+                       texts << (label ? label->text().remove('&') : QStringLiteral("(none)"));
+                   }
+                   auto *buttons = up.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+                   ASSERT_NE(buttons, nullptr);
+                   for (QAbstractButton *button : buttons->buttons())
+                       if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                           texts << withoutMnemonic(button);
+                   texts << withoutMnemonic(buttons->button(QDialogButtonBox::Cancel));
+               });
+    return texts;
+}
 
 class LanguageSwitch : public ShellTest {
 protected:
@@ -278,6 +350,40 @@ TEST_F(LanguageSwitch, WindowTurnsItsIconWhileShown)
     EXPECT_TRUE(timerRunning);
     EXPECT_EQ(frames.back(), 10);
     EXPECT_EQ(&LanguageForm().get(), &w);
+}
+
+// Qt's own windows, the boxes' standard buttons and the file dialog, take the language from
+// the translation the switch loads, and lose it again with English.
+TEST_F(LanguageSwitch, QtsOwnBoxesAndFileDialogSpeakTheLanguage)
+{
+    if (!qtItalianInstalled())
+        GTEST_SKIP() << "Qt's Italian translation (qtbase_it.qm, Debian package qt6-translations-l10n) is not in "
+                     << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+    // The Retry/Cancel box's buttons, the Yes/No/Cancel box's, and the save dialog's "Look in"
+    // and "File name" labels and its two buttons.
+    struct Step {
+        const char *name;
+        platform::CommandButton *button;
+        const char *texts[3];
+    };
+    const Step steps[] = {
+        {"Italian",
+         language->Command1,
+         {"Riprova | Annulla", "Sì | No | Annulla", "Cerca in: | Nome del file: | Salva | Annulla"}},
+        {"English",
+         language->Command2,
+         {"Retry | Cancel", "Yes | No | Cancel", "Look in: | File name: | Save | Cancel"}},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.button->press();
+        const QStringList shown[] = {
+            boxButtons(platform::ButtonsRetryCancel, {QMessageBox::Retry, QMessageBox::Cancel}),
+            boxButtons(platform::ButtonsYesNoCancel, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}),
+            saveDialogTexts(folder.path())};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(shown[i].join(QStringLiteral(" | ")).toStdString(), s.texts[i]);
+    }
 }
 
 // From the keyboard: Return presses the focused language button (as Space does) and leaves

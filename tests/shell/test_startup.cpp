@@ -124,6 +124,9 @@ TEST_F(StartupTest, MainAppliesTheSettingsInOrder)
         EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(c.offset + 82));
         ASSERT_TRUE(MisuraForm().loaded());
         EXPECT_EQ(MisuraForm()->f->title(), platform::LoadResString(c.offset + 58));
+        // Qt's own texts too, when its translation is there.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Retry"),
+                  c.offset == 0 && qtItalianInstalled() ? QStringLiteral("Riprova") : QStringLiteral("Retry"));
         EXPECT_TRUE(shell::programEnded());
         EXPECT_FALSE(MisuraForm()->isVisible());
         EXPECT_FALSE(ProgramForm().loaded());
