@@ -54,17 +54,12 @@ protected:
         transmitter.clearFrames();
     }
 
-    // Connected as connect() leaves it, then the port reopened on the real pseudo-terminal, which
-    // a test can unplug: the faults of the line itself. The load before it proves nothing of the
-    // line, so it takes no real time.
+    // Connected as connect() leaves it, then on the real pseudo-terminal, which a test can
+    // unplug: the faults of the line itself.
     void connectOnTheLine()
     {
         connect();
-        // Nothing of the load is still on its way, stamped in virtual time.
-        ASSERT_EQ(transmitter.nextDue(), sim::Clock::time_point::max());
-        MSComm1().setPortOpen(false);
-        plugTransmitter(transmitter.identity(), Wire::Pty);
-        MSComm1().setPortOpen(true);
+        ASSERT_NO_FATAL_FAILURE(moveToTheLine());
         ASSERT_TRUE(MSComm1().PortOpen());
     }
 
