@@ -125,6 +125,20 @@ protected:
         ASSERT_TRUE(transmitter.linkAs(folder.filePath(QStringLiteral("ports/com1")), &error)) << error.toStdString();
     }
 
+    // From here on the transmitter answers over the real pseudo-terminal, its memory and mode
+    // as the virtual time left them; a port that is open is opened again on the line. What came
+    // before proves nothing of the line, so it takes no real time.
+    void moveToTheLine()
+    {
+        // Nothing is still on its way, stamped in virtual time.
+        ASSERT_EQ(transmitter.nextDue(), sim::Clock::time_point::max());
+        const bool open = MSComm1().PortOpen();
+        MSComm1().setPortOpen(false);
+        ASSERT_NO_FATAL_FAILURE(plugTransmitter(transmitter.identity(), Wire::Pty));
+        if (open)
+            MSComm1().setPortOpen(true);
+    }
+
     Program &load() { return ProgramForm().get(); }
 
     std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }

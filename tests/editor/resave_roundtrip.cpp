@@ -425,8 +425,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
 {
     const Row &r = GetParam();
     transmitter.setMemory(buildImage(r));
-    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, uint8_t(r.model)},
-                    r.onALine ? Wire::Pty : Wire::InProcess);
+    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, uint8_t(r.model)});
     sim::Memory written = transmitter.memory();
     if (!r.firstSaveCounts || r.ownTables) {
         ASSERT_NO_FATAL_FAILURE(reload());
@@ -442,6 +441,11 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             r.adjust(written, r);
             transmitter.setMemory(written);
         }
+    }
+    // A row on the line compares its saves there; the first save, compared with nothing, ran in
+    // virtual time.
+    if (r.onALine) {
+        ASSERT_NO_FATAL_FAILURE(moveToTheLine());
     }
 
     const int saves = r.edit == Edit::None ? r.cycles : 1;

@@ -1,6 +1,7 @@
 // Start in program mode when things go wrong on the transmitter's side: the port lost during
 // the run or before it, a write the transmitter drops, and a memory that was never configured.
-// The programming window runs against the simulated transmitter on its pseudo-terminal.
+// The programming window runs against the simulated transmitter: a line that goes away is its
+// real pseudo-terminal hung up, everything else runs in the test's process on a virtual clock.
 #include "program_fixture.h"
 
 #include "codec/memory_map.h"
@@ -43,14 +44,23 @@ protected:
         ProgramFixture::TearDown();
     }
 
+    // The window loaded and connected, in virtual time.
     void connect(const sim::Memory &memory = sim::defaultMemory())
     {
         transmitter.setMemory(memory);
-        // Faults of the line itself: the real pseudo-terminal, which a test can unplug.
-        plugTransmitter({4, 10, 0, 0}, Wire::Pty);
+        plugTransmitter({4, 10, 0, 0});
         p = &load();
         state::editor().Dati_Modificati = false;
         transmitter.clearFrames();
+    }
+
+    // Connected as connect() leaves it, then on the real pseudo-terminal, which a test can
+    // unplug: the faults of the line itself.
+    void connectOnTheLine()
+    {
+        connect();
+        ASSERT_NO_FATAL_FAILURE(moveToTheLine());
+        ASSERT_TRUE(MSComm1().PortOpen());
     }
 
     void programMode() { p->Modo->at(1)->setValue(true); }
@@ -104,7 +114,7 @@ class PortLostDuringTheRun : public RunFailures, public ::testing::WithParamInte
 
 TEST_P(PortLostDuringTheRun, EndsAsACommunicationFailure)
 {
-    connect();
+    connectOnTheLine();
     programMode();
     const QString summaryBefore = p->RichTextBox1->Text();
     ASSERT_NE(summaryBefore, en(115));
@@ -171,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Points, PortLostDuringTheRun,
 
 TEST_F(RunFailures, StartWithThePortGoneSaysSoAndConnectReconnects)
 {
-    connect();
+    connectOnTheLine();
     programMode();
     // unplug() returns with the transmitter's ends of the line closed: the line is hung up now.
     transmitter.unplug();
@@ -214,7 +224,7 @@ class MeasurePortLost : public RunFailures, public ::testing::WithParamInterface
 // window not connected; it never asks whether the transmitter changed.
 TEST_P(MeasurePortLost, EndsOnceAsACommunicationFailure)
 {
-    connect();
+    connectOnTheLine();
     ASSERT_TRUE(p->Modo->at(0)->Value());
     dialogs->answer(AnswerOk);
     const auto measure = [this] {
