@@ -722,8 +722,9 @@ void Decoder::customTables()
 // The Float_24 entries of one table into `entries` from index 1; returns how many there are.
 template <std::size_t Size> int Decoder::readEntries(const ByteRun &span, std::array<double, Size> &entries) const
 {
+    // The table reads refuse spans longer than the arrays; the loop keeps to them all the same.
     int count = 0;
-    for (int offset = 0; offset < span.count; offset += kFloat24Size)
+    for (int offset = 0; offset < span.count && count + 1 < static_cast<int>(Size); offset += kFloat24Size)
         At(entries, ++count) = float24(span.start + offset);
     return count;
 }
