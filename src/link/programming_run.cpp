@@ -312,6 +312,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Conf_Uscita = cs.Conf_Uscita;
     for (size_t i = 0; i < rq.Soglia_Raw.size(); ++i)
         rq.Soglia_Raw[i] = cs.Soglia_Raw[i + 1];
+    rq.tripWordsAsRead = cs.tripWordsAsRead;
     rq.Livello_Brk = cs.Livello_Brk;
     rq.Fattore_R0 = int16_t(std::lround(cs.Fattore_R0));
 
@@ -348,6 +349,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     ed.Modo_Soglie = plan.Modo_Soglie;
     for (size_t i = 0; i < plan.Soglia_Raw.size(); ++i)
         cs.Soglia_Raw[i + 1] = plan.Soglia_Raw[i];
+    cs.tripWordsAsRead = cs.tripWordsAsRead && plan.tripsLeft();
     cs.Livello_Brk = plan.Livello_Brk;
 
     // Trips outside the range do not stop the run: a transmitter whose trip the damping

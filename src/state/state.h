@@ -66,7 +66,10 @@ struct CodecState {
     int16_t Livello_Brk = 0;             // model 13: address 12
     double Damping_Letto = 0;            // models 12 and 13, seconds
     std::array<int16_t, 5> Soglia_Raw{}; // 1..4: trip words in output counts
-    double Ipt100 = 0;                   // excitation current of the 100-ohm sensors, mA
+    // The trip words are the transmitter's own, as the last read took them: each the 16 bits
+    // of its two bytes, so one whose high byte is 128 or more (no output count) is negative.
+    bool tripWordsAsRead = false;
+    double Ipt100 = 0; // excitation current of the 100-ohm sensors, mA
     // The last read found a memory never configured: there is no read configuration to
     // decode again, the window shows its own choices.
     bool lastReadNotConfigured = false;

@@ -159,6 +159,16 @@ Row elsewhere(Row r, int cycles, void (*written)(sim::Memory &, const Row &))
     return r;
 }
 
+// Model 13 with a damping of 12.8 s or more: the damping byte, the high byte of trip 1's lower
+// point, makes that word no output count. Another program wrote the trips and the delay.
+void longDampingOverTrips(sim::Memory &m, const Row &r)
+{
+    putTripWords(m, r, {150, 140, 50, 40});
+    m[226] = 254; // 25.4 s in steps of 0.1 s
+    m[227] = 200; // 10 s in steps of 0.05 s
+    m[12] = 0x6E; // break level with a current output
+}
+
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
 // and calibration from 228 on (226 and 227 are configuration on the transmitters that use them).
 bool configurationAddress(int a)
@@ -316,6 +326,23 @@ const Row rows[] = {
     // of the pot, 399.987 degF): the text read back must not cost a step at each save.
     elsewhere({"Potentiometer_10_90_class9", 4, 9, 31, 0x00, 5, 2, 0.1, 0.9, 4, 20}, 3, rangeElsewhere),
     elsewhere({"Pt100_32_400F_class9", 4, 9, 21, 0x0D, 32, 2, 0, (400 - 32) / 1.8, 4, 20}, 3, rangeElsewhere),
+    // The damping reaches into trip 1's lower word so far that it is no output count: trip 2
+    // and the delay are still the transmitter's, and only that word is named.
+    elsewhere({.name = "Model13_damping_beyond_12_8s_over_trip1_lower",
+               .family = 3,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x05,
+               .confAdc = 32,
+               .outputCode = 1,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .model = 13,
+               .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored "
+                             "at the same address). Outside the input range: Trip 1 low (Damping)"},
+              2, longDampingOverTrips),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
