@@ -546,6 +546,19 @@ void Program::applyDecoded(const codec::DecodeResult &r)
         ed.Giunto_Fisico[size_t(i)] = float(t.giuntoFisico[size_t(i)]);
         ed.Giunto_Ingresso[size_t(i)] = float(t.giuntoIngresso[size_t(i)]);
     }
+    // Each point that the rounding moved keeps the value read behind it, for an unchanged save.
+    ed.exactPoints = {};
+    if (r.exactPoints) {
+        const codec::PointTables &x = *r.exactPoints;
+        auto keep = [](auto &exact, const auto &shown, const auto &read) {
+            for (size_t i = 0; i < exact.size(); ++i)
+                exact[i] = state::ExactPoint{shown[i], read[i]};
+        };
+        keep(ed.exactPoints.fisico, ed.Punti_Fisico, x.fisico);
+        keep(ed.exactPoints.ingresso, ed.Punti_Ingresso, x.ingresso);
+        keep(ed.exactPoints.giuntoFisico, ed.Giunto_Fisico, x.giuntoFisico);
+        keep(ed.exactPoints.giuntoIngresso, ed.Giunto_Ingresso, x.giuntoIngresso);
+    }
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;
     ed.Punto_Aggiunto = false;

@@ -293,8 +293,8 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Ultimo_Punto_Giunto = ed.Ultimo_Punto_Giunto;
     rq.Punto_Aggiunto = ed.Punto_Aggiunto;
     for (size_t i = 0; i < rq.Punti_Fisico.size() && i < ed.Punti_Fisico.size(); ++i) {
-        rq.Punti_Fisico[i] = ed.Punti_Fisico[i];
-        rq.Punti_Ingresso[i] = ed.Punti_Ingresso[i];
+        rq.Punti_Fisico[i] = float(state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]));
+        rq.Punti_Ingresso[i] = float(state::pointForRun(ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]));
     }
     for (size_t i = 0; i < rq.In_fisicoG.size() && i < window.In_fisicoG.size(); ++i) {
         rq.In_fisicoG[i] = window.In_fisicoG[i];

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace state {
 
@@ -75,6 +76,17 @@ struct CodecState {
     bool lastReadNotConfigured = false;
 };
 
+// A point of the custom tables that the read-back rounded for the points window: the value the
+// table holds and the value read behind it.
+struct ExactPoint {
+    float shown = 0;
+    double read = 0;
+};
+struct ExactPoints {
+    std::array<std::optional<ExactPoint>, 30> fisico{}, ingresso{};
+    std::array<std::optional<ExactPoint>, 7> giuntoFisico{}, giuntoIngresso{};
+};
+
 // Configuration editor: identity, programming parameters, trips, point tables, flags.
 struct EditorState {
     int16_t Famiglia_Disp = 4;
@@ -112,6 +124,8 @@ struct EditorState {
     int16_t Ultimo_Punto = 0;
     int16_t Ultimo_Punto_Giunto = 0;
     bool Punto_Aggiunto = false;
+    // The read values behind the tables' rounded ones; a point edited since holds another value.
+    ExactPoints exactPoints;
 
     int16_t Fase_Lampeggio = 1; // blink phase of the guided procedure's marker, 1 or -1
 };
@@ -173,5 +187,9 @@ void resetAll();
 
 // The trips as the editor holds them, for the programming run and the read-back's comparison.
 codec::TripSettings tripSettings(const EditorState &ed);
+
+// The value a programming run takes for a point of the custom tables: the one read while the
+// table still holds the rounded value the read-back put there, else the table's own.
+double pointForRun(float held, const std::optional<ExactPoint> &exact);
 
 } // namespace state
