@@ -119,6 +119,22 @@ struct CustomTableValues {
     int junctionPoints = 0;
 };
 
+// The converted points as the points window shows them, rounded to its texts, and as read.
+struct ConvertedPoints {
+    PointTables shown, exact;
+
+    template <typename Column> void put(Column PointTables::*column, int index, float value, const char *pattern)
+    {
+        At(exact.*column, index) = value;
+        At(shown.*column, index) = To_Single(Round_Through(value, pattern));
+    }
+    template <typename Column> void putAsRead(Column PointTables::*column, int index, float value)
+    {
+        At(exact.*column, index) = value;
+        At(shown.*column, index) = value;
+    }
+};
+
 // The output calibration's two points: converter counts C0 and C1 at the output values C3 and
 // C2. All 0 when the transmitter has no calibration set for its output.
 struct OutputCalPoints {
@@ -207,6 +223,7 @@ private:
     }
     double wordF(int address) const { return mem(address) + 256.0 * mem(address + 1); }
     double float24(int a) const { return Decodifica_Float(mem(a + 1), mem(a), mem(a + 2)); }
+    double float24Middle(int a) const { return Float_Middle(mem(a + 1), mem(a), mem(a + 2)); }
 
     void inputSection();
     void unitRule();
@@ -228,16 +245,20 @@ private:
     void trips();
     void customTables();
     int storedOutputCode() const { return mem(kAddrOutputByte) & kOutputCodeMask; }
-    template <std::size_t Size> int readEntries(const ByteRun &span, std::array<double, Size> &entries) const;
-    CustomTableValues readCustomTables(const CustomTableSpans &spans) const;
+    // Which value of a table entry is taken: the one its bytes hold, or the middle of the
+    // values the programming run's encoding would store as those bytes.
+    enum class EntryValue { Stored, Middle };
+    template <std::size_t Size>
+    int readEntries(const ByteRun &span, std::array<double, Size> &entries, EntryValue which) const;
+    CustomTableValues readCustomTables(const CustomTableSpans &spans, EntryValue which) const;
     void storedBreakDirection();
     PointConversion pointConversion() const;
     OutputCalPoints outputCalPoints(int family, const PointConversion &pc) const;
-    bool convertPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out);
-    bool voltagePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const;
-    bool thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const;
-    bool resistivePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out);
-    bool currentPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const;
+    bool convertPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out);
+    bool voltagePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
+    bool thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
+    bool resistivePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out);
+    bool currentPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
     void pointCounts(const CustomTableValues &t, double rmax);
 };
 
@@ -702,44 +723,53 @@ void Decoder::customTables()
         r_.customTablesFault = plan.fault;
         return;
     }
-    const CustomTableValues tables = readCustomTables(Custom_Table_Spans(diodeStart, oddStart, outputStart, emfStart));
+    const CustomTableSpans spans = Custom_Table_Spans(diodeStart, oddStart, outputStart, emfStart);
+    const CustomTableValues tables = readCustomTables(spans, EntryValue::Stored);
     r_.pointsRead = static_cast<std::int16_t>(tables.sensorPoints);
     r_.junctionPointsRead = static_cast<std::int16_t>(tables.junctionPoints);
 
     storedBreakDirection();
 
     // The points are converted into a working copy; it replaces the tables only when every
-    // division had a divisor, otherwise the tables keep what they held.
+    // division had a divisor, otherwise the tables keep what they held. The values behind the
+    // texts come from the middles of the entries: the run's encoding truncates, and the stored
+    // value itself, converted there and back with a little rounding below it, would lose a
+    // step at every unchanged save.
     const PointConversion conversion = pointConversion();
-    PointTables converted = cfg.points;
-    if (convertPoints(tables, conversion, converted)) {
-        cfg.points = converted;
+    ConvertedPoints converted{cfg.points, cfg.points}, fromMiddles = converted;
+    if (convertPoints(tables, conversion, converted)
+        && convertPoints(readCustomTables(spans, EntryValue::Middle), conversion, fromMiddles)) {
+        cfg.points = converted.shown;
+        r_.exactPoints = fromMiddles.exact;
         r_.tablesConverted = true;
     }
     pointCounts(tables, conversion.rmax);
 }
 
 // The Float_24 entries of one table into `entries` from index 1; returns how many there are.
-template <std::size_t Size> int Decoder::readEntries(const ByteRun &span, std::array<double, Size> &entries) const
+template <std::size_t Size>
+int Decoder::readEntries(const ByteRun &span, std::array<double, Size> &entries, EntryValue which) const
 {
+    // The table reads refuse spans longer than the arrays; the loop keeps to them all the same.
     int count = 0;
-    for (int offset = 0; offset < span.count; offset += kFloat24Size)
-        At(entries, ++count) = float24(span.start + offset);
+    for (int offset = 0; offset < span.count && count + 1 < static_cast<int>(Size); offset += kFloat24Size)
+        At(entries, ++count) =
+            which == EntryValue::Middle ? float24Middle(span.start + offset) : float24(span.start + offset);
     return count;
 }
 
-CustomTableValues Decoder::readCustomTables(const CustomTableSpans &spans) const
+CustomTableValues Decoder::readCustomTables(const CustomTableSpans &spans, EntryValue which) const
 {
     CustomTableValues t;
     std::array<double, kMaxSensorPoints + 1> even{}, odd{};
-    t.sensorPoints = readEntries(spans.evenHalf, even);
-    t.sensorPoints += readEntries(spans.oddHalf, odd);
+    t.sensorPoints = readEntries(spans.evenHalf, even, which);
+    t.sensorPoints += readEntries(spans.oddHalf, odd, which);
     // The breakpoints alternate between the halves, the odd half first, each in its own order.
     for (int k = 1; k <= t.sensorPoints; ++k)
         At(t.converter, k) = (k % 2 == 1) ? At(odd, (k + 1) / 2) : At(even, k / 2);
-    readEntries(spans.output, t.output);
-    t.junctionPoints = readEntries(spans.diode, t.diode);
-    readEntries(spans.emf, t.emf);
+    readEntries(spans.output, t.output, which);
+    t.junctionPoints = readEntries(spans.diode, t.diode, which);
+    readEntries(spans.emf, t.emf, which);
     return t;
 }
 
@@ -825,7 +855,7 @@ OutputCalPoints Decoder::outputCalPoints(int family, const PointConversion &pc) 
 
 // The physical value of every sensor point, from its output count between the counts at the
 // range ends; each step is stored as a single.
-void Physical_Values(const CustomTableValues &t, const PointConversion &pc, const char *pattern, PointTables &out)
+void Physical_Values(const CustomTableValues &t, const PointConversion &pc, const char *pattern, ConvertedPoints &out)
 {
     if (!pc.outputCountsApart())
         return;
@@ -835,13 +865,13 @@ void Physical_Values(const CustomTableValues &t, const PointConversion &pc, cons
         value = To_Single(value * (pc.rmax - pc.rmin));
         value = To_Single(value / (pc.countAtMax - pc.countAtMin));
         value = To_Single(value + pc.rmin);
-        At(out.fisico, i - 1) = To_Single(Round_Through(value, pattern));
+        out.put(&PointTables::fisico, i - 1, value, pattern);
     }
 }
 
 // Converts the points by the input code into `out`; false when the code has no conversion or a
 // division would have had no divisor.
-bool Decoder::convertPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out)
+bool Decoder::convertPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out)
 {
     if (code_ == input_code::Voltage)
         return voltagePoints(t, pc, out);
@@ -854,14 +884,14 @@ bool Decoder::convertPoints(const CustomTableValues &t, const PointConversion &p
     if (In(code_, input_code::Pot1, input_code::Pot3)) {
         Physical_Values(t, pc, "####0.#", out);
         for (int i = 1; pc.outputCountsApart() && i <= t.sensorPoints; ++i)
-            At(out.ingresso, i - 1) = To_Single(Round_Through(To_Single(At(t.converter, i) * 100), "####0.#"));
+            out.put(&PointTables::ingresso, i - 1, To_Single(At(t.converter, i) * 100), "####0.#");
         return pc.outputCountsApart();
     }
     return false;
 }
 
 // Voltage points in mV; on a range class with whole points through the attenuator ratio.
-bool Decoder::voltagePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const
+bool Decoder::voltagePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const
 {
     const PointScale &scale = pc.scale;
     const bool wholeRange = scale.Punti_Interi && pc.rmax - pc.rmin > 1600;
@@ -874,14 +904,14 @@ bool Decoder::voltagePoints(const CustomTableValues &t, const PointConversion &p
         mV = To_Single(mV * scale.Scala_Punti);
         if (scale.Punti_Interi)
             mV = To_Single(mV * Att18);
-        At(out.ingresso, i - 1) = To_Single(Round_Through(mV, scale.Punti_Interi ? "####0" : "####0.#"));
+        out.put(&PointTables::ingresso, i - 1, mV, scale.Punti_Interi ? "####0" : "####0.#");
     }
     return divisible;
 }
 
 // Thermocouple points in mV, and the junction table: the EMF in mV and the temperature the
 // junction diode's voltage stands for.
-bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const
+bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const
 {
     const double temp25 = (mem(kAddrTemp25) + 100) / 10.0;
     const double nDIODO = wordF(kAddrNDiodo) / 16;
@@ -893,7 +923,7 @@ bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversi
         float mV = To_Single(At(t.converter, i) - pc.Vr0);
         mV = To_Single(20 * mV);
         mV = To_Single(mV / (pc.Vr1 - pc.Vr0));
-        At(out.ingresso, i - 1) = To_Single(Round_Through(mV, "####0.#"));
+        out.put(&PointTables::ingresso, i - 1, mV, "####0.#");
     }
     const double diodeMvAtCalibration = 20 * (nDIODO - pc.N0) / (pc.N20 - pc.N0);
     const double diodeMvPerDegree = -10 / 15.6666;
@@ -903,18 +933,18 @@ bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversi
         // sensor points would add about 0.006 mV and, through the rounding, raise every
         // junction point by 0.01 mV at each unchanged save.
         const double emf = At(t.emf, j);
-        At(out.giuntoIngresso, j - 1) = To_Single(Round_Through(To_Single(20 * emf / (pc.Vr1 - pc.Vr0)), "####0.##"));
+        out.put(&PointTables::giuntoIngresso, j - 1, To_Single(20 * emf / (pc.Vr1 - pc.Vr0)), "####0.##");
         const double diodeCount = (At(t.diode, j) + 0.1) / 1.1 * 4096;
         const double diodeMv = 20 * (diodeCount - pc.N0) / (pc.N20 - pc.N0);
-        At(out.giuntoFisico, j - 1) = To_Single(
-            Round_Through(To_Single(temp25 + (diodeMvAtCalibration - diodeMv) / diodeMvPerDegree), "####0.#"));
+        out.put(&PointTables::giuntoFisico, j - 1,
+                To_Single(temp25 + (diodeMvAtCalibration - diodeMv) / diodeMvPerDegree), "####0.#");
     }
     return true;
 }
 
 // RTD and resistance points in Ohm, through the excitation current of the sensor's size; on a
 // scale without points in Ohm they stay where they lie between the references.
-bool Decoder::resistivePoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out)
+bool Decoder::resistivePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out)
 {
     const double Nipt100 = wordF(kAddrNipt100) / 16;
     const double Nipt1000 = wordF(kAddrNipt1000) / 16;
@@ -934,21 +964,21 @@ bool Decoder::resistivePoints(const CustomTableValues &t, const PointConversion 
     const bool divisible = pc.outputCountsApart() && pc.referencesApart() && (!inOhm || excitation != 0);
     for (int i = 1; divisible && i <= t.sensorPoints; ++i) {
         if (!inOhm) {
-            At(out.ingresso, i - 1) = pc.relative(At(t.converter, i));
+            out.putAsRead(&PointTables::ingresso, i - 1, pc.relative(At(t.converter, i)));
             continue;
         }
         float ohm = To_Single(At(t.converter, i) - pc.Vr0);
         ohm = To_Single(scale.Scala_Punti * ohm);
         ohm = To_Single(ohm / (pc.Vr1 - pc.Vr0));
         ohm = To_Single(ohm / excitation);
-        At(out.ingresso, i - 1) = To_Single(Round_Through(ohm, scale.Scala_Punti == 20 ? "####0.##" : "####0.#"));
+        out.put(&PointTables::ingresso, i - 1, ohm, scale.Scala_Punti == 20 ? "####0.##" : "####0.#");
     }
     return divisible;
 }
 
 // Current points in mA, through the input's shunt resistance. A current row is on families 1
 // and 4 only, so the high-range counts are those the calibration read.
-bool Decoder::currentPoints(const CustomTableValues &t, const PointConversion &pc, PointTables &out) const
+bool Decoder::currentPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const
 {
     const double NR50 = wordF(kAddrNR50) / 10;
     const double r50 = pc.NA600 != pc.NA0 ? 0.4 * (NR50 - pc.NA0) / (pc.NA600 - pc.NA0) / 0.016 : 0;
@@ -959,7 +989,7 @@ bool Decoder::currentPoints(const CustomTableValues &t, const PointConversion &p
         mA = To_Single(pc.scale.Scala_Punti * mA);
         mA = To_Single(mA / (pc.Vr1 - pc.Vr0));
         mA = To_Single(mA / r50);
-        At(out.ingresso, i - 1) = To_Single(Round_Through(mA, "####0.###"));
+        out.put(&PointTables::ingresso, i - 1, mA, "####0.###");
     }
     return divisible;
 }

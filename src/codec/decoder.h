@@ -217,7 +217,10 @@ struct DecodeResult {
     bool customPath = false;      // the configuration is linearised by points
     bool customTablesRead = true; // false: the table addresses were refused, tables kept
     std::string customTablesFault;
-    bool tablesConverted = false;        // the tables were converted (else they keep their values)
+    bool tablesConverted = false; // the tables were converted (else they keep their values)
+    // The converted points before config.points rounds them to the points window's texts: the
+    // values behind those texts, so that an unchanged save writes the tables it read.
+    std::optional<PointTables> exactPoints;
     std::optional<double> ipt100;        // Ipt100 read from the calibration (RTD, resistance)
     std::int16_t pointsRead = 0;         // n before the last-point rule
     std::int16_t junctionPointsRead = 0; // m

@@ -58,6 +58,13 @@ double Decodifica_Float(std::uint8_t high, std::uint8_t low, std::uint8_t expone
     return std::ldexp(mantissa, static_cast<int>(exponent) - kExponentBias);
 }
 
+double Float_Middle(std::uint8_t high, std::uint8_t low, std::uint8_t exponent)
+{
+    const double stored = Decodifica_Float(high, low, exponent);
+    const double halfStep = std::ldexp(1.0, static_cast<int>(exponent) - kExponentBias - 16);
+    return stored < 0 ? stored - halfStep : stored + halfStep;
+}
+
 std::string Byte_Hex(std::uint8_t b)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";

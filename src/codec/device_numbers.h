@@ -39,6 +39,11 @@ std::optional<Float24> Codifica_Float(double x);
 // Exact for every byte triple.
 double Decodifica_Float(std::uint8_t high, std::uint8_t low, std::uint8_t exponent);
 
+// The middle of the values that Codifica_Float stores as these bytes: half a step of the
+// fraction beyond the stored magnitude. A value taken from there survives small rounding on
+// its way back to the same bytes.
+double Float_Middle(std::uint8_t high, std::uint8_t low, std::uint8_t exponent);
+
 // Two upper-case hexadecimal digits of b ("0A", "FF").
 std::string Byte_Hex(std::uint8_t b);
 

@@ -131,8 +131,14 @@ public:
     }
 
     // A trip word: low byte at address, high byte at address + 1.
-    void queue_word(int address, std::int16_t raw, int index)
+    void queue_word(int address, std::int16_t raw, int index, bool asRead = false)
     {
+        if (asRead) {
+            const auto bits = static_cast<std::uint16_t>(raw);
+            queue(address, bits & 0xFF);
+            queue(address + 1, bits >> 8);
+            return;
+        }
         if (raw < 0) {
             fail(PlanFault::TripPoint, index, raw, Trip_Name(index));
             return;
@@ -487,10 +493,12 @@ void Queue_Trips_And_Regulators(PlanInProgress &s)
         return;
     const ProgrammingRequest &rq = s.rq;
     const ProgrammingPlan &plan = s.plan;
-    s.q.queue_word(kAddrTrip1Upper, plan.Soglia_Raw[0], 1);
-    s.q.queue_word(kAddrTrip1Lower, plan.Soglia_Raw[1], 2);
-    s.q.queue_word(kAddrTrip2Upper, plan.Soglia_Raw[2], 3);
-    s.q.queue_word(kAddrTrip2Lower, plan.Soglia_Raw[3], 4);
+    // Words left as read go back as the transmitter holds them, also one that is no count.
+    const bool asRead = plan.tripsLeft() && rq.tripWordsAsRead;
+    s.q.queue_word(kAddrTrip1Upper, plan.Soglia_Raw[0], 1, asRead);
+    s.q.queue_word(kAddrTrip1Lower, plan.Soglia_Raw[1], 2, asRead);
+    s.q.queue_word(kAddrTrip2Upper, plan.Soglia_Raw[2], 3, asRead);
+    s.q.queue_word(kAddrTrip2Lower, plan.Soglia_Raw[3], 4, asRead);
     s.q.queue(kAddrTripDelay, Round_Even(rq.trips.Ritardo_Soglie), PlanFault::TripDelay, 0, "Ritardo_Soglie");
     s.q.queue(kAddrZeroRegulator, rq.Slider3 + kRegulatorBias, PlanFault::Regulator, 3, "Slider3");
     s.q.queue(kAddrSpanRegulator, rq.Slider4 + kRegulatorBias, PlanFault::Regulator, 4, "Slider4");

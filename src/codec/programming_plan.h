@@ -71,6 +71,9 @@ struct ProgrammingRequest {
     // What the last read (or the last run) left behind.
     std::int16_t Conf_Uscita = 0;             // address 7 as last read
     std::array<std::int16_t, 4> Soglia_Raw{}; // trip words 1..4 (sent again when trips lie outside)
+    // Soglia_Raw are the transmitter's words as read back (16 bits each, negative for a high
+    // byte of 128 or more): sent again, they go back byte for byte.
+    bool tripWordsAsRead = false;
     std::int16_t Livello_Brk = 0;
     std::int16_t Fattore_R0 = 0; // left by the last RTD configuration; 0 = none yet
 };

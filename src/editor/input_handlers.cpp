@@ -255,6 +255,7 @@ void Program::Strumento_Click()
         ed.Giunto_Fisico[i] = 0;
         ed.Giunto_Ingresso[i] = 0;
     }
+    ed.exactPoints = {};
 }
 
 // The thermocouple's controls, then type K through Tipo_Click: its limits and default range.

@@ -177,21 +177,18 @@ bool readTripWords()
     const Risultato_Lettura r = Leggi_EERAM(codec::kAddrTrip2Upper, 9);
     if (r[0] != 0)
         return false;
-    auto byteAt = [&r](int address) { return int(r[size_t(address - codec::kAddrTrip2Upper + 1)]); };
-    // Signed words: one with a high byte of 128 or more is no output count, and the
-    // words after it and the delay keep what they held.
+    auto byteAt = [&r](int address) { return unsigned(r[size_t(address - codec::kAddrTrip2Upper + 1)]); };
+    // Every word is taken as the transmitter holds it, also one whose high byte of 128 or more
+    // makes it no output count (model 13 keeps a damping of 12.8 s or more there): it reads as
+    // a point far outside the range, so a save leaves the trips and sends these bytes back.
+    // Taking none after such a word would show, and then write, values the transmitter never
+    // held in the trip 2 words and the delay.
     const int lows[4] = {codec::kAddrTrip1Upper, codec::kAddrTrip1Lower, codec::kAddrTrip2Upper,
                          codec::kAddrTrip2Lower};
-    bool whole = true;
-    for (int i = 0; i < 4 && whole; ++i) {
-        const int high = byteAt(lows[i] + 1);
-        if (high >= 128)
-            whole = false;
-        else
-            cs.Soglia_Raw[size_t(i + 1)] = int16_t(byteAt(lows[i]) + 256 * high);
-    }
-    if (whole)
-        ed.Ritardo_Soglie = float(byteAt(codec::kAddrTripDelay));
+    for (int i = 0; i < 4; ++i)
+        cs.Soglia_Raw[size_t(i + 1)] = int16_t(uint16_t(byteAt(lows[i]) | byteAt(lows[i] + 1) << 8));
+    cs.tripWordsAsRead = true;
+    ed.Ritardo_Soglie = float(byteAt(codec::kAddrTripDelay));
     return true;
 }
 
@@ -548,6 +545,19 @@ void Program::applyDecoded(const codec::DecodeResult &r)
     for (int i = 0; i < codec::kMaxJunctionPoints; ++i) {
         ed.Giunto_Fisico[size_t(i)] = float(t.giuntoFisico[size_t(i)]);
         ed.Giunto_Ingresso[size_t(i)] = float(t.giuntoIngresso[size_t(i)]);
+    }
+    // Each point that the rounding moved keeps the value read behind it, for an unchanged save.
+    ed.exactPoints = {};
+    if (r.exactPoints) {
+        const codec::PointTables &x = *r.exactPoints;
+        auto keep = [](auto &exact, const auto &shown, const auto &read) {
+            for (size_t i = 0; i < exact.size(); ++i)
+                exact[i] = state::ExactPoint{shown[i], read[i]};
+        };
+        keep(ed.exactPoints.fisico, ed.Punti_Fisico, x.fisico);
+        keep(ed.exactPoints.ingresso, ed.Punti_Ingresso, x.ingresso);
+        keep(ed.exactPoints.giuntoFisico, ed.Giunto_Fisico, x.giuntoFisico);
+        keep(ed.exactPoints.giuntoIngresso, ed.Giunto_Ingresso, x.giuntoIngresso);
     }
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;

@@ -278,8 +278,8 @@ void Program::registerJobHost()
         // The junction rows as the points window's OK stored them.
         const auto &ed = state::editor();
         for (size_t i = 0; i < 6; ++i) {
-            in.In_fisicoG[i] = ed.Giunto_Fisico[i];
-            in.In_VoltG[i] = ed.Giunto_Ingresso[i];
+            in.In_fisicoG[i] = state::pointForRun(ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
+            in.In_VoltG[i] = state::pointForRun(ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);
         }
         return in;
     };

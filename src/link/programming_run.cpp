@@ -292,8 +292,8 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Ultimo_Punto_Giunto = ed.Ultimo_Punto_Giunto;
     rq.Punto_Aggiunto = ed.Punto_Aggiunto;
     for (size_t i = 0; i < rq.Punti_Fisico.size() && i < ed.Punti_Fisico.size(); ++i) {
-        rq.Punti_Fisico[i] = ed.Punti_Fisico[i];
-        rq.Punti_Ingresso[i] = ed.Punti_Ingresso[i];
+        rq.Punti_Fisico[i] = float(state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]));
+        rq.Punti_Ingresso[i] = float(state::pointForRun(ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]));
     }
     for (size_t i = 0; i < rq.In_fisicoG.size() && i < window.In_fisicoG.size(); ++i) {
         rq.In_fisicoG[i] = window.In_fisicoG[i];
@@ -311,6 +311,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Conf_Uscita = cs.Conf_Uscita;
     for (size_t i = 0; i < rq.Soglia_Raw.size(); ++i)
         rq.Soglia_Raw[i] = cs.Soglia_Raw[i + 1];
+    rq.tripWordsAsRead = cs.tripWordsAsRead;
     rq.Livello_Brk = cs.Livello_Brk;
     rq.Fattore_R0 = int16_t(std::lround(cs.Fattore_R0));
 
@@ -347,6 +348,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     ed.Modo_Soglie = plan.Modo_Soglie;
     for (size_t i = 0; i < plan.Soglia_Raw.size(); ++i)
         cs.Soglia_Raw[i + 1] = plan.Soglia_Raw[i];
+    cs.tripWordsAsRead = cs.tripWordsAsRead && plan.tripsLeft();
     cs.Livello_Brk = plan.Livello_Brk;
 
     // Trips outside the range do not stop the run: a transmitter whose trip the damping

@@ -260,6 +260,8 @@ void applyDocument(Program &p, const DocumentRecord &r)
         return;
     }
     ed.Ingresso_Custom = true;
+    // The document's points stand for themselves, whatever a read put behind the tables.
+    ed.exactPoints = {};
     const int n = r.Num_Punti;
     const int m = r.Num_Punti_Giunto;
     for (int i = 0; i < n; ++i) {

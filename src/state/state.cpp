@@ -44,6 +44,11 @@ codec::TripSettings tripSettings(const EditorState &ed)
     return trips;
 }
 
+double pointForRun(float held, const std::optional<ExactPoint> &exact)
+{
+    return exact && exact->shown == held ? exact->read : double(held);
+}
+
 } // namespace state
 
 namespace state {

@@ -75,10 +75,24 @@ struct CodecState {
     int16_t Livello_Brk = 0;             // model 13: address 12
     double Damping_Letto = 0;            // models 12 and 13, seconds
     std::array<int16_t, 5> Soglia_Raw{}; // 1..4: trip words in output counts
-    double Ipt100 = 0;                   // excitation current of the 100-ohm sensors, mA
+    // The trip words are the transmitter's own, as the last read took them: each the 16 bits
+    // of its two bytes, so one whose high byte is 128 or more (no output count) is negative.
+    bool tripWordsAsRead = false;
+    double Ipt100 = 0; // excitation current of the 100-ohm sensors, mA
     // The last read found a memory never configured: there is no read configuration to
     // decode again, the window shows its own choices.
     bool lastReadNotConfigured = false;
+};
+
+// A point of the custom tables that the read-back rounded for the points window: the value the
+// table holds and the value read behind it.
+struct ExactPoint {
+    float shown = 0;
+    double read = 0;
+};
+struct ExactPoints {
+    std::array<std::optional<ExactPoint>, 30> fisico{}, ingresso{};
+    std::array<std::optional<ExactPoint>, 7> giuntoFisico{}, giuntoIngresso{};
 };
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.
@@ -118,6 +132,8 @@ struct EditorState {
     int16_t Ultimo_Punto = 0;
     int16_t Ultimo_Punto_Giunto = 0;
     bool Punto_Aggiunto = false;
+    // The read values behind the tables' rounded ones; a point edited since holds another value.
+    ExactPoints exactPoints;
 
     int16_t Fase_Lampeggio = 1; // blink phase of the guided procedure's marker, 1 or -1
 };
@@ -185,5 +201,9 @@ bool resetWithAll(std::function<void()> reset);
 
 // The trips as the editor holds them, for the programming run and the read-back's comparison.
 codec::TripSettings tripSettings(const EditorState &ed);
+
+// The value a programming run takes for a point of the custom tables: the one read while the
+// table still holds the rounded value the read-back put there, else the table's own.
+double pointForRun(float held, const std::optional<ExactPoint> &exact);
 
 } // namespace state

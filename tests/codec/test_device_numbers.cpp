@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "codec/device_numbers.h"
@@ -63,6 +64,33 @@ TEST(Float24, EncodeInvertsDecodeOnEveryWord)
             ASSERT_TRUE(f.has_value()) << "w=" << w << " e=" << e;
             ASSERT_EQ(f->word, w) << "e=" << e;
             ASSERT_EQ(f->exponent, e) << "w=" << w;
+        }
+    }
+}
+
+// A value taken from the middle of an entry comes back on the same bytes even after a single's
+// rounding on either side, where the stored value itself, a hair below, loses a step. The
+// words at both ends of the fraction and both signs included.
+TEST(Float24, MiddleSurvivesSmallRoundingOnEitherSide)
+{
+    for (int e : {1, 100, 127, 140, 254}) {
+        for (int w : {0, 1, 0x1234, 0x7FFE, 0x7FFF, 0x8000, 0x8001, 0xC321, 0xFFFF}) {
+            const auto high = static_cast<std::uint8_t>(w >> 8);
+            const auto low = static_cast<std::uint8_t>(w & 0xFF);
+            const auto exponent = static_cast<std::uint8_t>(e);
+            const double stored = Decodifica_Float(high, low, exponent);
+            const double middle = Float_Middle(high, low, exponent);
+            SCOPED_TRACE(testing::Message() << "w=" << w << " e=" << e);
+            EXPECT_GT(std::fabs(middle), std::fabs(stored));
+            for (double nudge : {-1e-7, 0.0, 1e-7}) {
+                const auto f = Codifica_Float(middle * (1 + nudge));
+                ASSERT_TRUE(f.has_value());
+                EXPECT_EQ(f->word, w) << "nudge " << nudge;
+                EXPECT_EQ(f->exponent, e) << "nudge " << nudge;
+            }
+            const auto below = Codifica_Float(stored * (1 - 1e-7));
+            ASSERT_TRUE(below.has_value());
+            EXPECT_NE(std::pair(below->word, below->exponent), std::pair(std::uint16_t(w), exponent));
         }
     }
 }

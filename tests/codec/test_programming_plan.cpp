@@ -442,6 +442,39 @@ TEST(ProgrammingPlan, TripsOutsideTheRangeResendTheLastWords)
     EXPECT_EQ(m[221] + 256 * m[222], 32767);
 }
 
+// Words the read-back took as the transmitter holds them go back byte for byte, also one whose
+// high byte (a model 13's long damping) makes it no output count; computed words replace them.
+TEST(ProgrammingPlan, WordsAsReadGoBackByteForByte)
+{
+    ProgrammingRequest r = Sample_Request();
+    r.id = DeviceIdentity{3, 10, 0, 13};
+    r.valore_damp = 25.4;
+    r.trips = TripSettings{150, -4000, 50, 40, 200, 0};
+    r.Soglia_Raw = {2500, std::int16_t(0xFE4C), 1200, 1100};
+    r.tripWordsAsRead = true;
+    const ProgrammingPlan plan = Plan_Programming(r);
+    ASSERT_FALSE(plan.error) << plan.error->name;
+    EXPECT_EQ(plan.tripOutside, (std::array<bool, 4>{false, true, false, false}));
+    const std::vector<BufferEntry> trip1Lower = {{225, 0x4C}, {226, 0xFE}};
+    EXPECT_NE(std::search(plan.writes.begin(), plan.writes.end(), trip1Lower.begin(), trip1Lower.end(),
+                          [](const BufferEntry &a, const BufferEntry &b) {
+                              return a.address == b.address && a.data == b.data;
+                          }),
+              plan.writes.end());
+    const auto m = Image(plan.writes);
+    EXPECT_EQ(m[219] + 256 * m[220], 1200);
+    EXPECT_EQ(m[221] + 256 * m[222], 1100);
+    EXPECT_EQ(m[227], 200);
+
+    // Trips inside the range are computed, and no word as read is sent.
+    r.trips.Soglia1_Bassa = 140;
+    const ProgrammingPlan computed = Plan_Programming(r);
+    ASSERT_FALSE(computed.error) << computed.error->name;
+    EXPECT_FALSE(computed.tripsLeft());
+    EXPECT_GT(computed.Soglia_Raw[1], 0);
+    EXPECT_LT(computed.Soglia_Raw[1], computed.Soglia_Raw[0]); // 140 below 150 on a direct output
+}
+
 TEST(ProgrammingPlan, ClassNineWritesNoClass10Area)
 {
     const ProgrammingPlan plan = Plan_Programming(Sample_Request());

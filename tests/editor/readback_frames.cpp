@@ -206,19 +206,33 @@ TEST_F(ReadBackFixture, TripWordsBecomeInputValues)
     EXPECT_TRUE(p->RichTextBox1->Text().endsWith(en(224) + QStringLiteral(":  .15 sec.")));
 }
 
-TEST_F(ReadBackFixture, TripDecodingStopsAtAWordThatIsNoCount)
+// A word whose high byte is 128 or more is no output count, but it is still what the
+// transmitter holds, and so are the words after it and the delay: none keeps a value of the
+// program's own.
+TEST_F(ReadBackFixture, TripWordsThatAreNoCountAreTakenAsHeld)
 {
     sim::Memory m = sim::defaultMemory();
+    images::putRange(m, 100, 0);
+    images::putFloat24(m, m[3], 500);
+    images::putFloat24(m, m[4] - 3, 900);
     m[223] = 0xFF, m[224] = 0x7F; // 32767
-    m[225] = 0x00, m[226] = 0x80; // no count: the rest keeps its values
+    m[225] = 0x00, m[226] = 0x80; // no count
+    images::putWord(m, 219, 820); // trip 2 upper
+    images::putWord(m, 221, 540); // trip 2 lower
+    m[227] = 3;
     connect({4, 10, 0, 0}, m);
     auto &cs = state::codec();
     cs.Soglia_Raw = {0, 1, 2, 3, 4};
     state::editor().Ritardo_Soglie = 9;
     p->Leggi_Pgm();
-    EXPECT_EQ(cs.Soglia_Raw, (std::array<int16_t, 5>{0, 32767, 2, 3, 4}));
-    EXPECT_FLOAT_EQ(state::editor().Ritardo_Soglie, 9);
-    EXPECT_DOUBLE_EQ(cs.Valori_Soglie[5], 9);
+    EXPECT_EQ(cs.Soglia_Raw, (std::array<int16_t, 5>{0, 32767, int16_t(0x8000), 820, 540}));
+    EXPECT_TRUE(cs.tripWordsAsRead);
+    EXPECT_LT(cs.Valori_Soglie[2], 0); // far below the range, so a save leaves the trips
+    EXPECT_NEAR(cs.Valori_Soglie[3], 80, 1e-5);
+    EXPECT_NEAR(cs.Valori_Soglie[4], 10, 1e-5);
+    EXPECT_FLOAT_EQ(state::editor().Ritardo_Soglie, 3);
+    EXPECT_DOUBLE_EQ(cs.Valori_Soglie[5], 3);
+    EXPECT_TRUE(p->RichTextBox1->Text().endsWith(en(224) + QStringLiteral(":  .15 sec.")));
 }
 
 TEST_F(ReadBackFixture, CalibrationWithoutASetKeepsTheOutputEnds)

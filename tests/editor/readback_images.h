@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace images {
 
@@ -69,35 +71,52 @@ inline constexpr double kCustomMillivolts[kCustomPoints] = {0, 4.1, 8.1, 12.2, 1
 inline constexpr double kCustomJunctionTemps[kCustomJunction] = {-10, 10, 30, 50, 70};
 inline constexpr double kCustomJunctionMillivolts[kCustomJunction] = {-0.39, 0.4, 1.2, 2.02, 2.85};
 
+// Sensor points (physical value, mV) and junction points (degrees C, mV) of a custom table.
+struct CustomTables {
+    std::vector<double> physical, millivolts;
+    std::vector<double> junctionTemps, junctionMillivolts;
+};
+
+inline const CustomTables &sampleCustomTables()
+{
+    static const CustomTables t{{std::begin(kCustomPhysical), std::end(kCustomPhysical)},
+                                {std::begin(kCustomMillivolts), std::end(kCustomMillivolts)},
+                                {std::begin(kCustomJunctionTemps), std::end(kCustomJunctionTemps)},
+                                {std::begin(kCustomJunctionMillivolts), std::end(kCustomJunctionMillivolts)}};
+    return t;
+}
+
 inline double converterVolts(double counts)
 {
     return 1.1 * counts / 4096 - 0.1;
 }
 
-// The sample custom tables (6 segments, 4 junction segments) with their start addresses, the
-// output running from outP at inMin to outQ at inMax.
-inline void putCustomTables(sim::Memory &m, const OutputCal &cal, double inMin, double inMax, double outP, double outQ)
+// Custom tables with their start addresses, the output running from outP at inMin to outQ at
+// inMax.
+inline void putCustomTables(sim::Memory &m, const OutputCal &cal, double inMin, double inMax, double outP, double outQ,
+                            const CustomTables &t = sampleCustomTables())
 {
-    const int U = kCustomPoints - 1, G = kCustomJunction - 1;
+    const int points = int(t.physical.size()), junction = int(t.junctionTemps.size());
+    const int U = points - 1, G = junction - 1;
     const int D = 16 + 3 * U / 2, O = D + 3 * (G + 1), T = O + 3 * (U / 2 + 1), J = T + 3 * (U + 1);
     m[1] = uint8_t(D), m[2] = uint8_t(O), m[3] = uint8_t(T), m[4] = uint8_t(J);
     const double n0 = (m[254] + 256 * m[255]) / 16.0, n20 = (m[250] + 256 * m[251]) / 16.0;
     const double v0 = converterVolts(n0), v20 = converterVolts(n20);
     const double L = outputCount(cal, outP), H = outputCount(cal, outQ);
-    for (int i = 1; i <= kCustomPoints; ++i) {
-        const double adc = v0 + kCustomMillivolts[i - 1] / 20 * (v20 - v0);
+    for (int i = 1; i <= points; ++i) {
+        const double adc = v0 + t.millivolts[size_t(i - 1)] / 20 * (v20 - v0);
         const int at = (i % 2 == 0) ? 16 + 3 * (i / 2 - 1) : O + 3 * ((i - 1) / 2);
         putFloat24(m, at, adc);
-        const double x = kCustomPhysical[i - 1];
+        const double x = t.physical[size_t(i - 1)];
         putFloat24(m, T + 3 * (i - 1), L + (x - inMin) * (H - L) / (inMax - inMin));
     }
     const double nDiodo = (m[246] + 256 * m[247]) / 16.0, temp25 = (m[245] + 100) / 10.0;
     const double vd0 = 20 * (nDiodo - n0) / (n20 - n0), slope = -10 / 15.6666;
-    for (int j = 1; j <= kCustomJunction; ++j) {
-        const double vd = vd0 - slope * (kCustomJunctionTemps[j - 1] - temp25);
+    for (int j = 1; j <= junction; ++j) {
+        const double vd = vd0 - slope * (t.junctionTemps[size_t(j - 1)] - temp25);
         putFloat24(m, D + 3 * (j - 1), converterVolts(n0 + vd * (n20 - n0) / 20));
         // The EMF as a difference, without the converter's zero.
-        putFloat24(m, J + 3 * (j - 1), kCustomJunctionMillivolts[j - 1] / 20 * (v20 - v0));
+        putFloat24(m, J + 3 * (j - 1), t.junctionMillivolts[size_t(j - 1)] / 20 * (v20 - v0));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "editor/program_fixture.h"
 #include "readback_images.h"
 
+#include "editor/perpunti.h"
 #include "link_ui/video.h"
 #include "platform/numtext.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum class Edit { None, Filter, OutputLower, Trip1Upper };
+enum class Edit { None, Filter, OutputLower, Trip1Upper, PointCells };
 
 struct Row {
     const char *name;
@@ -52,6 +53,8 @@ struct Row {
     bool ownTables = false;
     // The window cannot program what it read: every save shows the notice and sends nothing.
     bool savesNothing = false;
+    // The custom tables of a custom row; the sample tables when none.
+    const images::CustomTables *tables = nullptr;
 };
 
 constexpr int kReverse = 0x40;
@@ -104,7 +107,8 @@ sim::Memory buildImage(const Row &r)
     const bool reverse = r.flags & kReverse;
     const double outP = reverse ? high : low, outQ = reverse ? low : high;
     if (r.custom) {
-        images::putCustomTables(m, cal, r.inMin, r.inMax, outP, outQ);
+        images::putCustomTables(m, cal, r.inMin, r.inMax, outP, outQ,
+                                r.tables ? *r.tables : images::sampleCustomTables());
     } else {
         images::putFloat24(m, m[3], images::outputCount(cal, outP));
         images::putFloat24(m, m[4] - 3, images::outputCount(cal, outQ));
@@ -183,6 +187,50 @@ Row unlistedInput(const char *name, int klass)
             .firstSaveCounts = true,
             .saveNotice = kUnlistedInputNotice,
             .savesNothing = true};
+}
+
+// Model 13 with a damping of 12.8 s or more: the damping byte, the high byte of trip 1's lower
+// point, makes that word no output count. Another program wrote the trips and the delay.
+void longDampingOverTrips(sim::Memory &m, const Row &r)
+{
+    putTripWords(m, r, {150, 140, 50, 40});
+    m[226] = 254; // 25.4 s in steps of 0.1 s
+    m[227] = 200; // 10 s in steps of 0.05 s
+    m[12] = 0x6E; // break level with a current output
+}
+
+// Another program wrote the custom tables from the row's points, none of them on the points
+// window's rounding.
+void customTablesElsewhere(sim::Memory &m, const Row &r)
+{
+    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const bool reverse = r.flags & kReverse;
+    images::putCustomTables(m, cal, r.inMin, r.inMax, reverse ? r.outHigh : r.outLow, reverse ? r.outLow : r.outHigh,
+                            *r.tables);
+}
+
+// Type K points in mV between the points window's texts (10.2, 20.6, 31.2, 41.3; -0.78, 1.2, 3.27).
+const images::CustomTables typeKBetweenTexts{
+    {0, 250, 500, 750, 1000}, {0, 10.153, 20.644, 31.213, 41.276}, {-20, 30, 70}, {-0.778, 1.203, 3.267}};
+
+// A type K transmitter with those tables, programmed elsewhere.
+Row typeKBetweenTextsRow(const char *name, Edit edit, int cycles)
+{
+    return elsewhere({.name = name,
+                      .family = 4,
+                      .klass = 9,
+                      .code = 1,
+                      .flags = 0x23,
+                      .confAdc = 32,
+                      .outputCode = 2,
+                      .inMin = 0,
+                      .inMax = 1000,
+                      .outLow = 4,
+                      .outHigh = 20,
+                      .custom = true,
+                      .edit = edit,
+                      .tables = &typeKBetweenTexts},
+                     cycles, customTablesElsewhere);
 }
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
@@ -346,6 +394,27 @@ const Row rows[] = {
     // program it, so a save must not turn it into another input.
     unlistedInput("TempDifference_class9", 9),
     unlistedInput("TempDifference_class10", 10),
+    // The damping reaches into trip 1's lower word so far that it is no output count: trip 2
+    // and the delay are still the transmitter's, and only that word is named.
+    elsewhere({.name = "Model13_damping_beyond_12_8s_over_trip1_lower",
+               .family = 3,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x05,
+               .confAdc = 32,
+               .outputCode = 1,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .model = 13,
+               .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored "
+                             "at the same address). Outside the input range: Trip 1 low (Damping)"},
+              2, longDampingOverTrips),
+    // Custom points that the points window shows rounded: what the transmitter holds stays,
+    // and a typed cell moves only its own point.
+    typeKBetweenTextsRow("CustomTcK_points_between_texts", Edit::None, 2),
+    typeKBetweenTextsRow("Edit_custom_point_cells", Edit::PointCells, 1),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -491,6 +560,19 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             ed.Soglia1_Alta = ed.Soglia1_Alta + 5;
             allowed = {223, 224}; // trip 1 upper switching point, low byte first
             break;
+        case Edit::PointCells: {
+            // One sensor cell and one junction cell typed in the points window: those two
+            // points take the typed values, every other point stays as read.
+            PerPunti &points = PerPuntiForm().get();
+            points.fillFromTables();
+            points.In_Volt[1]->setText(QStringLiteral("10.3"));
+            points.In_VoltG[0]->setText(QStringLiteral("-0.7"));
+            points.Command1_Click();
+            const int sensorPoint2 = 16, junctionEmf1 = written[4];
+            allowed = {sensorPoint2, sensorPoint2 + 1, sensorPoint2 + 2,
+                       junctionEmf1, junctionEmf1 + 1, junctionEmf1 + 2};
+            break;
+        }
         }
 
         ASSERT_NO_FATAL_FAILURE(program());
@@ -503,6 +585,11 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         EXPECT_FALSE(changed.empty());
         for (int a : changed)
             EXPECT_TRUE(allowed.count(a)) << "address " << a << " changed; changed: " << listed(changed);
+        if (r.edit == Edit::PointCells) {
+            EXPECT_TRUE(changed.count(16) || changed.count(17) || changed.count(18)) << listed(changed);
+            EXPECT_TRUE(changed.count(written[4]) || changed.count(written[4] + 1) || changed.count(written[4] + 2))
+                << listed(changed);
+        }
         if (r.edit == Edit::OutputLower) {
             // The first output point is the lower end itself.
             EXPECT_TRUE(changed.count(written[3]) || changed.count(written[3] + 1) || changed.count(written[3] + 2));
