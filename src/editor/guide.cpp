@@ -306,7 +306,14 @@ void putButtonsAfter(Program &p, QWidget *control)
 {
     if (!control)
         return;
-    QWidget::setTabOrder(control, p.cmdOK);
+    // A range control hands the focus to its upper box, so Qt would put the buttons right
+    // after that box: they go after the last part of the control that takes the focus (Qt
+    // orders nothing after a part that takes none).
+    QWidget *last = control;
+    for (QWidget *w = control->nextInFocusChain(); w != control && control->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            last = w;
+    QWidget::setTabOrder(last, p.cmdOK);
     QWidget::setTabOrder(p.cmdOK, p.CmdAnnulla);
 }
 
