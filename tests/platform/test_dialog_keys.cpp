@@ -64,6 +64,24 @@ void press(KeyDialog &d, QWidget *focus, Qt::Key key)
     QTest::keyClick(focus, key);
 }
 
+// A window around a KeyDialog placed inside it, recording the keys that reach it.
+struct AroundWindow : QWidget {
+    AroundWindow()
+    {
+        inner->setParent(this, Qt::Widget);
+        (new QVBoxLayout(this))->addWidget(inner);
+    }
+    bool showActive()
+    {
+        show();
+        activateWindow();
+        return QTest::qWaitForWindowActive(this);
+    }
+    void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
+    KeyDialog *inner = new KeyDialog;
+    std::vector<int> keys;
+};
+
 } // namespace
 
 TEST(DialogKeys, ReturnAndEscapeFromEachKindOfControl)
@@ -132,21 +150,12 @@ TEST(DialogKeys, EscapeClosesAWindowWithoutCancelButtonAsItsCloseBox)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The programming window and other windows that do not ask keep both keys for their controls
-// and the window around them.
+// Windows that do not ask keep both keys for their controls and the window around them.
 TEST(DialogKeys, AWindowThatDidNotAskPassesTheKeysOn)
 {
-    struct Recorder : QWidget {
-        std::vector<int> keys;
-        void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
-    } outer;
-    auto *d = new KeyDialog;
-    d->setParent(&outer, Qt::Widget);
-    new QVBoxLayout(&outer);
-    outer.layout()->addWidget(d);
-    outer.show();
-    outer.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outer));
+    AroundWindow outer;
+    KeyDialog *d = outer.inner;
+    ASSERT_TRUE(outer.showActive());
     for (QWidget *focus : std::initializer_list<QWidget *>{d->box, d->other}) {
         focus->setFocus(Qt::OtherFocusReason);
         d->log.clear();
@@ -162,20 +171,12 @@ TEST(DialogKeys, AWindowThatDidNotAskPassesTheKeysOn)
 // elsewhere and Escape go on to the window around it.
 TEST(DialogKeys, AWindowInsideAnotherPressesItsOwnFocusedButton)
 {
-    struct Recorder : QWidget {
-        std::vector<int> keys;
-        void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
-    } outer;
-    auto *d = new KeyDialog;
-    d->setParent(&outer, Qt::Widget);
-    new QVBoxLayout(&outer);
-    outer.layout()->addWidget(d);
+    AroundWindow outer;
+    KeyDialog *d = outer.inner;
     d->useDialogKeys(d->ok, d->cancel);
     d->ok->hide();
     d->cancel->hide();
-    outer.show();
-    outer.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outer));
+    ASSERT_TRUE(outer.showActive());
     struct Case {
         const char *name;
         QWidget *focus;

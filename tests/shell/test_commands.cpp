@@ -4,6 +4,7 @@
 #include "editor/guide.h"
 #include "link_ui/connection_test.h"
 #include "link_ui/doors.h"
+#include "link_ui/only_display.h"
 #include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -506,7 +507,9 @@ TEST_F(CommandsTest, EachToolbarButtonHasAKeyOfItsOwn)
         for (QAction *a : m.menuBar->actions())
             EXPECT_FALSE(a->text().contains(QLatin1Char('&'))) << a->text().toStdString();
     }
+    // The switch loaded the large display to recaption it.
     LanguageForm().unload();
+    only_displayForm().unload();
 }
 
 // After a connection that failed, "connect" from its key connects: the trial's way on
