@@ -300,6 +300,50 @@ void placePanel(Program &p, int step)
     p.OperGuid->move(panelPlace(area, p.OperGuid->size(), p.rect(), obstacles));
 }
 
+// The panel's buttons come next in the Tab order after the step's control (after the last of
+// its boxes for a range control), so that Next is one Tab away from what the hint is about.
+void putButtonsAfter(Program &p, QWidget *control)
+{
+    if (!control)
+        return;
+    // A range control hands the focus to its upper box, so Qt would put the buttons right
+    // after that box: they go after the last part of the control that takes the focus (Qt
+    // orders nothing after a part that takes none).
+    QWidget *last = control;
+    for (QWidget *w = control->nextInFocusChain(); w != control && control->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            last = w;
+    QWidget::setTabOrder(last, p.cmdOK);
+    QWidget::setTabOrder(p.cmdOK, p.CmdAnnulla);
+}
+
+bool takesTabFocus(Program &p, const QWidget *w)
+{
+    return w && w != &p && p.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+           && w->isVisibleTo(&p) && !p.OperGuid->isAncestorOf(w);
+}
+
+// The panel is about to hide: a focus on its buttons goes to `control` (the step's control,
+// or Start at the end) where it can take it, else to the window's first Tab stop, so that it
+// is never left on a hidden button. A focus elsewhere stays where the user put it.
+void focusOutOfPanel(Program &p, QWidget *control)
+{
+    QWidget *focused = p.focusWidget();
+    if (!focused || !p.OperGuid->isAncestorOf(focused))
+        return;
+    QWidget *target = control ? focusWidget(control) : nullptr;
+    if (!takesTabFocus(p, target)) {
+        target = nullptr;
+        for (QWidget *w = p.nextInFocusChain(); w && w != &p; w = w->nextInFocusChain())
+            if (takesTabFocus(p, w)) {
+                target = w;
+                break;
+            }
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 void hideMarker(Program &p, int step)
 {
     if (step >= 0 && step < editor::guideSteps)
@@ -345,6 +389,9 @@ void Program::buildGuidePanel()
 
     cmdOK->Click = [this] { cmdOK_Click(); };
     CmdAnnulla->Click = [this] { CmdAnnulla_Click(); };
+    // While the panel shows, Return is its Next and Escape its Cancel; hidden, they leave
+    // both keys alone. Return on any focused button of the window presses that button.
+    useDialogKeys(cmdOK, CmdAnnulla);
     WizTime->Tick = [this] { WizTime_Timer(); };
 }
 
@@ -386,6 +433,7 @@ void Mostra_Passo_Guida(int16_t &step)
 
     if (step != 13 || p.Command1->isEnabled())
         giveFocus(p, control);
+    putButtonsAfter(p, control);
 
     p.OperGuid->show();
     p.OperGuid->raise();
@@ -417,6 +465,7 @@ void startGuidedProcedure()
 
 void endGuidedProcedure(Program &p)
 {
+    focusOutOfPanel(p, stepControl(p, p.Passo_Guida));
     p.OperGuid->hide();
     hideMarker(p, p.Passo_Guida);
     p.WizTime->setEnabled(false);
@@ -434,6 +483,7 @@ void Program::cmdOK_Click()
         WizTime->setEnabled(false);
         hideMarker(*this, 13);
         window_registry::setToolbarEnabled(true);
+        focusOutOfPanel(*this, Command1);
         OperGuid->hide();
         Passo_Guida = 0;
         return;
@@ -467,6 +517,7 @@ void Program::cmdOK_Click()
 
 void Program::CmdAnnulla_Click()
 {
+    focusOutOfPanel(*this, stepControl(*this, Passo_Guida));
     OperGuid->hide();
     WizTime->setEnabled(false);
     hideMarker(*this, Passo_Guida);

@@ -139,6 +139,8 @@ void Program::buildDeviceFrame()
     Label1 = label(Frame3);
     txtMod = make<platform::MultiText>(Frame3);
     txtMod->setLocked(true);
+    // Read-only text with no caret: as a Tab stop it would take the focus and show nothing.
+    txtMod->setFocusPolicy(Qt::ClickFocus);
     txtMod->setMinimumWidth(260);
     // Room for the longest device name and its identification line, so no device's
     // text scrolls and the box never resizes the frames below.
@@ -439,6 +441,7 @@ void Program::buildInformationFrame()
     Label14 = label(Frame8);
     RichTextBox1 = make<platform::MultiText>(Frame8);
     RichTextBox1->setReadOnly(true);
+    RichTextBox1->setFocusPolicy(Qt::ClickFocus); // as the device box: no Tab stop
     RichTextBox1->setMinimumWidth(240);
     l->addWidget(Label14);
     l->addWidget(RichTextBox1);
@@ -507,6 +510,9 @@ void Program::connectHandlers()
         int key = 13;
         AdjMin_KeyPress(key);
     });
+    // Enter confirms the entry there, so it is not also the guided procedure's Next.
+    AdjMax->setKeepsReturn(true);
+    AdjMin->setKeepsReturn(true);
     AdjMax->LostFocus = [this] { AdjMax_LostFocus(); };
     AdjMin->LostFocus = [this] { AdjMin_LostFocus(); };
     AdjMax->installEventFilter(this);

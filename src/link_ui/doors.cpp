@@ -155,6 +155,9 @@ void doors::showEvent(QShowEvent *event)
     if (shownBefore_) {
         Porta_Iniziale = state::shell().Porta_Com;
         Combo1->setEditText(portEntry(Porta_Iniziale));
+        // The focus starts on OK as at the first showing, not on the button that hid the
+        // window (Escape leaves it on Annulla, and Return would then cancel).
+        Command1->setFocus(Qt::OtherFocusReason);
     }
     shownBefore_ = true;
 }

@@ -54,6 +54,8 @@ only_display::only_display(QWidget *parent) : platform::Form(parent, Qt::Window)
 
     Command1 = new platform::CommandButton(QString(), this);
     Command1->Click = [this] { Command1_Click(); };
+    // Escape leaves as the button does, hiding the window with its last value.
+    useDialogKeys(nullptr, Command1);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(40, 40, 40, 40);

@@ -143,8 +143,9 @@ void Form::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
+        // Of a window placed inside another, its own buttons.
         auto *focused = qobject_cast<CommandButton *>(focusWidget());
-        if (focused && focused->window() == this)
+        if (focused && isAncestorOf(focused))
             focused->click();
         else if (!pressForKey(defaultButton_))
             break;

@@ -43,7 +43,9 @@ public:
     // disabled is not pressed. The focus moves to the pressed button first, as a click would
     // move it, so a box's LostFocus runs before the button acts; a LostFocus that takes the
     // focus back keeps the button from acting. Windows that do not ask for this leave both
-    // keys to their controls and the window above.
+    // keys to their controls and the window above; so does one that asked, for a key it
+    // found no shown button for. A window placed inside another takes the keys that its own
+    // controls leave alone.
     void useDialogKeys(CommandButton *defaultButton, CommandButton *cancelButton);
 
     // Runs once, when the window is created through its FormInstance.

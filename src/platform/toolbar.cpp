@@ -8,10 +8,23 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
     setFloatable(false);
 }
 
-QAction *Toolbar::addButton(const QString &key, const QIcon &icon, const QString &tip)
+namespace {
+
+QString tipWithShortcut(const QAction &action, const QString &tip)
+{
+    const QKeySequence keys = action.shortcut();
+    if (keys.isEmpty())
+        return tip;
+    return tip + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
+} // namespace
+
+QAction *Toolbar::addButton(const QString &key, const QIcon &icon, const QString &tip, const QKeySequence &shortcut)
 {
     QAction *action = addAction(icon, tip);
-    action->setToolTip(tip);
+    action->setShortcut(shortcut);
+    action->setToolTip(tipWithShortcut(*action, tip));
     buttons_.insert(key, action);
     order_ << key;
     connect(action, &QAction::triggered, this, [this, key] {
@@ -19,6 +32,12 @@ QAction *Toolbar::addButton(const QString &key, const QIcon &icon, const QString
             ButtonClick(key);
     });
     return action;
+}
+
+void Toolbar::setButtonTip(const QString &key, const QString &tip)
+{
+    if (QAction *a = Button(key))
+        a->setToolTip(tipWithShortcut(*a, tip));
 }
 
 void Toolbar::setButtonEnabled(const QString &key, bool enabled)

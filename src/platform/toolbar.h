@@ -1,6 +1,7 @@
 #pragma once
 // Toolbar with buttons found by key, and menu items.
 #include <QAction>
+#include <QKeySequence>
 #include <QMap>
 #include <QToolBar>
 #include <functional>
@@ -11,8 +12,13 @@ class Toolbar : public QToolBar {
     Q_OBJECT
 public:
     explicit Toolbar(QWidget *parent = nullptr);
-    // Adds a button; its click runs ButtonClick with the key.
-    QAction *addButton(const QString &key, const QIcon &icon, const QString &tip);
+    // Adds a button; its click, and its shortcut key while the bar's window is active, run
+    // ButtonClick with the key. The bar is not a Tab stop, so the shortcut is the keyboard's
+    // way to a button; the tooltip names it after the tip, as "Open (Ctrl+O)".
+    QAction *addButton(const QString &key, const QIcon &icon, const QString &tip,
+                       const QKeySequence &shortcut = QKeySequence());
+    // Sets a button's tooltip to the tip followed by its shortcut.
+    void setButtonTip(const QString &key, const QString &tip);
     void addSeparatorItem() { addSeparator(); }
     // The button with that key, nullptr when none.
     QAction *Button(const QString &key) const { return buttons_.value(key, nullptr); }

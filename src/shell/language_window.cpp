@@ -36,8 +36,7 @@ platform::CommandButton *pictureButton(int icon, QWidget *parent)
 void recaptionMainWindow(Misura &m)
 {
     for (const ToolbarTip &tip : toolbarTips)
-        if (QAction *button = m.Toolbar1->Button(QString::fromLatin1(tip.key)))
-            button->setToolTip(resText(tip.text));
+        m.Toolbar1->setButtonTip(QString::fromLatin1(tip.key), resText(tip.text));
     m.f->setTitle(resText(58));
     m.Apri->setCaption(resText(59));
     m.Salva->setCaption(resText(60));

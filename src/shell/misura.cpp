@@ -32,18 +32,29 @@
 namespace {
 
 // The toolbar in the order of its buttons: key, picture, whether the picture is a bitmap
-// (else an icon), the tooltip's text id, and how many separators stand before the button.
+// (else an icon), the tooltip's text id, how many separators stand before the button, and
+// its shortcut. The toolbar is no Tab stop, so the shortcut is the keyboard's way to each
+// command ("connect" and the guided procedure have no menu item). The menus carry no
+// accelerators or shortcuts in either language, the keys are the desktop's usual ones where
+// it has one, and none is a key a control of the window uses (F4 opens a list).
 struct ToolbarButton {
     const char *key;
     int picture;
     bool bitmap;
     int tip;
     int separatorsBefore;
+    QKeyCombination shortcut;
 };
 
 constexpr ToolbarButton toolbarButtons[] = {
-    {"apri", 23, true, 59, 1}, {"salva", 25, true, 60, 1},     {"start", 28, true, 65, 2}, {"stop", 29, false, 66, 1},
-    {"txrx", 5, false, 77, 2}, {"connect", 26, false, 114, 2}, {"Wiz", 16, true, 184, 2},  {"exit", 27, false, 63, 2},
+    {"apri", 23, true, 59, 1, Qt::CTRL | Qt::Key_O},
+    {"salva", 25, true, 60, 1, Qt::CTRL | Qt::Key_S},
+    {"start", 28, true, 65, 2, QKeyCombination(Qt::Key_F9)},
+    {"stop", 29, false, 66, 1, Qt::SHIFT | Qt::Key_F9},
+    {"txrx", 5, false, 77, 2, QKeyCombination(Qt::Key_F11)},
+    {"connect", 26, false, 114, 2, QKeyCombination(Qt::Key_F5)},
+    {"Wiz", 16, true, 184, 2, QKeyCombination(Qt::Key_F2)},
+    {"exit", 27, false, 63, 2, Qt::CTRL | Qt::Key_Q},
 };
 
 // Where the programming window sits in the client area, in twips.
@@ -65,6 +76,9 @@ Misura::Misura(QWidget *parent) : platform::Form(parent)
     mdiClient_ = new QScrollArea(this);
     mdiClient_->setFrameShape(QFrame::StyledPanel);
     mdiClient_->setWidgetResizable(true);
+    // Not a Tab stop: focused, it would show nothing. Tab into the programming window still
+    // scrolls the focused control into view.
+    mdiClient_->setFocusPolicy(Qt::NoFocus);
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("client"));
     mdiClient_->setWidget(client_);
@@ -186,7 +200,7 @@ void Misura::buildToolbar()
         for (int i = 0; i < button.separatorsBefore; ++i)
             Toolbar1->addSeparatorItem();
         const QString tip = state::resText(button.tip);
-        QAction *action = Toolbar1->addButton(key, ImageList1.value(key), tip);
+        QAction *action = Toolbar1->addButton(key, ImageList1.value(key), tip, QKeySequence(button.shortcut));
         action->setText(tip); // the description
         if (key == QLatin1String("Wiz"))
             action->setEnabled(false);

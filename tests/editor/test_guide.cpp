@@ -1,6 +1,6 @@
 // The guided procedure: the steps it shows for each mode and input kind, each step's hint,
-// its place beside its control and its focus, the blinking marker, Cancel, a restart, and the
-// end Start brings.
+// its place beside its control and its focus, the blinking marker, Cancel, a restart, the end
+// Start brings, and the keys: Tab to Next and Cancel, Return and Escape.
 #include "program_fixture.h"
 
 #include "editor/guide.h"
@@ -531,6 +531,147 @@ TEST_F(Guide, EndingFromStartHidesPanelAndMarker)
     editor::endGuidedProcedure(*p);
     expectIdle();
     EXPECT_TRUE(p->Frame10->isEnabled());
+}
+
+// The procedure from the keyboard, in the window shown and active.
+class GuideKeys : public Guide {
+protected:
+    void SetUp() override
+    {
+        Guide::SetUp();
+        programMode(thermocouple);
+        p->Command1->setEnabled(true);
+        // Ranges the check on leaving a range control accepts, so Tab and the keys pass it.
+        p->CtlRangeIn->setTextMaxP(QStringLiteral("500"));
+        p->CtlRangeIn->setTextMinP(QStringLiteral("0"));
+        p->CtlRangeOut->setTextMaxP(QStringLiteral("20"));
+        p->CtlRangeOut->setTextMinP(QStringLiteral("4"));
+        p->show();
+        p->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static std::string name(const QWidget *w) { return w ? w->metaObject()->className() : "nothing"; }
+    static bool isButton(const QWidget *w) { return qobject_cast<const platform::CommandButton *>(w) != nullptr; }
+    // The range control a box belongs to, if any.
+    static CtlRange *rangeOf(QWidget *w)
+    {
+        for (QWidget *up = w; up; up = up->parentWidget())
+            if (auto *range = qobject_cast<CtlRange *>(up))
+                return range;
+        return nullptr;
+    }
+};
+
+// At every step Next is the first Tab stop after the step's control (after both boxes of a
+// range control) and Cancel the next one; Shift+Tab goes back the same way.
+TEST_F(GuideKeys, NextAndCancelFollowTheStepsControlInTheTabOrder)
+{
+    editor::startGuidedProcedure();
+    for (int guard = 0; guard < 14 && !p->OperGuid->isHidden(); ++guard) {
+        const int step = p->Passo_Guida;
+        SCOPED_TRACE(step);
+        QWidget *control = focused();
+        ASSERT_NE(control, nullptr);
+        int tabs = 0;
+        while (focused() != p->cmdOK && tabs < 3) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            ++tabs;
+        }
+        CtlRange *const range = rangeOf(control);
+        EXPECT_EQ(tabs, range ? 2 : 1) << "focus on " << name(focused());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), p->CmdAnnulla) << name(focused());
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), range ? static_cast<QWidget *>(range->TextMin) : control) << name(focused());
+        p->cmdOK->press();
+    }
+    expectIdle();
+}
+
+// Return is Next from the step's control, unless that control is itself a button, which
+// Return presses; Return on Next or Cancel presses them; Escape is Cancel from anywhere. After
+// the end or Cancel the focus is on a control that shows.
+TEST_F(GuideKeys, ReturnIsNextAndEscapeIsCancel)
+{
+    editor::startGuidedProcedure();
+    std::vector<int> steps;
+    for (int guard = 0; guard < 14 && !p->OperGuid->isHidden(); ++guard) {
+        steps.push_back(p->Passo_Guida);
+        QWidget *at = focused();
+        ASSERT_NE(at, nullptr);
+        if ((isButton(at) && at != p->Command1) || at == p->AdjMax) {
+            // A square button takes Return for itself (its caption changes), and so does a
+            // regulator box, whose Enter confirms the entry: the step stays, and Next is
+            // one Tab away.
+            const int step = p->Passo_Guida;
+            QTest::keyClick(at, Qt::Key_Return);
+            EXPECT_EQ(p->Passo_Guida, step) << name(at);
+            if (isButton(at))
+                QTest::keyClick(at, Qt::Key_Return); // and back
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = focused();
+            EXPECT_EQ(at, p->cmdOK) << name(at);
+        }
+        if (at == p->Command1) // Return would start the run; the last step ends by Next
+            break;
+        QTest::keyClick(at, Qt::Key_Return);
+    }
+    EXPECT_EQ(steps, range(0, 13));
+    ASSERT_EQ(p->Passo_Guida, 13);
+    p->cmdOK->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p->cmdOK, Qt::Key_Return);
+    expectIdle();
+    EXPECT_EQ(focused(), p->Command1) << name(focused());
+
+    struct Case {
+        const char *name;
+        int step;
+        bool fromCancel; // else from the step's control
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Escape in the input kind list", 1, false, Qt::Key_Escape},
+        {"Escape in a range box", 7, false, Qt::Key_Escape},
+        {"Escape on a square button", 9, false, Qt::Key_Escape},
+        {"Return on Cancel", 8, true, Qt::Key_Return},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor::startGuidedProcedure();
+        while (p->Passo_Guida < c.step)
+            p->cmdOK_Click();
+        QWidget *control = focused();
+        ASSERT_NE(control, nullptr);
+        QWidget *at = control;
+        if (c.fromCancel) {
+            at = p->CmdAnnulla;
+            at->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(at, c.key);
+        expectIdle();
+        // The focus goes back to the step's control, which shows.
+        EXPECT_EQ(focused(), control) << name(focused());
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_TRUE(focused()->isVisible());
+    }
+}
+
+// A step whose control cannot take the focus leaves it on the panel's buttons; Cancel then
+// puts it on the window's first Tab stop that shows.
+TEST_F(GuideKeys, CancelFromAStepWithoutFocusLeavesTheFocusOnAShownControl)
+{
+    p->SmChk->hide(); // model 13 has no filter box
+    editor::startGuidedProcedure();
+    while (p->Passo_Guida < 6)
+        p->cmdOK_Click();
+    p->CmdAnnulla->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p->CmdAnnulla, Qt::Key_Escape);
+    expectIdle();
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_TRUE(focused()->isVisible()) << name(focused());
+    EXPECT_TRUE(p->isAncestorOf(focused()));
 }
 
 } // namespace

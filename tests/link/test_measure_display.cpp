@@ -1,10 +1,13 @@
-// The large display window.
+// The large display window: its look, its texts, and leaving it from the keyboard.
 #include "link_ui/only_display.h"
 #include "platform/resources.h"
 #include "state/state.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeySequence>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,4 +54,31 @@ TEST_F(LargeDisplay, LooksAsDesignedWithTheCaptionsOfTheLanguage)
     only_display &english = only_displayForm().get();
     EXPECT_EQ(english.Command1->Caption(), platform::LoadResString(363));
     EXPECT_EQ(english.Label2->Caption(), platform::LoadResString(403));
+}
+
+// From the keyboard: Return on the focused Exit button and Escape anywhere in the window both
+// leave it as the button does, hidden and still loaded with its last value.
+TEST_F(LargeDisplay, ReturnOnExitAndEscapeHideIt)
+{
+    only_display &w = only_displayForm().get();
+    w.Label1->setCaption(QStringLiteral("12.5"));
+    // The offscreen platform does not activate a window shown again: the test does.
+    const auto showActive = [&w] {
+        w.Show();
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitForWindowActive(&w);
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        ASSERT_TRUE(showActive());
+        ASSERT_TRUE(w.Command1->hasFocus()); // the window's one Tab stop
+        QTest::keyClick(w.Command1, key);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(only_displayForm().loaded());
+        EXPECT_EQ(only_displayForm().get().Label1->Caption(), QStringLiteral("12.5"));
+    }
+    // Space presses it too, as it always did.
+    ASSERT_TRUE(showActive());
+    QTest::keyClick(w.Command1, Qt::Key_Space);
+    EXPECT_FALSE(w.isVisible());
 }

@@ -1,6 +1,7 @@
 // The keys of a dialog: Return presses the focused button or the window's default button,
 // Escape its cancel button or closes it; a box that takes Return keeps it; a window that did
-// not ask leaves both keys alone. The tab strip changes its tab from the keyboard.
+// not ask leaves both keys alone, and one inside another window takes those of its own buttons.
+// The tab strip changes its tab from the keyboard.
 #include "platform/controls.h"
 #include "platform/forms.h"
 
@@ -62,6 +63,24 @@ void press(KeyDialog &d, QWidget *focus, Qt::Key key)
     d.log.clear();
     QTest::keyClick(focus, key);
 }
+
+// A window around a KeyDialog placed inside it, recording the keys that reach it.
+struct AroundWindow : QWidget {
+    AroundWindow()
+    {
+        inner->setParent(this, Qt::Widget);
+        (new QVBoxLayout(this))->addWidget(inner);
+    }
+    bool showActive()
+    {
+        show();
+        activateWindow();
+        return QTest::qWaitForWindowActive(this);
+    }
+    void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
+    KeyDialog *inner = new KeyDialog;
+    std::vector<int> keys;
+};
 
 } // namespace
 
@@ -131,21 +150,12 @@ TEST(DialogKeys, EscapeClosesAWindowWithoutCancelButtonAsItsCloseBox)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The programming window and other windows that do not ask keep both keys for their controls
-// and the window around them.
+// Windows that do not ask keep both keys for their controls and the window around them.
 TEST(DialogKeys, AWindowThatDidNotAskPassesTheKeysOn)
 {
-    struct Recorder : QWidget {
-        std::vector<int> keys;
-        void keyPressEvent(QKeyEvent *event) override { keys.push_back(event->key()); }
-    } outer;
-    auto *d = new KeyDialog;
-    d->setParent(&outer, Qt::Widget);
-    new QVBoxLayout(&outer);
-    outer.layout()->addWidget(d);
-    outer.show();
-    outer.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outer));
+    AroundWindow outer;
+    KeyDialog *d = outer.inner;
+    ASSERT_TRUE(outer.showActive());
     for (QWidget *focus : std::initializer_list<QWidget *>{d->box, d->other}) {
         focus->setFocus(Qt::OtherFocusReason);
         d->log.clear();
@@ -154,6 +164,50 @@ TEST(DialogKeys, AWindowThatDidNotAskPassesTheKeysOn)
         EXPECT_EQ(d->log, Log{});
     }
     EXPECT_EQ(outer.keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Escape}));
+}
+
+// A window placed inside another (as the programming window is) that asked for the keys:
+// Return presses its own focused button; with its default and cancel buttons hidden, Return
+// elsewhere and Escape go on to the window around it.
+TEST(DialogKeys, AWindowInsideAnotherPressesItsOwnFocusedButton)
+{
+    AroundWindow outer;
+    KeyDialog *d = outer.inner;
+    d->useDialogKeys(d->ok, d->cancel);
+    d->ok->hide();
+    d->cancel->hide();
+    ASSERT_TRUE(outer.showActive());
+    struct Case {
+        const char *name;
+        QWidget *focus;
+        Qt::Key key;
+        Log expected;
+        std::vector<int> passedOn;
+    };
+    const Case cases[] = {
+        {"Return on its button", d->other, Qt::Key_Return, {"other"}, {}},
+        {"Enter on its button", d->other, Qt::Key_Enter, {"other"}, {}},
+        {"Return in a box, no default shown", d->box, Qt::Key_Return, {}, {Qt::Key_Return}},
+        {"Escape, no cancel shown", d->other, Qt::Key_Escape, {}, {Qt::Key_Escape}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(c.focus->hasFocus());
+        d->log.clear();
+        outer.keys.clear();
+        QTest::keyClick(c.focus, c.key);
+        EXPECT_EQ(d->log, c.expected);
+        EXPECT_EQ(outer.keys, c.passedOn);
+    }
+    // Shown again, they take the keys as in a dialog of its own.
+    d->ok->show();
+    d->cancel->show();
+    d->option->setFocus(Qt::OtherFocusReason);
+    d->log.clear();
+    QTest::keyClick(d->option, Qt::Key_Return);
+    QTest::keyClick(d->option, Qt::Key_Escape);
+    EXPECT_EQ(d->log, (Log{"ok", "cancel"}));
 }
 
 TEST(TabStrip, TheArrowKeysPickATabAndRunClick)

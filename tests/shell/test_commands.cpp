@@ -1,12 +1,15 @@
 // The main window's commands: each menu item and toolbar key runs what it names, unknown keys
-// do nothing, the exit commands, the reconnection, the manual and the About window.
+// do nothing, the exit commands, the reconnection, the manual and the About window; the
+// keyboard's ways to them: the toolbar's shortcuts, Tab and Return.
 #include "editor/guide.h"
 #include "link_ui/connection_test.h"
 #include "link_ui/doors.h"
+#include "link_ui/only_display.h"
 #include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "shell/about_box.h"
+#include "shell/language_window.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "state/texts.h"
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -422,3 +426,148 @@ TEST_F(CommandsTest, AboutBoxClosesOnAnyCharacterKey)
 }
 
 } // namespace
+
+// ---- the keyboard's ways to the commands ----
+
+namespace {
+
+struct Shortcut {
+    const char *key;
+    QKeySequence keys;
+};
+const Shortcut shortcuts[] = {{"apri", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                              {"salva", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                              {"start", QKeySequence(Qt::Key_F9)},
+                              {"stop", QKeySequence(Qt::SHIFT | Qt::Key_F9)},
+                              {"txrx", QKeySequence(Qt::Key_F11)},
+                              {"connect", QKeySequence(Qt::Key_F5)},
+                              {"Wiz", QKeySequence(Qt::Key_F2)},
+                              {"exit", QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+
+// Presses a key combination where the focus is, as the user would.
+void pressKeys(QWidget &window, const QKeySequence &keys)
+{
+    QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(at, combination.key(), combination.keyboardModifiers());
+}
+
+void activate(QWidget &window)
+{
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+} // namespace
+
+// Each toolbar button has a key of its own, wherever the focus is in the main window; a
+// disabled button or bar takes none. No other command of the window (the menus, in either
+// language) has that key.
+TEST_F(CommandsTest, EachToolbarButtonHasAKeyOfItsOwn)
+{
+    Misura &m = connectedMain();
+    activate(m);
+    ASSERT_FALSE(HasFatalFailure());
+    Program &p = ProgramForm().get();
+    p.Strumento->setFocus(Qt::TabFocusReason);
+    QStringList pressed;
+    m.Toolbar1->ButtonClick = [&pressed](const QString &key) { pressed << key; };
+    m.Toolbar1->setButtonEnabled(QStringLiteral("Wiz"), true);
+    for (const Shortcut &s : shortcuts) {
+        SCOPED_TRACE(s.key);
+        pressed.clear();
+        pressKeys(m, s.keys);
+        EXPECT_EQ(pressed, QStringList{QString::fromLatin1(s.key)});
+        EXPECT_EQ(m.Toolbar1->Button(QString::fromLatin1(s.key))->shortcut(), s.keys);
+    }
+    pressed.clear();
+    m.Toolbar1->setButtonEnabled(QStringLiteral("Wiz"), false);
+    pressKeys(m, QKeySequence(Qt::Key_F2));
+    m.Toolbar1->setEnabled(false); // as during a programming run
+    for (const Shortcut &s : shortcuts)
+        pressKeys(m, s.keys);
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(QLatin1Char(' ')).toStdString();
+    m.Toolbar1->setEnabled(true);
+
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset);
+        Language &language = LanguageForm().get();
+        offset ? language.Command2_Click() : language.Command1_Click();
+        ASSERT_EQ(state::shell().Offset_Lingua, offset);
+        QList<QKeySequence> seen;
+        for (QAction *a : m.findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            EXPECT_FALSE(seen.contains(a->shortcut())) << a->text().toStdString();
+            seen << a->shortcut();
+        }
+        EXPECT_EQ(seen.size(), int(std::size(shortcuts)));
+        // A menu accelerator would be a key of its own: the menus have none.
+        for (QAction *a : m.menuBar->actions())
+            EXPECT_FALSE(a->text().contains(QLatin1Char('&'))) << a->text().toStdString();
+    }
+    // The switch loaded the large display to recaption it.
+    LanguageForm().unload();
+    only_displayForm().unload();
+}
+
+// After a connection that failed, "connect" from its key connects: the trial's way on
+// without the mouse.
+TEST_F(CommandsTest, TheConnectKeyConnectsAfterAFailedConnection)
+{
+    transmitterOn(1);
+    state::shell().Connessione_Avvio = false; // the start-up load stays not connected
+    Misura &m = MisuraForm().get();
+    m.Show();
+    ASSERT_FALSE(state::link().Connesso);
+    const Program *before = &ProgramForm().get();
+    activate(m);
+    ASSERT_FALSE(HasFatalFailure());
+    pressKeys(m, QKeySequence(Qt::Key_F5));
+    dropDeferredDeletes();
+    EXPECT_NE(&ProgramForm().get(), before);
+    EXPECT_TRUE(state::link().Connesso);
+}
+
+// Tab walks the main window's controls without stopping on the client area or the read-only
+// device and information boxes, and every stop shows; Return on a focused button of the
+// programming window presses it.
+TEST_F(CommandsTest, TabStopsOfTheMainWindowShowAndReturnPressesTheFocusedButton)
+{
+    Misura &m = connectedMain();
+    Program &p = ProgramForm().get();
+    p.Show();                      // as the start-up's end shows it
+    p.Modo->at(1)->setValue(true); // programming mode: the most controls show
+    activate(m);
+    ASSERT_FALSE(HasFatalFailure());
+    p.Strumento->setFocus(Qt::TabFocusReason);
+    QWidget *start = QApplication::focusWidget();
+    ASSERT_EQ(start, p.Strumento);
+    std::vector<QWidget *> stops;
+    for (int guard = 0; guard < 100; ++guard) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        if (at == start)
+            break;
+        stops.push_back(at);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), start) << "Tab does not come round";
+    for (QWidget *w : stops) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(p.isAncestorOf(w));
+        EXPECT_NE(w, p.txtMod);
+        EXPECT_NE(w, p.RichTextBox1);
+    }
+    EXPECT_NE(std::find(stops.begin(), stops.end(), p.ExitVers), stops.end());
+
+    // The output direction's button, reached by Tab: Return turns it, Enter turns it back.
+    const bool rising = p.mA4_20;
+    p.ExitVers->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.ExitVers, Qt::Key_Return);
+    EXPECT_NE(p.mA4_20, rising);
+    QTest::keyClick(p.ExitVers, Qt::Key_Enter);
+    EXPECT_EQ(p.mA4_20, rising);
+}

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -487,3 +489,44 @@ TEST_F(DoorsTest, ReturnAndEscapeActAsTheButtons)
     EXPECT_NE(&ProgramForm().get(), before);
     EXPECT_FALSE(second.commands().empty());
 }
+
+namespace {
+
+// Left by Escape, the window opens again with the focus on OK, where it first had it, so
+// Return after a pick is OK and reconnects on the picked port.
+TEST_F(DoorsTest, EachOpeningStartsWithTheFocusOnOk)
+{
+    mainWithTwoTransmitters();
+    Program *before = &ProgramForm().get();
+    std::vector<std::string> focusAtOpening;
+    int openings = 0;
+    platform::Form::onModalShown = [&](platform::Form &form) {
+        auto *d = qobject_cast<doors *>(&form);
+        if (!d)
+            return;
+        QApplication::setActiveWindow(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QWidget *focus = QApplication::focusWidget();
+        focusAtOpening.push_back(focus == d->Command1 ? "OK" : focus == d->Command2 ? "Annulla" : "other");
+        if (++openings == 1) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+        } else {
+            d->Combo1->setListIndex(1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        if (d->isVisible()) { // a key that did nothing fails, not waits
+            ADD_FAILURE() << "the window is still open";
+            d->Command2_Click();
+        }
+    };
+    MisuraForm()->porte->press();
+    EXPECT_EQ(&ProgramForm().get(), before);
+    MisuraForm()->porte->press();
+    platform::Form::onModalShown = nullptr;
+    dropDeferredDeletes();
+    EXPECT_EQ(focusAtOpening, (std::vector<std::string>{"OK", "OK"}));
+    EXPECT_EQ(MSComm1().portNumber(), 2);
+    EXPECT_NE(&ProgramForm().get(), before);
+}
+
+} // namespace

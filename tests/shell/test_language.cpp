@@ -24,12 +24,19 @@ QString text(int16_t offset, int id)
     return platform::LoadResString(offset + id);
 }
 
+// A toolbar button, its tooltip's text id and the shortcut its tooltip names after the text.
 struct Tip {
     const char *key;
     int id;
+    const char *keys;
 };
-const Tip tips[] = {{"apri", 59}, {"salva", 60},    {"start", 65}, {"stop", 66},
-                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184},  {"exit", 63}};
+const Tip tips[] = {{"apri", 59, "Ctrl+O"}, {"salva", 60, "Ctrl+S"}, {"start", 65, "F9"}, {"stop", 66, "Shift+F9"},
+                    {"txrx", 77, "F11"},    {"connect", 114, "F5"},  {"Wiz", 184, "F2"},  {"exit", 63, "Ctrl+Q"}};
+
+QString tipText(const QString &text, const Tip &tip)
+{
+    return text + QStringLiteral(" (") + QLatin1String(tip.keys) + QLatin1Char(')');
+}
 
 // Runs `show`, which opens one modal window of Qt's, and `read` on that window once it is up;
 // `read` closes it.
@@ -155,7 +162,7 @@ protected:
 
         Misura &m = *main;
         for (const Tip &tip : tips)
-            EXPECT_EQ(m.Toolbar1->Button(QString::fromLatin1(tip.key))->toolTip(), t(tip.id)) << tip.key;
+            EXPECT_EQ(m.Toolbar1->Button(QString::fromLatin1(tip.key))->toolTip(), tipText(t(tip.id), tip)) << tip.key;
         const std::pair<QString, QString> menus[] = {
             {m.f->title(), t(58)},
             {m.Apri->Caption(), t(59)},

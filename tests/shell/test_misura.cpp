@@ -18,12 +18,19 @@
 
 namespace {
 
+// A toolbar button, its tooltip's text id and the shortcut its tooltip names after the text.
 struct Tip {
     const char *key;
     int id;
+    const char *keys;
 };
-const Tip tips[] = {{"apri", 59}, {"salva", 60},    {"start", 65}, {"stop", 66},
-                    {"txrx", 77}, {"connect", 114}, {"Wiz", 184},  {"exit", 63}};
+const Tip tips[] = {{"apri", 59, "Ctrl+O"}, {"salva", 60, "Ctrl+S"}, {"start", 65, "F9"}, {"stop", 66, "Shift+F9"},
+                    {"txrx", 77, "F11"},    {"connect", 114, "F5"},  {"Wiz", 184, "F2"},  {"exit", 63, "Ctrl+Q"}};
+
+QString tipText(const QString &text, const Tip &tip)
+{
+    return text + QStringLiteral(" (") + QLatin1String(tip.keys) + QLatin1Char(')');
+}
 
 class MisuraTest : public ShellTest {
 protected:
@@ -60,7 +67,7 @@ TEST_F(MisuraTest, LoadBuildsToolbarAndMenusInTheCurrentLanguage)
             SCOPED_TRACE(t.key);
             QAction *button = m.Toolbar1->Button(QString::fromLatin1(t.key));
             ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->toolTip(), text(t.id));
+            EXPECT_EQ(button->toolTip(), tipText(text(t.id), t));
             EXPECT_EQ(button->text(), text(t.id)); // the description
             EXPECT_FALSE(button->icon().isNull());
             EXPECT_FALSE(m.ImageList1.value(QString::fromLatin1(t.key)).isNull());
@@ -68,7 +75,8 @@ TEST_F(MisuraTest, LoadBuildsToolbarAndMenusInTheCurrentLanguage)
         }
         EXPECT_EQ(m.ImageList1.size(), 8);
         EXPECT_EQ(m.Toolbar1->Button(QStringLiteral("connect"))->toolTip(),
-                  offset ? QStringLiteral("Test device Connection :") : QStringLiteral("Tentativo di Connessione"));
+                  offset ? QStringLiteral("Test device Connection : (F5)")
+                         : QStringLiteral("Tentativo di Connessione (F5)"));
 
         QStringList titles;
         for (QAction *a : m.menuBar->actions())
