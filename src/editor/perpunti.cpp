@@ -1,5 +1,6 @@
 #include "editor/perpunti.h"
 
+#include "codec/memory_map.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
 #include "link_ui/windows.h"
@@ -315,7 +316,7 @@ void PerPunti::fillFromTables()
 {
     auto &ed = state::editor();
     Max_Righe = Max_Punti = uint8_t(pm::maxPoints(ed.Classe_Disp));
-    TxtFisG->setCaption((ed.Flag_Pgm & 0x08) ? fahrenheitCaption : celsiusCaption);
+    TxtFisG->setCaption((ed.Flag_Pgm & codec::kFlagFahrenheit) ? fahrenheitCaption : celsiusCaption);
 
     const pm::Opening o = pm::opening(
         {&ed.Punti_Fisico, &ed.Punti_Ingresso, ed.Num_Punti, ed.Punto_Aggiunto, ed.Num_Punti_Giunto}, Max_Punti);
@@ -737,7 +738,7 @@ bool PerPunti::Verifica_Giunto()
 {
     const auto &ed = state::editor();
     const auto f = pm::verificaGiunto(texts(Column::FisicoG), texts(Column::VoltG), ed.Num_Punti_Giunto,
-                                      (ed.Flag_Pgm & 0x08) != 0);
+                                      (ed.Flag_Pgm & codec::kFlagFahrenheit) != 0);
     if (!f)
         return false;
     return showFailure(f->message, f->withLargest, pm::junctionRows, f->junctionPage, fieldOf(*f, *this));
