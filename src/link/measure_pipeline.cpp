@@ -125,7 +125,7 @@ Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale, co
     // the first frame of a run normally sets it outright).
     if (const auto F = finite(run.F - run.F / 8 + X / 8)) {
         run.F = *F;
-        const double threshold = setup.modello == 13 ? filterResetThresholdModel13 : filterResetThreshold;
+        const double threshold = setup.modello == codec::kModel13 ? filterResetThresholdModel13 : filterResetThreshold;
         if (std::fabs(run.F - X) > threshold)
             run.F = X;
     }
