@@ -470,7 +470,8 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
         plan.Soglia_Raw[i] = static_cast<std::int16_t>(raw);
     }
     plan.Modo_Soglie =
-        static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & 3) : (plan.Modo_Soglie | kModoSoglieReverse));
+        static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & (kModoSoglieTrip1Min | kModoSoglieTrip2Min))
+                                            : (plan.Modo_Soglie | kModoSoglieReverse));
     s.q.queue(kAddrModoSoglie, plan.Modo_Soglie);
 }
 

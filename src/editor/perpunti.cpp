@@ -359,7 +359,7 @@ void PerPunti::prepareForInput(bool junctionEnabled)
     const int flags = ed.Flag_Pgm;
     const QString prefix = QStringLiteral(" (Custom) ");
     const auto wires = [flags]() -> QString {
-        switch (flags & 0x03) {
+        switch (flags & codec::kFlagWiresMask) {
         case 0: return resText(49);
         case 1: return resText(50);
         case 2: return resText(51);
@@ -401,7 +401,7 @@ void PerPunti::prepareForInput(bool junctionEnabled)
         TabStrip1->removeTab(1);
     }
     if (junctionEnabled) {
-        const bool internalThermocouple = (flags & 0x01) && code >= 1 && code <= 20;
+        const bool internalThermocouple = (flags & codec::kFlagCjcInterno) && code >= 1 && code <= 20;
         if (TabStrip1->count() == 1 && internalThermocouple)
             TabStrip1->addTab(resText(165));
         if (internalThermocouple) {
