@@ -522,9 +522,10 @@ OutputRange Decoder::nominalOutputRange() const
             if (below(outputAtMax, 9.45) && above(outputAtMin, -9.45))
                 asRead();
         }
-    } else if ((family == 4 && outputCode == 2) || (family == 3 && outputCode == 1)) {
+    } else if ((family == 4 && outputCode == output_code::Family4Current)
+               || (family == 3 && outputCode == output_code::Family3Current)) {
         currentOutput();
-    } else if (family == 3 && outputCode == 0) {
+    } else if (family == 3 && outputCode == output_code::Family3NegativeCurrent) {
         // The current output whose lower end may be negative.
         if (between(outputAtMax, 17.85, 22.15) && between(outputAtMin, -22.15, -17.85))
             nominal(-20, 20, 0.04);
@@ -605,7 +606,7 @@ void Decoder::breakDirection()
     const bool breakBit = (in_.Conf_Adc.value_or(0) & kConfAdcBreakBit) == kConfAdcBreakBit;
     bool breakDown = in_.current.BreakDown;
     if (family == 4)
-        breakDown = in_.Indice_Cal_Uscita == 2 ? breakBit : !breakBit; // 2: the current output
+        breakDown = in_.Indice_Cal_Uscita == output_code::Family4Current ? breakBit : !breakBit;
     else if (family == 3)
         breakDown = !breakBit;
     else if (Has_Current_Output_Only(family))
@@ -790,7 +791,7 @@ void Decoder::storedBreakDirection()
     } else if (family == 3 || Is_Voltage_Output_Code(family, outputCode)) {
         cfg.BreakDown = !aboveBreakBit;
         caption();
-    } else if (family == 4 && outputCode == 2) {
+    } else if (family == 4 && outputCode == output_code::Family4Current) {
         cfg.BreakDown = aboveBreakBit;
         caption();
     }

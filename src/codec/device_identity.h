@@ -16,6 +16,12 @@ struct DeviceIdentity {
     std::int16_t Modello_Disp = 0; // 12 and 13 have rules of their own
 };
 
+// The two models with rules of their own. Beside the rules below, what follows from them in
+// one place only (the converter's gain, the input configuration byte, the excitation current,
+// the measurement's filter, the window's smallest spans) is asked there by these names.
+inline constexpr std::int16_t kModel12 = 12;
+inline constexpr std::int16_t kModel13 = 13;
+
 // The families and classes this program knows; another one is reported and handled as family
 // 4.
 constexpr bool Is_Known_Family(int famiglia)
@@ -49,17 +55,17 @@ constexpr int Max_Custom_Points(int classe)
 // Models 12 and 13 have a damping time, each in steps of its own seconds.
 constexpr bool Has_Damping(int modello)
 {
-    return modello == 12 || modello == 13;
+    return modello == kModel12 || modello == kModel13;
 }
 constexpr double Damping_Step(int modello)
 {
-    return modello == 13 ? 0.1 : 0.3;
+    return modello == kModel13 ? 0.1 : 0.3;
 }
 
 // Model 13 has a sensor-break output level (lev_brk_856) in place of the filter.
 constexpr bool Has_Break_Level(int modello)
 {
-    return modello == 13;
+    return modello == kModel13;
 }
 
 // On family 3 model 13 the break level's entry is named by the break direction ("Min" or
@@ -77,11 +83,50 @@ constexpr bool Has_Current_Output_Only(int famiglia)
     return famiglia == 1 || famiglia == 2;
 }
 
+// Family 3's outputs reach below zero: a current output of its own code for a negative lower
+// end, and a voltage output of -10 to 10 V.
+constexpr bool Has_Bipolar_Output(int famiglia)
+{
+    return famiglia == 3;
+}
+
+// The output codes (the output byte's low two bits) of families 3 and 4; families 1 and 2 have
+// no output byte, and their one output is given code 2.
+namespace output_code {
+inline constexpr int Family3NegativeCurrent = 0; // a current output whose lower end is below 0
+inline constexpr int Family3Current = 1;
+inline constexpr int Family3Voltage = 2;
+inline constexpr int Family4Voltage = 1;
+inline constexpr int Family4Current = 2;
+inline constexpr int CurrentOnly = 2;
+} // namespace output_code
+
 // The output code that chooses the voltage output: 2 on family 3, 1 on family 4. Every other
 // code of these families is a current output.
 constexpr bool Is_Voltage_Output_Code(int famiglia, int code)
 {
-    return (famiglia == 3 && code == 2) || (famiglia == 4 && code == 1);
+    return (famiglia == 3 && code == output_code::Family3Voltage)
+           || (famiglia == 4 && code == output_code::Family4Voltage);
+}
+
+// The inverse: the output code for the output type chosen in the window (0 current, 1 voltage)
+// and the output's lower end. Another type, or another family, gets 0.
+constexpr int Output_Code(int famiglia, int outputType, float outLower)
+{
+    if (Has_Current_Output_Only(famiglia))
+        return output_code::CurrentOnly;
+    if (famiglia == 3) {
+        if (outputType == 0)
+            return outLower >= 0 ? output_code::Family3Current : output_code::Family3NegativeCurrent;
+        if (outputType == 1)
+            return output_code::Family3Voltage;
+    } else if (famiglia == 4) {
+        if (outputType == 0)
+            return output_code::Family4Current;
+        if (outputType == 1)
+            return output_code::Family4Voltage;
+    }
+    return 0;
 }
 
 // Every known family carries the converter's high-range and output calibration.
@@ -107,16 +152,16 @@ constexpr OutputCalSet Output_Cal_Set(int famiglia, int code)
         return OutputCalSet{true, g, b, h, oh, ol, c0, c1};
     };
     if (famiglia == 3) {
-        if (code == 0)
+        if (code == output_code::Family3NegativeCurrent)
             return set(232, 231, 248, 8000, -12000, 2800, 1316);
-        if (code == 1)
+        if (code == output_code::Family3Current)
             return set(252, 249, 253, 16000, 0, 3412, 1044);
-        if (code == 2)
+        if (code == output_code::Family3Voltage)
             return set(229, 228, 230, 3000, -7000, 2848, 1280);
     } else if (famiglia == 4) {
-        if (code == 2)
+        if (code == output_code::Family4Current)
             return set(252, 249, 253, 16000, 0, 808, 3392);
-        if (code == 1)
+        if (code == output_code::Family4Voltage)
             return set(229, 228, 230, 6000, 0, 3148, 944);
     }
     return {};

@@ -116,8 +116,8 @@ InputConfig Conf_Ingresso(std::int16_t code, std::int16_t flags, float maximum, 
 {
     namespace ic = input_code;
     InputConfig r;
-    const bool model12 = id.Modello_Disp == 12;
-    const bool model13 = id.Modello_Disp == 13;
+    const bool model12 = id.Modello_Disp == kModel12;
+    const bool model13 = id.Modello_Disp == kModel13;
 
     if (code == ic::Pt100) {
         r.Codice_Sensore = static_cast<std::int16_t>(Wired(flags, maximum <= 300.0f ? 0 : kClass1));

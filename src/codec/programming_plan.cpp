@@ -33,12 +33,18 @@ struct Gain {
     int multiplier = 1;
 };
 
+// The early front ends of families 1 and 2 (variants up to 3) have one gain; model 12's has more.
+constexpr bool Has_One_Gain(const DeviceIdentity &id)
+{
+    return (id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2) && id.Variante_Disp <= 3 && id.Modello_Disp != kModel12;
+}
+
 Gain Choose_Gain(const ProgrammingRequest &rq, std::int16_t codiceSensore, const Tables &t)
 {
     const DeviceIdentity &id = rq.id;
     Gain g;
-    if ((id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2) && id.Variante_Disp <= 3 && id.Modello_Disp != 12)
-        return g; // these front ends have one gain
+    if (Has_One_Gain(id))
+        return g;
     if (Is_Potentiometer(rq.Codice_Ingresso)) {
         g.code = 34;
         return g;
@@ -49,7 +55,7 @@ Gain Choose_Gain(const ProgrammingRequest &rq, std::int16_t codiceSensore, const
     if (low4 == 8 || low4 == 9)
         span /= 20;
     g.span = span;
-    if (id.Modello_Disp == 13) {
+    if (id.Modello_Disp == kModel13) {
         if (rq.Codice_Ingresso == ic::Voltage)
             g.code = (span >= 2 && span <= 4) ? 34 : 32;
         else
@@ -297,6 +303,12 @@ void Check_Custom_Point_Counts(PlanInProgress &s)
         s.q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
 }
 
+// Variant 5 of class 10 has an input stage of its own, without the models' rules.
+constexpr bool Has_Variant5_Input(const DeviceIdentity &id)
+{
+    return id.Classe_Disp == 10 && id.Variante_Disp == 5;
+}
+
 // The sensor code, the junction and the RTD factor of the input, and the ends it may move.
 void Configure_Input(PlanInProgress &s)
 {
@@ -306,7 +318,7 @@ void Configure_Input(PlanInProgress &s)
     if (s.custom)
         config = Conf_Ingresso_Custom(s.code, s.flags, rq.Punti_Ingresso[0],
                                       rq.Punti_Ingresso[static_cast<std::size_t>(rq.Ultimo_Punto)]);
-    else if (s.id.Classe_Disp == 10 && s.id.Variante_Disp == 5)
+    else if (Has_Variant5_Input(s.id))
         config = Conf_Ingresso_Var5(s.code, s.flags, s.upper, s.lower);
     else
         config = Conf_Ingresso(s.code, s.flags, s.upper, s.lower, s.id);
@@ -420,7 +432,7 @@ void Noise_Question(PlanInProgress &s)
     noise.electricalSpan = s.gain.span;
     noise.multiplier = s.gain.multiplier;
     noise.threshold = 2.6 * s.gain.multiplier;
-    noise.ask = s.id.Modello_Disp != 13 && s.gain.fromSpan && s.gain.span < noise.threshold;
+    noise.ask = s.id.Modello_Disp != kModel13 && s.gain.fromSpan && s.gain.span < noise.threshold;
 }
 
 void Queue_Junction_Tables(PlanInProgress &s)
@@ -464,7 +476,8 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
         plan.Soglia_Raw[i] = static_cast<std::int16_t>(raw);
     }
     plan.Modo_Soglie =
-        static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & 3) : (plan.Modo_Soglie | kModoSoglieReverse));
+        static_cast<std::uint8_t>(rq.mA4_20 ? (plan.Modo_Soglie & (kModoSoglieTrip1Min | kModoSoglieTrip2Min))
+                                            : (plan.Modo_Soglie | kModoSoglieReverse));
     s.q.queue(kAddrModoSoglie, plan.Modo_Soglie);
 }
 
@@ -521,7 +534,7 @@ void Damping_Count(PlanInProgress &s)
     const std::int16_t model = s.id.Modello_Disp;
     if (!Has_Damping(model))
         return;
-    const bool model13 = model == 13;
+    const bool model13 = model == kModel13;
     const std::optional<double> seconds = s.rq.valore_damp;
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0) {
         s.q.fail(PlanFault::Damping, 0, seconds ? *seconds : std::numeric_limits<double>::quiet_NaN(), "valore_damp");

@@ -143,12 +143,12 @@ double Corrente_R(const ConverterModel &m, const DeviceIdentity &id, std::int16_
 {
     const bool small = code == ic::Pt100 || code == ic::Ni100;
     const bool large = code == ic::Pt1000 || code == ic::Ni1000;
-    if (id.Modello_Disp == 12) {
+    if (id.Modello_Disp == kModel12) {
         if (small || code == ic::Resistance)
             return m.Ipt100;
         if (large)
             return m.Ipt1000;
-    } else if (id.Modello_Disp == 13) {
+    } else if (id.Modello_Disp == kModel13) {
         if (small || (code == ic::Resistance && span <= 550))
             return m.Ipt100;
         if (large || code == ic::Resistance)
@@ -366,7 +366,7 @@ void Converter_And_Output_Tables(const TableInput &in, const ConverterModel &mod
     const auto &tf = t.Tab_Fisico;
     const auto &te = t.Tab_Elettrico;
     const int kind = in.Codice_Sensore & 31;
-    const bool model13 = in.id.Modello_Disp == 13;
+    const bool model13 = in.id.Modello_Disp == kModel13;
     const bool attenuated = model13 ? kind == 10 : (kind == 8 || kind == 9);
     const double dv = model.V20 - model.V0;
     const double dOut = in.ends.Dhi - in.ends.Dlo;

@@ -64,14 +64,14 @@ QString deviceName(int16_t famiglia, int16_t classe, int16_t modello)
     switch (famiglia) {
     case 1: return QStringLiteral("VKR720 / VKR850");
     case 2:
-        if (modello == 12)
+        if (modello == codec::kModel12)
             return QStringLiteral("VKR 602 / VKR 607") + crlf + QStringLiteral("VKR 634") + crlf;
         return QStringLiteral("VKR 602 / VKR 602 IS") + crlf + QStringLiteral("VKR 607 / VKR 607 IS") + crlf
                + QStringLiteral("VKR 633 / VKR 633 IS") + crlf + QStringLiteral("VKR 648 / VKR 649") + crlf
                + QStringLiteral("VKR 720 IS / VKR 850 IS");
     case 3: return QStringLiteral("VKR856");
     case 4:
-        if (classe == 10)
+        if (codec::Has_Trips(classe))
             return QStringLiteral("VKR 856 IS") + crlf + QStringLiteral("VKR 880 / VKR 884");
         return QStringLiteral("VKR 724") + crlf + QStringLiteral("VKR 853 / VKR 853AC") + crlf;
     default: return QString();
@@ -114,7 +114,7 @@ int mostDeviceTextLines()
     int most = 0;
     for (const int16_t family : {1, 2, 3, 4})
         for (const int16_t klass : {9, 10})
-            for (const int16_t model : {0, 12, 13})
+            for (const int16_t model : {int16_t(0), codec::kModel12, codec::kModel13})
                 most = std::max(most, int(deviceText(family, klass, 0, model).split(crlf).size()));
     return most;
 }

@@ -55,7 +55,7 @@ void applyTypeRow(Program &p, const TypeRow &row)
     auto &ed = state::editor();
     ed.Max_Ingr = inUnit(row.upper, p.Centigradi);
     ed.Min_Ingr = inUnit(row.lower, p.Centigradi);
-    ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == 13 && row.span13 ? row.span13 : row.span);
+    ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == codec::kModel13 && row.span13 ? row.span13 : row.span);
     p.CtlRangeIn->setTextMaxP(p.Converti_Gradi(row.rangeHigh));
     p.CtlRangeIn->setTextMinP(p.Converti_Gradi(row.rangeLow));
 }
@@ -97,7 +97,7 @@ struct KindOverride {
 };
 constexpr KindOverride kindOverrides[] = {
     {InputKind::Voltage, 2, 0, -100, 700, "2"},
-    {InputKind::Current, 0, 13, -20, 20, nullptr},
+    {InputKind::Current, 0, codec::kModel13, -20, 20, nullptr},
 };
 
 const KindRow *fixedKindRow(InputKind kind)
@@ -135,11 +135,11 @@ std::optional<QString> outputLimitsText(int16_t family, int index)
     if (!codec::Is_Known_Family(family))
         family = 4;
     if (index == 0)
-        return family == 3   ? QStringLiteral("-20/20/8")
-               : family == 4 ? QStringLiteral("0/20/4")
-                             : QStringLiteral("4/20/4");
+        return codec::Has_Bipolar_Output(family)         ? QStringLiteral("-20/20/8")
+               : !codec::Has_Current_Output_Only(family) ? QStringLiteral("0/20/4")
+                                                         : QStringLiteral("4/20/4");
     if (index == 1 && !codec::Has_Current_Output_Only(family))
-        return family == 3 ? QStringLiteral("-10/10/1") : QStringLiteral("0/10/1");
+        return codec::Has_Bipolar_Output(family) ? QStringLiteral("-10/10/1") : QStringLiteral("0/10/1");
     return std::nullopt;
 }
 

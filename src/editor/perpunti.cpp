@@ -1,5 +1,6 @@
 #include "editor/perpunti.h"
 
+#include "codec/memory_map.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
 #include "link_ui/windows.h"
@@ -315,7 +316,7 @@ void PerPunti::fillFromTables()
 {
     auto &ed = state::editor();
     Max_Righe = Max_Punti = uint8_t(pm::maxPoints(ed.Classe_Disp));
-    TxtFisG->setCaption((ed.Flag_Pgm & 0x08) ? fahrenheitCaption : celsiusCaption);
+    TxtFisG->setCaption((ed.Flag_Pgm & codec::kFlagFahrenheit) ? fahrenheitCaption : celsiusCaption);
 
     const pm::Opening o = pm::opening(
         {&ed.Punti_Fisico, &ed.Punti_Ingresso, ed.Num_Punti, ed.Punto_Aggiunto, ed.Num_Punti_Giunto}, Max_Punti);
@@ -358,7 +359,7 @@ void PerPunti::prepareForInput(bool junctionEnabled)
     const int flags = ed.Flag_Pgm;
     const QString prefix = QStringLiteral(" (Custom) ");
     const auto wires = [flags]() -> QString {
-        switch (flags & 0x03) {
+        switch (flags & codec::kFlagWiresMask) {
         case 0: return resText(49);
         case 1: return resText(50);
         case 2: return resText(51);
@@ -400,7 +401,7 @@ void PerPunti::prepareForInput(bool junctionEnabled)
         TabStrip1->removeTab(1);
     }
     if (junctionEnabled) {
-        const bool internalThermocouple = (flags & 0x01) && code >= 1 && code <= 20;
+        const bool internalThermocouple = (flags & codec::kFlagCjcInterno) && code >= 1 && code <= 20;
         if (TabStrip1->count() == 1 && internalThermocouple)
             TabStrip1->addTab(resText(165));
         if (internalThermocouple) {
@@ -737,7 +738,7 @@ bool PerPunti::Verifica_Giunto()
 {
     const auto &ed = state::editor();
     const auto f = pm::verificaGiunto(texts(Column::FisicoG), texts(Column::VoltG), ed.Num_Punti_Giunto,
-                                      (ed.Flag_Pgm & 0x08) != 0);
+                                      (ed.Flag_Pgm & codec::kFlagFahrenheit) != 0);
     if (!f)
         return false;
     return showFailure(f->message, f->withLargest, pm::junctionRows, f->junctionPage, fieldOf(*f, *this));

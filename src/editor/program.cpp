@@ -641,12 +641,12 @@ void Program::connectAtLoad()
     setCaption(resText(143));
     Picture1->setPixmap(platform::resourceBitmap(4));
 
-    ln.Esito_Conn = QStringLiteral("Riprova");
+    ln.Esito_Conn = connectionRetry;
     if (!portOpen) {
         Conf_Err_Comm();
-        ln.Esito_Conn = QStringLiteral("errore");
+        ln.Esito_Conn = connectionError;
     } else if (sh.Connessione_Avvio) {
-        while (ln.Esito_Conn == QLatin1String("Riprova")) {
+        while (ln.Esito_Conn == connectionRetry) {
             TentConn &test = TentConnForm().get();
             test.ShowModal();
         }
@@ -670,7 +670,7 @@ void Program::identifyAtLoad()
         ed.Famiglia_Disp = id[1];
         if (id[0] != 0) {
             ed.Famiglia_Disp = 4;
-            ln.Esito_Conn = QStringLiteral("Annulla");
+            ln.Esito_Conn = connectionCancelled;
         }
     } else {
         ed.Famiglia_Disp = 4;

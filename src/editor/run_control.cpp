@@ -36,7 +36,7 @@ void Program::par_pgm()
 
     if (Custom->Value() == 1) {
         ed.Ingresso_Custom = true;
-        flags += 0x20;
+        flags += codec::kFlagCustom;
     }
 
     using codec::InputKind;
@@ -46,16 +46,16 @@ void Program::par_pgm()
     case InputKind::Thermocouple:
         code = int16_t(Tipo->ListIndex() + codec::input_code::TcK);
         if (Giunto[0]->Value() == 1)
-            flags |= 0x01;
+            flags |= codec::kFlagCjcInterno;
         if (Linear->Value() == 1)
-            flags |= 0x02;
+            flags |= codec::kFlagLinearTc;
         unitBit = true;
         break;
     case InputKind::Rtd:
         code = int16_t(pt->ListIndex() + codec::input_code::Pt100);
         flags = (flags & 0xF8) | (fili->ListIndex() & 0xFF);
         if (Linear->Value() == 1)
-            flags |= 0x04;
+            flags |= codec::kFlagLinearRtd;
         unitBit = true;
         break;
     case InputKind::Potentiometer:
@@ -72,11 +72,11 @@ void Program::par_pgm()
     case InputKind::TempDifference: break;
     }
     if (unitBit && !Centigradi)
-        flags |= 0x08;
+        flags |= codec::kFlagFahrenheit;
     if (!mA4_20)
-        flags += 0x40;
+        flags += codec::kFlagReverse;
     if ((mA4_20 && !BreakDown()) || (!mA4_20 && BreakDown()))
-        flags += 0x80;
+        flags += codec::kFlagBreakUp;
 
     ed.Codice_Ingresso = code;
     ed.Flag_Pgm = int16_t(flags);

@@ -1,5 +1,7 @@
 #include "editor/trips_math.h"
 
+#include "codec/memory_map.h"
+
 #include <cmath>
 
 namespace editor::trips {
@@ -85,11 +87,11 @@ std::optional<int> delaySteps(double seconds)
 
 uint8_t modeByte(uint8_t previous, bool trip1Min, bool trip2Min)
 {
-    uint8_t b = uint8_t(previous & ~0x03);
+    uint8_t b = uint8_t(previous & ~(codec::kModoSoglieTrip1Min | codec::kModoSoglieTrip2Min));
     if (trip1Min)
-        b |= 0x02;
+        b |= codec::kModoSoglieTrip1Min;
     if (trip2Min)
-        b |= 0x01;
+        b |= codec::kModoSoglieTrip2Min;
     return b;
 }
 

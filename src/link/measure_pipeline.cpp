@@ -1,6 +1,7 @@
 #include "link/measure_pipeline.h"
 
 #include "codec/device_identity.h"
+#include "codec/memory_map.h"
 #include "link/calibration_reads.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
@@ -125,7 +126,7 @@ Converted convertFrame(RunState &run, const Setup &setup, const Scale &scale, co
     // the first frame of a run normally sets it outright).
     if (const auto F = finite(run.F - run.F / 8 + X / 8)) {
         run.F = *F;
-        const double threshold = setup.modello == 13 ? filterResetThresholdModel13 : filterResetThreshold;
+        const double threshold = setup.modello == codec::kModel13 ? filterResetThresholdModel13 : filterResetThreshold;
         if (std::fabs(run.F - X) > threshold)
             run.F = X;
     }
@@ -197,7 +198,7 @@ Shown showPass(RunState &run, const Setup &setup, const Scale &scale)
 
     const bool percent = setup.unitaDisplay == QStringLiteral(" %");
     // A custom input in percent: the pattern's "%" multiplies by 100 again.
-    if ((setup.flagLetto & 32) && percent)
+    if ((setup.flagLetto & codec::kFlagCustom) && percent)
         run.G = run.G / 100;
 
     const QString pattern = displayPattern(scale.span, setup.unitaDisplay);

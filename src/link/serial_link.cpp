@@ -1,5 +1,6 @@
 #include "link/serial_link.h"
 
+#include "codec/device_identity.h"
 #include "platform/attendi.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -100,7 +101,7 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
             port.Output(comando);
         platform::Attendi(0.1);
 
-        const bool crOnly = soloCR && state::editor().Classe_Disp == 10;
+        const bool crOnly = soloCR && codec::Has_Trips(state::editor().Classe_Disp);
         QByteArray accumulated;
         ReplyScanner scanner(risposta, crOnly);
         for (;;) {

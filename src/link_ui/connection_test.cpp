@@ -147,11 +147,11 @@ QString askRetry()
     const int answer =
         platform::MsgBox(resText(85), platform::IconCritical | platform::ButtonsRetryCancel, resText(145));
     if (answer == platform::AnswerRetry)
-        return QStringLiteral("Riprova");
+        return connectionRetry;
     auto &program = window_registry::programWindow();
     window_registry::setText(program.RichTextBox1, resText(115));
     window_registry::setText(program.txtMod, resText(84));
-    return QStringLiteral("errore");
+    return connectionError;
 }
 
 } // namespace

@@ -2,11 +2,18 @@
 // The connection test window: before the programming window identifies a transmitter, it
 // makes sure that something answers on the serial port. Each showing runs the test once and
 // closes itself, leaving the outcome in Esito_Conn.
+#include "link/serial_link.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 
 #include <QString>
 #include <cstdint>
+
+// What Esito_Conn holds besides "" (a transmitter answered): the transaction's Retry and failure
+// words, and "Annulla" when the identification that follows the test fails.
+inline const QString connectionRetry = QString::fromLatin1(outcomeRetry);
+inline const QString connectionError = QString::fromLatin1(outcomeError);
+inline const QString connectionCancelled = QStringLiteral("Annulla");
 
 class TentConn : public platform::Form {
     Q_OBJECT

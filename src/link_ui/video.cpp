@@ -60,21 +60,7 @@ std::function<int()> &measurementJob()
 
 uint8_t Codice_Uscita_Per(int16_t family, int outputType, float outLower)
 {
-    uint8_t code = 0;
-    if (codec::Has_Current_Output_Only(family))
-        return 2;
-    if (family == 3) {
-        if (outputType == 0)
-            code = outLower >= 0 ? 1 : 0;
-        else if (outputType == 1)
-            code = 2;
-    } else if (family == 4) {
-        if (outputType == 0)
-            code = 2;
-        else if (outputType == 1)
-            code = 1;
-    }
-    return code;
+    return uint8_t(codec::Output_Code(family, outputType, outLower));
 }
 
 void Campo_Custom(float &upper, float &lower)

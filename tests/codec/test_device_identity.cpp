@@ -102,5 +102,37 @@ TEST(DeviceIdentityRules, OutputCalibrationSetsLieInTheFactoryCalibrationBlocks)
     EXPECT_EQ(std::set<int>({f3.g, f3.b, f3.h}), std::set<int>({f4.g, f4.b, f4.h}));
 }
 
+// The output code the programming run writes for the window's output type is the one the
+// decoder reads back as that type, and one with a calibration set; family 3's current output
+// takes its own code when the lower end goes below zero, and only a bipolar family has that.
+TEST(DeviceIdentityRules, OutputCodeIsTheInverseOfTheVoltageCode)
+{
+    struct CodeCase {
+        int family, outputType;
+        float outLower;
+        int code;
+    };
+    const CodeCase cases[] = {
+        {3, 0, -0.5f, 0}, {3, 0, 0, 1}, {3, 0, 4, 1}, {3, 1, -10, 2}, {3, 1, 0, 2}, {4, 0, -5, 2}, {4, 0, 4, 2},
+        {4, 1, 0, 1},     {1, 0, 4, 2}, {1, 1, 0, 2}, {2, 0, -5, 2},  {3, 2, 0, 0}, {4, -1, 0, 0}, {5, 0, 4, 0},
+    };
+    for (const CodeCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " type " << c.outputType << " lower "
+                                        << c.outLower);
+        const int code = Output_Code(c.family, c.outputType, c.outLower);
+        EXPECT_EQ(code, c.code);
+        if (c.family == 3 || c.family == 4) {
+            if (c.outputType == 0 || c.outputType == 1) {
+                EXPECT_EQ(Is_Voltage_Output_Code(c.family, code), c.outputType == 1);
+                EXPECT_TRUE(Output_Cal_Set(c.family, code).found);
+            }
+        }
+    }
+    for (int family = 0; family <= 5; ++family) {
+        SCOPED_TRACE(testing::Message() << "family " << family);
+        EXPECT_EQ(Has_Bipolar_Output(family), Output_Code(family, 0, -1) != Output_Code(family, 0, 4));
+    }
+}
+
 } // namespace
 } // namespace codec
