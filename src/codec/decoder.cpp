@@ -7,6 +7,7 @@
 #include "codec/device_numbers.h"
 #include "codec/input_config.h"
 #include "codec/number_text.h"
+#include "codec/temperature_units.h"
 
 namespace codec {
 
@@ -48,12 +49,6 @@ std::int16_t To_Int16(double v)
     if (r < -32768.0 || r > 32767.0)
         throw DecodeFault("value overflows an integer");
     return static_cast<std::int16_t>(r);
-}
-
-// Degrees C to F in double, for the values the window shows: the range ends and the trips.
-double Cent_Fahr_Exact(double celsius)
-{
-    return celsius * 9.0 / 5.0 + 32.0;
 }
 
 std::string Entry(const std::vector<std::string> &list, int index)

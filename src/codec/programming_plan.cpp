@@ -6,6 +6,7 @@
 
 #include "codec/input_config.h"
 #include "codec/memory_map.h"
+#include "codec/temperature_units.h"
 
 namespace codec {
 
@@ -242,7 +243,7 @@ template <typename Real> Real In_Transmitter_Units(const PlanInProgress &s, Real
         if constexpr (std::is_same_v<Real, float>)
             value = Fahr_Cent_F(value);
         else
-            value = (value - 32) * 5 / 9;
+            value = Fahr_Cent_Exact(value);
     }
     return value;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codec/sensor_curves.h"
+#include "codec/temperature_units.h"
 
 namespace codec {
 
@@ -71,14 +72,6 @@ int Capped(int U, const DeviceIdentity &id)
 constexpr double kEmfB[] = {0.00025, 0.0005, 0.001, 0.002, 0.003, 0.0039, 0.00495, 0.01126};
 
 } // namespace
-
-float Fahr_Cent_F(float value)
-{
-    float r = value - 32.0f;
-    r = r * 5.0f;
-    r = r / 9.0f;
-    return r;
-}
 
 double Converter_Volts(double count)
 {
@@ -345,7 +338,7 @@ void Junction_Tables(const TableInput &in, const ConverterModel &model, Tables &
             // The points window holds junction temperatures in the window's unit.
             tj = in.In_fisicoG[at - 1];
             if (in.Flag_Pgm & kFlagFahrenheit)
-                tj = static_cast<float>((tj - 32) * 5 / 9);
+                tj = static_cast<float>(Fahr_Cent_Exact(tj));
             t.emf[at] = in.In_VoltG[at - 1] * dv / 20;
         } else {
             tj = kJunctionLow + (i - 1) * (kJunctionHigh - kJunctionLow) / t.G;

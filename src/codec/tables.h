@@ -15,9 +15,6 @@
 
 namespace codec {
 
-// Degrees F to degrees C in single precision, step by step as the window converts.
-float Fahr_Cent_F(float value);
-
 // ---- Factory calibration ---------------------------------------------------------
 
 // The converter calibration bytes the run reads before it computes anything (EERAM 233..247).

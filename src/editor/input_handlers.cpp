@@ -4,6 +4,7 @@
 #include "editor/program.h"
 
 #include "codec/device_identity.h"
+#include "codec/temperature_units.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
 #include "platform/run_time_error.h"
@@ -403,7 +404,7 @@ void Program::umis_Click()
         double value = 0;
         if (!platform::tryCDbl(text, value))
             return std::nullopt;
-        const double converted = Centigradi ? (value - 32.0) * 5.0 / 9.0 : value * 9.0 / 5.0 + 32.0;
+        const double converted = Centigradi ? codec::Fahr_Cent_Exact(value) : codec::Cent_Fahr_Exact(value);
         if (!std::isfinite(converted) || std::fabs(converted) > double(FLT_MAX))
             return std::nullopt;
         return convertNumber(value);

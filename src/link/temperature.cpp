@@ -1,24 +1,19 @@
 #include "link/temperature.h"
 
-#include "codec/tables.h"
+#include "codec/temperature_units.h"
 #include "platform/numtext.h"
 
-// Each step is its own statement so that every intermediate result is rounded to the type.
+// The codec holds the steps; here only the argument's precision picks them, and the result is
+// rounded to single precision once.
 
 float Cent_Fahr(float value)
 {
-    float r = value * 9.0f;
-    r = r / 5.0f;
-    r = r + 32.0f;
-    return r;
+    return codec::Cent_Fahr_F(value);
 }
 
 float Cent_Fahr(double value)
 {
-    double r = value * 9.0;
-    r = r / 5.0;
-    r = r + 32.0;
-    return float(r);
+    return float(codec::Cent_Fahr_Exact(value));
 }
 
 float Cent_Fahr(const QString &value)
@@ -28,16 +23,12 @@ float Cent_Fahr(const QString &value)
 
 float Fahr_Cent(float value)
 {
-    // The same single-precision steps as the codec's tables use.
     return codec::Fahr_Cent_F(value);
 }
 
 float Fahr_Cent(double value)
 {
-    double r = value - 32.0;
-    r = r * 5.0;
-    r = r / 9.0;
-    return float(r);
+    return float(codec::Fahr_Cent_Exact(value));
 }
 
 float Fahr_Cent(const QString &value)
