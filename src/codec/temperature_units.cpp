@@ -2,38 +2,46 @@
 
 namespace codec {
 
-// Each step is its own statement so that every intermediate result is rounded to the type.
+namespace {
+
+// The steps once for both precisions: each is its own statement, so that every intermediate
+// result is rounded to Real.
+template <typename Real> Real centToFahr(Real celsius)
+{
+    Real r = celsius * Real(9);
+    r = r / Real(5);
+    r = r + Real(32);
+    return r;
+}
+
+template <typename Real> Real fahrToCent(Real fahrenheit)
+{
+    Real r = fahrenheit - Real(32);
+    r = r * Real(5);
+    r = r / Real(9);
+    return r;
+}
+
+} // namespace
 
 float Cent_Fahr_F(float celsius)
 {
-    float r = celsius * 9.0f;
-    r = r / 5.0f;
-    r = r + 32.0f;
-    return r;
+    return centToFahr(celsius);
 }
 
 float Fahr_Cent_F(float fahrenheit)
 {
-    float r = fahrenheit - 32.0f;
-    r = r * 5.0f;
-    r = r / 9.0f;
-    return r;
+    return fahrToCent(fahrenheit);
 }
 
 double Cent_Fahr_Exact(double celsius)
 {
-    double r = celsius * 9.0;
-    r = r / 5.0;
-    r = r + 32.0;
-    return r;
+    return centToFahr(celsius);
 }
 
 double Fahr_Cent_Exact(double fahrenheit)
 {
-    double r = fahrenheit - 32.0;
-    r = r * 5.0;
-    r = r / 9.0;
-    return r;
+    return fahrToCent(fahrenheit);
 }
 
 } // namespace codec
