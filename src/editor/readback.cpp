@@ -490,12 +490,12 @@ void Program::applyDecoded(const codec::DecodeResult &r)
         Label22->setVisible(r.cjcVisible);
     }
     ed.Unita_Display = q(r.unitaDisplay);
-    if (r.inExactMin)
-        CtlRangeIn->setTextMinP(q(r.inTextMin), *r.inExactMin);
+    if (r.exactMin)
+        CtlRangeIn->setTextMinP(q(r.inTextMin), *r.exactMin);
     else
         CtlRangeIn->setTextMinP(q(r.inTextMin));
-    if (r.inExactMax)
-        CtlRangeIn->setTextMaxP(q(r.inTextMax), *r.inExactMax);
+    if (r.exactMax)
+        CtlRangeIn->setTextMaxP(q(r.inTextMax), *r.exactMax);
     else
         CtlRangeIn->setTextMaxP(q(r.inTextMax));
 
@@ -594,8 +594,8 @@ void Program::reapplyWindowChoices()
     r.unitaDisplay = ed.Unita_Display.toStdString();
     r.inTextMin = CtlRangeIn->TextMinP().toStdString();
     r.inTextMax = CtlRangeIn->TextMaxP().toStdString();
-    r.inExactMin = CtlRangeIn->ExactMinP();
-    r.inExactMax = CtlRangeIn->ExactMaxP();
+    r.exactMin = CtlRangeIn->exactMin();
+    r.exactMax = CtlRangeIn->exactMax();
     r.outTextMax = CtlRangeOut->TextMaxP().toStdString();
     r.outTextMin = CtlRangeOut->TextMinP().toStdString();
     r.adjMaxText = AdjMax->Text().toStdString();
