@@ -10,7 +10,6 @@
 #include "link/device_reads.h"
 #include "link/serial_link.h"
 #include "link/serial_number.h"
-#include "link_ui/serial_window.h"
 #include "link_ui/window_views.h"
 #include "link_ui/windows.h"
 #include "platform/attendi.h"
@@ -670,14 +669,4 @@ void Program::reapplyWindowChoices()
     valore_damp->setText(damping);
     valore_offset_cjc->setText(offsetCjc);
     RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
-}
-
-// ---- the serial number ----
-
-void Program::cmd_serial_Click()
-{
-    serial &window = serialForm().get();
-    for (platform::TextBox *box : {window.id_Cliente, window.anno, window.ordine, window.progressivo})
-        box->setLocked(true);
-    window.ShowModal();
 }
