@@ -188,8 +188,8 @@ private:
     bool custom_ = false;
     bool degree_ = false;
     bool percent_ = false;
-    double shownLow_ = 0, shownHigh_ = 0;
-    double exactLow_ = 0, exactHigh_ = 0; // the same, not rounded to singles
+    double shownMin_ = 0, shownMax_ = 0;
+    double exactMin_ = 0, exactMax_ = 0; // the same, not rounded to singles
 
     std::string text(int id) const { return in_.text ? in_.text(id) : std::string(); }
     std::string fmt(double v, const char *pattern) const { return Format_Pattern(v, pattern, in_.decimalSeparator); }
@@ -323,8 +323,8 @@ void Decoder::inputSection()
             break;
         }
 
-    shownLow_ = exactLow_ = in_.Range_Letto1;
-    shownHigh_ = exactHigh_ = in_.Range_Letto0;
+    shownMin_ = exactMin_ = in_.Range_Letto1;
+    shownMax_ = exactMax_ = in_.Range_Letto0;
     if (kind == InputKind::None)
         return;
 
@@ -369,8 +369,8 @@ void Decoder::inputSection()
     case InputKind::Potentiometer:
         // The memory holds the percentage range divided by 100.
         if (!custom_) {
-            shownLow_ = exactLow_ = in_.Range_Letto1 * 100;
-            shownHigh_ = exactHigh_ = in_.Range_Letto0 * 100;
+            shownMin_ = exactMin_ = in_.Range_Letto1 * 100;
+            shownMax_ = exactMax_ = in_.Range_Letto0 * 100;
             line(kindText + " " + Entry(in_.lists.TypePot, c - 31));
         } else {
             line(kindText + customMark);
@@ -412,10 +412,10 @@ void Decoder::unitRule()
     cfg.Centigradi = !fahrenheit;
     r_.unitaDisplay = fahrenheit ? "  °F" : "  °C";
     if (fahrenheit) {
-        exactLow_ = Cent_Fahr_Exact(in_.Range_Letto1);
-        exactHigh_ = Cent_Fahr_Exact(in_.Range_Letto0);
-        shownLow_ = To_Single(exactLow_);
-        shownHigh_ = To_Single(exactHigh_);
+        exactMin_ = Cent_Fahr_Exact(in_.Range_Letto1);
+        exactMax_ = Cent_Fahr_Exact(in_.Range_Letto0);
+        shownMin_ = To_Single(exactMin_);
+        shownMax_ = To_Single(exactMax_);
         degree_ = true;
         r_.fahrenheit = true;
     }
@@ -424,10 +424,10 @@ void Decoder::unitRule()
 void Decoder::inputRange()
 {
     namespace dt = decoder_text;
-    r_.inTextMin = fmt(shownLow_, kRangePattern);
-    r_.inTextMax = fmt(shownHigh_, kRangePattern);
-    r_.inExactMin = exactLow_;
-    r_.inExactMax = exactHigh_;
+    r_.inTextMin = fmt(shownMin_, kRangePattern);
+    r_.inTextMax = fmt(shownMax_, kRangePattern);
+    r_.exactMin = exactMin_;
+    r_.exactMax = exactMax_;
     r_.config.inMin = number(r_.inTextMin);
     r_.config.inMax = number(r_.inTextMax);
     line(text(dt::kInputRange) + ": " + r_.inTextMin + text(dt::kRangeSeparator) + r_.inTextMax + r_.unitaDisplay);

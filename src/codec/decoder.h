@@ -195,10 +195,10 @@ struct DecodeResult {
     std::string unitaDisplay;         // Unita_Display afterwards
     bool fahrenheit = false;          // the shown ends are the read ends in degrees F
     std::string inTextMin, inTextMax; // CtlRangeIn.TextMinP / TextMaxP
-    // The read ends in the window's unit before the texts round them: the values behind the
-    // texts, so that an unchanged save lands on the range code's step it came from. None when
-    // the texts stand for themselves (a window's own choices applied again).
-    std::optional<double> inExactMin, inExactMax;
+    // The input range's read ends in the window's unit before the texts round them: the values
+    // behind the texts, so that an unchanged save lands on the range code's step it came from.
+    // None when the texts stand for themselves (a window's own choices applied again).
+    std::optional<double> exactMin, exactMax;
 
     // Output section.
     std::string outputUnit;                          // " mA" or " V"

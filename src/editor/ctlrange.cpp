@@ -313,11 +313,11 @@ std::optional<double> CtlRange::exactIfShown(const std::optional<Exact> &exact, 
         return exact->value;
     return std::nullopt;
 }
-std::optional<double> CtlRange::ExactMaxP() const
+std::optional<double> CtlRange::exactMax() const
 {
     return exactIfShown(exactMax_, TextMax);
 }
-std::optional<double> CtlRange::ExactMinP() const
+std::optional<double> CtlRange::exactMin() const
 {
     return exactIfShown(exactMin_, TextMin);
 }
@@ -471,12 +471,12 @@ void CtlRange::UserControl_ExitFocus()
 
     // The boxes show the values as read: blanks and leading zeros go. The text only changes
     // its form ("20." becomes "20"), so a value kept behind it stays.
-    const std::optional<double> exactMax = ExactMaxP(), exactMin = ExactMinP();
+    const bool keptMax = exactMax().has_value(), keptMin = exactMin().has_value();
     TextMax->setText(platform::CStrSingle(upper));
     TextMin->setText(platform::CStrSingle(lower));
-    if (exactMax)
+    if (keptMax)
         exactMax_->text = TextMax->Text();
-    if (exactMin)
+    if (keptMin)
         exactMin_->text = TextMin->Text();
 
     if (upper < lower) {

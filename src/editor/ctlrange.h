@@ -57,8 +57,9 @@ public:
     // it was given. Every other write of the box drops it; the exit check's tidying keeps it.
     void setTextMaxP(const QString &text, double exact);
     void setTextMinP(const QString &text, double exact);
-    std::optional<double> ExactMaxP() const;
-    std::optional<double> ExactMinP() const;
+    // The value given with a box's text while the box still shows that text; none otherwise.
+    std::optional<double> exactMax() const;
+    std::optional<double> exactMin() const;
     // Unit shown beside both boxes; reading gives the upper one's.
     QString UnitM() const;
     void setUnitM(const QString &text);

@@ -7,6 +7,7 @@
 #include "link/device_reads.h"
 #include "link/serial_link.h"
 #include "link_ui/connection_test.h"
+#include "link_ui/serial_window.h"
 #include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
@@ -862,4 +863,14 @@ void Program::CtlRangeIn_GotFocus()
 void Program::CtlRangeOut_GotFocus()
 {
     state::editor().Dati_Modificati = true;
+}
+
+// ---- the serial number ----
+
+void Program::cmd_serial_Click()
+{
+    serial &window = serialForm().get();
+    for (platform::TextBox *box : {window.id_Cliente, window.anno, window.ordine, window.progressivo})
+        box->setLocked(true);
+    window.ShowModal();
 }

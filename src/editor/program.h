@@ -15,7 +15,8 @@
 
 namespace codec {
 struct DecodeResult;
-}
+struct DecoderInput;
+} // namespace codec
 
 class Program : public platform::Form {
     Q_OBJECT
@@ -261,7 +262,14 @@ private:
     void chooseThermocouple();
     void chooseRtd();
     void chooseFixedKind(codec::InputKind kind);
+    // The window side of the decoder (readback.cpp): its input, and its result applied in steps.
+    codec::DecoderInput decoderInput(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
+                                     std::optional<double> regSpan);
     void applyDecoded(const codec::DecodeResult &result);
+    void applyDecodedInput(const codec::DecodeResult &result);
+    void applyDecodedOutput(const codec::DecodeResult &result);
+    void applyDecodedBreak(const codec::DecodeResult &result);
+    void applyDecodedPoints(const codec::DecodeResult &result);
 
     bool breakDown_ = false;
     bool registered_ = false;

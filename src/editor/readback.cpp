@@ -10,7 +10,6 @@
 #include "link/device_reads.h"
 #include "link/serial_link.h"
 #include "link/serial_number.h"
-#include "link_ui/serial_window.h"
 #include "link_ui/window_views.h"
 #include "link_ui/windows.h"
 #include "platform/attendi.h"
@@ -81,6 +80,27 @@ void putRun(codec::MemorySnapshot &memory, int start, const Risultato_Lettura &r
 {
     for (int k = 0; k < count; ++k)
         memory.put(start + k, r[size_t(k + 1)]);
+}
+
+// The point tables fetched from the transmitter into the decoder's snapshot, in the order the
+// transmitter has always been asked for them: the table addresses, then what they name.
+void readCustomTables(codec::DecoderInput &in)
+{
+    const auto &cs = state::codec();
+    state::DeviceJob busy;
+    in.memory.put(codec::kAddrConfAdc, in.Conf_Adc.value_or(0));
+    in.memory.put(codec::kAddrOutputByte, uint8_t(cs.Conf_Uscita));
+    const Risultato_Lettura addresses = Leggi_EERAM(codec::kAddrTabellaDiodo, 4);
+    putRun(in.memory, codec::kAddrTabellaDiodo, addresses, 4);
+    const codec::CustomTableReads plan = codec::Custom_Table_Reads(in.id, cs.Cod_Ingr_Letto, addresses[1], addresses[2],
+                                                                   addresses[3], addresses[4], uint8_t(cs.Conf_Uscita));
+    for (size_t i = 0; i < plan.reads.size(); ++i) {
+        const codec::ByteRun &run = plan.reads[i];
+        if (i == 0 && run == codec::ByteRun{codec::kAddrTabellaDiodo, 4})
+            continue; // read above
+        const Risultato_Lettura r = Leggi_EERAM(run.start, run.count);
+        putRun(in.memory, run.start, r, run.count);
+    }
 }
 
 // The end of a read: the transmitter leaves its memory-access mode, the light turns red.
@@ -366,6 +386,45 @@ codec::Configuration Program::windowConfiguration() const
     return c;
 }
 
+// The decoder's input from the last read and the window. The window's choices are taken
+// before the lists are filled anew in the current language, the lists' entries after.
+codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
+                                          std::optional<double> regSpan)
+{
+    const auto &ed = state::editor();
+    const auto &cs = state::codec();
+    codec::DecoderInput in;
+    // What a step leaves alone stays as the window had it before the lists were refilled.
+    in.current = windowConfiguration();
+    in.lists.strumentoText = Strumento->Text().toStdString();
+    editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
+
+    in.Cod_Ingr_Letto = cs.Cod_Ingr_Letto;
+    in.Flag_Letto = cs.Flag_Letto;
+    in.Conf_Adc = Conf_Adc;
+    in.Range_Letto0 = cs.Range_Letto0;
+    in.Range_Letto1 = cs.Range_Letto1;
+    in.Uscita_Q_Corr = cs.Uscita_Q_Corr;
+    in.Uscita_P_Corr = cs.Uscita_P_Corr;
+    in.Valori_Soglie = cs.Valori_Soglie;
+    in.Modo_Soglie = ed.Modo_Soglie;
+    in.regZero = regZero;
+    in.regSpan = regSpan;
+    in.id = codec::DeviceIdentity{ed.Famiglia_Disp, ed.Classe_Disp, ed.Variante_Disp, ed.Modello_Disp};
+    in.Indice_Cal_Uscita = cs.Indice_Cal_Uscita;
+    in.Livello_Brk = cs.Livello_Brk;
+    in.Ingresso_Custom = ed.Ingresso_Custom;
+    in.Unita_Display = ed.Unita_Display.toStdString();
+    in.lists.Strumento = entries(Strumento);
+    in.lists.Tipo = entries(Tipo);
+    in.lists.pt = entries(pt);
+    in.lists.fili = entries(fili);
+    in.lists.TypePot = entries(TypePot);
+    in.decimalSeparator = QLocale().decimalPoint().toStdString();
+    in.text = [](int id) { return resText(id).toStdString(); };
+    return in;
+}
+
 bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
                              std::optional<double> regSpan)
 {
@@ -383,55 +442,10 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
 
     codec::DecodeResult result;
     try {
-        codec::DecoderInput in;
-        // What a step leaves alone stays as the window had it before the lists were refilled.
-        in.current = windowConfiguration();
-        in.lists.strumentoText = Strumento->Text().toStdString();
-        editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
-
-        in.Cod_Ingr_Letto = cs.Cod_Ingr_Letto;
-        in.Flag_Letto = cs.Flag_Letto;
-        in.Conf_Adc = Conf_Adc;
-        in.Range_Letto0 = cs.Range_Letto0;
-        in.Range_Letto1 = cs.Range_Letto1;
-        in.Uscita_Q_Corr = cs.Uscita_Q_Corr;
-        in.Uscita_P_Corr = cs.Uscita_P_Corr;
-        in.Valori_Soglie = cs.Valori_Soglie;
-        in.Modo_Soglie = ed.Modo_Soglie;
-        in.regZero = regZero;
-        in.regSpan = regSpan;
-        in.id = codec::DeviceIdentity{ed.Famiglia_Disp, ed.Classe_Disp, ed.Variante_Disp, ed.Modello_Disp};
-        in.Indice_Cal_Uscita = cs.Indice_Cal_Uscita;
-        in.Livello_Brk = cs.Livello_Brk;
-        in.Ingresso_Custom = ed.Ingresso_Custom;
-        in.Unita_Display = ed.Unita_Display.toStdString();
-        in.lists.Strumento = entries(Strumento);
-        in.lists.Tipo = entries(Tipo);
-        in.lists.pt = entries(pt);
-        in.lists.fili = entries(fili);
-        in.lists.TypePot = entries(TypePot);
-        in.decimalSeparator = QLocale().decimalPoint().toStdString();
-        in.text = [](int id) { return resText(id).toStdString(); };
-
-        // The point tables come from the transmitter again, read in the order the transmitter
-        // has always been asked for them.
-        if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
-            state::DeviceJob busy;
-            in.memory.put(codec::kAddrConfAdc, Conf_Adc.value_or(0));
-            in.memory.put(codec::kAddrOutputByte, uint8_t(cs.Conf_Uscita));
-            const Risultato_Lettura addresses = Leggi_EERAM(codec::kAddrTabellaDiodo, 4);
-            putRun(in.memory, codec::kAddrTabellaDiodo, addresses, 4);
-            const codec::CustomTableReads plan =
-                codec::Custom_Table_Reads(in.id, cs.Cod_Ingr_Letto, addresses[1], addresses[2], addresses[3],
-                                          addresses[4], uint8_t(cs.Conf_Uscita));
-            for (size_t i = 0; i < plan.reads.size(); ++i) {
-                const codec::ByteRun &run = plan.reads[i];
-                if (i == 0 && run == codec::ByteRun{codec::kAddrTabellaDiodo, 4})
-                    continue; // read above
-                const Risultato_Lettura r = Leggi_EERAM(run.start, run.count);
-                putRun(in.memory, run.start, r, run.count);
-            }
-        }
+        codec::DecoderInput in = decoderInput(Conf_Adc, regZero, regSpan);
+        // The decoder fetches nothing: the point tables come from the transmitter again first.
+        if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom))
+            readCustomTables(in);
         result = codec::Decodifica_Pgm(in);
     } catch (const platform::RunTimeError &) {
         return notDecodable();
@@ -451,17 +465,10 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
     return true;
 }
 
-void Program::applyDecoded(const codec::DecodeResult &r)
+// The kind first: its handler puts in the defaults that the read values replace.
+void Program::applyDecodedInput(const codec::DecodeResult &r)
 {
-    auto &ed = state::editor();
     const codec::Configuration &c = r.config;
-
-    if (r.notConfigured) {
-        RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
-        Vuscite->setListIndex(0);
-    }
-
-    // Input: the kind first, its handler puts in the defaults that the read values replace.
     if (r.kindMatched) {
         Strumento->setText(q(r.kindText));
         bool unit = false;
@@ -489,17 +496,21 @@ void Program::applyDecoded(const codec::DecodeResult &r)
         valore_offset_cjc->setVisible(r.cjcVisible);
         Label22->setVisible(r.cjcVisible);
     }
-    ed.Unita_Display = q(r.unitaDisplay);
-    if (r.inExactMin)
-        CtlRangeIn->setTextMinP(q(r.inTextMin), *r.inExactMin);
+    state::editor().Unita_Display = q(r.unitaDisplay);
+    if (r.exactMin)
+        CtlRangeIn->setTextMinP(q(r.inTextMin), *r.exactMin);
     else
         CtlRangeIn->setTextMinP(q(r.inTextMin));
-    if (r.inExactMax)
-        CtlRangeIn->setTextMaxP(q(r.inTextMax), *r.inExactMax);
+    if (r.exactMax)
+        CtlRangeIn->setTextMaxP(q(r.inTextMax), *r.exactMax);
     else
         CtlRangeIn->setTextMaxP(q(r.inTextMax));
+}
 
-    // Output: the type before its range boxes, the regulator boxes before their sliders.
+// The type before its range boxes, the regulator boxes before their sliders.
+void Program::applyDecodedOutput(const codec::DecodeResult &r)
+{
+    const codec::Configuration &c = r.config;
     Vuscite->setListIndex(c.Vuscite);
     CtlRangeOut->setTextMaxP(q(r.outTextMax));
     CtlRangeOut->setTextMinP(q(r.outTextMin));
@@ -509,7 +520,12 @@ void Program::applyDecoded(const codec::DecodeResult &r)
     Slider3->setValue(c.Slider3);
     if (r.exitVersClick)
         ExitVers_Click();
+}
 
+// The sensor-break direction and caption, with the break-level list where the model has one.
+void Program::applyDecodedBreak(const codec::DecodeResult &r)
+{
+    const codec::Configuration &c = r.config;
     setBreakDown(c.BreakDown);
     if (r.breakLevelList) {
         lev_brk_856->Clear();
@@ -523,6 +539,22 @@ void Program::applyDecoded(const codec::DecodeResult &r)
         BrkOnOff->hide();
         Label9->hide();
     }
+}
+
+// Each step sets its controls after the handlers of the steps before have put their defaults
+// in, so the read values are the ones that stay.
+void Program::applyDecoded(const codec::DecodeResult &r)
+{
+    auto &ed = state::editor();
+    const codec::Configuration &c = r.config;
+
+    if (r.notConfigured) {
+        RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
+        Vuscite->setListIndex(0);
+    }
+    applyDecodedInput(r);
+    applyDecodedOutput(r);
+    applyDecodedBreak(r);
 
     SmChk->setValue(c.filter ? 1 : 0);
     if (r.tripsSet) {
@@ -532,12 +564,20 @@ void Program::applyDecoded(const codec::DecodeResult &r)
         ed.Soglia2_Bassa = c.trips.Soglia2_Bassa;
     }
 
+    applyDecodedPoints(r);
+}
+
+// The custom box last: a configuration without points unticks it; one with points gives the
+// window the tables read and ticks it.
+void Program::applyDecodedPoints(const codec::DecodeResult &r)
+{
+    auto &ed = state::editor();
     if (!r.customPath) {
         Custom->setValue(0);
         Custom_Click();
         return;
     }
-    const codec::PointTables &t = c.points;
+    const codec::PointTables &t = r.config.points;
     for (int i = 0; i < codec::kMaxSensorPoints; ++i) {
         ed.Punti_Fisico[size_t(i)] = float(t.fisico[size_t(i)]);
         ed.Punti_Ingresso[size_t(i)] = float(t.ingresso[size_t(i)]);
@@ -594,8 +634,8 @@ void Program::reapplyWindowChoices()
     r.unitaDisplay = ed.Unita_Display.toStdString();
     r.inTextMin = CtlRangeIn->TextMinP().toStdString();
     r.inTextMax = CtlRangeIn->TextMaxP().toStdString();
-    r.inExactMin = CtlRangeIn->ExactMinP();
-    r.inExactMax = CtlRangeIn->ExactMaxP();
+    r.exactMin = CtlRangeIn->exactMin();
+    r.exactMax = CtlRangeIn->exactMax();
     r.outTextMax = CtlRangeOut->TextMaxP().toStdString();
     r.outTextMin = CtlRangeOut->TextMinP().toStdString();
     r.adjMaxText = AdjMax->Text().toStdString();
@@ -629,14 +669,4 @@ void Program::reapplyWindowChoices()
     valore_damp->setText(damping);
     valore_offset_cjc->setText(offsetCjc);
     RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
-}
-
-// ---- the serial number ----
-
-void Program::cmd_serial_Click()
-{
-    serial &window = serialForm().get();
-    for (platform::TextBox *box : {window.id_Cliente, window.anno, window.ordine, window.progressivo})
-        box->setLocked(true);
-    window.ShowModal();
 }

@@ -273,8 +273,8 @@ void Program::registerJobHost()
         in.Slider4 = int16_t(Slider4->Value());
         in.linearVisible = !Linear->isHidden();
         in.linearOn = Linear->Value() == 1;
-        in.inMaxExact = CtlRangeIn->ExactMaxP();
-        in.inMinExact = CtlRangeIn->ExactMinP();
+        in.exactMax = CtlRangeIn->exactMax();
+        in.exactMin = CtlRangeIn->exactMin();
         // The junction rows as the points window's OK stored them.
         const auto &ed = state::editor();
         for (size_t i = 0; i < 6; ++i) {

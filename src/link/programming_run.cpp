@@ -275,8 +275,8 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Ingresso_Custom = ed.Ingresso_Custom;
     rq.Ingr_Max_Pgm = upper;
     rq.Ingr_Min_Pgm = lower;
-    rq.exactMax = window.inMaxExact;
-    rq.exactMin = window.inMinExact;
+    rq.exactMax = window.exactMax;
+    rq.exactMin = window.exactMin;
     rq.outUpper = outUpper;
     rq.outLower = outLower;
     rq.Codice_Uscita = outCode;

@@ -30,7 +30,7 @@ struct ProgrammingWindowInputs {
     // Junction rows 0..5 of the points window (degrees C, mV); NaN where a row holds no number.
     std::array<double, 7> In_fisicoG{}, In_VoltG{};
     // The input range's ends as read, where their boxes still show the read-back's texts.
-    std::optional<double> inMaxExact, inMinExact;
+    std::optional<double> exactMax, exactMin;
 };
 
 // The identity check: reads the identification until family and class match the ones the

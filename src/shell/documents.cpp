@@ -136,18 +136,20 @@ void setDocumentCaption()
         main->setCaption(documentCaption());
 }
 
-bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentRecord &r)
-{
-    const auto &ed = state::editor();
-    r = DocumentRecord{};
-    r.reserved10 = previous.reserved10;
-    r.reserved24 = previous.reserved24;
+namespace {
 
+void storeSelections(const Program &p, DocumentRecord &r)
+{
     r.Strumento = int16_t(p.Strumento->ListIndex());
     r.fili = int16_t(p.fili->ListIndex());
     r.pt = int16_t(p.pt->ListIndex());
     r.Tipo = int16_t(p.Tipo->ListIndex());
     r.TypePot = int16_t(p.TypePot->ListIndex());
+}
+
+// False when a range box holds no number.
+bool storeRanges(const Program &p, DocumentRecord &r)
+{
     try {
         r.inMax = rangeValue(p.CtlRangeIn->TextMaxP());
         r.inMin = rangeValue(p.CtlRangeIn->TextMinP());
@@ -156,6 +158,12 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
     } catch (const platform::RunTimeError &) {
         return false;
     }
+    return true;
+}
+
+// The output type, junction, linearisation, regulators, language, unit, directions and filter.
+void storeSettings(const Program &p, DocumentRecord &r)
+{
     r.Vuscite = p.Vuscite->ListIndex() == 1 ? int16_t(-1) : int16_t(0);
     r.Giunto = int16_t(p.Giunto[0]->Value());
     r.Linear = int16_t(p.Linear->Value());
@@ -165,27 +173,47 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
     r.Centigradi = platform::toFileBool(p.Centigradi);
     r.BreakDown = platform::toFileBool(p.BreakDown());
     r.mA4_20 = platform::toFileBool(p.mA4_20);
-    r.Filtro = platform::toFileBool(ed.Filtro_Attivo);
+    r.Filtro = platform::toFileBool(state::editor().Filtro_Attivo);
+}
 
-    if (ed.Ingresso_Custom) {
-        r.Custom = -1;
-        // The user's count: the stored table minus its extrapolated point.
-        const int n = std::clamp(ed.Num_Punti - (ed.Punto_Aggiunto ? 1 : 0), 0, documentSensorSlots);
-        int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
-        // The points dialog counts two junction points even when its junction page was never
-        // shown (the junction ticked after its OK): a table without a single point is none.
-        bool junctionPoints = false;
-        for (int i = 0; i < m; ++i)
-            junctionPoints = junctionPoints || ed.Giunto_Fisico[i] != 0 || ed.Giunto_Ingresso[i] != 0;
-        if (!junctionPoints)
-            m = 0;
-        r.Num_Punti = int16_t(n);
-        r.Num_Punti_Giunto = int16_t(m);
-        for (int i = 0; i < n; ++i)
-            r.Punti[i] = {ed.Punti_Fisico[i], ed.Punti_Ingresso[i]};
-        for (int i = 0; i < m; ++i)
-            r.Giunto_Punti[i] = {ed.Giunto_Fisico[i], ed.Giunto_Ingresso[i]};
-    }
+// The custom input's points, as the user entered them.
+void storePoints(DocumentRecord &r)
+{
+    const auto &ed = state::editor();
+    r.Custom = -1;
+    // The user's count: the stored table minus its extrapolated point.
+    const int n = std::clamp(ed.Num_Punti - (ed.Punto_Aggiunto ? 1 : 0), 0, documentSensorSlots);
+    int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
+    // The points dialog counts two junction points even when its junction page was never
+    // shown (the junction ticked after its OK): a table without a single point is none.
+    bool junctionPoints = false;
+    for (int i = 0; i < m; ++i)
+        junctionPoints = junctionPoints || ed.Giunto_Fisico[i] != 0 || ed.Giunto_Ingresso[i] != 0;
+    if (!junctionPoints)
+        m = 0;
+    r.Num_Punti = int16_t(n);
+    r.Num_Punti_Giunto = int16_t(m);
+    for (int i = 0; i < n; ++i)
+        r.Punti[i] = {ed.Punti_Fisico[i], ed.Punti_Ingresso[i]};
+    for (int i = 0; i < m; ++i)
+        r.Giunto_Punti[i] = {ed.Giunto_Fisico[i], ed.Giunto_Ingresso[i]};
+}
+
+} // namespace
+
+bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentRecord &r)
+{
+    const auto &ed = state::editor();
+    r = DocumentRecord{};
+    r.reserved10 = previous.reserved10;
+    r.reserved24 = previous.reserved24;
+
+    storeSelections(p, r);
+    if (!storeRanges(p, r))
+        return false;
+    storeSettings(p, r);
+    if (ed.Ingresso_Custom)
+        storePoints(r);
     if (codec::Has_Trips(ed.Classe_Disp)) {
         r.Soglia1_Alta = ed.Soglia1_Alta;
         r.Soglia1_Bassa = ed.Soglia1_Bassa;
@@ -211,10 +239,11 @@ DocumentLimits documentLimits(const Program &p)
     return l;
 }
 
-void applyDocument(Program &p, const DocumentRecord &r)
+namespace {
+
+// The kind first: each selection runs its handler, whose defaults the later steps overwrite.
+void applyInput(Program &p, const DocumentRecord &r)
 {
-    auto &ed = state::editor();
-    // Each selection runs its handler, whose defaults the later steps overwrite.
     p.Strumento->setListIndex(r.Strumento);
     switch (codec::Input_Kind_At(r.Strumento)) {
     case codec::InputKind::Thermocouple:
@@ -232,6 +261,11 @@ void applyDocument(Program &p, const DocumentRecord &r)
     case codec::InputKind::Potentiometer: p.TypePot->setListIndex(r.TypePot); break;
     default: break;
     }
+}
+
+// The regulators, then each range after the selection that puts in its defaults.
+void applyRanges(Program &p, const DocumentRecord &r)
+{
     p.Slider3->setValue(r.Slider3);
     p.Slider4->setValue(r.Slider4);
     p.CtlRangeIn->setTextMaxP(r.inMax);
@@ -239,10 +273,26 @@ void applyDocument(Program &p, const DocumentRecord &r)
     p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
     p.CtlRangeOut->setTextMaxP(r.outMax);
     p.CtlRangeOut->setTextMinP(r.outMin);
+}
+
+void applyDirections(Program &p, const DocumentRecord &r)
+{
     p.setBreakDown(platform::fromFileBool(r.BreakDown));
     p.Label9->setCaption(resText(p.BreakDown() ? 175 : 176));
     p.mA4_20 = platform::fromFileBool(r.mA4_20);
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
+}
+
+void applyPoints(Program &p, const DocumentRecord &r);
+
+} // namespace
+
+void applyDocument(Program &p, const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    applyInput(p, r);
+    applyRanges(p, r);
+    applyDirections(p, r);
     p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
     if (codec::Has_Trips(ed.Classe_Disp)) {
         ed.Soglia1_Alta = r.Soglia1_Alta;
@@ -253,6 +303,15 @@ void applyDocument(Program &p, const DocumentRecord &r)
         ed.Modo_Soglie = r.Modo_Soglie;
     }
 
+    applyPoints(p, r);
+}
+
+namespace {
+
+// The custom box last, after the tables it hands the points window.
+void applyPoints(Program &p, const DocumentRecord &r)
+{
+    auto &ed = state::editor();
     if (r.Custom == 0) {
         // A document without points leaves no points table of an earlier one in use.
         ed.Ingresso_Custom = false;
@@ -295,6 +354,8 @@ void applyDocument(Program &p, const DocumentRecord &r)
         ed.Ultimo_Punto_Giunto = int16_t(m - 1);
     p.Custom->setValue(1);
 }
+
+} // namespace
 
 } // namespace shell
 

@@ -628,8 +628,8 @@ TEST(DecoderInputRange, TheExactEndsComeWithTheRoundedTexts)
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.inTextMax, "89.99");
     EXPECT_EQ(p.inTextMin, "9.998");
-    EXPECT_EQ(p.inExactMax, 89.990234375);
-    EXPECT_EQ(p.inExactMin, 819 / 8192.0 * 100);
+    EXPECT_EQ(p.exactMax, 89.990234375);
+    EXPECT_EQ(p.exactMin, 819 / 8192.0 * 100);
 
     DecoderInput rtd = Input(4);
     rtd.Cod_Ingr_Letto = input_code::Pt100;
@@ -640,8 +640,8 @@ TEST(DecoderInputRange, TheExactEndsComeWithTheRoundedTexts)
     ASSERT_TRUE(f.ok) << f.error;
     EXPECT_EQ(f.inTextMax, "399.987"); // the single 399.98749
     EXPECT_EQ(f.inTextMin, "32.");
-    EXPECT_EQ(f.inExactMax, 204.4375 * 9.0 / 5.0 + 32.0);
-    EXPECT_EQ(f.inExactMin, 32.0);
+    EXPECT_EQ(f.exactMax, 204.4375 * 9.0 / 5.0 + 32.0);
+    EXPECT_EQ(f.exactMin, 32.0);
 }
 
 struct BreakCase {

@@ -685,8 +685,8 @@ TEST_F(CtlRangeTest, KeepsTheExactValueOfAnUnchangedBox)
     range->setTextMaxP(QStringLiteral("89.99"), 89.990234375);
     range->setTextMinP(QStringLiteral("20."), 19.9998);
     EXPECT_EQ(range->TextMaxP(), QStringLiteral("89.99"));
-    EXPECT_EQ(range->ExactMaxP(), 89.990234375);
-    EXPECT_EQ(range->ExactMinP(), 19.9998);
+    EXPECT_EQ(range->exactMax(), 89.990234375);
+    EXPECT_EQ(range->exactMin(), 19.9998);
 
     // The user passes through both boxes and leaves: nothing typed, the check tidies the texts.
     enter();
@@ -694,26 +694,26 @@ TEST_F(CtlRangeTest, KeepsTheExactValueOfAnUnchangedBox)
     leave();
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(range->TextMinP(), QStringLiteral("20"));
-    EXPECT_EQ(range->ExactMaxP(), 89.990234375);
-    EXPECT_EQ(range->ExactMinP(), 19.9998);
+    EXPECT_EQ(range->exactMax(), 89.990234375);
+    EXPECT_EQ(range->exactMin(), 19.9998);
 
     // A typed value is taken as typed; the other box keeps its value.
     type(range->TextMax, QStringLiteral("89.9"));
-    EXPECT_FALSE(range->ExactMaxP());
-    EXPECT_EQ(range->ExactMinP(), 19.9998);
+    EXPECT_FALSE(range->exactMax());
+    EXPECT_EQ(range->exactMin(), 19.9998);
     leave();
-    EXPECT_FALSE(range->ExactMaxP());
+    EXPECT_FALSE(range->exactMax());
 
     // Typed back as the read-back wrote it, the box shows that text again.
     type(range->TextMax, QStringLiteral("89.99"));
-    EXPECT_EQ(range->ExactMaxP(), 89.990234375);
+    EXPECT_EQ(range->exactMax(), 89.990234375);
 
     // A host's own write drops the value, even with the same text.
     range->setTextMinP(QStringLiteral("20"));
-    EXPECT_FALSE(range->ExactMinP());
+    EXPECT_FALSE(range->exactMin());
     range->setTextMaxP(89.99f);
-    EXPECT_FALSE(range->ExactMaxP());
+    EXPECT_FALSE(range->exactMax());
     // The other instance never had one.
-    EXPECT_FALSE(other->ExactMaxP());
-    EXPECT_FALSE(other->ExactMinP());
+    EXPECT_FALSE(other->exactMax());
+    EXPECT_FALSE(other->exactMin());
 }
