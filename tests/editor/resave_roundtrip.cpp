@@ -322,6 +322,20 @@ const Row rows[] = {
              putTripWords(m, r, {celsius(1500), celsius(1490), celsius(200), celsius(190)});
          },
      .tripsShown = std::array<double, 4>{1500, 1490, 200, 190}},
+    // Internal junction in degrees F without custom points: the run builds the junction tables
+    // itself, in degrees C whatever the window shows.
+    {.name = "TcK_internal_fahrenheit_class9",
+     .family = 4,
+     .klass = 9,
+     .code = 1,
+     .flags = 0x0B,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = celsius(1832),
+     .outLow = 4,
+     .outHigh = 20,
+     .cycles = 2},
     // 32..400 degrees F: the range code holds 204.444 degrees C a hair below, and the read end
     // must come back on its step.
     {.name = "Pt100_fahrenheit_trips_class10",
