@@ -123,6 +123,15 @@ struct ConvertedPoints {
         At(exact.*column, index) = value;
         At(shown.*column, index) = To_Single(Round_Through(value, pattern));
     }
+    // A value rounded in degrees C, then shown in degrees F: the points window's junction
+    // limits then stay the converted ends of the degrees C ones.
+    template <typename Column>
+    void putFahrenheit(Column PointTables::*column, int index, float celsius, const char *pattern)
+    {
+        auto fahrenheit = [](double c) { return To_Single(Cent_Fahr_Exact(c)); };
+        At(exact.*column, index) = fahrenheit(celsius);
+        At(shown.*column, index) = fahrenheit(To_Single(Round_Through(celsius, pattern)));
+    }
     template <typename Column> void putAsRead(Column PointTables::*column, int index, float value)
     {
         At(exact.*column, index) = value;
@@ -923,6 +932,7 @@ bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversi
     }
     const double diodeMvAtCalibration = 20 * (nDIODO - pc.N0) / (pc.N20 - pc.N0);
     const double diodeMvPerDegree = -10 / 15.6666;
+    const bool fahrenheit = (flags_ & kFlagFahrenheit) != 0;
     for (int j = 1; j <= t.junctionPoints; ++j) {
         // The EMF table holds each junction EMF as a converter-voltage difference, scaled
         // without the converter's zero (as the run builds it): taking Vr0 off as for the
@@ -932,8 +942,12 @@ bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversi
         out.put(&PointTables::giuntoIngresso, j - 1, To_Single(20 * emf / (pc.Vr1 - pc.Vr0)), "####0.##");
         const double diodeCount = (At(t.diode, j) + 0.1) / 1.1 * 4096;
         const double diodeMv = 20 * (diodeCount - pc.N0) / (pc.N20 - pc.N0);
-        out.put(&PointTables::giuntoFisico, j - 1,
-                To_Single(temp25 + (diodeMvAtCalibration - diodeMv) / diodeMvPerDegree), "####0.#");
+        const float celsius = To_Single(temp25 + (diodeMvAtCalibration - diodeMv) / diodeMvPerDegree);
+        // The points window holds the junction in the window's unit, as the run takes it back.
+        if (fahrenheit)
+            out.putFahrenheit(&PointTables::giuntoFisico, j - 1, celsius, "####0.#");
+        else
+            out.put(&PointTables::giuntoFisico, j - 1, celsius, "####0.#");
     }
     return true;
 }

@@ -272,6 +272,46 @@ TEST(CustomTables, WholeVoltagePointsOnlyForAWideRange)
     }
 }
 
+struct UnitCase {
+    const char *what;
+    int unitFlag;
+    std::vector<double> sensor, junction; // as the points window must show them
+};
+
+TEST(CustomTables, BothTablesComeBackInTheUnitTheWindowShows)
+{
+    // The same thermocouple tables, stored in degrees C, read with the window in either unit:
+    // the run takes both columns of temperatures in the window's unit, so both must come back
+    // in it; the junction's ends land on the points window's limits of that unit.
+    const UnitCase cases[] = {
+        {"degrees C", 0, {0, 50, 100}, {-20, 30, 70}},
+        {"degrees F", kFlagFahrenheit, {32, 122, 212}, {-4, 86, 158}},
+    };
+    for (const auto &c : cases) {
+        ImageSpec s;
+        s.id = Identity(4);
+        s.code = input_code::TcK;
+        s.flags = kFlagCustom | kFlagCjcInterno | c.unitFlag;
+        s.points = Line(3, 0, 50, 0, 2);
+        s.junction = {{-20, -0.778}, {30, 1.203}, {70, 3.267}};
+        const ImageBuilder b(s);
+        const Image img = b.build();
+        const DecodeResult r = Decodifica_Pgm(b.input(img, Base(s)));
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        ASSERT_TRUE(r.tablesConverted && r.exactPoints) << c.what;
+        const PointTables &shown = r.config.points, &exact = *r.exactPoints;
+        ASSERT_EQ(shown.giuntoCount, 3) << c.what;
+        for (std::size_t i = 0; i < c.sensor.size(); ++i)
+            EXPECT_NEAR(shown.fisico[i], c.sensor[i], 0.1) << c.what << " point " << i;
+        for (std::size_t j = 0; j < c.junction.size(); ++j) {
+            EXPECT_DOUBLE_EQ(shown.giuntoFisico[j], c.junction[j]) << c.what << " junction " << j;
+            // The value behind the text, for an unchanged save, is in the same unit.
+            EXPECT_NEAR(exact.giuntoFisico[j], c.junction[j], 0.1) << c.what << " junction " << j;
+            EXPECT_NEAR(shown.giuntoIngresso[j], s.junction[j].ingresso, 0.01) << c.what << " junction " << j;
+        }
+    }
+}
+
 struct LastPointCase {
     double rmin, rmax;
     double last;

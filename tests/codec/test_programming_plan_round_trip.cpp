@@ -543,10 +543,9 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration)
         if (want.giuntoInterno) {
             EXPECT_EQ(c.points.giuntoCount, want.points.giuntoCount);
             for (int i = 0; i < want.points.giuntoCount; ++i) {
-                // The reader gives junction temperatures in degrees C whatever the unit.
-                const double tj = want.points.giuntoFisico[static_cast<std::size_t>(i)];
+                // Back in the unit they were entered in, as the points window shows them.
                 EXPECT_NEAR(c.points.giuntoFisico[static_cast<std::size_t>(i)],
-                            want.Centigradi ? tj : (tj - 32) * 5 / 9, 0.051)
+                            want.points.giuntoFisico[static_cast<std::size_t>(i)], 0.051)
                     << i;
                 // Shown to two decimals, as entered.
                 EXPECT_NEAR(c.points.giuntoIngresso[static_cast<std::size_t>(i)],

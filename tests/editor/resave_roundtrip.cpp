@@ -213,14 +213,15 @@ void customTablesElsewhere(sim::Memory &m, const Row &r)
 const images::CustomTables typeKBetweenTexts{
     {0, 250, 500, 750, 1000}, {0, 10.153, 20.644, 31.213, 41.276}, {-20, 30, 70}, {-0.778, 1.203, 3.267}};
 
-// A type K transmitter with those tables, programmed elsewhere.
-Row typeKBetweenTextsRow(const char *name, Edit edit, int cycles)
+// A type K transmitter with those tables, programmed elsewhere (internal junction, in degrees C
+// unless the flags say otherwise).
+Row typeKBetweenTextsRow(const char *name, Edit edit, int cycles, int flags = 0x23)
 {
     return elsewhere({.name = name,
                       .family = 4,
                       .klass = 9,
                       .code = 1,
-                      .flags = 0x23,
+                      .flags = flags,
                       .confAdc = 32,
                       .outputCode = 2,
                       .inMin = 0,
@@ -322,6 +323,20 @@ const Row rows[] = {
              putTripWords(m, r, {celsius(1500), celsius(1490), celsius(200), celsius(190)});
          },
      .tripsShown = std::array<double, 4>{1500, 1490, 200, 190}},
+    // Internal junction in degrees F without custom points: the run builds the junction tables
+    // itself, in degrees C whatever the window shows.
+    {.name = "TcK_internal_fahrenheit_class9",
+     .family = 4,
+     .klass = 9,
+     .code = 1,
+     .flags = 0x0B,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = celsius(1832),
+     .outLow = 4,
+     .outHigh = 20,
+     .cycles = 2},
     // 32..400 degrees F: the range code holds 204.444 degrees C a hair below, and the read end
     // must come back on its step.
     {.name = "Pt100_fahrenheit_trips_class10",
@@ -415,6 +430,9 @@ const Row rows[] = {
     // and a typed cell moves only its own point.
     typeKBetweenTextsRow("CustomTcK_points_between_texts", Edit::None, 2),
     typeKBetweenTextsRow("Edit_custom_point_cells", Edit::PointCells, 1),
+    // The same in degrees F: the points window shows both tables in degrees F, and what it
+    // hands to the run must come back as the bytes read.
+    typeKBetweenTextsRow("CustomTcK_fahrenheit_points_between_texts", Edit::None, 2, 0x2B),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
