@@ -49,6 +49,18 @@ protected:
         return m;
     }
 
+    // The connected main window, made the active window, with the focus on the input kind's
+    // list; the caller checks HasFatalFailure().
+    Misura &activeMain()
+    {
+        Misura &m = connectedMain();
+        m.activateWindow();
+        QApplication::setActiveWindow(&m);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+        ProgramForm().get().Strumento->setFocus(Qt::TabFocusReason);
+        return m;
+    }
+
     // A case of its own with `sim` as the transmitter on COM1 of the fresh folder `dir`.
     void freshStartWith(const QTemporaryDir &dir, sim::TransmitterSim &sim)
     {
@@ -466,11 +478,8 @@ void activate(QWidget &window)
 // language) has that key.
 TEST_F(CommandsTest, EachToolbarButtonHasAKeyOfItsOwn)
 {
-    Misura &m = connectedMain();
-    activate(m);
+    Misura &m = activeMain();
     ASSERT_FALSE(HasFatalFailure());
-    Program &p = ProgramForm().get();
-    p.Strumento->setFocus(Qt::TabFocusReason);
     QStringList pressed;
     m.Toolbar1->ButtonClick = [&pressed](const QString &key) { pressed << key; };
     m.Toolbar1->setButtonEnabled(QStringLiteral("Wiz"), true);
@@ -598,8 +607,7 @@ constexpr QKeyCombination altAlone = Qt::ALT | Qt::Key_Alt;
 // own Escape.
 TEST_F(CommandsTest, TheMenusOpenAndCloseFromTheKeyboard)
 {
-    Misura &m = connectedMain();
-    activate(m);
+    Misura &m = activeMain();
     ASSERT_FALSE(HasFatalFailure());
     Program &p = ProgramForm().get();
     platform::Form::onModalShown = [this](platform::Form &form) {
@@ -654,11 +662,9 @@ TEST_F(CommandsTest, TheMenusOpenAndCloseFromTheKeyboard)
 // toolbar's get in each other's way.
 TEST_F(CommandsTest, AltWithAKeyAndTheToolbarKeysLeaveTheMenuBarAlone)
 {
-    Misura &m = connectedMain();
-    activate(m);
+    Misura &m = activeMain();
     ASSERT_FALSE(HasFatalFailure());
     Program &p = ProgramForm().get();
-    p.Strumento->setFocus(Qt::TabFocusReason);
     QStringList pressed;
     m.Toolbar1->ButtonClick = [&pressed](const QString &key) { pressed << key; };
 
