@@ -1,4 +1,5 @@
 #include "platform/controls.h"
+#include "platform/look_style.h"
 #include "platform/run_time_error.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@ QColor rgbColor(unsigned rgb)
 
 void setUpLook()
 {
+    // First, since a new style puts back the palette its own way.
+    if (!qobject_cast<LookStyle *>(QApplication::style()))
+        QApplication::setStyle(new LookStyle(QApplication::style()->name()));
     // The windows are painted in fixed mid greys (the main window's C0C0C0, the frames a shade
     // darker); the style's own disabled grey nearly vanishes on them. This one keeps a disabled
     // caption readable there and on the lighter dialogs, and still plainly greyed.

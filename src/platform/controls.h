@@ -46,8 +46,8 @@ QColor rgbColor(unsigned rgb);
 // Captions of disabled controls, everywhere in the program.
 constexpr unsigned disabledTextRgb = 0x595959;
 
-// The program's look, set once the application exists and before any window: disabled texts
-// in disabledTextRgb, in every window.
+// The program's look, set once the application exists and before any window: the style of
+// look_style.h over the desktop's, and disabled texts in disabledTextRgb, in every window.
 void setUpLook();
 
 // How the windows reach the display, set before the application exists: drawn without the X

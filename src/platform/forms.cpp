@@ -90,6 +90,10 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Return presses the focused button, so which one that is shows from the first showing,
+    // not only once Tab has been pressed in the window (the style marks the focus after that).
+    if (dialogKeys_ && isWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
     // Shown, not yet mapped: moving now places it before it first appears.
     if (centreWhenShown_ && !event->spontaneous()) {
         centreWhenShown_ = false;

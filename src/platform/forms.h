@@ -45,7 +45,8 @@ public:
     // focus back keeps the button from acting. Windows that do not ask for this leave both
     // keys to their controls and the window above; so does one that asked, for a key it
     // found no shown button for. A window placed inside another takes the keys that its own
-    // controls leave alone.
+    // controls leave alone. Such a window shows its focus from its first showing, as after a
+    // Tab, since Return acts on it.
     void useDialogKeys(CommandButton *defaultButton, CommandButton *cancelButton);
 
     // Runs once, when the window is created through its FormInstance.

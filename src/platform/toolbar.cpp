@@ -1,5 +1,9 @@
 #include "platform/toolbar.h"
 
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
 namespace platform {
 
 Toolbar::Toolbar(QWidget *parent) : QToolBar(parent)
@@ -71,6 +75,19 @@ void MenuItem::press()
 {
     if (isEnabled() && isVisible())
         trigger();
+}
+
+void useMenuBarKeys(QMenuBar &bar)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, &bar, [&bar] {
+        for (QAction *menu : bar.actions())
+            if (menu->isVisible() && menu->isEnabled() && menu->menu()) {
+                bar.setActiveAction(menu);
+                return;
+            }
+    });
 }
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #pragma once
-// Toolbar with buttons found by key, and menu items.
+// Toolbar with buttons found by key, menu items and the menu bar's keys.
 #include <QAction>
 #include <QKeySequence>
 #include <QMap>
 #include <QToolBar>
 #include <functional>
+
+class QMenuBar;
 
 namespace platform {
 
@@ -45,5 +47,11 @@ public:
     void press();
     std::function<void()> Click;
 };
+
+// The menu bar's keys while its window is active: F10 opens its first menu that can open, and
+// Alt alone takes the bar to the keyboard (the program's style asks the bar for that, see
+// look_style.h); then the arrows move, Return opens and Escape steps back out. The menus carry
+// no accelerators, so these are the keyboard's way to the items that have no toolbar key.
+void useMenuBarKeys(QMenuBar &bar);
 
 } // namespace platform

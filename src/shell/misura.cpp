@@ -67,6 +67,7 @@ Misura::Misura(QWidget *parent) : platform::Form(parent)
 {
     menuBar = new QMenuBar(this);
     buildMenus();
+    platform::useMenuBarKeys(*menuBar);
 
     Toolbar1 = new platform::Toolbar(this);
     Toolbar1->setIconSize(QSize(16, 16));

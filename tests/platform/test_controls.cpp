@@ -1,18 +1,24 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/pictures.h"
 #include "platform/run_time_error.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace platform;
 
@@ -430,6 +436,141 @@ TEST(Look, DisabledCaptionsStayReadableOnTheWindowGrey)
                 darkest = image.pixelColor(x, y);
     EXPECT_GE(contrast(darkest, background), 3.0)
         << darkest.name().toStdString() << " on " << background.name().toStdString();
+}
+
+// ---- The keyboard's focus and the menu bar's keys ----
+
+namespace {
+
+struct ButtonShots {
+    QImage unfocused, byMouse, byTab;
+};
+
+// A button with the Start picture and that face, as `style` draws it (the application's
+// style when null): before it has the focus, focused as a click focuses it, then reached by
+// Tab from the box before it.
+ButtonShots buttonShots(unsigned face, QStyle *style)
+{
+    ButtonShots shots;
+    QWidget window;
+    auto *box = new TextBox(&window);
+    box->setGeometry(4, 4, 80, 24);
+    auto *button = new CommandButton(QString(), &window);
+    button->setIcon(resourceIcon(28));
+    button->setIconSize(QSize(32, 32));
+    button->setGeometry(4, 34, 44, 38);
+    if (style)
+        button->setStyle(style);
+    button->setBackColor(face);
+    window.resize(100, 80);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus(Qt::MouseFocusReason);
+    shots.unfocused = button->grab().toImage();
+    button->setFocus(Qt::MouseFocusReason);
+    shots.byMouse = button->grab().toImage();
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(button->hasFocus());
+    shots.byTab = button->grab().toImage();
+    return shots;
+}
+
+// The pixels one inside the button's edge, corners left out.
+std::vector<QPoint> ringPixels(QSize size)
+{
+    std::vector<QPoint> ring;
+    for (int x = 3; x < size.width() - 3; ++x)
+        ring.insert(ring.end(), {QPoint(x, 1), QPoint(x, size.height() - 2)});
+    for (int y = 3; y < size.height() - 3; ++y)
+        ring.insert(ring.end(), {QPoint(1, y), QPoint(size.width() - 2, y)});
+    return ring;
+}
+
+// The least contrast, over the ring, between the button reached by Tab and the button idle.
+double weakestRingContrast(const ButtonShots &shots)
+{
+    double weakest = 21.0;
+    for (const QPoint at : ringPixels(shots.byTab.size()))
+        weakest = std::min(weakest, contrast(shots.byTab.pixelColor(at), shots.unfocused.pixelColor(at)));
+    return weakest;
+}
+
+} // namespace
+
+// A button reached by Tab shows a ring that stands out from its face by at least 3:1, on the
+// Start and Stop buttons' yellow and cyan as on the plain face. Otherwise the button is drawn
+// pixel for pixel as the desktop's style draws it: idle, focused by the mouse, and everywhere
+// but the ring when focused by Tab. The desktop's style alone shows no such ring.
+TEST(Look, TheKeyboardsFocusShowsOnEveryButtonFace)
+{
+    setUpLook();
+    const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("fusion")));
+    ASSERT_TRUE(desktop);
+    for (const unsigned face : {0xF0F0F0u, 0xFFFF00u, 0x00FFFFu}) {
+        SCOPED_TRACE(testing::Message() << std::hex << face);
+        const ButtonShots shots = buttonShots(face, nullptr);
+        const ButtonShots plain = buttonShots(face, desktop.get());
+        EXPECT_GE(weakestRingContrast(shots), 3.0);
+        EXPECT_LT(weakestRingContrast(plain), 3.0);
+
+        EXPECT_EQ(shots.unfocused, plain.unfocused);
+        EXPECT_EQ(shots.byMouse, plain.byMouse);
+        QImage outsideRing = shots.byTab;
+        for (const QPoint at : ringPixels(outsideRing.size()))
+            outsideRing.setPixelColor(at, plain.byTab.pixelColor(at));
+        // The ring's corners too, which the ring's pixels above leave out.
+        for (const QPoint at : {QPoint(1, 1), QPoint(1, 2), QPoint(2, 1)})
+            for (const QPoint corner : {at, QPoint(outsideRing.width() - 1 - at.x(), at.y()),
+                                        QPoint(at.x(), outsideRing.height() - 1 - at.y()),
+                                        QPoint(outsideRing.width() - 1 - at.x(), outsideRing.height() - 1 - at.y())})
+                outsideRing.setPixelColor(corner, plain.byTab.pixelColor(corner));
+        EXPECT_EQ(outsideRing, plain.byTab);
+    }
+}
+
+// Alt alone takes the menu bar to the keyboard, and its current menu then shows as the open
+// one does; a menu under the mouse is drawn as the desktop's style draws it, as idle.
+TEST(Look, TheMenuBarShowsWhereTheKeyboardIs)
+{
+    setUpLook();
+    QWidget window;
+    auto *box = new TextBox(&window);
+    auto *bar = new QMenuBar(&window);
+    bar->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Open"));
+    bar->addMenu(QStringLiteral("Options"))->addAction(QStringLiteral("Language..."));
+    bar->setGeometry(0, 0, 200, 24);
+    box->setGeometry(4, 30, 80, 24);
+    window.resize(200, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus(Qt::MouseFocusReason);
+    const QRect file = bar->actionGeometry(bar->actions().at(0));
+    const QImage idle = bar->grab(file).toImage();
+
+    const auto moveTo = [](QWidget *w, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    moveTo(bar, file.center());
+    EXPECT_EQ(bar->activeAction(), bar->actions().at(0));
+    EXPECT_EQ(bar->grab(file).toImage(), idle);
+    moveTo(bar, QPoint(bar->width() - 2, file.center().y()));
+
+    QTest::keyClick(box, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(bar->hasFocus());
+    ASSERT_EQ(bar->activeAction(), bar->actions().at(0));
+    const QImage current = bar->grab(file).toImage();
+    EXPECT_NE(current, idle);
+    QTest::keyClick(bar, Qt::Key_Down); // opens it
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(bar->grab(file).toImage(), current);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(bar->grab(file).toImage(), idle);
 }
 
 // ---- Repainting ----

@@ -151,6 +151,27 @@ TEST(DialogKeys, EscapeClosesAWindowWithoutCancelButtonAsItsCloseBox)
 }
 
 // Windows that do not ask keep both keys for their controls and the window around them.
+// Return presses the focused button, so a dialog shows which one it is from its first showing,
+// before any Tab; a window that did not ask shows the focus as the desktop does, after a Tab.
+TEST(DialogKeys, TheFocusedButtonShowsFromTheFirstShowing)
+{
+    const auto focusShows = [](bool dialogKeys) {
+        KeyDialog d;
+        if (dialogKeys)
+            d.useDialogKeys(d.ok, d.cancel);
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.box->setFocus(Qt::OtherFocusReason);
+        const QImage idle = d.ok->grab().toImage();
+        d.ok->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(d.ok->hasFocus());
+        return d.ok->grab().toImage() != idle;
+    };
+    EXPECT_TRUE(focusShows(true));
+    EXPECT_FALSE(focusShows(false));
+}
+
 TEST(DialogKeys, AWindowThatDidNotAskPassesTheKeysOn)
 {
     AroundWindow outer;

@@ -49,6 +49,18 @@ protected:
         return m;
     }
 
+    // The connected main window, made the active window, with the focus on the input kind's
+    // list; the caller checks HasFatalFailure().
+    Misura &activeMain()
+    {
+        Misura &m = connectedMain();
+        m.activateWindow();
+        QApplication::setActiveWindow(&m);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+        ProgramForm().get().Strumento->setFocus(Qt::TabFocusReason);
+        return m;
+    }
+
     // A case of its own with `sim` as the transmitter on COM1 of the fresh folder `dir`.
     void freshStartWith(const QTemporaryDir &dir, sim::TransmitterSim &sim)
     {
@@ -466,11 +478,8 @@ void activate(QWidget &window)
 // language) has that key.
 TEST_F(CommandsTest, EachToolbarButtonHasAKeyOfItsOwn)
 {
-    Misura &m = connectedMain();
-    activate(m);
+    Misura &m = activeMain();
     ASSERT_FALSE(HasFatalFailure());
-    Program &p = ProgramForm().get();
-    p.Strumento->setFocus(Qt::TabFocusReason);
     QStringList pressed;
     m.Toolbar1->ButtonClick = [&pressed](const QString &key) { pressed << key; };
     m.Toolbar1->setButtonEnabled(QStringLiteral("Wiz"), true);
@@ -570,4 +579,108 @@ TEST_F(CommandsTest, TabStopsOfTheMainWindowShowAndReturnPressesTheFocusedButton
     EXPECT_NE(p.mA4_20, rising);
     QTest::keyClick(p.ExitVers, Qt::Key_Enter);
     EXPECT_EQ(p.mA4_20, rising);
+}
+
+// ---- the menu bar from the keyboard ----
+
+namespace {
+
+// Presses each key where the focus is: in the open menu while one shows, else in the window.
+void pressAll(QWidget &window, std::initializer_list<QKeyCombination> keys)
+{
+    for (const QKeyCombination key : keys) {
+        QWidget *at = QApplication::activePopupWidget();
+        if (!at)
+            at = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(at, key.key(), key.keyboardModifiers());
+    }
+}
+
+// Alt alone as the keyboard sends it: its own press and release carry the Alt modifier.
+constexpr QKeyCombination altAlone = Qt::ALT | Qt::Key_Alt;
+
+} // namespace
+
+// Alt alone or F10 takes the menu bar, the arrows walk it, Return opens an item and Escape
+// steps back out, leaving the focus on the control that had it; in both languages, with the
+// menus' texts as they are (no accelerators). The windows the menus open are left by their
+// own Escape.
+TEST_F(CommandsTest, TheMenusOpenAndCloseFromTheKeyboard)
+{
+    Misura &m = activeMain();
+    ASSERT_FALSE(HasFatalFailure());
+    Program &p = ProgramForm().get();
+    platform::Form::onModalShown = [this](platform::Form &form) {
+        modalsShown << QString::fromLatin1(form.metaObject()->className());
+        QTest::keyClick(&form, Qt::Key_Escape);
+    };
+    struct Case {
+        const char *name;
+        std::initializer_list<QKeyCombination> keys;
+        QStringList modals;
+    };
+    // Options holds the ports and the language, "?" the manual and About. A menu opened from
+    // the keyboard opens on its first item; F10 opens File on none.
+    const Case cases[] = {
+        {"Alt, Options, ports", {altAlone, Qt::Key_Right, Qt::Key_Return, Qt::Key_Return}, {"doors"}},
+        {"Alt, Options, language", {altAlone, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, {"Language"}},
+        {"F10, back round to ?, About", {Qt::Key_F10, Qt::Key_Left, Qt::Key_Down, Qt::Key_Return}, {"AboutBox"}},
+        {"F10, Options, ports", {Qt::Key_F10, Qt::Key_Right, Qt::Key_Return}, {"doors"}},
+        {"F10, File, Escape out of it", {Qt::Key_F10, Qt::Key_Down, Qt::Key_Escape, Qt::Key_Escape}, {}},
+        {"Alt, Escape", {altAlone, Qt::Key_Escape}, {}},
+        {"F10, Escape twice", {Qt::Key_F10, Qt::Key_Escape, Qt::Key_Escape}, {}},
+        {"Alt twice", {altAlone, altAlone}, {}},
+    };
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        Language &language = LanguageForm().get();
+        offset ? language.Command2_Click() : language.Command1_Click();
+        ASSERT_EQ(state::shell().Offset_Lingua, offset);
+        LanguageForm().unload();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << offset << ' ' << c.name);
+            modalsShown.clear();
+            // Without a window manager, a closed window leaves no window active.
+            activate(m);
+            ASSERT_FALSE(HasFatalFailure());
+            p.Strumento->setFocus(Qt::TabFocusReason);
+            pressAll(m, c.keys);
+            dropDeferredDeletes();
+            EXPECT_EQ(modalsShown, c.modals);
+            // Out of the bar again, with the focus where it was.
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(m.menuBar->activeAction(), nullptr);
+            EXPECT_EQ(m.focusWidget(), p.Strumento);
+            EXPECT_TRUE(dialogs->boxes().empty());
+        }
+    }
+    for (QAction *a : m.menuBar->actions())
+        EXPECT_FALSE(a->text().contains(QLatin1Char('&'))) << a->text().toStdString();
+    only_displayForm().unload();
+}
+
+// Alt held for another key is no way into the menu bar, and neither the bar's keys nor the
+// toolbar's get in each other's way.
+TEST_F(CommandsTest, AltWithAKeyAndTheToolbarKeysLeaveTheMenuBarAlone)
+{
+    Misura &m = activeMain();
+    ASSERT_FALSE(HasFatalFailure());
+    Program &p = ProgramForm().get();
+    QStringList pressed;
+    m.Toolbar1->ButtonClick = [&pressed](const QString &key) { pressed << key; };
+
+    QTest::keyPress(p.Strumento, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(p.Strumento, Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(p.Strumento, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(m.menuBar->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), p.Strumento);
+
+    for (const Shortcut &s : shortcuts) {
+        SCOPED_TRACE(s.key);
+        EXPECT_NE(s.keys, QKeySequence(Qt::Key_F10));
+        pressed.clear();
+        pressAll(m, {Qt::Key_F10, Qt::Key_Escape, Qt::Key_Escape});
+        pressKeys(m, s.keys);
+        EXPECT_EQ(pressed, QStringList{QString::fromLatin1(s.key)});
+        EXPECT_EQ(m.menuBar->activeAction(), nullptr);
+    }
 }
