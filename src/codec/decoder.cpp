@@ -516,7 +516,7 @@ OutputRange Decoder::nominalOutputRange() const
     };
     near4To20mA ? nominal(4, 20, 0.016) : asRead();
     if (Is_Voltage_Output_Code(family, outputCode)) {
-        if (family == 4) {
+        if (family == kFamily4) {
             near0To10V ? nominal(0, 10, 0.01) : asRead();
         } else {
             if (between(outputAtMax, 9.45, 10.55) && between(outputAtMin, -10.55, -9.45))
@@ -526,10 +526,10 @@ OutputRange Decoder::nominalOutputRange() const
             if (below(outputAtMax, 9.45) && above(outputAtMin, -9.45))
                 asRead();
         }
-    } else if ((family == 4 && outputCode == output_code::Family4Current)
-               || (family == 3 && outputCode == output_code::Family3Current)) {
+    } else if ((family == kFamily4 && outputCode == output_code::Family4Current)
+               || (family == kFamily3 && outputCode == output_code::Family3Current)) {
         currentOutput();
-    } else if (family == 3 && outputCode == output_code::Family3NegativeCurrent) {
+    } else if (family == kFamily3 && outputCode == output_code::Family3NegativeCurrent) {
         // The current output whose lower end may be negative.
         if (between(outputAtMax, 17.85, 22.15) && between(outputAtMin, -22.15, -17.85))
             nominal(-20, 20, 0.04);
@@ -609,9 +609,9 @@ void Decoder::breakDirection()
     const int family = in_.id.Famiglia_Disp;
     const bool breakBit = (in_.Conf_Adc.value_or(0) & kConfAdcBreakBit) == kConfAdcBreakBit;
     bool breakDown = in_.current.BreakDown;
-    if (family == 4)
+    if (family == kFamily4)
         breakDown = in_.Indice_Cal_Uscita == output_code::Family4Current ? breakBit : !breakBit;
-    else if (family == 3)
+    else if (family == kFamily3)
         breakDown = !breakBit;
     else if (Has_Current_Output_Only(family))
         breakDown = breakBit;
@@ -792,10 +792,10 @@ void Decoder::storedBreakDirection()
     auto caption = [&] { r_.label9Caption = text(cfg.BreakDown ? dt::kBreakDown : dt::kBreakUp); };
     if (Has_Current_Output_Only(family)) {
         cfg.BreakDown = aboveBreakBit;
-    } else if (family == 3 || Is_Voltage_Output_Code(family, outputCode)) {
+    } else if (family == kFamily3 || Is_Voltage_Output_Code(family, outputCode)) {
         cfg.BreakDown = !aboveBreakBit;
         caption();
-    } else if (family == 4 && outputCode == output_code::Family4Current) {
+    } else if (family == kFamily4 && outputCode == output_code::Family4Current) {
         cfg.BreakDown = aboveBreakBit;
         caption();
     }

@@ -22,6 +22,12 @@ struct DeviceIdentity {
 inline constexpr std::int16_t kModel12 = 12;
 inline constexpr std::int16_t kModel13 = 13;
 
+// The two families whose outputs and sensor-break senses are their own: 3 (outputs that reach
+// below zero) and 4 (current, or 0 to 10 V). The rules below and the decoder's per-family
+// branches (nominal output rows, break senses) ask by these names.
+inline constexpr std::int16_t kFamily3 = 3;
+inline constexpr std::int16_t kFamily4 = 4;
+
 // The families and classes this program knows; another one is reported and handled as family
 // 4.
 constexpr bool Is_Known_Family(int famiglia)
@@ -43,7 +49,7 @@ constexpr bool Has_Trips(int classe)
 // The selection lists bring the trips button and the trip lamps only on family 4 class 10.
 constexpr bool Lists_Show_Trips(int famiglia, int classe)
 {
-    return famiglia == 4 && Has_Trips(classe);
+    return famiglia == kFamily4 && Has_Trips(classe);
 }
 
 // Most points of a custom sensor table: 27 on class 10, 29 otherwise.
@@ -72,7 +78,7 @@ constexpr bool Has_Break_Level(int modello)
 // "Max").
 constexpr bool Break_Level_Named_By_Direction(int famiglia, int modello)
 {
-    return famiglia == 3 && Has_Break_Level(modello);
+    return famiglia == kFamily3 && Has_Break_Level(modello);
 }
 
 // Families 1 and 2 have a current output only: no output byte, and an output calibration of
@@ -87,7 +93,7 @@ constexpr bool Has_Current_Output_Only(int famiglia)
 // end, and a voltage output of -10 to 10 V.
 constexpr bool Has_Bipolar_Output(int famiglia)
 {
-    return famiglia == 3;
+    return famiglia == kFamily3;
 }
 
 // The output codes (the output byte's low two bits) of families 3 and 4; families 1 and 2 have
@@ -105,8 +111,8 @@ inline constexpr int CurrentOnly = 2;
 // code of these families is a current output.
 constexpr bool Is_Voltage_Output_Code(int famiglia, int code)
 {
-    return (famiglia == 3 && code == output_code::Family3Voltage)
-           || (famiglia == 4 && code == output_code::Family4Voltage);
+    return (famiglia == kFamily3 && code == output_code::Family3Voltage)
+           || (famiglia == kFamily4 && code == output_code::Family4Voltage);
 }
 
 // The inverse: the output code for the output type chosen in the window (0 current, 1 voltage)
@@ -115,12 +121,12 @@ constexpr int Output_Code(int famiglia, int outputType, float outLower)
 {
     if (Has_Current_Output_Only(famiglia))
         return output_code::CurrentOnly;
-    if (famiglia == 3) {
+    if (famiglia == kFamily3) {
         if (outputType == 0)
             return outLower >= 0 ? output_code::Family3Current : output_code::Family3NegativeCurrent;
         if (outputType == 1)
             return output_code::Family3Voltage;
-    } else if (famiglia == 4) {
+    } else if (famiglia == kFamily4) {
         if (outputType == 0)
             return output_code::Family4Current;
         if (outputType == 1)
@@ -151,14 +157,14 @@ constexpr OutputCalSet Output_Cal_Set(int famiglia, int code)
     auto set = [](int g, int b, int h, double oh, double ol, double c0, double c1) {
         return OutputCalSet{true, g, b, h, oh, ol, c0, c1};
     };
-    if (famiglia == 3) {
+    if (famiglia == kFamily3) {
         if (code == output_code::Family3NegativeCurrent)
             return set(232, 231, 248, 8000, -12000, 2800, 1316);
         if (code == output_code::Family3Current)
             return set(252, 249, 253, 16000, 0, 3412, 1044);
         if (code == output_code::Family3Voltage)
             return set(229, 228, 230, 3000, -7000, 2848, 1280);
-    } else if (famiglia == 4) {
+    } else if (famiglia == kFamily4) {
         if (code == output_code::Family4Current)
             return set(252, 249, 253, 16000, 0, 808, 3392);
         if (code == output_code::Family4Voltage)
