@@ -102,8 +102,8 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
         }
         return resText(248);
     case PlanFault::TripPoint: {
-        const float values[] = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa, rq.trips.Soglia2_Alta,
-                                rq.trips.Soglia2_Bassa};
+        const float values[] = {rq.trips.points.Soglia1_Alta, rq.trips.points.Soglia1_Bassa,
+                                rq.trips.points.Soglia2_Alta, rq.trips.points.Soglia2_Bassa};
         const int trip = e.index;
         if (trip < 1 || trip > 4)
             return resText(221);
@@ -309,8 +309,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Taratura_Uscita = cal.Taratura;
     rq.calibration.bytes = cal.bytes233;
     rq.Conf_Uscita = cs.Conf_Uscita;
-    for (size_t i = 0; i < rq.Soglia_Raw.size(); ++i)
-        rq.Soglia_Raw[i] = cs.Soglia_Raw[i + 1];
+    rq.Soglia_Raw = cs.Soglia_Raw;
     rq.tripWordsAsRead = cs.tripWordsAsRead;
     rq.Livello_Brk = cs.Livello_Brk;
     rq.Fattore_R0 = int16_t(std::lround(cs.Fattore_R0));
@@ -346,8 +345,7 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     }
 
     ed.Modo_Soglie = plan.Modo_Soglie;
-    for (size_t i = 0; i < plan.Soglia_Raw.size(); ++i)
-        cs.Soglia_Raw[i + 1] = plan.Soglia_Raw[i];
+    cs.Soglia_Raw = plan.Soglia_Raw;
     cs.tripWordsAsRead = cs.tripWordsAsRead && plan.tripsLeft();
     cs.Livello_Brk = plan.Livello_Brk;
 

@@ -187,10 +187,7 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
             r.Giunto_Punti[i] = {ed.Giunto_Fisico[i], ed.Giunto_Ingresso[i]};
     }
     if (codec::Has_Trips(ed.Classe_Disp)) {
-        r.Soglia1_Alta = ed.Soglia1_Alta;
-        r.Soglia1_Bassa = ed.Soglia1_Bassa;
-        r.Soglia2_Alta = ed.Soglia2_Alta;
-        r.Soglia2_Bassa = ed.Soglia2_Bassa;
+        r.tripPoints = ed.tripPoints;
         r.Ritardo_Soglie = ed.Ritardo_Soglie;
         r.Modo_Soglie = ed.Modo_Soglie;
     }
@@ -245,10 +242,7 @@ void applyDocument(Program &p, const DocumentRecord &r)
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
     p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
     if (codec::Has_Trips(ed.Classe_Disp)) {
-        ed.Soglia1_Alta = r.Soglia1_Alta;
-        ed.Soglia1_Bassa = r.Soglia1_Bassa;
-        ed.Soglia2_Alta = r.Soglia2_Alta;
-        ed.Soglia2_Bassa = r.Soglia2_Bassa;
+        ed.tripPoints = r.tripPoints;
         ed.Ritardo_Soglie = r.Ritardo_Soglie;
         ed.Modo_Soglie = r.Modo_Soglie;
     }

@@ -355,7 +355,7 @@ TEST_P(PlanRefusal, NamesTheSettingAndSendsNothing)
     const RefusedValue &c = GetParam();
     identity(4, 10, 0, c.model);
     state::editor().Ritardo_Soglie = c.delay;
-    state::editor().Soglia1_Alta = c.trip1High;
+    state::editor().tripPoints.Soglia1_Alta = c.trip1High;
     auto w = window();
     w.dampingText = QString::fromUtf8(c.damping);
     dialogs->answer(platform::AnswerOk);
