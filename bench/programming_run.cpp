@@ -86,8 +86,8 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer wall;
         wall.start();
-        const bool same = Verifica_Identita();
-        const CalibrazioneLetta cal = Leggi_Calibrazione(2);
+        const bool same = checkIdentity();
+        const CalibrationRead cal = readCalibrationForRun(2);
         const double reads = wall.elapsed() / 1000.0;
         if (!same || !cal.ok) {
             std::fprintf(stderr, "bench_program: the reads failed\n");

@@ -299,7 +299,7 @@ bool Program::Leggi_Pgm()
             Conf_Err_Comm();
             return false;
         }
-        if (Leggi_Campo(rb.P, rb.Q) == EsitoCampo::NonConfigurato) {
+        if (Leggi_Campo(rb.P, rb.Q) == RangeReadOutcome::NotConfigured) {
             showNotConfigured(*this, before);
             return false;
         }

@@ -167,7 +167,7 @@ Pass compare(int16_t held, int read)
 
 } // namespace
 
-bool Verifica_Identita()
+bool checkIdentity()
 {
     auto &ed = state::editor();
     const int16_t savedFamily = ed.Famiglia_Disp;
@@ -210,9 +210,9 @@ bool Verifica_Identita()
     return true;
 }
 
-CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode)
+CalibrationRead readCalibrationForRun(uint8_t outCode)
 {
-    CalibrazioneLetta read;
+    CalibrationRead read;
     read.Taratura = Leggi_Taratura(outCode);
     if (state::link().Errore_Taratura)
         return read;
@@ -225,7 +225,7 @@ CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode)
     return read;
 }
 
-void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame)
+void sendWrites(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame)
 {
     platform::CommPort &port = MSComm1();
     port.Output(frames::PR);
@@ -252,11 +252,11 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
 
     // The built-in calibration defaults leave most converter values unset, so a run whose
     // identity check was cancelled would write a useless image: it sends nothing instead.
-    CalibrazioneLetta cal;
+    CalibrationRead cal;
     try {
-        if (!Verifica_Identita())
+        if (!checkIdentity())
             return runDeclined;
-        cal = Leggi_Calibrazione(outCode);
+        cal = readCalibrationForRun(outCode);
     } catch (const platform::RunTimeError &) {
         return runPortLost;
     }
@@ -358,14 +358,14 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
         platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::ButtonsOk);
 
     try {
-        Invia_Programmazione(plan.writes, plan.dampingFrame);
+        sendWrites(plan.writes, plan.dampingFrame);
     } catch (const platform::RunTimeError &) {
         return runPortLost;
     }
     return runDone;
 }
 
-void Avviso_Comunicazione_Persa()
+void warnCommunicationLost()
 {
     platform::MsgBox(resText(textNoCommunication), platform::IconCritical | platform::ButtonsOk,
                      resText(textCommunicationError));

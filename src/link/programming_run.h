@@ -38,21 +38,21 @@ struct ProgrammingWindowInputs {
 // cancelled; Famiglia_Disp and Classe_Disp then hold what they held before the check. A port
 // that cannot be used (closed, or gone during the read) is no other transmitter: the check
 // ends with RunTimeError, the identity untouched, and asks nothing.
-bool Verifica_Identita();
+bool checkIdentity();
 
 // What the calibration read brings: the output calibration record and the converter
 // calibration bytes of addresses 233..247.
-struct CalibrazioneLetta {
+struct CalibrationRead {
     bool ok = false;
     std::array<float, 6> Taratura{};
     std::array<uint8_t, 15> bytes233{};
 };
-CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode);
+CalibrationRead readCalibrationForRun(uint8_t outCode);
 
 // "PR", one "$W" frame per write with 40 ms after each, the model-12 damping frame (no wait),
 // "$FPxx" twice with 0.1 s after each. Nothing is read back. A port failure stops the sequence
 // at once and goes to the caller as RunTimeError.
-void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame);
+void sendWrites(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame);
 
 // Results of the run: done (written, or stopped by a failed calibration read; the read-back
 // follows), or declined with nothing sent (the noise warning answered No, the identity check
@@ -65,7 +65,7 @@ inline constexpr int16_t runDeclined = 3;
 inline constexpr int16_t runPortLost = 2;
 
 // The message that the transmitter cannot be reached, shown when a port failure ends a job.
-void Avviso_Comunicazione_Persa();
+void warnCommunicationLost();
 
 // After a run: the settings whose bytes, as `readBack` (address -> byte) found them, differ
 // from the last byte the last plan wrote to that address, in the user's words, each once, in

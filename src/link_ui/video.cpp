@@ -259,7 +259,7 @@ void Video::runProgramming()
     // may stand for it, so the window goes not connected, as after a failed exchange.
     if (result == runPortLost) {
         lastJobOutcome().portLost = true;
-        Avviso_Comunicazione_Persa();
+        warnCommunicationLost();
         state::confErrComm();
         return;
     }

@@ -122,7 +122,7 @@ TEST_P(IdentityCheck, Passes)
             transmitter.setIdentity({uint8_t(c.family), uint8_t(c.klass), 0, 0});
     };
 
-    EXPECT_EQ(Verifica_Identita(), c.finished);
+    EXPECT_EQ(checkIdentity(), c.finished);
 
     ASSERT_EQ(int(dialogs->boxes().size()), c.boxes);
     for (const auto &box : dialogs->boxes()) {
@@ -185,7 +185,7 @@ TEST_F(ProgrammingRun, IdentityCancelledEndsDeclinedWithNothingSent)
 TEST_F(ProgrammingRun, SenderWritesPRThenEachByte40msApartThenFPTwice)
 {
     const std::vector<codec::BufferEntry> writes{{15, 0x12}, {14, 0x34}, {13, 0x0D}, {5, 0x0A}, {200, 0xFF}};
-    Invia_Programmazione(writes, uint8_t(77));
+    sendWrites(writes, uint8_t(77));
     ASSERT_TRUE(transmitter.waitForFrames(writes.size() + 4, 2000));
 
     const auto log = transmitter.frames();
