@@ -94,15 +94,12 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        int16_t code = 1, flags = 0x83, outType = 0;
-        float upper = 1200, lower = 0, outUpper = 20, outLower = 4;
-        uint8_t outCode = 2;
+        const ProgrammingArguments args{1, 0x83, 1200, 0, 20, 4, 2, 0};
         size_t writes = 0;
         platform::setPortWriteTap([&writes](const QByteArray &bytes) { writes += bytes.startsWith("$W"); });
         const double cpu0 = cpuSeconds();
         wall.restart();
-        const int16_t result =
-            Programma_Dispositivo(code, flags, upper, lower, outUpper, outLower, outCode, outType, window);
+        const int16_t result = Programma_Dispositivo(args, window).result;
         const double elapsed = wall.elapsed() / 1000.0;
         const double cpu = cpuSeconds() - cpu0;
 

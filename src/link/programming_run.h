@@ -72,7 +72,24 @@ void warnCommunicationLost();
 // memory order. Empty when every byte read matches, or no plan was written.
 QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack);
 
-// The run. Changes flags (bit 4 handed back), upper and lower as the run prepares them.
-int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower, float &outUpper,
-                              float &outLower, uint8_t &outCode, int16_t &outType,
-                              const ProgrammingWindowInputs &window);
+// The run's arguments: the programming window's hand-over and the ranges and output code the
+// job window collected.
+struct ProgrammingArguments {
+    int16_t Codice_Ingresso = 0;
+    int16_t Flag_Pgm = 0;
+    float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0; // input range, window units
+    float outUpper = 0, outLower = 0;         // output range, mA or V
+    uint8_t Codice_Uscita = 0;
+    int16_t outType = 0; // output type entry
+};
+
+// What the run ends with: its result, and the flags (bit 4 recomputed) and the input range as
+// the run prepared them; as they were handed over when the run stopped before its plan.
+struct ProgrammingRunResult {
+    int16_t result = runDone;
+    int16_t Flag_Pgm = 0;
+    float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
+};
+
+// The run. The editor's Flag_Pgm takes the prepared flags too.
+ProgrammingRunResult Programma_Dispositivo(const ProgrammingArguments &args, const ProgrammingWindowInputs &window);

@@ -51,10 +51,15 @@ protected:
         int16_t outType = 0;
     };
 
+    // The run's result; what the run hands back goes back into `a`.
     int16_t run(Args &a, const ProgrammingWindowInputs &window = {})
     {
-        return Programma_Dispositivo(a.code, a.flags, a.upper, a.lower, a.outUpper, a.outLower, a.outCode, a.outType,
-                                     window);
+        const ProgrammingRunResult r = Programma_Dispositivo(
+            {a.code, a.flags, a.upper, a.lower, a.outUpper, a.outLower, a.outCode, a.outType}, window);
+        a.flags = r.Flag_Pgm;
+        a.upper = r.Ingr_Max_Pgm;
+        a.lower = r.Ingr_Min_Pgm;
+        return r.result;
     }
 
     ProgrammingWindowInputs window()
