@@ -86,23 +86,20 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer wall;
         wall.start();
-        const bool same = Verifica_Identita();
-        const CalibrazioneLetta cal = Leggi_Calibrazione(2);
+        const bool same = checkIdentity();
+        const CalibrationRead cal = readCalibrationForRun(2);
         const double reads = wall.elapsed() / 1000.0;
         if (!same || !cal.ok) {
             std::fprintf(stderr, "bench_program: the reads failed\n");
             return 1;
         }
 
-        int16_t code = 1, flags = 0x83, outType = 0;
-        float upper = 1200, lower = 0, outUpper = 20, outLower = 4;
-        uint8_t outCode = 2;
+        const ProgrammingArguments args{1, 0x83, 1200, 0, 20, 4, 2, 0};
         size_t writes = 0;
         platform::setPortWriteTap([&writes](const QByteArray &bytes) { writes += bytes.startsWith("$W"); });
         const double cpu0 = cpuSeconds();
         wall.restart();
-        const int16_t result =
-            Programma_Dispositivo(code, flags, upper, lower, outUpper, outLower, outCode, outType, window);
+        const int16_t result = Programma_Dispositivo(args, window).result;
         const double elapsed = wall.elapsed() / 1000.0;
         const double cpu = cpuSeconds() - cpu0;
 

@@ -55,12 +55,19 @@ struct PointTables {
     friend bool operator==(const PointTables &, const PointTables &) = default;
 };
 
-// The two trips of a class-10 transmitter and their common delay.
-struct TripSettings {
+// The switching points of the two trips of a class-10 transmitter.
+struct TripPoints {
     float Soglia1_Alta = 0, Soglia1_Bassa = 0; // trip 1 upper / lower switching point
     float Soglia2_Alta = 0, Soglia2_Bassa = 0; // trip 2
-    float Ritardo_Soglie = 0;                  // count of 0.05 s steps
-    std::uint8_t Modo_Soglie = 0;              // bit 1 trip 1 Min, bit 0 trip 2 Min, bit 2 reverse
+
+    friend bool operator==(const TripPoints &, const TripPoints &) = default;
+};
+
+// The two trips and their common delay.
+struct TripSettings {
+    TripPoints points;
+    float Ritardo_Soglie = 0;     // count of 0.05 s steps
+    std::uint8_t Modo_Soglie = 0; // bit 1 trip 1 Min, bit 0 trip 2 Min, bit 2 reverse
 
     friend bool operator==(const TripSettings &, const TripSettings &) = default;
 };

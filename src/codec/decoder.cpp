@@ -696,14 +696,14 @@ void Decoder::trips()
     const TripReading trip1 = tripReading(V[1], V[2], (in_.Modo_Soglie & kModoSoglieTrip1Min) != 0);
     r_.tripHysteresis1 = trip1.hysteresis;
     r_.tripSetPoint1 = trip1.setPoint;
-    settings.Soglia1_Alta = trip1.upper;
-    settings.Soglia1_Bassa = trip1.lower;
+    settings.points.Soglia1_Alta = trip1.upper;
+    settings.points.Soglia1_Bassa = trip1.lower;
     tripLine(" 1: ", trip1);
     const TripReading trip2 = tripReading(V[3], V[4], (in_.Modo_Soglie & kModoSoglieTrip2Min) != 0);
     r_.tripHysteresis2 = trip2.hysteresis;
     r_.tripSetPoint2 = trip2.setPoint;
-    settings.Soglia2_Alta = trip2.upper;
-    settings.Soglia2_Bassa = trip2.lower;
+    settings.points.Soglia2_Alta = trip2.upper;
+    settings.points.Soglia2_Bassa = trip2.lower;
     tripLine(" 2: ", trip2);
     r_.tripsSet = true;
     const double delayCount = V[5];

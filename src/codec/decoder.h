@@ -45,7 +45,7 @@
 //     (-1 selects nothing); Label9 caption := label9Caption; when hideBreakControls, hide
 //     BrkOnOff and Label9 (never shown again here).
 // 10. SmChk := config.filter. When tripsSet, the shared Soglia1_Alta .. Soglia2_Bassa :=
-//     config.trips (the four switching points only).
+//     config.trips.points (the delay and the mode stay).
 // 11. Not customPath: Custom := 0, then call Custom_Click.
 //     customPath: the shared point tables and counts := config.points (Punto_Aggiunto false);
 //     when ipt100 holds a value, the shared Ipt100 := it; Modo_Interattivo := false; Custom

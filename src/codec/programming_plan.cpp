@@ -459,8 +459,8 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
     if (!Has_Trips(s.id.Classe_Disp))
         return;
     const std::array<float, 4> points = {
-        In_Transmitter_Units(s, rq.trips.Soglia1_Alta), In_Transmitter_Units(s, rq.trips.Soglia1_Bassa),
-        In_Transmitter_Units(s, rq.trips.Soglia2_Alta), In_Transmitter_Units(s, rq.trips.Soglia2_Bassa)};
+        In_Transmitter_Units(s, rq.trips.points.Soglia1_Alta), In_Transmitter_Units(s, rq.trips.points.Soglia1_Bassa),
+        In_Transmitter_Units(s, rq.trips.points.Soglia2_Alta), In_Transmitter_Units(s, rq.trips.points.Soglia2_Bassa)};
     for (std::size_t i = 0; i < 4; ++i)
         plan.tripOutside[i] = points[i] > s.upper || points[i] < s.lower;
     if (plan.tripsLeft())

@@ -22,6 +22,10 @@
 
 namespace codec {
 
+// The trip words in output counts, trip 1 upper, trip 1 lower, trip 2 upper, trip 2 lower: the
+// order of the trip points.
+using TripWords = std::array<std::int16_t, 4>;
+
 struct ProgrammingRequest {
     // Hand-over of the programming window.
     std::int16_t Codice_Ingresso = 0;
@@ -69,8 +73,8 @@ struct ProgrammingRequest {
     FactoryCalibration calibration;      // EERAM 233..247
 
     // What the last read (or the last run) left behind.
-    std::int16_t Conf_Uscita = 0;             // address 7 as last read
-    std::array<std::int16_t, 4> Soglia_Raw{}; // trip words 1..4 (sent again when trips lie outside)
+    std::int16_t Conf_Uscita = 0; // address 7 as last read
+    TripWords Soglia_Raw{};       // sent again when trips lie outside
     // Soglia_Raw are the transmitter's words as read back (16 bits each, negative for a high
     // byte of 128 or more): sent again, they go back byte for byte.
     bool tripWordsAsRead = false;
@@ -154,7 +158,7 @@ struct ProgrammingPlan {
     std::int16_t Fattore_R0 = 0;
     // Handed back only when the run goes on.
     std::uint8_t Modo_Soglie = 0;
-    std::array<std::int16_t, 4> Soglia_Raw{};
+    TripWords Soglia_Raw{};
     std::int16_t Livello_Brk = 0;
     std::optional<double> Damping_Letto; // unrounded damping count (models 12 and 13)
 

@@ -205,8 +205,8 @@ bool readTripWords()
     // held in the trip 2 words and the delay.
     const int lows[4] = {codec::kAddrTrip1Upper, codec::kAddrTrip1Lower, codec::kAddrTrip2Upper,
                          codec::kAddrTrip2Lower};
-    for (int i = 0; i < 4; ++i)
-        cs.Soglia_Raw[size_t(i + 1)] = int16_t(uint16_t(byteAt(lows[i]) | byteAt(lows[i] + 1) << 8));
+    for (size_t i = 0; i < cs.Soglia_Raw.size(); ++i)
+        cs.Soglia_Raw[i] = int16_t(uint16_t(byteAt(lows[i]) | byteAt(lows[i] + 1) << 8));
     cs.tripWordsAsRead = true;
     ed.Ritardo_Soglie = float(byteAt(codec::kAddrTripDelay));
     return true;
@@ -266,11 +266,12 @@ void formTripValues(const ReadBack &rb)
 {
     auto &cs = state::codec();
     if (rb.Q != rb.P) {
-        for (int i = 1; i <= 4; ++i) {
-            const float ratio = (float(cs.Soglia_Raw[size_t(i)]) - rb.P) / (rb.Q - rb.P);
+        for (size_t i = 0; i < cs.Soglia_Raw.size(); ++i) {
+            const float ratio = (float(cs.Soglia_Raw[i]) - rb.P) / (rb.Q - rb.P);
             const double v = cs.Range_Letto1 + double(ratio) * (cs.Range_Letto0 - cs.Range_Letto1);
+            // The decoder takes the values counted from 1.
             if (std::isfinite(v))
-                cs.Valori_Soglie[size_t(i)] = v;
+                cs.Valori_Soglie[i + 1] = v;
         }
     }
     cs.Valori_Soglie[5] = state::editor().Ritardo_Soglie;
@@ -318,7 +319,7 @@ bool Program::Leggi_Pgm()
             Conf_Err_Comm();
             return false;
         }
-        if (Leggi_Campo(rb.P, rb.Q) == EsitoCampo::NonConfigurato) {
+        if (Leggi_Campo(rb.P, rb.Q) == RangeReadOutcome::NotConfigured) {
             showNotConfigured(*this, before);
             return false;
         }
@@ -558,10 +559,7 @@ void Program::applyDecoded(const codec::DecodeResult &r)
 
     SmChk->setValue(c.filter ? 1 : 0);
     if (r.tripsSet) {
-        ed.Soglia1_Alta = c.trips.Soglia1_Alta;
-        ed.Soglia1_Bassa = c.trips.Soglia1_Bassa;
-        ed.Soglia2_Alta = c.trips.Soglia2_Alta;
-        ed.Soglia2_Bassa = c.trips.Soglia2_Bassa;
+        ed.tripPoints = c.trips.points;
     }
 
     applyDecodedPoints(r);

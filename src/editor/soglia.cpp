@@ -229,8 +229,7 @@ void soglia::Form_Load()
 {
     auto &ed = state::editor();
 
-    Soglie_Iniziali = {ed.Soglia1_Alta,  ed.Soglia1_Bassa,  ed.Soglia2_Alta,
-                       ed.Soglia2_Bassa, ed.Ritardo_Soglie, ed.Modo_Soglie};
+    Soglie_Iniziali = state::tripSettings(ed);
     Titolo->setCaption(resText(222));
     lbl_input->setCaption(resText(88));
     const Program *program = ProgramForm().peek();
@@ -255,9 +254,9 @@ void soglia::Form_Load()
     };
     const Trip trips[2] = {
         {1, lbl_soglia[0], opt_maxmin1, lbl_1[0], lbl_1[1], txt_soglia1, txt_isteresi1, txt_unit[2], txt_unit[3],
-         ed.Soglia1_Alta, ed.Soglia1_Bassa, 0x02},
+         ed.tripPoints.Soglia1_Alta, ed.tripPoints.Soglia1_Bassa, 0x02},
         {2, lbl_soglia[1], opt_maxmin2, lbl_1[2], lbl_1[3], txt_soglia2, txt_isteresi2, txt_unit[4], txt_unit[5],
-         ed.Soglia2_Alta, ed.Soglia2_Bassa, 0x01},
+         ed.tripPoints.Soglia2_Alta, ed.tripPoints.Soglia2_Bassa, 0x01},
     };
     for (const Trip &t : trips) {
         t.group->setCaption(resText(223) + QStringLiteral(" ") + QString::number(t.n));
@@ -311,8 +310,8 @@ void soglia::Aggiorna_Soglia(uint8_t n)
     const double tmin = rangeEnd(txt_tmin);
     const double tmax = rangeEnd(txt_tmax);
     const auto p = editor::trips::switchingPoints(setPoint, h, tmin, tmax, options->at(0)->Value());
-    float &alta = n == 1 ? ed.Soglia1_Alta : ed.Soglia2_Alta;
-    float &bassa = n == 1 ? ed.Soglia1_Bassa : ed.Soglia2_Bassa;
+    float &alta = n == 1 ? ed.tripPoints.Soglia1_Alta : ed.tripPoints.Soglia2_Alta;
+    float &bassa = n == 1 ? ed.tripPoints.Soglia1_Bassa : ed.tripPoints.Soglia2_Bassa;
     alta = float(p.alta);
     bassa = float(p.bassa);
     drawDiagrams(n, alta, bassa);
@@ -373,10 +372,7 @@ void soglia::cmd_ok_annulla_Click(int16_t index)
 {
     auto &ed = state::editor();
     if (index == 1) {
-        ed.Soglia1_Alta = Soglie_Iniziali.Soglia1_Alta;
-        ed.Soglia1_Bassa = Soglie_Iniziali.Soglia1_Bassa;
-        ed.Soglia2_Alta = Soglie_Iniziali.Soglia2_Alta;
-        ed.Soglia2_Bassa = Soglie_Iniziali.Soglia2_Bassa;
+        ed.tripPoints = Soglie_Iniziali.points;
         ed.Ritardo_Soglie = Soglie_Iniziali.Ritardo_Soglie;
         ed.Modo_Soglie = Soglie_Iniziali.Modo_Soglie;
         closeWindow();

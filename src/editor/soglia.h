@@ -3,6 +3,7 @@
 // common delay, and two diagrams per trip that show how it switches as the input sweeps over
 // the input range. The switching points follow every recompute; the delay and the Max/Min
 // bits only "OK"; Cancel puts back all six trip settings as they were at the opening.
+#include "codec/configuration.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 
@@ -66,11 +67,8 @@ private:
     bool holdsNumber(platform::TextBox *box, double &value);
     void closeWindow();
 
-    struct Iniziali {
-        float Soglia1_Alta = 0, Soglia1_Bassa = 0, Soglia2_Alta = 0, Soglia2_Bassa = 0;
-        float Ritardo_Soglie = 0;
-        uint8_t Modo_Soglie = 0;
-    } Soglie_Iniziali;
+    // The trip settings as the window found them, put back by Cancel.
+    codec::TripSettings Soglie_Iniziali;
 };
 
 // The window's implicit global instance; each opening loads it afresh.

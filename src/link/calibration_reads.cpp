@@ -108,7 +108,7 @@ float rangePoint(const Risultato_Lettura &r)
 
 } // namespace
 
-EsitoCampo Leggi_Campo(float &P, float &Q)
+RangeReadOutcome Leggi_Campo(float &P, float &Q)
 {
     state::LinkState &link = state::link();
     link.Errore_Taratura = false;
@@ -116,7 +116,7 @@ EsitoCampo Leggi_Campo(float &P, float &Q)
     Risultato_Lettura r = Leggi_EERAM(codec::kAddrTabellaUscita, 2);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return EsitoCampo::Errore;
+        return RangeReadOutcome::Failed;
     }
     const int a = r[1]; // start of the output table
     const int c = r[2]; // start of the junction table, one past the output table
@@ -125,13 +125,13 @@ EsitoCampo Leggi_Campo(float &P, float &Q)
     if (a < codec::kAddrTablesStart || c > codec::kAddrClass10Start || c - a < codec::kFloat24Size
         || (c - a) % codec::kFloat24Size != 0) {
         link.Errore_Taratura = true;
-        return EsitoCampo::NonConfigurato;
+        return RangeReadOutcome::NotConfigured;
     }
 
     r = Leggi_EERAM(a, 3);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return EsitoCampo::Errore;
+        return RangeReadOutcome::Failed;
     }
     P = rangePoint(r);
 
@@ -140,20 +140,20 @@ EsitoCampo Leggi_Campo(float &P, float &Q)
     const int q = codec::Last_Output_Point_Address(c, r[1]);
     if (q < a) {
         link.Errore_Taratura = true;
-        return EsitoCampo::Errore;
+        return RangeReadOutcome::Failed;
     }
 
     r = Leggi_EERAM(q, 3);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return EsitoCampo::Errore;
+        return RangeReadOutcome::Failed;
     }
     Q = rangePoint(r);
 
     r = Leggi_EERAM(codec::kAddrConfAdc, 6);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return EsitoCampo::Errore;
+        return RangeReadOutcome::Failed;
     }
     const uint8_t minLow = r[1 + codec::kAddrRangeMinLow - codec::kAddrConfAdc];
     const uint8_t minHigh = r[1 + codec::kAddrRangeMinHigh - codec::kAddrConfAdc];
@@ -161,10 +161,10 @@ EsitoCampo Leggi_Campo(float &P, float &Q)
     r = Leggi_EERAM(codec::kAddrRangeMaxLow, 2);
     if (r[0] != 0) {
         link.Errore_Taratura = true;
-        return EsitoCampo::Errore;
+        return RangeReadOutcome::Failed;
     }
     const std::array<double, 2> ends = codec::Decodifica_Range(r[2], r[1], minHigh, minLow);
     link.Campo_Alto = ends[0];
     link.Campo_Basso = ends[1];
-    return EsitoCampo::Letto;
+    return RangeReadOutcome::Read;
 }

@@ -9,11 +9,11 @@
 std::array<float, 6> Leggi_Taratura(int index);
 
 // What Leggi_Campo found.
-enum class EsitoCampo {
-    Letto,          // P, Q and the range ends read
-    Errore,         // a read failed
-    NonConfigurato, // the output table's addresses lie outside the table area: a memory
-                    // never configured (or damaged), which answers but holds no table
+enum class RangeReadOutcome {
+    Read,          // P, Q and the range ends read
+    Failed,        // a read failed
+    NotConfigured, // the output table's addresses lie outside the table area: a memory
+                   // never configured (or damaged), which answers but holds no table
 };
 
 // The message that a memory holds no configuration: the read-back shows it, and so does a
@@ -23,7 +23,7 @@ inline constexpr int textNotConfigured = 292;
 // Reads the first point P and the last regular point Q of the output table and the input
 // range ends (state::link().Campo_Alto / Campo_Basso). A failed read, and a memory that holds
 // no output table, set Errore_Taratura and leave what was not reached as it was.
-EsitoCampo Leggi_Campo(float &P, float &Q);
+RangeReadOutcome Leggi_Campo(float &P, float &Q);
 
 // Word J (0..65535) and biased exponent E (0..255) to a number. Words with bit 15 set count
 // down from -2, unlike the three-byte float. limitExponent: the power of two stops at 2^127 (an

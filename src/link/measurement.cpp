@@ -73,7 +73,7 @@ bool portLost()
 void endNotConnected()
 {
     if (portLost())
-        Avviso_Comunicazione_Persa();
+        warnCommunicationLost();
     confErrComm();
 }
 
@@ -205,7 +205,7 @@ std::optional<int> readScale(measure::Scale &scale)
         return 0;
     }
     float P = 0, Q = 0;
-    EsitoCampo range = EsitoCampo::Errore;
+    RangeReadOutcome range = RangeReadOutcome::Failed;
     try {
         range = Leggi_Campo(P, Q);
     } catch (const platform::RunTimeError &) {
@@ -213,7 +213,7 @@ std::optional<int> readScale(measure::Scale &scale)
     }
     // A memory never configured answers but holds no range to measure in: the window
     // stays connected so that it can be programmed, and the user is told why nothing runs.
-    if (range == EsitoCampo::NonConfigurato && !portLost()) {
+    if (range == RangeReadOutcome::NotConfigured && !portLost()) {
         send(frames::FP);
         platform::MsgBox(resText(textNotConfigured), platform::IconExclamation | platform::ButtonsOk);
         return measureNotConfigured;

@@ -102,8 +102,8 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
         }
         return resText(248);
     case PlanFault::TripPoint: {
-        const float values[] = {rq.trips.Soglia1_Alta, rq.trips.Soglia1_Bassa, rq.trips.Soglia2_Alta,
-                                rq.trips.Soglia2_Bassa};
+        const float values[] = {rq.trips.points.Soglia1_Alta, rq.trips.points.Soglia1_Bassa,
+                                rq.trips.points.Soglia2_Alta, rq.trips.points.Soglia2_Bassa};
         const int trip = e.index;
         if (trip < 1 || trip > 4)
             return resText(221);
@@ -167,7 +167,7 @@ Pass compare(int16_t held, int read)
 
 } // namespace
 
-bool Verifica_Identita()
+bool checkIdentity()
 {
     auto &ed = state::editor();
     const int16_t savedFamily = ed.Famiglia_Disp;
@@ -210,9 +210,9 @@ bool Verifica_Identita()
     return true;
 }
 
-CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode)
+CalibrationRead readCalibrationForRun(uint8_t outCode)
 {
-    CalibrazioneLetta read;
+    CalibrationRead read;
     read.Taratura = Leggi_Taratura(outCode);
     if (state::link().Errore_Taratura)
         return read;
@@ -225,7 +225,7 @@ CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode)
     return read;
 }
 
-void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame)
+void sendWrites(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame)
 {
     platform::CommPort &port = MSComm1();
     port.Output(frames::PR);
@@ -242,21 +242,18 @@ void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::op
     platform::Attendi(0.1);
 }
 
-int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower, float &outUpper,
-                              float &outLower, uint8_t &outCode, int16_t &outType,
-                              const ProgrammingWindowInputs &window)
-{
-    auto &ed = state::editor();
-    auto &cs = state::codec();
-    planStore().reset();
+namespace {
 
+// The identity check and the calibration read, the run's first exchanges. The run's result
+// when it goes no further, else nothing, with the calibration in `cal`.
+std::optional<int16_t> checkAndReadCalibration(uint8_t outCode, CalibrationRead &cal)
+{
     // The built-in calibration defaults leave most converter values unset, so a run whose
     // identity check was cancelled would write a useless image: it sends nothing instead.
-    CalibrazioneLetta cal;
     try {
-        if (!Verifica_Identita())
+        if (!checkIdentity())
             return runDeclined;
-        cal = Leggi_Calibrazione(outCode);
+        cal = readCalibrationForRun(outCode);
     } catch (const platform::RunTimeError &) {
         return runPortLost;
     }
@@ -268,19 +265,28 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
         platform::MsgBox(resText(msgNoFactoryCalibration), platform::IconExclamation | platform::ButtonsOk);
         return runDeclined;
     }
+    return std::nullopt;
+}
 
+// What the plan is computed from: the arguments, the window, the editor, the last read and
+// the calibration just read.
+codec::ProgrammingRequest programmingRequest(const ProgrammingArguments &args, const ProgrammingWindowInputs &window,
+                                             const CalibrationRead &cal)
+{
+    const auto &ed = state::editor();
+    const auto &cs = state::codec();
     codec::ProgrammingRequest rq;
-    rq.Codice_Ingresso = code;
-    rq.Flag_Pgm = flags;
+    rq.Codice_Ingresso = args.Codice_Ingresso;
+    rq.Flag_Pgm = args.Flag_Pgm;
     rq.Ingresso_Custom = ed.Ingresso_Custom;
-    rq.Ingr_Max_Pgm = upper;
-    rq.Ingr_Min_Pgm = lower;
+    rq.Ingr_Max_Pgm = args.Ingr_Max_Pgm;
+    rq.Ingr_Min_Pgm = args.Ingr_Min_Pgm;
     rq.exactMax = window.exactMax;
     rq.exactMin = window.exactMin;
-    rq.outUpper = outUpper;
-    rq.outLower = outLower;
-    rq.Codice_Uscita = outCode;
-    rq.outType = outType;
+    rq.outUpper = args.outUpper;
+    rq.outLower = args.outLower;
+    rq.Codice_Uscita = args.Codice_Uscita;
+    rq.outType = args.outType;
     rq.Adj_Max_Pgm = window.Adj_Max_Pgm;
     rq.Adj_Min_Pgm = window.Adj_Min_Pgm;
     rq.Slider3 = window.Slider3;
@@ -309,65 +315,108 @@ int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float
     rq.Taratura_Uscita = cal.Taratura;
     rq.calibration.bytes = cal.bytes233;
     rq.Conf_Uscita = cs.Conf_Uscita;
-    for (size_t i = 0; i < rq.Soglia_Raw.size(); ++i)
-        rq.Soglia_Raw[i] = cs.Soglia_Raw[i + 1];
+    rq.Soglia_Raw = cs.Soglia_Raw;
     rq.tripWordsAsRead = cs.tripWordsAsRead;
     rq.Livello_Brk = cs.Livello_Brk;
     rq.Fattore_R0 = int16_t(std::lround(cs.Fattore_R0));
+    return rq;
+}
 
-    planStore() = codec::Plan_Programming(rq);
-    const codec::ProgrammingPlan &plan = *planStore();
-
-    // What the run hands back holds also when it goes no further.
-    flags = plan.Flag_Pgm;
+// What the plan prepared that the window and the next run take, also when the run goes no
+// further.
+void keepPrepared(const codec::ProgrammingPlan &plan)
+{
+    auto &ed = state::editor();
+    auto &cs = state::codec();
     ed.Flag_Pgm = plan.Flag_Pgm;
-    upper = plan.Ingr_Max_Pgm;
-    lower = plan.Ingr_Min_Pgm;
     ed.Ultimo_Punto = plan.Ultimo_Punto;
     ed.Ultimo_Punto_Giunto = plan.Ultimo_Punto_Giunto;
     cs.Conf_Uscita = plan.Conf_Uscita;
     cs.Cjc_Interno = plan.Cjc_Interno;
     cs.Fattore_R0 = plan.Fattore_R0;
+}
 
+// False when the plan refused a value (named in a box) or the user declined the noise warning.
+bool planAccepted(const codec::ProgrammingPlan &plan, const codec::ProgrammingRequest &rq,
+                  const ProgrammingWindowInputs &window)
+{
     // A value that cannot become a byte stops the run before anything is sent. It ends as a
     // declined run does: no read-back replaces the edits the user now has to correct.
     if (plan.error) {
-        const codec::PlanError &e = *plan.error;
-        platform::MsgBox(resText(msgValueNotProgrammable) + refusedSetting(e, rq, window),
+        platform::MsgBox(resText(msgValueNotProgrammable) + refusedSetting(*plan.error, rq, window),
                          platform::IconExclamation | platform::ButtonsOk);
-        return runDeclined;
+        return false;
     }
-
     if (plan.noise.ask) {
         const int answer = platform::MsgBoxEmptyTitle(resText(codec::NoiseWarning::kTextId),
                                                       platform::ButtonsYesNo | platform::IconQuestion);
         if (answer != platform::AnswerYes)
-            return runDeclined;
+            return false;
     }
+    return true;
+}
 
-    ed.Modo_Soglie = plan.Modo_Soglie;
-    for (size_t i = 0; i < plan.Soglia_Raw.size(); ++i)
-        cs.Soglia_Raw[i + 1] = plan.Soglia_Raw[i];
+// What the run is about to send of the trips and the break level stands for the transmitter
+// until the next read.
+void keepSent(const codec::ProgrammingPlan &plan)
+{
+    auto &cs = state::codec();
+    state::editor().Modo_Soglie = plan.Modo_Soglie;
+    cs.Soglia_Raw = plan.Soglia_Raw;
     cs.tripWordsAsRead = cs.tripWordsAsRead && plan.tripsLeft();
     cs.Livello_Brk = plan.Livello_Brk;
+}
 
+// The boxes about what the run writes otherwise than the window holds it.
+void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceIdentity &id)
+{
     // Trips outside the range do not stop the run: a transmitter whose trip the damping
     // moved could never be programmed again. The run leaves them as the device holds them.
-    if (codec::Has_Trips(rq.id.Classe_Disp) && plan.tripsLeft())
-        platform::MsgBox(tripsLeftText(plan, rq.id.Modello_Disp), platform::IconExclamation | platform::ButtonsOk);
+    if (codec::Has_Trips(id.Classe_Disp) && plan.tripsLeft())
+        platform::MsgBox(tripsLeftText(plan, id.Modello_Disp), platform::IconExclamation | platform::ButtonsOk);
 
     if (plan.dampingLimitMessage)
         platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::ButtonsOk);
-
-    try {
-        Invia_Programmazione(plan.writes, plan.dampingFrame);
-    } catch (const platform::RunTimeError &) {
-        return runPortLost;
-    }
-    return runDone;
 }
 
-void Avviso_Comunicazione_Persa()
+} // namespace
+
+ProgrammingRunResult Programma_Dispositivo(const ProgrammingArguments &args, const ProgrammingWindowInputs &window)
+{
+    ProgrammingRunResult run{runDone, args.Flag_Pgm, args.Ingr_Max_Pgm, args.Ingr_Min_Pgm};
+    planStore().reset();
+
+    CalibrationRead cal;
+    if (const std::optional<int16_t> stopped = checkAndReadCalibration(args.Codice_Uscita, cal)) {
+        run.result = *stopped;
+        return run;
+    }
+
+    const codec::ProgrammingRequest rq = programmingRequest(args, window, cal);
+    planStore() = codec::Plan_Programming(rq);
+    const codec::ProgrammingPlan &plan = *planStore();
+    // What the run hands back holds also when it goes no further.
+    run.Flag_Pgm = plan.Flag_Pgm;
+    run.Ingr_Max_Pgm = plan.Ingr_Max_Pgm;
+    run.Ingr_Min_Pgm = plan.Ingr_Min_Pgm;
+    keepPrepared(plan);
+
+    if (!planAccepted(plan, rq, window)) {
+        run.result = runDeclined;
+        return run;
+    }
+    keepSent(plan);
+    warnOfLeftSettings(plan, rq.id);
+
+    try {
+        sendWrites(plan.writes, plan.dampingFrame);
+    } catch (const platform::RunTimeError &) {
+        run.result = runPortLost;
+    }
+    return run;
+}
+
+void warnCommunicationLost()
 {
     platform::MsgBox(resText(textNoCommunication), platform::IconCritical | platform::ButtonsOk,
                      resText(textCommunicationError));

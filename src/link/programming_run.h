@@ -38,21 +38,21 @@ struct ProgrammingWindowInputs {
 // cancelled; Famiglia_Disp and Classe_Disp then hold what they held before the check. A port
 // that cannot be used (closed, or gone during the read) is no other transmitter: the check
 // ends with RunTimeError, the identity untouched, and asks nothing.
-bool Verifica_Identita();
+bool checkIdentity();
 
 // What the calibration read brings: the output calibration record and the converter
 // calibration bytes of addresses 233..247.
-struct CalibrazioneLetta {
+struct CalibrationRead {
     bool ok = false;
     std::array<float, 6> Taratura{};
     std::array<uint8_t, 15> bytes233{};
 };
-CalibrazioneLetta Leggi_Calibrazione(uint8_t outCode);
+CalibrationRead readCalibrationForRun(uint8_t outCode);
 
 // "PR", one "$W" frame per write with 40 ms after each, the model-12 damping frame (no wait),
 // "$FPxx" twice with 0.1 s after each. Nothing is read back. A port failure stops the sequence
 // at once and goes to the caller as RunTimeError.
-void Invia_Programmazione(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame);
+void sendWrites(const std::vector<codec::BufferEntry> &writes, std::optional<uint8_t> dampingFrame);
 
 // Results of the run: done (written, or stopped by a failed calibration read; the read-back
 // follows), or declined with nothing sent (the noise warning answered No, the identity check
@@ -65,14 +65,31 @@ inline constexpr int16_t runDeclined = 3;
 inline constexpr int16_t runPortLost = 2;
 
 // The message that the transmitter cannot be reached, shown when a port failure ends a job.
-void Avviso_Comunicazione_Persa();
+void warnCommunicationLost();
 
 // After a run: the settings whose bytes, as `readBack` (address -> byte) found them, differ
 // from the last byte the last plan wrote to that address, in the user's words, each once, in
 // memory order. Empty when every byte read matches, or no plan was written.
 QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack);
 
-// The run. Changes flags (bit 4 handed back), upper and lower as the run prepares them.
-int16_t Programma_Dispositivo(int16_t &code, int16_t &flags, float &upper, float &lower, float &outUpper,
-                              float &outLower, uint8_t &outCode, int16_t &outType,
-                              const ProgrammingWindowInputs &window);
+// The run's arguments: the programming window's hand-over and the ranges and output code the
+// job window collected.
+struct ProgrammingArguments {
+    int16_t Codice_Ingresso = 0;
+    int16_t Flag_Pgm = 0;
+    float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0; // input range, window units
+    float outUpper = 0, outLower = 0;         // output range, mA or V
+    uint8_t Codice_Uscita = 0;
+    int16_t outType = 0; // output type entry
+};
+
+// What the run ends with: its result, and the flags (bit 4 recomputed) and the input range as
+// the run prepared them; as they were handed over when the run stopped before its plan.
+struct ProgrammingRunResult {
+    int16_t result = runDone;
+    int16_t Flag_Pgm = 0;
+    float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
+};
+
+// The run. The editor's Flag_Pgm takes the prepared flags too.
+ProgrammingRunResult Programma_Dispositivo(const ProgrammingArguments &args, const ProgrammingWindowInputs &window);

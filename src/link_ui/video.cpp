@@ -210,16 +210,17 @@ void Video::runMeasurement()
     window_registry::setToolbarEnabled(true);
 }
 
-void Video::runProgramming()
+ProgrammingArguments Video::collectRanges()
 {
     const JobWindowHost &host = jobWindowHost();
-    auto &ed = state::editor();
-
+    const auto &ed = state::editor();
+    ProgrammingArguments args;
     // The output range and the output code from the window's boxes and list.
-    float outUpper = platform::CSng(call<QString>(host.outMaxText));
-    float outLower = platform::CSng(call<QString>(host.outMinText));
-    int16_t outType = int16_t(call<int>(host.Vuscite));
-    Codice_Uscita = Codice_Uscita_Per(ed.Famiglia_Disp, outType, outLower);
+    args.outUpper = platform::CSng(call<QString>(host.outMaxText));
+    args.outLower = platform::CSng(call<QString>(host.outMinText));
+    args.outType = int16_t(call<int>(host.Vuscite));
+    Codice_Uscita = Codice_Uscita_Per(ed.Famiglia_Disp, args.outType, args.outLower);
+    args.Codice_Uscita = Codice_Uscita;
 
     // The regulator end values as the window shows them.
     Adj_Max_Pgm = platform::CSng(call<QString>(host.AdjMaxText));
@@ -234,11 +235,19 @@ void Video::runProgramming()
         Ingr_Min_Pgm = platform::CSng(minText);
         Ingr_Max_Pgm = float(platform::CDbl(maxText) - platform::CDbl(minText) + double(Ingr_Min_Pgm));
     }
+    args.Ingr_Max_Pgm = Ingr_Max_Pgm;
+    args.Ingr_Min_Pgm = Ingr_Min_Pgm;
+    return args;
+}
+
+void Video::runProgramming()
+{
+    ProgrammingArguments args = collectRanges();
 
     if (auto *spia = window_registry::programWindow().Spia)
         spia->setFillColor(lightGreen);
 
-    ProgrammingWindowInputs window = call<ProgrammingWindowInputs>(host.programmingInputs);
+    ProgrammingWindowInputs window = call<ProgrammingWindowInputs>(jobWindowHost().programmingInputs);
     window.Adj_Max_Pgm = Adj_Max_Pgm;
     window.Adj_Min_Pgm = Adj_Min_Pgm;
     JobOutcome &outcome = lastJobOutcome();
@@ -247,24 +256,34 @@ void Video::runProgramming()
     outcome.Adj_Max_Pgm = Adj_Max_Pgm;
     outcome.Adj_Min_Pgm = Adj_Min_Pgm;
     outcome.Codice_Uscita = Codice_Uscita;
-    const int16_t result = Programma_Dispositivo(ed.Codice_Ingresso, ed.Flag_Pgm, Ingr_Max_Pgm, Ingr_Min_Pgm, outUpper,
-                                                 outLower, Codice_Uscita, outType, window);
+    // The run puts the prepared flags into the editor itself.
+    args.Codice_Ingresso = state::editor().Codice_Ingresso;
+    args.Flag_Pgm = state::editor().Flag_Pgm;
+    const ProgrammingRunResult run = Programma_Dispositivo(args, window);
+    Ingr_Max_Pgm = run.Ingr_Max_Pgm;
+    Ingr_Min_Pgm = run.Ingr_Min_Pgm;
     lastJobOutcome().ran = true;
-    lastJobOutcome().result = result;
+    lastJobOutcome().result = run.result;
 
     // A declined run has sent nothing and leaves the window as it is; any other is read back.
-    if (result == runDeclined)
+    if (run.result == runDeclined)
         return;
     // A lost port leaves the transmitter holding an unknown mix; nothing read before the run
     // may stand for it, so the window goes not connected, as after a failed exchange.
-    if (result == runPortLost) {
+    if (run.result == runPortLost) {
         lastJobOutcome().portLost = true;
-        Avviso_Comunicazione_Persa();
+        warnCommunicationLost();
         state::confErrComm();
         return;
     }
     platform::Attendi(2);
     lastJobOutcome().readBack = true;
+    readBackAndCompare();
+}
+
+void Video::readBackAndCompare()
+{
+    const JobWindowHost &host = jobWindowHost();
     if (!host.Leggi_Pgm)
         return;
     // Writes are not acknowledged: the read-back is where a lost one shows.

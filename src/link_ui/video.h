@@ -90,6 +90,11 @@ protected:
 private:
     void runMeasurement();
     void runProgramming();
+    // The ranges and the output code of the run's arguments from the window; keeps them, and
+    // the regulators, in the window's variables.
+    ProgrammingArguments collectRanges();
+    // The read-back after a run, and the box naming what it found other than written.
+    void readBackAndCompare();
 
     bool running_ = false;
     int shownPicture_ = 0;

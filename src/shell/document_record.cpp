@@ -127,10 +127,10 @@ DocumentBytes writeDocumentRecord(const DocumentRecord &r)
     w.single(642, r.outMin);
     w.i16(646, r.Vuscite);
     w.i16(648, r.Filtro);
-    w.single(650, r.Soglia1_Alta);
-    w.single(654, r.Soglia1_Bassa);
-    w.single(658, r.Soglia2_Alta);
-    w.single(662, r.Soglia2_Bassa);
+    w.single(650, r.tripPoints.Soglia1_Alta);
+    w.single(654, r.tripPoints.Soglia1_Bassa);
+    w.single(658, r.tripPoints.Soglia2_Alta);
+    w.single(662, r.tripPoints.Soglia2_Bassa);
     w.single(666, r.Ritardo_Soglie);
     w.u8(670, r.Modo_Soglie);
     return bytes;
@@ -168,10 +168,10 @@ DocumentRecord readDocumentRecord(const DocumentBytes &bytes)
     r.outMin = b.single(642);
     r.Vuscite = b.i16(646);
     r.Filtro = b.i16(648);
-    r.Soglia1_Alta = b.single(650);
-    r.Soglia1_Bassa = b.single(654);
-    r.Soglia2_Alta = b.single(658);
-    r.Soglia2_Bassa = b.single(662);
+    r.tripPoints.Soglia1_Alta = b.single(650);
+    r.tripPoints.Soglia1_Bassa = b.single(654);
+    r.tripPoints.Soglia2_Alta = b.single(658);
+    r.tripPoints.Soglia2_Bassa = b.single(662);
     r.Ritardo_Soglie = b.single(666);
     r.Modo_Soglie = b.u8(670);
     return r;
@@ -212,8 +212,8 @@ bool documentRecordFits(const DocumentRecord &r, const DocumentLimits &limits)
         if (position < limits.sliderMin || position > limits.sliderMax)
             return false;
 
-    for (const float v :
-         {r.inMax, r.inMin, r.outMax, r.outMin, r.Soglia1_Alta, r.Soglia1_Bassa, r.Soglia2_Alta, r.Soglia2_Bassa})
+    for (const float v : {r.inMax, r.inMin, r.outMax, r.outMin, r.tripPoints.Soglia1_Alta, r.tripPoints.Soglia1_Bassa,
+                          r.tripPoints.Soglia2_Alta, r.tripPoints.Soglia2_Bassa})
         if (!finite(v))
             return false;
     // The delay goes to the transmitter as one byte.

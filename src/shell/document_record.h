@@ -2,6 +2,8 @@
 // The configuration document: one 671-byte record, little-endian and packed, no header. The
 // struct holds the fields by name; the reader and the writer put each one at its own offset,
 // so the file layout never depends on how the compiler lays out the struct.
+#include "codec/configuration.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,10 +52,7 @@ struct DocumentRecord {
     float outMin = 0;                                                // 642 output range lower value
     std::int16_t Vuscite = 0;                                        // 646 -1 voltage, 0 current
     std::int16_t Filtro = 0;                                         // 648 boolean: filter
-    float Soglia1_Alta = 0;                                          // 650
-    float Soglia1_Bassa = 0;                                         // 654
-    float Soglia2_Alta = 0;                                          // 658
-    float Soglia2_Bassa = 0;                                         // 662
+    codec::TripPoints tripPoints;                                    // 650, 654, 658, 662 in member order
     float Ritardo_Soglie = 0;                                        // 666 count of 0.05 s steps
     std::uint8_t Modo_Soglie = 0;                                    // 670
 

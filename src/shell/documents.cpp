@@ -215,10 +215,7 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
     if (ed.Ingresso_Custom)
         storePoints(r);
     if (codec::Has_Trips(ed.Classe_Disp)) {
-        r.Soglia1_Alta = ed.Soglia1_Alta;
-        r.Soglia1_Bassa = ed.Soglia1_Bassa;
-        r.Soglia2_Alta = ed.Soglia2_Alta;
-        r.Soglia2_Bassa = ed.Soglia2_Bassa;
+        r.tripPoints = ed.tripPoints;
         r.Ritardo_Soglie = ed.Ritardo_Soglie;
         r.Modo_Soglie = ed.Modo_Soglie;
     }
@@ -295,10 +292,7 @@ void applyDocument(Program &p, const DocumentRecord &r)
     applyDirections(p, r);
     p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
     if (codec::Has_Trips(ed.Classe_Disp)) {
-        ed.Soglia1_Alta = r.Soglia1_Alta;
-        ed.Soglia1_Bassa = r.Soglia1_Bassa;
-        ed.Soglia2_Alta = r.Soglia2_Alta;
-        ed.Soglia2_Bassa = r.Soglia2_Bassa;
+        ed.tripPoints = r.tripPoints;
         ed.Ritardo_Soglie = r.Ritardo_Soglie;
         ed.Modo_Soglie = r.Modo_Soglie;
     }

@@ -34,14 +34,7 @@ bool resetWithAll(std::function<void()> reset)
 
 codec::TripSettings tripSettings(const EditorState &ed)
 {
-    codec::TripSettings trips;
-    trips.Soglia1_Alta = ed.Soglia1_Alta;
-    trips.Soglia1_Bassa = ed.Soglia1_Bassa;
-    trips.Soglia2_Alta = ed.Soglia2_Alta;
-    trips.Soglia2_Bassa = ed.Soglia2_Bassa;
-    trips.Ritardo_Soglie = ed.Ritardo_Soglie;
-    trips.Modo_Soglie = ed.Modo_Soglie;
-    return trips;
+    return {ed.tripPoints, ed.Ritardo_Soglie, ed.Modo_Soglie};
 }
 
 double pointForRun(float held, const std::optional<ExactPoint> &exact)

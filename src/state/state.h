@@ -69,12 +69,12 @@ struct CodecState {
     double Scala_Punti = 1;
     bool Punti_Interi = false;
     // The rest of the last read.
-    float Uscita_P = 0, Uscita_Q = 0;    // output end points as read
-    int16_t Conf_Uscita = 0;             // output byte, address 7
-    uint8_t Indice_Cal_Uscita = 0;       // output code: address 7 And 3
-    int16_t Livello_Brk = 0;             // model 13: address 12
-    double Damping_Letto = 0;            // models 12 and 13, seconds
-    std::array<int16_t, 5> Soglia_Raw{}; // 1..4: trip words in output counts
+    float Uscita_P = 0, Uscita_Q = 0; // output end points as read
+    int16_t Conf_Uscita = 0;          // output byte, address 7
+    uint8_t Indice_Cal_Uscita = 0;    // output code: address 7 And 3
+    int16_t Livello_Brk = 0;          // model 13: address 12
+    double Damping_Letto = 0;         // models 12 and 13, seconds
+    codec::TripWords Soglia_Raw{};    // trip words in output counts
     // The trip words are the transmitter's own, as the last read took them: each the 16 bits
     // of its two bytes, so one whose high byte is 128 or more (no output count) is negative.
     bool tripWordsAsRead = false;
@@ -119,7 +119,7 @@ struct EditorState {
     QString Span_Min_Ingr;
     QString Unita_Ingr;
 
-    float Soglia1_Alta = 0, Soglia1_Bassa = 0, Soglia2_Alta = 0, Soglia2_Bassa = 0;
+    codec::TripPoints tripPoints;
     float Ritardo_Soglie = 0; // count of 0.05 s steps
     uint8_t Modo_Soglie = 0;
 

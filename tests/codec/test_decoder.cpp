@@ -106,10 +106,10 @@ TEST(DecoderSummary, ClassTenAddsRegulatorTripAndDelayLines)
     EXPECT_EQ(r.lines[9], "Delay:  1 sec.");
     // The delay line ends the text without a line end.
     EXPECT_EQ(r.summary.substr(r.summary.size() - 16), "\r\nDelay:  1 sec.");
-    EXPECT_EQ(r.config.trips.Soglia1_Alta, 60.f);
-    EXPECT_EQ(r.config.trips.Soglia1_Bassa, 55.f);
-    EXPECT_EQ(r.config.trips.Soglia2_Alta, 80.f);
-    EXPECT_EQ(r.config.trips.Soglia2_Bassa, 70.f);
+    EXPECT_EQ(r.config.trips.points.Soglia1_Alta, 60.f);
+    EXPECT_EQ(r.config.trips.points.Soglia1_Bassa, 55.f);
+    EXPECT_EQ(r.config.trips.points.Soglia2_Alta, 80.f);
+    EXPECT_EQ(r.config.trips.points.Soglia2_Bassa, 70.f);
     EXPECT_TRUE(r.tripsSet);
 }
 
@@ -167,10 +167,10 @@ TEST_P(DecoderTrips, AreShownInTheRangesUnit)
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_TRUE(r.tripsSet);
-    EXPECT_FLOAT_EQ(r.config.trips.Soglia1_Alta, c.shown[0]);
-    EXPECT_FLOAT_EQ(r.config.trips.Soglia1_Bassa, c.shown[1]);
-    EXPECT_FLOAT_EQ(r.config.trips.Soglia2_Alta, c.shown[2]);
-    EXPECT_FLOAT_EQ(r.config.trips.Soglia2_Bassa, c.shown[3]);
+    EXPECT_FLOAT_EQ(r.config.trips.points.Soglia1_Alta, c.shown[0]);
+    EXPECT_FLOAT_EQ(r.config.trips.points.Soglia1_Bassa, c.shown[1]);
+    EXPECT_FLOAT_EQ(r.config.trips.points.Soglia2_Alta, c.shown[2]);
+    EXPECT_FLOAT_EQ(r.config.trips.points.Soglia2_Bassa, c.shown[3]);
     auto lineStarting = [&r](const std::string &start) {
         for (const std::string &l : r.lines)
             if (l.rfind(start, 0) == 0)
@@ -216,12 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecoderSummary, ClassNineHasNoRegulatorOrTripLines)
 {
     DecoderInput in = Thermocouple_K(kEnglish);
-    in.current.trips.Soglia1_Alta = 12;
+    in.current.trips.points.Soglia1_Alta = 12;
     in.Valori_Soglie = {0, 60, 55, 80, 70, 20, 0};
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(r.tripsSet);
-    EXPECT_EQ(r.config.trips.Soglia1_Alta, 12.f); // untouched
+    EXPECT_EQ(r.config.trips.points.Soglia1_Alta, 12.f); // untouched
     for (const auto &l : r.lines) {
         EXPECT_EQ(l.find("Reg."), std::string::npos);
         EXPECT_EQ(l.find("Trip"), std::string::npos);

@@ -467,7 +467,7 @@ TEST(ProgrammingPlan, WordsAsReadGoBackByteForByte)
     EXPECT_EQ(m[227], 200);
 
     // Trips inside the range are computed, and no word as read is sent.
-    r.trips.Soglia1_Bassa = 140;
+    r.trips.points.Soglia1_Bassa = 140;
     const ProgrammingPlan computed = Plan_Programming(r);
     ASSERT_FALSE(computed.error) << computed.error->name;
     EXPECT_FALSE(computed.tripsLeft());
@@ -729,7 +729,7 @@ INSTANTIATE_TEST_SUITE_P(
                   PlanFault::TripPoint, 1},
         FaultCase{"StaleTripWordNegative",
                   [](ProgrammingRequest &r) {
-                      r.trips.Soglia2_Bassa = -100; // outside: the last words are sent again
+                      r.trips.points.Soglia2_Bassa = -100; // outside: the last words are sent again
                       r.Soglia_Raw = {10, 20, 30, -5};
                   },
                   PlanFault::TripPoint, 4},
@@ -738,7 +738,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"OutputCalibrationFlat",
                   [](ProgrammingRequest &r) {
                       r.Taratura_Uscita[2] = r.Taratura_Uscita[3];
-                      r.trips.Soglia1_Alta = 5000; // no trip counts to compute
+                      r.trips.points.Soglia1_Alta = 5000; // no trip counts to compute
                   },
                   PlanFault::TableValue, static_cast<int>(PlanTable::Uscita)},
         FaultCase{"NoAttenuation",
@@ -851,7 +851,7 @@ TEST_P(TripsInTheWindowsUnit, GiveTheWordsOfThePreparedRange)
     EXPECT_EQ(Count(plan.buffer, kAddrModoSoglie), 1);
 
     // Just beyond the range's upper end in the window's unit is outside, and only that point.
-    r.trips.Soglia2_Alta = c.upper + 0.5f;
+    r.trips.points.Soglia2_Alta = c.upper + 0.5f;
     const ProgrammingPlan beyond = Plan_Programming(r);
     ASSERT_FALSE(beyond.error);
     EXPECT_EQ(beyond.tripOutside, (std::array<bool, 4>{false, false, true, false}));

@@ -507,13 +507,13 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration)
     if (tc.id.Classe_Disp == 10) {
         // One output count is the trips' resolution.
         const double perCount = (want.inMax - want.inMin) / (plan.ends.Dhi - plan.ends.Dlo);
-        EXPECT_NEAR(c.trips.Soglia1_Alta, want.trips.Soglia1_Alta, std::fabs(perCount) + 0.01);
+        EXPECT_NEAR(c.trips.points.Soglia1_Alta, want.trips.points.Soglia1_Alta, std::fabs(perCount) + 0.01);
         // On models 12 and 13 the damping takes trip 1's lower high byte.
         if (tc.id.Modello_Disp != 12 && tc.id.Modello_Disp != 13) {
-            EXPECT_NEAR(c.trips.Soglia1_Bassa, want.trips.Soglia1_Bassa, std::fabs(perCount) + 0.01);
+            EXPECT_NEAR(c.trips.points.Soglia1_Bassa, want.trips.points.Soglia1_Bassa, std::fabs(perCount) + 0.01);
         }
-        EXPECT_NEAR(c.trips.Soglia2_Alta, want.trips.Soglia2_Alta, std::fabs(perCount) + 0.01);
-        EXPECT_NEAR(c.trips.Soglia2_Bassa, want.trips.Soglia2_Bassa, std::fabs(perCount) + 0.01);
+        EXPECT_NEAR(c.trips.points.Soglia2_Alta, want.trips.points.Soglia2_Alta, std::fabs(perCount) + 0.01);
+        EXPECT_NEAR(c.trips.points.Soglia2_Bassa, want.trips.points.Soglia2_Bassa, std::fabs(perCount) + 0.01);
         EXPECT_EQ(m[227], want.trips.Ritardo_Soglie);
         if (tc.id.Modello_Disp != 13) {
             EXPECT_EQ(m[12], (want.trips.Modo_Soglie & 3) | (want.mA4_20 ? 0 : kModoSoglieReverse));

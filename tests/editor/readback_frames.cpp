@@ -195,14 +195,14 @@ TEST_F(ReadBackFixture, TripWordsBecomeInputValues)
     connect({4, 10, 0, 0}, m);
     p->Leggi_Pgm();
     const auto &cs = state::codec();
-    EXPECT_EQ(cs.Soglia_Raw[1], 700);
+    EXPECT_EQ(cs.Soglia_Raw[0], 700);
     EXPECT_DOUBLE_EQ(cs.Valori_Soglie[1], 50);
     EXPECT_DOUBLE_EQ(cs.Valori_Soglie[2], 25);
     // The ratio is single precision.
     EXPECT_NEAR(cs.Valori_Soglie[3], 80, 1e-5);
     EXPECT_NEAR(cs.Valori_Soglie[4], 10, 1e-5);
     EXPECT_DOUBLE_EQ(cs.Valori_Soglie[5], 3);
-    EXPECT_FLOAT_EQ(state::editor().Soglia1_Alta, 50);
+    EXPECT_FLOAT_EQ(state::editor().tripPoints.Soglia1_Alta, 50);
     EXPECT_TRUE(p->RichTextBox1->Text().endsWith(en(224) + QStringLiteral(":  .15 sec.")));
 }
 
@@ -222,10 +222,10 @@ TEST_F(ReadBackFixture, TripWordsThatAreNoCountAreTakenAsHeld)
     m[227] = 3;
     connect({4, 10, 0, 0}, m);
     auto &cs = state::codec();
-    cs.Soglia_Raw = {0, 1, 2, 3, 4};
+    cs.Soglia_Raw = {1, 2, 3, 4};
     state::editor().Ritardo_Soglie = 9;
     p->Leggi_Pgm();
-    EXPECT_EQ(cs.Soglia_Raw, (std::array<int16_t, 5>{0, 32767, int16_t(0x8000), 820, 540}));
+    EXPECT_EQ(cs.Soglia_Raw, (codec::TripWords{32767, int16_t(0x8000), 820, 540}));
     EXPECT_TRUE(cs.tripWordsAsRead);
     EXPECT_LT(cs.Valori_Soglie[2], 0); // far below the range, so a save leaves the trips
     EXPECT_NEAR(cs.Valori_Soglie[3], 80, 1e-5);

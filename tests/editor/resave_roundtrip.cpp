@@ -490,7 +490,8 @@ protected:
         const auto [countP, countQ] = endCounts(r);
         const double perCount = std::fabs((r.inMax - r.inMin) * unit / (countQ - countP));
         const auto &ed = state::editor();
-        const float held[] = {ed.Soglia1_Alta, ed.Soglia1_Bassa, ed.Soglia2_Alta, ed.Soglia2_Bassa};
+        const float held[] = {ed.tripPoints.Soglia1_Alta, ed.tripPoints.Soglia1_Bassa, ed.tripPoints.Soglia2_Alta,
+                              ed.tripPoints.Soglia2_Bassa};
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(held[i], want[i], perCount) << "trip point " << i + 1;
         const QString summary = p->RichTextBox1->Text();
@@ -575,7 +576,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
                 allowed.insert(a);
             break;
         case Edit::Trip1Upper:
-            ed.Soglia1_Alta = ed.Soglia1_Alta + 5;
+            ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Alta + 5;
             allowed = {223, 224}; // trip 1 upper switching point, low byte first
             break;
         case Edit::PointCells: {

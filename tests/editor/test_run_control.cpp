@@ -291,8 +291,8 @@ TEST_F(RunControl, TripsAtTheRangeEndsAreAccepted)
     p->CtlRangeIn->setTextMaxP(QStringLiteral("200"));
     p->CtlRangeIn->setTextMinP(QStringLiteral("0"));
     auto &ed = state::editor();
-    ed.Soglia1_Alta = 200;
-    ed.Soglia1_Bassa = 0;
+    ed.tripPoints.Soglia1_Alta = 200;
+    ed.tripPoints.Soglia1_Bassa = 0;
     // Not connected: the identity check cannot read and the user cancels it.
     ed.Famiglia_Disp = 4;
     dialogs->onUnanswered = nullptr;
@@ -333,10 +333,10 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     // Typed but not confirmed: Start confirms it.
     p->AdjMax->setText(QStringLiteral("2.5"));
     auto &ed = state::editor();
-    ed.Soglia1_Alta = 300;
-    ed.Soglia1_Bassa = 290;
-    ed.Soglia2_Alta = 10;
-    ed.Soglia2_Bassa = 0;
+    ed.tripPoints.Soglia1_Alta = 300;
+    ed.tripPoints.Soglia1_Bassa = 290;
+    ed.tripPoints.Soglia2_Alta = 10;
+    ed.tripPoints.Soglia2_Bassa = 0;
     p->Passo_Guida = 4;
     struct During {
         bool contTot, stoppa, lingua, wiz;
@@ -394,8 +394,8 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     EXPECT_EQ(p->Slider3->Value(), 25);
     EXPECT_EQ(p->Slider4->Value(), 0);
     // Trips come back through the output counts, so within their resolution.
-    EXPECT_NEAR(state::editor().Soglia1_Alta, 300, 0.25);
-    EXPECT_NEAR(state::editor().Soglia2_Bassa, 0, 0.25);
+    EXPECT_NEAR(state::editor().tripPoints.Soglia1_Alta, 300, 0.25);
+    EXPECT_NEAR(state::editor().tripPoints.Soglia2_Bassa, 0, 0.25);
 }
 
 } // namespace
@@ -418,10 +418,10 @@ TEST_P(ProgramTripsLeft, TheRunGoesOnAndNamesThem)
     ASSERT_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 1200);
     programMode();
     auto &ed = state::editor();
-    ed.Soglia1_Alta = c.trip1Upper;
-    ed.Soglia1_Bassa = c.trip1Lower;
-    ed.Soglia2_Alta = c.trip2Upper;
-    ed.Soglia2_Bassa = c.trip2Lower;
+    ed.tripPoints.Soglia1_Alta = c.trip1Upper;
+    ed.tripPoints.Soglia1_Bassa = c.trip1Lower;
+    ed.tripPoints.Soglia2_Alta = c.trip2Upper;
+    ed.tripPoints.Soglia2_Bassa = c.trip2Lower;
     // The transmitter's trip mode byte differs from the window's, to show that it is left.
     transmitter.setByte(12, 0x02);
     ed.Modo_Soglie = 0x01;
@@ -483,7 +483,8 @@ TEST_P(ProgramRoundTrip, TheReadBackShowsWhatWasProgrammed)
     p->CtlRangeIn->setTextMaxP(QString::fromUtf8(c.max));
     p->CtlRangeIn->setTextMinP(QString::fromUtf8(c.min));
     auto &ed = state::editor();
-    ed.Soglia1_Alta = ed.Soglia1_Bassa = ed.Soglia2_Alta = ed.Soglia2_Bassa = platform::CSng(QString::fromUtf8(c.min));
+    ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Bassa = ed.tripPoints.Soglia2_Alta =
+        ed.tripPoints.Soglia2_Bassa = platform::CSng(QString::fromUtf8(c.min));
     const int16_t code = [&] {
         p->par_pgm();
         return ed.Codice_Ingresso;

@@ -73,7 +73,8 @@ protected:
         p->CtlRangeIn->setTextMaxP(QStringLiteral("50"));
         p->CtlRangeIn->setTextMinP(QStringLiteral("0"));
         auto &ed = state::editor();
-        ed.Soglia1_Alta = ed.Soglia1_Bassa = ed.Soglia2_Alta = ed.Soglia2_Bassa = 0;
+        ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Bassa = ed.tripPoints.Soglia2_Alta =
+            ed.tripPoints.Soglia2_Bassa = 0;
     }
 
     // What the window shows after a failed exchange.

@@ -51,8 +51,8 @@ protected:
     static void storeTrip1(float alta, float bassa, bool isMin)
     {
         auto &ed = state::editor();
-        ed.Soglia1_Alta = alta;
-        ed.Soglia1_Bassa = bassa;
+        ed.tripPoints.Soglia1_Alta = alta;
+        ed.tripPoints.Soglia1_Bassa = bassa;
         ed.Modo_Soglie = uint8_t((ed.Modo_Soglie & ~0x02) | (isMin ? 0x02 : 0));
     }
 
@@ -66,8 +66,8 @@ TEST_F(TripsDialog, OpeningShowsTheTripsAsStored)
         SCOPED_TRACE(isMin);
         // Set point 100 and 2.5 % of the range 0..200, as Max and as Min.
         storeTrip1(isMin ? 105 : 100, isMin ? 100 : 95, isMin);
-        ed.Soglia2_Alta = 50;
-        ed.Soglia2_Bassa = 50;
+        ed.tripPoints.Soglia2_Alta = 50;
+        ed.tripPoints.Soglia2_Bassa = 50;
         ed.Ritardo_Soglie = 3;
         open([&](soglia &w) {
             EXPECT_EQ(w.txt_soglia1->Text(), QStringLiteral("100.0"));
@@ -88,8 +88,8 @@ TEST_F(TripsDialog, OpeningShowsTheTripsAsStored)
             EXPECT_EQ(w.cmd_ok_annulla[1]->Caption(), en(144));
             ok(w);
         });
-        EXPECT_FLOAT_EQ(ed.Soglia1_Alta, isMin ? 105 : 100);
-        EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, isMin ? 100 : 95);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, isMin ? 105 : 100);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, isMin ? 100 : 95);
         EXPECT_FLOAT_EQ(ed.Ritardo_Soglie, 3);
         EXPECT_EQ(ed.Modo_Soglie, isMin ? 2 : 0);
     }
@@ -104,13 +104,13 @@ TEST_F(TripsDialog, MaxThenMinThenCancel)
     open([&](soglia &w) {
         // The band moves above the set point at once, without "OK".
         w.opt_maxmin1->at(1)->setValue(true);
-        EXPECT_FLOAT_EQ(ed.Soglia1_Alta, 105);
-        EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, 100);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, 105);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, 100);
         w.txt_delay->setText(QStringLiteral("2"));
         cancel(w);
     });
-    EXPECT_FLOAT_EQ(ed.Soglia1_Alta, 100);
-    EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, 95);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, 100);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, 95);
     EXPECT_EQ(ed.Modo_Soglie, 4);
     EXPECT_FLOAT_EQ(ed.Ritardo_Soglie, 20);
     // Opening counts as a change even when cancelled.
@@ -145,11 +145,11 @@ TEST_F(TripsDialog, EntriesShowRoundedAndTheBandUsesWhatIsShown)
             w.txt_isteresi1_LostFocus();
             EXPECT_EQ(w.txt_soglia1->Text(), QString::fromLatin1(c.shownPoint));
             EXPECT_EQ(w.txt_isteresi1->Text(), QString::fromLatin1(c.shownHysteresis));
-            EXPECT_FLOAT_EQ(ed.Soglia1_Alta, c.alta);
-            EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, c.bassa);
+            EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, c.alta);
+            EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, c.bassa);
             ok(w);
         });
-        EXPECT_FLOAT_EQ(ed.Soglia1_Alta, c.alta);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, c.alta);
         EXPECT_EQ((ed.Modo_Soglie & 0x02) != 0, c.isMin);
     }
 }
@@ -161,14 +161,14 @@ TEST_F(TripsDialog, OpeningRewritesThePointsAsShownAndCancelRestoresThem)
     open([&](soglia &w) {
         EXPECT_EQ(w.txt_soglia1->Text(), QStringLiteral("100.0"));
         EXPECT_EQ(w.txt_isteresi1->Text(), QStringLiteral("2.5"));
-        EXPECT_FLOAT_EQ(ed.Soglia1_Alta, 100);
-        EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, 95);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, 100);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, 95);
         cancel(w);
     });
-    EXPECT_FLOAT_EQ(ed.Soglia1_Alta, 100.04f);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, 100.04f);
     open(ok);
-    EXPECT_FLOAT_EQ(ed.Soglia1_Alta, 100);
-    EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, 95);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, 100);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, 95);
 }
 
 TEST_F(TripsDialog, OkWritesTheDelayAndTheMinBits)
@@ -248,8 +248,8 @@ TEST_F(TripsDialog, ZeroSpanGivesNoHysteresis)
         w.txt_isteresi1_LostFocus();
         ok(w);
     });
-    EXPECT_FLOAT_EQ(ed.Soglia1_Alta, 100);
-    EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, 100);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, 100);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, 100);
 }
 
 TEST_F(TripsDialog, ClosingEnablesTheListsAndTheLanguageMenu)
@@ -303,13 +303,13 @@ TEST_F(TripsDialog, RangeAndEntriesReadInTheUsersNumberFormat)
     open([&](soglia &w) {
         EXPECT_EQ(w.txt_soglia1->Text(), QStringLiteral("2,0"));
         EXPECT_EQ(w.txt_isteresi1->Text(), QStringLiteral("10,0"));
-        EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, 1.75f);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, 1.75f);
         w.txt_delay->setText(QStringLiteral("0,5"));
         ok(w);
     });
     QLocale::setDefault(saved);
-    EXPECT_FLOAT_EQ(ed.Soglia1_Alta, 2);
-    EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, 1.75f);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, 2);
+    EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, 1.75f);
     EXPECT_FLOAT_EQ(ed.Ritardo_Soglie, 10);
 }
 
@@ -356,8 +356,8 @@ TEST_F(TripsDialog, ReturnAndEscapeActAsTheButtons)
             QTest::keyClick(focus, c.key);
             EXPECT_FALSE(sogliaForm().loaded());
         });
-        EXPECT_FLOAT_EQ(ed.Soglia1_Alta, c.kept ? 120 : 100);
-        EXPECT_FLOAT_EQ(ed.Soglia1_Bassa, c.kept ? 115 : 95);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, c.kept ? 120 : 100);
+        EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, c.kept ? 115 : 95);
         EXPECT_FLOAT_EQ(ed.Ritardo_Soglie, c.kept ? 40 : 20);
     }
 }

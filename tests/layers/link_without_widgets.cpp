@@ -56,7 +56,7 @@ int main(int argc, char **argv)
 
     bool stopped = false;
     try {
-        Avviso_Comunicazione_Persa();
+        warnCommunicationLost();
     } catch (const std::logic_error &) {
         stopped = true;
     }
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
 
     CountingBoxes boxes;
     platform::setMessageBoxes(&boxes);
-    Avviso_Comunicazione_Persa();
+    warnCommunicationLost();
     platform::setMessageBoxes(nullptr);
     check(boxes.shown == 1, "the box reaches the installed boxes");
     check((boxes.lastStyle & platform::IconCritical) == platform::IconCritical, "the lost-link box is critical");

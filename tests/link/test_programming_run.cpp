@@ -51,10 +51,15 @@ protected:
         int16_t outType = 0;
     };
 
+    // The run's result; what the run hands back goes back into `a`.
     int16_t run(Args &a, const ProgrammingWindowInputs &window = {})
     {
-        return Programma_Dispositivo(a.code, a.flags, a.upper, a.lower, a.outUpper, a.outLower, a.outCode, a.outType,
-                                     window);
+        const ProgrammingRunResult r = Programma_Dispositivo(
+            {a.code, a.flags, a.upper, a.lower, a.outUpper, a.outLower, a.outCode, a.outType}, window);
+        a.flags = r.Flag_Pgm;
+        a.upper = r.Ingr_Max_Pgm;
+        a.lower = r.Ingr_Min_Pgm;
+        return r.result;
     }
 
     ProgrammingWindowInputs window()
@@ -122,7 +127,7 @@ TEST_P(IdentityCheck, Passes)
             transmitter.setIdentity({uint8_t(c.family), uint8_t(c.klass), 0, 0});
     };
 
-    EXPECT_EQ(Verifica_Identita(), c.finished);
+    EXPECT_EQ(checkIdentity(), c.finished);
 
     ASSERT_EQ(int(dialogs->boxes().size()), c.boxes);
     for (const auto &box : dialogs->boxes()) {
@@ -185,7 +190,7 @@ TEST_F(ProgrammingRun, IdentityCancelledEndsDeclinedWithNothingSent)
 TEST_F(ProgrammingRun, SenderWritesPRThenEachByte40msApartThenFPTwice)
 {
     const std::vector<codec::BufferEntry> writes{{15, 0x12}, {14, 0x34}, {13, 0x0D}, {5, 0x0A}, {200, 0xFF}};
-    Invia_Programmazione(writes, uint8_t(77));
+    sendWrites(writes, uint8_t(77));
     ASSERT_TRUE(transmitter.waitForFrames(writes.size() + 4, 2000));
 
     const auto log = transmitter.frames();
@@ -355,7 +360,7 @@ TEST_P(PlanRefusal, NamesTheSettingAndSendsNothing)
     const RefusedValue &c = GetParam();
     identity(4, 10, 0, c.model);
     state::editor().Ritardo_Soglie = c.delay;
-    state::editor().Soglia1_Alta = c.trip1High;
+    state::editor().tripPoints.Soglia1_Alta = c.trip1High;
     auto w = window();
     w.dampingText = QString::fromUtf8(c.damping);
     dialogs->answer(platform::AnswerOk);

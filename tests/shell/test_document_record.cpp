@@ -61,10 +61,10 @@ DocumentRecord distinctRecord()
     r.outMin = 4.0f;
     r.Vuscite = -1;
     r.Filtro = -1;
-    r.Soglia1_Alta = 120.5f;
-    r.Soglia1_Bassa = 110.25f;
-    r.Soglia2_Alta = 50;
-    r.Soglia2_Bassa = 40;
+    r.tripPoints.Soglia1_Alta = 120.5f;
+    r.tripPoints.Soglia1_Bassa = 110.25f;
+    r.tripPoints.Soglia2_Alta = 50;
+    r.tripPoints.Soglia2_Bassa = 40;
     r.Ritardo_Soglie = 3;
     r.Modo_Soglie = 0x86;
     return r;
@@ -106,10 +106,10 @@ HandRecord handBuilt(const DocumentRecord &r)
     h.put<float>(642, r.outMin);
     h.put<int16_t>(646, r.Vuscite);
     h.put<int16_t>(648, r.Filtro);
-    h.put<float>(650, r.Soglia1_Alta);
-    h.put<float>(654, r.Soglia1_Bassa);
-    h.put<float>(658, r.Soglia2_Alta);
-    h.put<float>(662, r.Soglia2_Bassa);
+    h.put<float>(650, r.tripPoints.Soglia1_Alta);
+    h.put<float>(654, r.tripPoints.Soglia1_Bassa);
+    h.put<float>(658, r.tripPoints.Soglia2_Alta);
+    h.put<float>(662, r.tripPoints.Soglia2_Bassa);
     h.put<float>(666, r.Ritardo_Soglie);
     h.put<uint8_t>(670, r.Modo_Soglie);
     return h;
@@ -278,7 +278,7 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
          true},
         {"NaN input range", [](DocumentRecord &r) { r.inMax = std::nanf(""); }, false},
         {"infinite output range", [](DocumentRecord &r) { r.outMin = -std::numeric_limits<float>::infinity(); }, false},
-        {"NaN trip", [](DocumentRecord &r) { r.Soglia2_Bassa = std::nanf(""); }, false},
+        {"NaN trip", [](DocumentRecord &r) { r.tripPoints.Soglia2_Bassa = std::nanf(""); }, false},
         {"delay 256", [](DocumentRecord &r) { r.Ritardo_Soglie = 256; }, false},
         {"delay -1", [](DocumentRecord &r) { r.Ritardo_Soglie = -1; }, false},
         {"NaN sensor point within the count", [](DocumentRecord &r) { r.Punti[3].ingresso = std::nan(""); }, false},

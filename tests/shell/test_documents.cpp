@@ -55,8 +55,9 @@ protected:
         s << "BreakDown " + QString::number(p->BreakDown()) << "Label9 " + p->Label9->Caption();
         s << "mA4_20 " + QString::number(p->mA4_20) << "Label15 " + p->Label15->Caption();
         s << "SmChk " + QString::number(p->SmChk->Value()) << "Filtro " + QString::number(ed.Filtro_Attivo);
-        s << "trips " + num(ed.Soglia1_Alta) + " " + num(ed.Soglia1_Bassa) + " " + num(ed.Soglia2_Alta) + " "
-                 + num(ed.Soglia2_Bassa) + " " + num(ed.Ritardo_Soglie) + " " + QString::number(ed.Modo_Soglie);
+        s << "trips " + num(ed.tripPoints.Soglia1_Alta) + " " + num(ed.tripPoints.Soglia1_Bassa) + " "
+                 + num(ed.tripPoints.Soglia2_Alta) + " " + num(ed.tripPoints.Soglia2_Bassa) + " "
+                 + num(ed.Ritardo_Soglie) + " " + QString::number(ed.Modo_Soglie);
         s << "Custom " + QString::number(p->Custom->Value())
           << "Ingresso_Custom " + QString::number(ed.Ingresso_Custom);
         if (ed.Ingresso_Custom) {
@@ -86,7 +87,8 @@ protected:
         ed.Giunto_Ingresso.fill(0);
         ed.Num_Punti = ed.Num_Punti_Giunto = ed.Ultimo_Punto = 0;
         ed.Punto_Aggiunto = ed.Ingresso_Custom = ed.Filtro_Attivo = false;
-        ed.Soglia1_Alta = ed.Soglia1_Bassa = ed.Soglia2_Alta = ed.Soglia2_Bassa = ed.Ritardo_Soglie = 0;
+        ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Bassa = ed.tripPoints.Soglia2_Alta =
+            ed.tripPoints.Soglia2_Bassa = ed.Ritardo_Soglie = 0;
         ed.Modo_Soglie = 0;
     }
 
@@ -219,10 +221,10 @@ TEST_F(Documents, SavedDocumentOpensToTheSameWindow)
          [](Program &w) {
              w.Strumento->setListIndex(5);
              auto &ed = state::editor();
-             ed.Soglia1_Alta = 15.5f;
-             ed.Soglia1_Bassa = 14.25f;
-             ed.Soglia2_Alta = 8;
-             ed.Soglia2_Bassa = 6.125f;
+             ed.tripPoints.Soglia1_Alta = 15.5f;
+             ed.tripPoints.Soglia1_Bassa = 14.25f;
+             ed.tripPoints.Soglia2_Alta = 8;
+             ed.tripPoints.Soglia2_Bassa = 6.125f;
              ed.Ritardo_Soglie = 40;
              ed.Modo_Soglie = 0x06;
          }},
@@ -339,7 +341,7 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     const QString path = doc(QStringLiteral("cleared.Q58"));
     p->Strumento->setListIndex(0);
     customTables({{0, 0}, {10, 1}, {20, 2}}, {{0, 0}, {25, 1}});
-    ed.Soglia1_Alta = 99;
+    ed.tripPoints.Soglia1_Alta = 99;
     ed.Ritardo_Soglie = 7;
     ed.Modo_Soglie = 3;
     saveAs(path);
@@ -363,9 +365,9 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     ed.Classe_Disp = 10;
     p->Custom->setValue(1);
     ed.Ingresso_Custom = true;
-    ed.Soglia1_Alta = 5;
+    ed.tripPoints.Soglia1_Alta = 5;
     open(path);
-    EXPECT_EQ(ed.Soglia1_Alta, 0);
+    EXPECT_EQ(ed.tripPoints.Soglia1_Alta, 0);
     EXPECT_EQ(ed.Ritardo_Soglie, 0);
     EXPECT_EQ(ed.Modo_Soglie, 0);
     EXPECT_EQ(p->Custom->Value(), 0);
@@ -373,9 +375,9 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
 
     // A class-9 window leaves its trips as they are.
     ed.Classe_Disp = 9;
-    ed.Soglia2_Bassa = 12;
+    ed.tripPoints.Soglia2_Bassa = 12;
     open(path);
-    EXPECT_EQ(ed.Soglia2_Bassa, 12);
+    EXPECT_EQ(ed.tripPoints.Soglia2_Bassa, 12);
 }
 
 TEST_F(Documents, SaveKeepsTheReservedFieldsOfTheDocumentOpened)

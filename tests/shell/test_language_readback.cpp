@@ -265,7 +265,8 @@ WindowShot shot(const Program &p)
                  p.mA4_20,
                  p.Centigradi,
                  p.Strumento->isEnabled(),
-                 {ed.Soglia1_Alta, ed.Soglia1_Bassa, ed.Soglia2_Alta, ed.Soglia2_Bassa},
+                 {ed.tripPoints.Soglia1_Alta, ed.tripPoints.Soglia1_Bassa, ed.tripPoints.Soglia2_Alta,
+                  ed.tripPoints.Soglia2_Bassa},
                  ed.Unita_Display};
     return s;
 }
@@ -359,8 +360,8 @@ TEST_F(LanguageAfterEmptyRead, ShowsTheSameWindowInTheOtherLanguage)
     p->Tipo->setListIndex(1);
     p->CtlRangeIn->setTextMaxP(QStringLiteral("350"));
     p->Slider3->setValue(12);
-    state::editor().Soglia1_Alta = 300;
-    state::editor().Soglia1_Bassa = 290;
+    state::editor().tripPoints.Soglia1_Alta = 300;
+    state::editor().tripPoints.Soglia1_Bassa = 290;
     dialogs->answer(platform::AnswerOk);
     p->Leggi_Pgm();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
