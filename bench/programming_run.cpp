@@ -74,8 +74,8 @@ int main(int argc, char **argv)
 
     // The simulator's factory transmitter: family 4, class 10, type K 0..1200 degrees C.
     auto &ed = state::editor();
-    ed.Famiglia_Disp = 4;
-    ed.Classe_Disp = 10;
+    ed.id.Famiglia_Disp = 4;
+    ed.id.Classe_Disp = 10;
     ProgrammingWindowInputs window;
     window.offsetCjcText = QStringLiteral("0");
     window.dampingText = QStringLiteral("0");

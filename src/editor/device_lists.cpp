@@ -121,7 +121,7 @@ int mostDeviceTextLines()
 
 void Carica_Liste(const ListeProgramma &liste, int16_t famiglia)
 {
-    const auto &id = state::editor();
+    const codec::DeviceIdentity &id = state::editor().id;
 
     liste.Tipo->Clear();
     liste.pt->Clear();

@@ -56,7 +56,7 @@ void applyTypeRow(Program &p, const TypeRow &row)
     auto &ed = state::editor();
     ed.Max_Ingr = inUnit(row.upper, p.Centigradi);
     ed.Min_Ingr = inUnit(row.lower, p.Centigradi);
-    ed.Span_Min_Ingr = QString::fromUtf8(ed.Modello_Disp == codec::kModel13 && row.span13 ? row.span13 : row.span);
+    ed.Span_Min_Ingr = QString::fromUtf8(ed.id.Modello_Disp == codec::kModel13 && row.span13 ? row.span13 : row.span);
     p.CtlRangeIn->setTextMaxP(p.Converti_Gradi(row.rangeHigh));
     p.CtlRangeIn->setTextMinP(p.Converti_Gradi(row.rangeLow));
 }
@@ -119,7 +119,8 @@ FixedLimits fixedKindLimits(const KindRow &row)
     const auto &ed = state::editor();
     FixedLimits l{row.lower, row.upper, row.span};
     for (const KindOverride &o : kindOverrides) {
-        if (o.kind != row.kind || (o.family && o.family != ed.Famiglia_Disp) || (o.model && o.model != ed.Modello_Disp))
+        if (o.kind != row.kind || (o.family && o.family != ed.id.Famiglia_Disp)
+            || (o.model && o.model != ed.id.Modello_Disp))
             continue;
         l.lower = o.lower;
         l.upper = o.upper;
@@ -172,7 +173,7 @@ std::optional<Program::RangeLimits> Program::inputRangeLimits(InputKind kind, in
 
 std::optional<Program::RangeLimits> Program::outputRangeLimits(int outputEntry)
 {
-    const std::optional<QString> text = outputLimitsText(state::editor().Famiglia_Disp, outputEntry);
+    const std::optional<QString> text = outputLimitsText(state::editor().id.Famiglia_Disp, outputEntry);
     if (!text)
         return std::nullopt;
     const CtlRange::Limits l = CtlRange::parseLimits(*text);
@@ -196,7 +197,7 @@ void Program::writeInputLimits()
 
 void Program::applyDampingRule()
 {
-    const bool shown = codec::Has_Damping(state::editor().Modello_Disp);
+    const bool shown = codec::Has_Damping(state::editor().id.Modello_Disp);
     for (QWidget *w : std::initializer_list<QWidget *>{Label23, valore_damp, button_up, buttondown})
         w->setVisible(shown);
 }
@@ -266,7 +267,7 @@ void Program::chooseThermocouple()
     QCoreApplication::processEvents();
     BrkOnOff->show();
     Label9->show();
-    if (codec::Has_Break_Level(state::editor().Modello_Disp)) {
+    if (codec::Has_Break_Level(state::editor().id.Modello_Disp)) {
         Label24->show();
         lev_brk_856->show();
     }
@@ -419,7 +420,7 @@ void Program::umis_Click()
 void Program::Vuscite_Click()
 {
     const int index = Vuscite->ListIndex();
-    const std::optional<QString> limits = outputLimitsText(state::editor().Famiglia_Disp, index);
+    const std::optional<QString> limits = outputLimitsText(state::editor().id.Famiglia_Disp, index);
     if (index == 0) {
         CtlRangeOut->setUnitM(QStringLiteral("mA"));
         CtlRangeOut->setLTMaxp(resText(98));

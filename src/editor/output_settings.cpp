@@ -25,7 +25,7 @@ void Program::BrkOnOff_Click()
     setBreakDown(!BreakDown());
     // The caption follows the caption, not the variable; both move together.
     Label9->setCaption(Label9->Caption() == resText(175) ? resText(176) : resText(175));
-    if (codec::Break_Level_Named_By_Direction(ed.Famiglia_Disp, ed.Modello_Disp)) {
+    if (codec::Break_Level_Named_By_Direction(ed.id.Famiglia_Disp, ed.id.Modello_Disp)) {
         // Only the wording of the level follows the direction; the chosen level stays.
         const int index = lev_brk_856->ListIndex();
         lev_brk_856->Clear();
@@ -56,7 +56,7 @@ void Program::stepDamping(bool up)
     if (up ? !(value < 30) : !(value > 0))
         return;
     const double sign = up ? 1 : -1;
-    const int16_t model = state::editor().Modello_Disp;
+    const int16_t model = state::editor().id.Modello_Disp;
     if (codec::Has_Damping(model)) {
         value += sign * codec::Damping_Step(model);
         valore_damp->setText(platform::CStr(value));

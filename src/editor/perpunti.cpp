@@ -301,7 +301,7 @@ void PerPunti::Form_Load()
 {
     // The captions; the cells, counts and rows come from the filling, which every opening
     // repeats.
-    Max_Righe = Max_Punti = uint8_t(pm::maxPoints(state::editor().Classe_Disp));
+    Max_Righe = Max_Punti = uint8_t(pm::maxPoints(state::editor().id.Classe_Disp));
     TabStrip1->setTabText(0, resText(164));
     for (platform::Label *l : {TxtPts1, TxtPts2, TxtPts3, TxtPtsG})
         l->setCaption(resText(166));
@@ -315,7 +315,7 @@ void PerPunti::Form_Load()
 void PerPunti::fillFromTables()
 {
     auto &ed = state::editor();
-    Max_Righe = Max_Punti = uint8_t(pm::maxPoints(ed.Classe_Disp));
+    Max_Righe = Max_Punti = uint8_t(pm::maxPoints(ed.id.Classe_Disp));
     TxtFisG->setCaption((ed.Flag_Pgm & codec::kFlagFahrenheit) ? fahrenheitCaption : celsiusCaption);
 
     const pm::Opening o = pm::opening(

@@ -668,23 +668,23 @@ void Program::identifyAtLoad()
         } catch (const platform::RunTimeError &) {
             id[0] = 1;
         }
-        ed.Famiglia_Disp = id[1];
+        ed.id.Famiglia_Disp = id[1];
         if (id[0] != 0) {
-            ed.Famiglia_Disp = 4;
+            ed.id.Famiglia_Disp = 4;
             ln.Esito_Conn = connectionCancelled;
         }
     } else {
-        ed.Famiglia_Disp = 4;
+        ed.id.Famiglia_Disp = 4;
     }
     const bool identified = ln.Esito_Conn.isEmpty();
-    ed.Variante_Disp = identified ? id[3] : 0;
-    ed.Modello_Disp = identified ? id[4] : 0;
-    ed.Classe_Disp = identified ? id[2] : 10;
+    ed.id.Variante_Disp = identified ? id[3] : 0;
+    ed.id.Modello_Disp = identified ? id[4] : 0;
+    ed.id.Classe_Disp = identified ? id[2] : 10;
 
     // A class this version does not know, or a family outside 1 to 4, is reported once;
     // the load goes on (the lists then are family 4's).
     if (identified) {
-        if (!codec::Is_Known_Class(ed.Classe_Disp) || !codec::Is_Known_Family(ed.Famiglia_Disp))
+        if (!codec::Is_Known_Class(ed.id.Classe_Disp) || !codec::Is_Known_Family(ed.id.Famiglia_Disp))
             platform::MsgBox(resText(205), platform::IconCritical | platform::ButtonsOk);
     }
 }
@@ -697,7 +697,7 @@ void Program::showDefaultEntries()
     auto &ed = state::editor();
     auto &sh = state::shell();
 
-    editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
+    editor::Carica_Liste(listeProgramma(), ed.id.Famiglia_Disp);
     Label1->setCaption(resText(172));
     fili->hide();
     pt->hide();
@@ -713,11 +713,11 @@ void Program::showDefaultEntries()
     Label15->setCaption(resText(178));
     if (mA4_20)
         Label15->setCaption(resText(177));
-    const bool breakLevel = codec::Has_Break_Level(ed.Modello_Disp);
+    const bool breakLevel = codec::Has_Break_Level(ed.id.Modello_Disp);
     Label24->setVisible(breakLevel);
     lev_brk_856->setVisible(breakLevel);
     SmChk->setVisible(!breakLevel);
-    const bool trips = codec::Has_Trips(ed.Classe_Disp);
+    const bool trips = codec::Has_Trips(ed.id.Classe_Disp);
     Soglie->setVisible(trips);
     Frame7->setVisible(trips);
     Soglie->setCaption(resText(221));

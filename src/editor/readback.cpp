@@ -169,7 +169,7 @@ bool readConfigurationBlock(ReadBack &rb)
     cs.Cod_Ingr_Letto = at(codec::kAddrCodiceIngresso);
     cs.Flag_Letto = at(codec::kAddrFlags);
     ed.Modo_Soglie = at(codec::kAddrModoSoglie);
-    if (codec::Has_Break_Level(ed.Modello_Disp))
+    if (codec::Has_Break_Level(ed.id.Modello_Disp))
         cs.Livello_Brk = at(codec::kAddrLivelloBrk);
     rb.maxLow = at(codec::kAddrRangeMaxLow);
     rb.maxHigh = at(codec::kAddrRangeMaxHigh);
@@ -184,7 +184,7 @@ bool readDamping(Program &p)
     const Risultato_Lettura r = Leggi_EERAM(codec::kAddrDamping, 1);
     if (r[0] != 0)
         return false;
-    cs.Damping_Letto = r[1] * codec::Damping_Step(ed.Modello_Disp);
+    cs.Damping_Letto = r[1] * codec::Damping_Step(ed.id.Modello_Disp);
     p.valore_damp->setText(platform::CStr(cs.Damping_Letto));
     return true;
 }
@@ -289,8 +289,8 @@ bool Program::Leggi_Pgm()
     auto &ed = state::editor();
     auto &cs = state::codec();
     auto &ln = state::link();
-    const bool hasTrips = codec::Has_Trips(ed.Classe_Disp);
-    const bool hasDamping = codec::Has_Damping(ed.Modello_Disp);
+    const bool hasTrips = codec::Has_Trips(ed.id.Classe_Disp);
+    const bool hasDamping = codec::Has_Damping(ed.id.Modello_Disp);
 
     ReadBack rb;
     const BeforeRead before{
@@ -398,7 +398,7 @@ codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::
     // What a step leaves alone stays as the window had it before the lists were refilled.
     in.current = windowConfiguration();
     in.lists.strumentoText = Strumento->Text().toStdString();
-    editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
+    editor::Carica_Liste(listeProgramma(), ed.id.Famiglia_Disp);
 
     in.Cod_Ingr_Letto = cs.Cod_Ingr_Letto;
     in.Flag_Letto = cs.Flag_Letto;
@@ -411,7 +411,7 @@ codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::
     in.Modo_Soglie = ed.Modo_Soglie;
     in.regZero = regZero;
     in.regSpan = regSpan;
-    in.id = codec::DeviceIdentity{ed.Famiglia_Disp, ed.Classe_Disp, ed.Variante_Disp, ed.Modello_Disp};
+    in.id = ed.id;
     in.Indice_Cal_Uscita = cs.Indice_Cal_Uscita;
     in.Livello_Brk = cs.Livello_Brk;
     in.Ingresso_Custom = ed.Ingresso_Custom;
@@ -643,7 +643,7 @@ void Program::reapplyWindowChoices()
     r.tripsSet = true;
     r.customPath = c.Custom;
 
-    editor::Carica_Liste(listeProgramma(), ed.Famiglia_Disp);
+    editor::Carica_Liste(listeProgramma(), ed.id.Famiglia_Disp);
     // The lists the kind does not use keep their entries too; their handlers stay quiet.
     ed.In_Caricamento = true;
     pt->setListIndex(c.pt);

@@ -240,7 +240,7 @@ bool Program::programmingInputsValid()
     }
 
     if (ed.Ingresso_Custom && ed.Num_Punti < 2) {
-        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(codec::Max_Custom_Points(ed.Classe_Disp)),
+        platform::MsgBoxEmptyTitle(resText(170) + platform::Str(codec::Max_Custom_Points(ed.id.Classe_Disp)),
                                    platform::IconExclamation | platform::ButtonsOk);
         return false;
     }

@@ -53,7 +53,7 @@ std::array<float, 6> Leggi_Taratura(int index)
         return zeros;
     c[4] = word(r) / 16.0;
 
-    const int family = state::editor().Famiglia_Disp;
+    const int family = state::editor().id.Famiglia_Disp;
     if (codec::Has_Current_Output_Only(family)) {
         r = Leggi_EERAM(252, 2);
         if (failed(r))

@@ -121,9 +121,9 @@ measure::Setup currentSetup()
 {
     const state::EditorState &ed = state::editor();
     measure::Setup s;
-    s.famiglia = ed.Famiglia_Disp;
-    s.classe = ed.Classe_Disp;
-    s.modello = ed.Modello_Disp;
+    s.famiglia = ed.id.Famiglia_Disp;
+    s.classe = ed.id.Classe_Disp;
+    s.modello = ed.id.Modello_Disp;
     s.flagLetto = state::codec().Flag_Letto;
     s.indiceCalUscita = state::codec().Indice_Cal_Uscita;
     s.unitaDisplay = ed.Unita_Display;
@@ -152,16 +152,16 @@ Check deviceCheck()
             return Check::PortLost;
         bool repeat = false;
         if (failed)
-            ed.Famiglia_Disp = 4;
-        if (ed.Famiglia_Disp != id[1]) {
+            ed.id.Famiglia_Disp = 4;
+        if (ed.id.Famiglia_Disp != id[1]) {
             if (!changed())
                 return Check::Cancelled;
             repeat = true;
         }
         if (failed)
-            ed.Classe_Disp = 10;
+            ed.id.Classe_Disp = 10;
         // The class test sets the pass's final mark.
-        if (ed.Classe_Disp != id[2]) {
+        if (ed.id.Classe_Disp != id[2]) {
             if (!changed())
                 return Check::Cancelled;
             repeat = true;

@@ -170,8 +170,8 @@ Pass compare(int16_t held, int read)
 bool checkIdentity()
 {
     auto &ed = state::editor();
-    const int16_t savedFamily = ed.Famiglia_Disp;
-    const int16_t savedClass = ed.Classe_Disp;
+    const int16_t savedFamily = ed.id.Famiglia_Disp;
+    const int16_t savedClass = ed.id.Classe_Disp;
     bool again = false;
     do {
         Id_Dispositivo id{};
@@ -183,27 +183,27 @@ bool checkIdentity()
         } catch (const platform::RunTimeError &) {
             // Asking whether the transmitter changed would repeat for ever on a port that
             // stays closed: the caller reports the port instead.
-            ed.Famiglia_Disp = savedFamily;
-            ed.Classe_Disp = savedClass;
+            ed.id.Famiglia_Disp = savedFamily;
+            ed.id.Classe_Disp = savedClass;
             throw;
         }
         const bool failed = id[0] != 0;
         if (failed)
-            ed.Famiglia_Disp = 1;
-        Pass pass = compare(ed.Famiglia_Disp, id[1]);
+            ed.id.Famiglia_Disp = 1;
+        Pass pass = compare(ed.id.Famiglia_Disp, id[1]);
         if (pass != Pass::Cancelled) {
             again = pass == Pass::Again;
             if (failed)
-                ed.Classe_Disp = 10;
+                ed.id.Classe_Disp = 10;
             // The class decides whether the pass is repeated.
-            pass = compare(ed.Classe_Disp, id[2]);
+            pass = compare(ed.id.Classe_Disp, id[2]);
             if (pass != Pass::Cancelled)
                 again = pass == Pass::Again;
         }
         if (pass == Pass::Cancelled) {
             // What a failed read put in place of the identity would only mislead later jobs.
-            ed.Famiglia_Disp = savedFamily;
-            ed.Classe_Disp = savedClass;
+            ed.id.Famiglia_Disp = savedFamily;
+            ed.id.Classe_Disp = savedClass;
             return false;
         }
     } while (again);
@@ -311,7 +311,7 @@ codec::ProgrammingRequest programmingRequest(const ProgrammingArguments &args, c
     rq.BreakDown = window.BreakDown;
     rq.mA4_20 = window.mA4_20;
     rq.SmChk = window.filter;
-    rq.id = {ed.Famiglia_Disp, ed.Classe_Disp, ed.Variante_Disp, ed.Modello_Disp};
+    rq.id = ed.id;
     rq.Taratura_Uscita = cal.Taratura;
     rq.calibration.bytes = cal.bytes233;
     rq.Conf_Uscita = cs.Conf_Uscita;
@@ -440,7 +440,7 @@ QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack)
         const auto w = written.find(address);
         if (w == written.end() || w->second == value)
             continue;
-        const QString name = resText(settingTextAt(address, layout, ed.Modello_Disp));
+        const QString name = resText(settingTextAt(address, layout, ed.id.Modello_Disp));
         if (!names.contains(name))
             names << name;
     }

@@ -101,7 +101,7 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
             port.Output(comando);
         platform::Attendi(0.1);
 
-        const bool crOnly = soloCR && codec::Has_Trips(state::editor().Classe_Disp);
+        const bool crOnly = soloCR && codec::Has_Trips(state::editor().id.Classe_Disp);
         QByteArray accumulated;
         ReplyScanner scanner(risposta, crOnly);
         for (;;) {

@@ -219,7 +219,7 @@ ProgrammingArguments Video::collectRanges()
     args.outUpper = platform::CSng(call<QString>(host.outMaxText));
     args.outLower = platform::CSng(call<QString>(host.outMinText));
     args.outType = int16_t(call<int>(host.Vuscite));
-    Codice_Uscita = Codice_Uscita_Per(ed.Famiglia_Disp, args.outType, args.outLower);
+    Codice_Uscita = Codice_Uscita_Per(ed.id.Famiglia_Disp, args.outType, args.outLower);
     args.Codice_Uscita = Codice_Uscita;
 
     // The regulator end values as the window shows them.

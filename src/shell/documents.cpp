@@ -214,7 +214,7 @@ bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentReco
     storeSettings(p, r);
     if (ed.Ingresso_Custom)
         storePoints(r);
-    if (codec::Has_Trips(ed.Classe_Disp)) {
+    if (codec::Has_Trips(ed.id.Classe_Disp)) {
         r.tripPoints = ed.tripPoints;
         r.Ritardo_Soglie = ed.Ritardo_Soglie;
         r.Modo_Soglie = ed.Modo_Soglie;
@@ -291,7 +291,7 @@ void applyDocument(Program &p, const DocumentRecord &r)
     applyRanges(p, r);
     applyDirections(p, r);
     p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
-    if (codec::Has_Trips(ed.Classe_Disp)) {
+    if (codec::Has_Trips(ed.id.Classe_Disp)) {
         ed.tripPoints = r.tripPoints;
         ed.Ritardo_Soglie = r.Ritardo_Soglie;
         ed.Modo_Soglie = r.Modo_Soglie;

@@ -5,6 +5,7 @@
 //
 // Booleans are plain bool in memory; files store them as 16-bit -1/0 (see platform/numtext.h).
 #include "codec/configuration.h"
+#include "codec/device_identity.h"
 #include "codec/programming_plan.h"
 
 #include <QString>
@@ -97,10 +98,9 @@ struct ExactPoints {
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.
 struct EditorState {
-    int16_t Famiglia_Disp = 4;
-    int16_t Classe_Disp = 10;
-    int16_t Variante_Disp = 0;
-    int16_t Modello_Disp = 0;
+    // The identified transmitter ("$V"): Famiglia_Disp, Classe_Disp, Variante_Disp,
+    // Modello_Disp, handed to the codec as it stands.
+    codec::DeviceIdentity id;
 
     int16_t Codice_Ingresso = 0;
     int16_t Flag_Pgm = 0;

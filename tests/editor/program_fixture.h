@@ -74,8 +74,8 @@ inline QString en(int id)
 inline void asTransmitter(Program &p, int16_t family, int16_t model)
 {
     auto &ed = state::editor();
-    ed.Famiglia_Disp = family;
-    ed.Modello_Disp = model;
+    ed.id.Famiglia_Disp = family;
+    ed.id.Modello_Disp = model;
     editor::Carica_Liste({p.Strumento, p.Tipo, p.pt, p.fili, p.TypePot, p.Vuscite, p.Soglie, p.Frame7, p.txtMod},
                          family);
 }

@@ -18,10 +18,10 @@ protected:
         plugTransmitter(id);
         Apri_Porta(1, QStringLiteral("9600,N,8,1"));
         auto &ed = state::editor();
-        ed.Famiglia_Disp = id.family;
-        ed.Classe_Disp = id.klass;
-        ed.Variante_Disp = id.variant;
-        ed.Modello_Disp = id.model;
+        ed.id.Famiglia_Disp = id.family;
+        ed.id.Classe_Disp = id.klass;
+        ed.id.Variante_Disp = id.variant;
+        ed.id.Modello_Disp = id.model;
         state::link().Connesso = true;
         dialogs->clear();
     }

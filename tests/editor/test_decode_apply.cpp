@@ -14,9 +14,9 @@ protected:
     void lastRead()
     {
         auto &ed = state::editor();
-        ed.Famiglia_Disp = 4;
-        ed.Classe_Disp = 9;
-        ed.Modello_Disp = 0;
+        ed.id.Famiglia_Disp = 4;
+        ed.id.Classe_Disp = 9;
+        ed.id.Modello_Disp = 0;
         auto &cs = state::codec();
         cs.Cod_Ingr_Letto = 2;
         cs.Flag_Letto = 0x03;
@@ -62,7 +62,7 @@ TEST_F(DecodeApply, LanguageSwitchPassesNoConverterByte)
 {
     lastRead();
     auto &ed = state::editor();
-    ed.Classe_Disp = 10;
+    ed.id.Classe_Disp = 10;
     p->Slider3->setValue(5);
     p->Slider4->setValue(-5);
     state::shell().Offset_Lingua = 0;
@@ -116,9 +116,9 @@ TEST_F(DecodeApply, RandomReadConfigurationsNeverEscapeTheGuard)
     auto &cs = state::codec();
     for (int i = 0; i < 300; ++i) {
         SCOPED_TRACE(i);
-        ed.Famiglia_Disp = int16_t(1 + random() % 5);
-        ed.Classe_Disp = random() % 2 ? 9 : 10;
-        ed.Modello_Disp = int16_t(std::array{0, 12, 13}[random() % 3]);
+        ed.id.Famiglia_Disp = int16_t(1 + random() % 5);
+        ed.id.Classe_Disp = random() % 2 ? 9 : 10;
+        ed.id.Modello_Disp = int16_t(std::array{0, 12, 13}[random() % 3]);
         ed.Ingresso_Custom = false;
         cs.Cod_Ingr_Letto = int16_t(byte());
         cs.Flag_Letto = int16_t(byte() & ~0x20); // the tables would need a transmitter
@@ -133,7 +133,7 @@ TEST_F(DecodeApply, RandomReadConfigurationsNeverEscapeTheGuard)
         ed.Modo_Soglie = uint8_t(byte());
         ed.Modo_Interattivo = random() % 2;
         const std::optional<double> reg =
-            ed.Classe_Disp == 10 ? std::optional<double>((byte() - 127) / 10.0) : std::nullopt;
+            ed.id.Classe_Disp == 10 ? std::optional<double>((byte() - 127) / 10.0) : std::nullopt;
         const std::optional<uint8_t> conf = random() % 4 ? std::optional<uint8_t>(uint8_t(byte())) : std::nullopt;
         const QString before = p->RichTextBox1->Text();
         const bool decoded = p->Decodifica_Pgm(conf, reg, reg);

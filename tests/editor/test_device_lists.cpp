@@ -29,10 +29,10 @@ protected:
     void identify(int16_t famiglia, int16_t classe, int16_t variante, int16_t modello)
     {
         auto &e = state::editor();
-        e.Famiglia_Disp = famiglia;
-        e.Classe_Disp = classe;
-        e.Variante_Disp = variante;
-        e.Modello_Disp = modello;
+        e.id.Famiglia_Disp = famiglia;
+        e.id.Classe_Disp = classe;
+        e.id.Variante_Disp = variante;
+        e.id.Modello_Disp = modello;
     }
 
     static QStringList entries(const platform::ComboList *list)

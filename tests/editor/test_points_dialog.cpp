@@ -426,7 +426,7 @@ TEST_F(PointsDialog, SensorCountsByClass)
         SCOPED_TRACE(std::to_string(c.classe) + " '" + c.count + "'");
         PerPuntiForm().unload();
         dialogs->clear();
-        state::editor().Classe_Disp = c.classe;
+        state::editor().id.Classe_Disp = c.classe;
         PerPunti &d = prepared();
         enterCount(d.nPunti, QStringLiteral("5"));
         if (c.numPunti == 0)
@@ -619,7 +619,7 @@ TEST_F(PointsDialog, OkStoresTheTableAndAppendsThePoint)
     auto &ed = state::editor();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ed.Classe_Disp = c.classe;
+        ed.id.Classe_Disp = c.classe;
         asVoltage();
         for (QWidget *w : std::initializer_list<QWidget *>{p->Strumento, p->Tipo, p->pt, p->fili})
             w->setEnabled(true);

@@ -175,7 +175,7 @@ TEST_F(ProgramLayout, TheDeviceBoxShowsEveryDeviceTextWhole)
     for (const Device d : {Device{1, 10, 0}, Device{2, 10, 12}, Device{2, 10, 0}, Device{3, 10, 0}, Device{4, 9, 0},
                            Device{4, 10, 0}, Device{4, 10, 13}}) {
         SCOPED_TRACE(testing::Message() << d.family << "/" << d.klass << "/" << d.model);
-        state::editor().Classe_Disp = d.klass;
+        state::editor().id.Classe_Disp = d.klass;
         asTransmitter(p, d.family, d.model);
         settle();
         EXPECT_TRUE(p.txtMod->Text().endsWith(QStringLiteral(" )")));

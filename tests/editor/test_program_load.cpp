@@ -30,10 +30,10 @@ protected:
         EXPECT_EQ(p.txtMod->Text(), en(84));
         EXPECT_EQ(p.RichTextBox1->Text(), en(115));
         const auto &ed = state::editor();
-        EXPECT_EQ(ed.Famiglia_Disp, 4);
-        EXPECT_EQ(ed.Classe_Disp, 10);
-        EXPECT_EQ(ed.Variante_Disp, 0);
-        EXPECT_EQ(ed.Modello_Disp, 0);
+        EXPECT_EQ(ed.id.Famiglia_Disp, 4);
+        EXPECT_EQ(ed.id.Classe_Disp, 10);
+        EXPECT_EQ(ed.id.Variante_Disp, 0);
+        EXPECT_EQ(ed.id.Modello_Disp, 0);
         EXPECT_EQ(entries(p.Strumento), QStringList({en(31), en(32), en(33), en(34), en(154), en(35)}));
         EXPECT_EQ(entries(p.Vuscite), QStringList({en(35), en(34)}));
     }
@@ -155,8 +155,8 @@ TEST_F(ProgramLoad, Family4Class10IsIdentifiedAndItsListsFilled)
     EXPECT_TRUE(state::link().Esito_Conn.isEmpty());
     EXPECT_TRUE(state::link().Connesso);
     const auto &ed = state::editor();
-    EXPECT_EQ(ed.Famiglia_Disp, 4);
-    EXPECT_EQ(ed.Classe_Disp, 10);
+    EXPECT_EQ(ed.id.Famiglia_Disp, 4);
+    EXPECT_EQ(ed.id.Classe_Disp, 10);
     EXPECT_EQ(p.txtMod->Text(), QStringLiteral("VKR 856 IS\r\nVKR 880 / VKR 884\r\n( VerSW :  4/ 10/ 0/ 0 )"));
     EXPECT_EQ(entries(p.Strumento), QStringList({en(31), en(32), en(33), en(34), en(154), en(35)}));
     EXPECT_EQ(entries(p.Tipo), QStringList({en(36), en(37), en(38), en(39), en(40), en(41), en(42), en(183)}));
@@ -248,8 +248,8 @@ TEST_P(UnknownIdentityLoad, IsReportedOnceAndTheLoadGoesOn)
     EXPECT_EQ(dialogs->boxes()[0].text, en(205));
     EXPECT_EQ(dialogs->boxes()[0].style, IconCritical | ButtonsOk);
     EXPECT_EQ(dialogs->boxes()[0].title, platform::appTitle());
-    EXPECT_EQ(state::editor().Famiglia_Disp, c.device.family);
-    EXPECT_EQ(state::editor().Classe_Disp, c.device.klass);
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, c.device.family);
+    EXPECT_EQ(state::editor().id.Classe_Disp, c.device.klass);
     // The first read still ran.
     EXPECT_EQ(main.Label1.Caption(), en(218));
     EXPECT_TRUE(state::link().Esito_Conn.isEmpty());
@@ -294,7 +294,7 @@ TEST_P(ModelLoad, DecidesTheBreakLevelAndTheFilter)
     const ModelCase &c = GetParam();
     plugTransmitter({4, 10, 0, c.model});
     Program &p = load();
-    EXPECT_EQ(state::editor().Modello_Disp, c.model);
+    EXPECT_EQ(state::editor().id.Modello_Disp, c.model);
     EXPECT_EQ(!p.lev_brk_856->isHidden(), c.breakLevel);
     EXPECT_EQ(!p.Label24->isHidden(), c.breakLevel);
     EXPECT_EQ(!p.SmChk->isHidden(), !c.breakLevel);

@@ -147,7 +147,7 @@ TEST_F(ProgramSettings, DampingSteps)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "model " << c.model << " " << c.start << (c.up ? " +" : " -"));
-        state::editor().Modello_Disp = c.model;
+        state::editor().id.Modello_Disp = c.model;
         p->valore_damp->setText(QString::fromLatin1(c.start));
         (c.up ? p->button_up : p->buttondown)->press();
         EXPECT_EQ(p->valore_damp->Text(), QString::fromLatin1(c.result));
@@ -163,7 +163,7 @@ TEST_F(ProgramSettings, DampingReachesThirtyExactlyFromZero)
         int steps;
     };
     for (const Case c : {Case{13, 300}, Case{12, 100}}) {
-        state::editor().Modello_Disp = c.model;
+        state::editor().id.Modello_Disp = c.model;
         p->valore_damp->setText(QStringLiteral("0"));
         for (int i = 0; i < c.steps + 5; ++i)
             p->button_up_Click();

@@ -240,7 +240,7 @@ TEST_P(StartRefuses, WithAMessageAndNoRun)
 {
     const Refusal &c = GetParam();
     programMode();
-    state::editor().Classe_Disp = 10;
+    state::editor().id.Classe_Disp = 10;
     c.edit(*p);
     dialogs->answer(AnswerOk);
 
@@ -294,7 +294,7 @@ TEST_F(RunControl, TripsAtTheRangeEndsAreAccepted)
     ed.tripPoints.Soglia1_Alta = 200;
     ed.tripPoints.Soglia1_Bassa = 0;
     // Not connected: the identity check cannot read and the user cancels it.
-    ed.Famiglia_Disp = 4;
+    ed.id.Famiglia_Disp = 4;
     dialogs->onUnanswered = nullptr;
     p->Command1_Click();
     EXPECT_EQ(videosShown, 1);

@@ -48,7 +48,7 @@ TEST(DecodificaValore, TheRangeReadStopsTheExponentAt127)
 
 TEST_F(LinkTest, CalibrationOfFamilyOneIsFourWords)
 {
-    state::editor().Famiglia_Disp = 1;
+    state::editor().id.Famiglia_Disp = 1;
     putWord(transmitter, 254, 32000);
     putWord(transmitter, 250, 6400);
     putWord(transmitter, 248, 20000);
@@ -66,7 +66,7 @@ TEST_F(LinkTest, CalibrationOfFamilyOneIsFourWords)
 
 TEST_F(LinkTest, CalibrationOfFamilyThreeSharesTheMiddleByte)
 {
-    state::editor().Famiglia_Disp = 3;
+    state::editor().id.Famiglia_Disp = 3;
     transmitter.setByte(252, 0x12);
     transmitter.setByte(253, 0x34);
     transmitter.setByte(249, 0x56);
@@ -85,7 +85,7 @@ TEST_F(LinkTest, CalibrationOfFamilyThreeSharesTheMiddleByte)
 
 TEST_F(LinkTest, CalibrationSetsOfFamilyFourFollowTheIndex)
 {
-    state::editor().Famiglia_Disp = 4;
+    state::editor().id.Famiglia_Disp = 4;
     // The simulator's factory image: 4.012 / 19.987 mA and 0.012 / 9.991 V.
     std::array<float, 6> r = Leggi_Taratura(2);
     EXPECT_FLOAT_EQ(r[0], 808);
@@ -103,7 +103,7 @@ TEST_F(LinkTest, CalibrationSetsOfFamilyFourFollowTheIndex)
 
 TEST_F(LinkTest, CalibrationWithoutASetReadsAddressZeroThrice)
 {
-    state::editor().Famiglia_Disp = 4;
+    state::editor().id.Famiglia_Disp = 4;
     transmitter.setByte(0, 0x21); // g = 0x21: tops 2 and 1, h = b = 0x21
     const std::array<float, 6> r = Leggi_Taratura(0);
     EXPECT_FLOAT_EQ(r[0], 0);
@@ -116,7 +116,7 @@ TEST_F(LinkTest, CalibrationWithoutASetReadsAddressZeroThrice)
 
 TEST_F(LinkTest, CalibrationFailingAt250ReturnsZeros)
 {
-    state::editor().Famiglia_Disp = 4;
+    state::editor().id.Famiglia_Disp = 4;
     state::link().Taratura_Uscita = {1, 2, 3, 4, 5, 6};
     transmitter.queueReplyFaults({sim::ReplyFault::none(), sim::ReplyFault::none(), sim::ReplyFault::silence()});
     dialogs->answer(platform::AnswerCancel);

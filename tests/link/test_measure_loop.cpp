@@ -175,11 +175,11 @@ TEST_F(MeasureLoop, StopEndsWithoutShowingThePassThatSawIt)
 TEST_F(MeasureLoop, DeviceChangedOkReadsTheIdentificationAgain)
 {
     // Another class: the question comes back while the class differs.
-    state::editor().Classe_Disp = 9;
+    state::editor().id.Classe_Disp = 9;
     dialogs->answers({platform::AnswerOk, platform::AnswerOk});
     dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) {
         if (dialogs->boxes().size() == 2)
-            state::editor().Classe_Disp = 10; // the window now agrees with the transmitter
+            state::editor().id.Classe_Disp = 10; // the window now agrees with the transmitter
     };
     stopAtPass(2);
 
@@ -202,7 +202,7 @@ TEST_F(MeasureLoop, DeviceChangedOkReadsTheIdentificationAgain)
 
 TEST_F(MeasureLoop, DeviceChangedFamilyOkEndsTheCheckAfterOnePass)
 {
-    state::editor().Famiglia_Disp = 3;
+    state::editor().id.Famiglia_Disp = 3;
     dialogs->answer(platform::AnswerOk);
     stopAtPass(2);
 
@@ -217,8 +217,8 @@ TEST_F(MeasureLoop, DeviceChangedFamilyOkEndsTheCheckAfterOnePass)
 TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion)
 {
     auto &ed = state::editor();
-    ed.Famiglia_Disp = 2;
-    ed.Classe_Disp = 9;
+    ed.id.Famiglia_Disp = 2;
+    ed.id.Classe_Disp = 9;
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
     // Cancel the communication failure; the zero bytes then differ in family and in class.
     dialogs->answers({platform::AnswerCancel, platform::AnswerOk, platform::AnswerCancel});
@@ -226,8 +226,8 @@ TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
-    EXPECT_EQ(ed.Famiglia_Disp, 4);
-    EXPECT_EQ(ed.Classe_Disp, 10);
+    EXPECT_EQ(ed.id.Famiglia_Disp, 4);
+    EXPECT_EQ(ed.id.Classe_Disp, 10);
     ASSERT_EQ(dialogs->boxes().size(), 3u);
     EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 85));
     EXPECT_EQ(dialogs->boxes()[1].text, platform::LoadResString(300 + 219));
@@ -241,7 +241,7 @@ TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion
 TEST_F(MeasureLoop, ClosedPortEndsTheRunAsACommunicationFailureWithoutAsking)
 {
     MSComm1().setPortOpen(false);
-    const int16_t family = state::editor().Famiglia_Disp, klass = state::editor().Classe_Disp;
+    const int16_t family = state::editor().id.Famiglia_Disp, klass = state::editor().id.Classe_Disp;
     dialogs->answer(platform::AnswerOk);
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 0);
@@ -251,15 +251,15 @@ TEST_F(MeasureLoop, ClosedPortEndsTheRunAsACommunicationFailureWithoutAsking)
     EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 85));
     EXPECT_EQ(dialogs->boxes()[0].title, platform::LoadResString(300 + 145));
     EXPECT_EQ(dialogs->boxes()[0].style & platform::IconCritical, platform::IconCritical);
-    EXPECT_EQ(state::editor().Famiglia_Disp, family);
-    EXPECT_EQ(state::editor().Classe_Disp, klass);
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, family);
+    EXPECT_EQ(state::editor().id.Classe_Disp, klass);
     EXPECT_TRUE(commandBytes().empty());
     EXPECT_FALSE(state::link().deviceBusy);
 }
 
 TEST_F(MeasureLoop, DeviceChangedCancelStartsWithTheStartingValues)
 {
-    state::editor().Famiglia_Disp = 2;
+    state::editor().id.Famiglia_Disp = 2;
     auto &link = state::link();
     link.Campo_Basso = 25;
     link.Campo_Alto = 125;

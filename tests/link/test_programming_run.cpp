@@ -90,10 +90,10 @@ protected:
     void identity(int16_t family, int16_t klass, int16_t variant = 0, int16_t model = 0)
     {
         auto &ed = state::editor();
-        ed.Famiglia_Disp = family;
-        ed.Classe_Disp = klass;
-        ed.Variante_Disp = variant;
-        ed.Modello_Disp = model;
+        ed.id.Famiglia_Disp = family;
+        ed.id.Classe_Disp = klass;
+        ed.id.Variante_Disp = variant;
+        ed.id.Modello_Disp = model;
         transmitter.setIdentity({uint8_t(family), uint8_t(klass), uint8_t(variant), uint8_t(model)});
     }
 };
@@ -116,8 +116,8 @@ class IdentityCheck : public ProgrammingRun, public ::testing::WithParamInterfac
 TEST_P(IdentityCheck, Passes)
 {
     const IdentityCase &c = GetParam();
-    state::editor().Famiglia_Disp = c.family;
-    state::editor().Classe_Disp = c.klass;
+    state::editor().id.Famiglia_Disp = c.family;
+    state::editor().id.Classe_Disp = c.klass;
     transmitter.setIdentity(c.device);
     dialogs->onUnanswered = nullptr;
     for (int a : c.answers)
@@ -137,8 +137,8 @@ TEST_P(IdentityCheck, Passes)
     }
     EXPECT_EQ(count(transmitter.commands(), "$V"), c.reads);
     if (!c.finished) {
-        EXPECT_EQ(state::editor().Famiglia_Disp, c.family);
-        EXPECT_EQ(state::editor().Classe_Disp, c.klass);
+        EXPECT_EQ(state::editor().id.Famiglia_Disp, c.family);
+        EXPECT_EQ(state::editor().id.Classe_Disp, c.klass);
     }
 }
 
@@ -167,8 +167,8 @@ TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsN
     EXPECT_EQ(result, runDeclined);
     ASSERT_EQ(dialogs->boxes().size(), 2u);
     EXPECT_EQ(dialogs->boxes()[1].text, en(219));
-    EXPECT_EQ(state::editor().Famiglia_Disp, 3);
-    EXPECT_EQ(state::editor().Classe_Disp, 9);
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, 3);
+    EXPECT_EQ(state::editor().id.Classe_Disp, 9);
     EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
     EXPECT_EQ(count(transmitter.commands(), "$R"), 0);
 }
@@ -176,13 +176,13 @@ TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsN
 TEST_F(ProgrammingRun, IdentityCancelledEndsDeclinedWithNothingSent)
 {
     identity(4, 10);
-    state::editor().Famiglia_Disp = 3;
+    state::editor().id.Famiglia_Disp = 3;
     dialogs->answer(platform::AnswerCancel);
     Args a;
     EXPECT_EQ(run(a, window()), runDeclined);
     EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
     EXPECT_EQ(count(transmitter.commands(), "$R"), 0);
-    EXPECT_EQ(state::editor().Famiglia_Disp, 3);
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, 3);
 }
 
 // ---- the write sequence ----

@@ -163,7 +163,7 @@ TEST_P(TransactionEdge, Case)
         ASSERT_TRUE(allWritesLogged());
         const size_t framesBefore = transmitter.frames().size();
 
-        state::editor().Classe_Disp = c.klass;
+        state::editor().id.Classe_Disp = c.klass;
         if (c.box)
             dialogs->answer(platform::AnswerCancel);
         const auto start = sim::Clock::now();

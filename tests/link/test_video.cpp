@@ -221,7 +221,7 @@ TEST_F(JobWindow, FailedMeasurementLeavesStartDisabled)
 // is the window's range and regulators.
 TEST_F(JobWindow, DeclinedRunHasNoPauseAndNoReadBack)
 {
-    state::editor().Famiglia_Disp = 3; // the transmitter answers family 4
+    state::editor().id.Famiglia_Disp = 3; // the transmitter answers family 4
     dialogs->answer(platform::AnswerCancel);
     QElapsedTimer clock;
     clock.start();
@@ -250,7 +250,7 @@ TEST_F(JobWindow, CustomTableHandsOverItsFirstAndLastEnteredPoints)
     ed.Punti_Fisico[3] = 50;
     ed.Ultimo_Punto = 3;
     ed.Punto_Aggiunto = true;
-    ed.Famiglia_Disp = 3;
+    ed.id.Famiglia_Disp = 3;
     dialogs->answer(platform::AnswerCancel);
     showJob();
     EXPECT_FLOAT_EQ(lastJobOutcome().Ingr_Max_Pgm, 35);

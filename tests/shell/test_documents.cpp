@@ -354,7 +354,7 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     // no points and no trips.
     p->Custom->setValue(0);
     ed.Ingresso_Custom = false;
-    ed.Classe_Disp = 9;
+    ed.id.Classe_Disp = 9;
     saveAs(path);
     b = bytes(path);
     ASSERT_EQ(b.size(), 671);
@@ -362,7 +362,7 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     EXPECT_EQ(b.mid(650, 21), QByteArray(21, '\0'));
 
     // Opened with a class-10 transmitter, those zeros are the trips; the custom box is cleared.
-    ed.Classe_Disp = 10;
+    ed.id.Classe_Disp = 10;
     p->Custom->setValue(1);
     ed.Ingresso_Custom = true;
     ed.tripPoints.Soglia1_Alta = 5;
@@ -374,7 +374,7 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     EXPECT_FALSE(ed.Ingresso_Custom);
 
     // A class-9 window leaves its trips as they are.
-    ed.Classe_Disp = 9;
+    ed.id.Classe_Disp = 9;
     ed.tripPoints.Soglia2_Bassa = 12;
     open(path);
     EXPECT_EQ(ed.tripPoints.Soglia2_Bassa, 12);

@@ -26,9 +26,9 @@ protected:
     void lastRead(bool custom)
     {
         auto &ed = state::editor();
-        ed.Famiglia_Disp = 4;
-        ed.Classe_Disp = 10;
-        ed.Modello_Disp = 0;
+        ed.id.Famiglia_Disp = 4;
+        ed.id.Classe_Disp = 10;
+        ed.id.Modello_Disp = 0;
         auto &cs = state::codec();
         cs.Cod_Ingr_Letto = 1;
         cs.Flag_Letto = 0x83 | (custom ? 0x20 : 0);
