@@ -248,7 +248,7 @@ std::optional<double> Fattore_Temp(double t, double current)
     return ia + (ia - ib) * (-(t - seg->t1)) / seg->dt;
 }
 
-std::optional<double> Curva_Sensore_Estesa(double t, std::int16_t code, std::int16_t Fattore_R0)
+std::optional<double> Extended_Sensor_Curve(double t, std::int16_t code, std::int16_t Fattore_R0)
 {
     if (code >= 1 && code <= 8 && !Thermocouple(t, code)) {
         // Outside every band: only below the first band's low end or above the last one's

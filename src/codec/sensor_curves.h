@@ -25,6 +25,6 @@ std::optional<double> Fattore_Temp(double t, double current);
 
 // As Curva_Sensore, but a thermocouple temperature beyond its type's bands is evaluated with
 // the outermost band on that side: a table point appended past the band must not read as 0 mV.
-std::optional<double> Curva_Sensore_Estesa(double t, std::int16_t code, std::int16_t Fattore_R0);
+std::optional<double> Extended_Sensor_Curve(double t, std::int16_t code, std::int16_t Fattore_R0);
 
 } // namespace codec

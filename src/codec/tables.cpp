@@ -297,7 +297,7 @@ void Curve_Points(const TableInput &in, const ConverterModel &model, Tables &t)
     const double rangeWidth = static_cast<double>(in.upper) - in.lower;
     for (int i = 1; i <= t.U + 1; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        const double value = Curva_Sensore_Estesa(tf[at], code, in.Fattore_R0).value_or(0);
+        const double value = Extended_Sensor_Curve(tf[at], code, in.Fattore_R0).value_or(0);
         double e;
         if (Is_Rtd(code))
             e = Corrente_R(model, in.id, code, value, rangeWidth) * value;
@@ -342,7 +342,7 @@ void Junction_Tables(const TableInput &in, const ConverterModel &model, Tables &
             t.emf[at] = in.In_VoltG[at - 1] * dv / 20;
         } else {
             tj = kJunctionLow + (i - 1) * (kJunctionHigh - kJunctionLow) / t.G;
-            t.emf[at] = Curva_Sensore_Estesa(tj, code, in.Fattore_R0).value_or(0) * dv / 20;
+            t.emf[at] = Extended_Sensor_Curve(tj, code, in.Fattore_R0).value_or(0) * dv / 20;
         }
         t.diode[at] = Diode_Volts(model, tj, in.offset_cjc);
     }

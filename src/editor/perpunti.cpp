@@ -725,7 +725,7 @@ bool PerPunti::Verifica_Punti()
     return showFailure(f->message, f->withLargest, Max_Punti, f->junctionPage, fieldOf(*f, *this));
 }
 
-bool PerPunti::Verifica_Fisico()
+bool PerPunti::checkPhysicalPoints()
 {
     const int n = platform::CInt(platform::CDbl(nPunti->Text()));
     const auto f = pm::verificaFisico(texts(Column::Fisico), texts(Column::Volt), n);
@@ -754,7 +754,7 @@ void PerPunti::Command1_Click()
     // never reach past the rows the pages hold. Then both checks run before anything is kept.
     if (applySensorCount() == Applied::Refused)
         return;
-    if (Verifica_Punti() || Verifica_Fisico())
+    if (Verifica_Punti() || checkPhysicalPoints())
         return;
     const bool junction = TabStrip1->count() == 2;
     if (junction && Verifica_Giunto())

@@ -107,7 +107,7 @@ private:
     // Rows of a sensor or junction column as texts, for the checks.
     QStringList texts(Column column) const;
     bool showFailure(int message, bool withLargest, int largest, bool junctionPage, platform::TextBox *field);
-    bool Verifica_Fisico();
+    bool checkPhysicalPoints();
     void closeDialog();
 
     unsigned black_ = 0x000000;

@@ -161,7 +161,7 @@ bool readConfigurationBlock(ReadBack &rb)
         return false;
     auto at = [&r](int address) { return r[size_t(address - codec::kAddrConfAdc + 1)]; };
     rb.confAdc = at(codec::kAddrConfAdc);
-    cs.Byte_Conf_Letto = rb.confAdc;
+    cs.confAdcRead = rb.confAdc;
     cs.Conf_Uscita = at(codec::kAddrOutputByte);
     cs.Indice_Cal_Uscita = uint8_t(cs.Conf_Uscita & codec::kOutputCodeMask);
     rb.minLow = at(codec::kAddrRangeMinLow);

@@ -422,7 +422,7 @@ void warnCommunicationLost()
                      resText(textCommunicationError));
 }
 
-QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack)
+QStringList unwrittenSettings(const std::map<int, uint8_t> &readBack)
 {
     QStringList names;
     const std::optional<codec::ProgrammingPlan> &plan = planStore();

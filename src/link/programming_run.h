@@ -70,7 +70,7 @@ void warnCommunicationLost();
 // After a run: the settings whose bytes, as `readBack` (address -> byte) found them, differ
 // from the last byte the last plan wrote to that address, in the user's words, each once, in
 // memory order. Empty when every byte read matches, or no plan was written.
-QStringList Impostazioni_Non_Scritte(const std::map<int, uint8_t> &readBack);
+QStringList unwrittenSettings(const std::map<int, uint8_t> &readBack);
 
 // The run's arguments: the programming window's hand-over and the ranges and output code the
 // job window collected.

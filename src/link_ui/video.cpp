@@ -58,12 +58,12 @@ std::function<int()> &measurementJob()
     return job;
 }
 
-uint8_t Codice_Uscita_Per(int16_t family, int outputType, float outLower)
+uint8_t outputCodeFor(int16_t family, int outputType, float outLower)
 {
     return uint8_t(codec::Output_Code(family, outputType, outLower));
 }
 
-void Campo_Custom(float &upper, float &lower)
+void customRange(float &upper, float &lower)
 {
     const auto &ed = state::editor();
     const int last = ed.Punto_Aggiunto ? ed.Ultimo_Punto - 1 : ed.Ultimo_Punto;
@@ -219,7 +219,7 @@ ProgrammingArguments Video::collectRanges()
     args.outUpper = platform::CSng(call<QString>(host.outMaxText));
     args.outLower = platform::CSng(call<QString>(host.outMinText));
     args.outType = int16_t(call<int>(host.Vuscite));
-    Codice_Uscita = Codice_Uscita_Per(ed.id.Famiglia_Disp, args.outType, args.outLower);
+    Codice_Uscita = outputCodeFor(ed.id.Famiglia_Disp, args.outType, args.outLower);
     args.Codice_Uscita = Codice_Uscita;
 
     // The regulator end values as the window shows them.
@@ -228,7 +228,7 @@ ProgrammingArguments Video::collectRanges()
 
     // The input range: a custom input's from its point tables, any other from the boxes.
     if (ed.Ingresso_Custom) {
-        Campo_Custom(Ingr_Max_Pgm, Ingr_Min_Pgm);
+        customRange(Ingr_Max_Pgm, Ingr_Min_Pgm);
     } else {
         const QString maxText = call<QString>(host.inMaxText);
         const QString minText = call<QString>(host.inMinText);
@@ -293,7 +293,7 @@ void Video::readBackAndCompare()
         ~StopWatching() { memoryReadWatcher() = nullptr; }
     } stopWatching;
     host.Leggi_Pgm();
-    const QStringList lost = Impostazioni_Non_Scritte(readBack);
+    const QStringList lost = unwrittenSettings(readBack);
     lastJobOutcome().notWritten = lost;
     if (!lost.isEmpty())
         platform::MsgBox(resText(textNotWritten) + lost.join(QStringLiteral(", ")),

@@ -29,11 +29,11 @@ struct JobWindowHost {
 JobWindowHost &jobWindowHost();
 
 // The output code: the low two bits of the output byte and the output calibration index.
-uint8_t Codice_Uscita_Per(int16_t family, int outputType, float outLower);
+uint8_t outputCodeFor(int16_t family, int outputType, float outLower);
 
 // The input range handed to the programming run for a custom table: the first point and the
 // last point the user entered (the one before an appended point).
-void Campo_Custom(float &upper, float &lower);
+void customRange(float &upper, float &lower);
 
 // The job's outcome, for whoever wants to know after the window has gone.
 struct JobOutcome {

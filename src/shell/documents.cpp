@@ -414,7 +414,7 @@ int Chiedi_Salvataggio()
     }
 }
 
-void Apri_Documento()
+void openDocument()
 {
     auto &sh = state::shell();
     platform::setCurrentFolder(platform::programFolder());

@@ -16,7 +16,7 @@ bool Salva_File();
 int Chiedi_Salvataggio();
 
 // The open command: asks for a document and applies it to the programming window.
-void Apri_Documento();
+void openDocument();
 
 // The file-name part of a path: what follows its last "/" (the whole path when it has none
 // after its first character).

@@ -227,7 +227,7 @@ void Imposta_Lingua()
             return;
         // The lists, the choices and the summary again, in the new language; the regulators
         // as the sliders stand.
-        program.Decodifica_Pgm(state::codec().Byte_Conf_Letto, program.Slider3->Value() / 10.0,
+        program.Decodifica_Pgm(state::codec().confAdcRead, program.Slider3->Value() / 10.0,
                                program.Slider4->Value() / 10.0);
         return;
     }

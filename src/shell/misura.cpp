@@ -417,7 +417,7 @@ void Misura::reloadProgram()
 
 void Misura::Apri_Click()
 {
-    Apri_Documento();
+    openDocument();
 }
 
 void Misura::Salva_Click()

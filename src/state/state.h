@@ -63,7 +63,7 @@ struct CodecState {
     float Uscita_P_Corr = 0;
     // Trip values: 1..4 the switching points in input units, 5 the delay count (0, 6 unused).
     std::array<double, 7> Valori_Soglie{};
-    uint8_t Byte_Conf_Letto = 0; // configuration byte of address 6 (for the language switch)
+    uint8_t confAdcRead = 0; // configuration byte of address 6 (for the language switch)
     // Values the input configuration byte sets for the tables.
     bool Cjc_Interno = false;
     double Fattore_R0 = 1;

@@ -438,7 +438,7 @@ TEST(ExtendedCurve, EvaluatesTheOutermostBand)
                  {ic::TcS, 1770, 1767}, {ic::TcR, 1767.6, 1767}, {ic::TcK, -271, -270}};
     for (const Case &c : cases) {
         EXPECT_FALSE(Curva_Sensore(c.t, c.code, 1)) << c.code;
-        const auto v = Curva_Sensore_Estesa(c.t, c.code, 1);
+        const auto v = Extended_Sensor_Curve(c.t, c.code, 1);
         ASSERT_TRUE(v) << c.code;
         // Close to the value at the band's edge, on the far side of it.
         const auto inside = Curva_Sensore(c.edge, c.code, 1);
@@ -449,8 +449,8 @@ TEST(ExtendedCurve, EvaluatesTheOutermostBand)
     }
     // Inside the bands nothing changes.
     for (double t = -260; t < 1300; t += 37.3)
-        EXPECT_EQ(Curva_Sensore_Estesa(t, ic::TcK, 1), Curva_Sensore(t, ic::TcK, 1));
-    EXPECT_FALSE(Curva_Sensore_Estesa(100, 9, 1));
+        EXPECT_EQ(Extended_Sensor_Curve(t, ic::TcK, 1), Curva_Sensore(t, ic::TcK, 1));
+    EXPECT_FALSE(Extended_Sensor_Curve(100, 9, 1));
 }
 
 } // namespace

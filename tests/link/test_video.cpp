@@ -30,7 +30,7 @@ class OutputCode : public ::testing::TestWithParam<OutputCodeCase> {};
 TEST_P(OutputCode, FromFamilyTypeAndLowerEnd)
 {
     const auto &c = GetParam();
-    EXPECT_EQ(Codice_Uscita_Per(c.family, c.outputType, c.outLower), c.code);
+    EXPECT_EQ(outputCodeFor(c.family, c.outputType, c.outLower), c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutputCode,
@@ -56,12 +56,12 @@ TEST(CustomRange, LastEnteredPointWhenOneWasAppended)
     ed.Ultimo_Punto = 3;
     ed.Punto_Aggiunto = true;
     float upper = 0, lower = 0;
-    Campo_Custom(upper, lower);
+    customRange(upper, lower);
     EXPECT_FLOAT_EQ(upper, 100);
     EXPECT_FLOAT_EQ(lower, -50);
 
     ed.Punto_Aggiunto = false;
-    Campo_Custom(upper, lower);
+    customRange(upper, lower);
     EXPECT_FLOAT_EQ(upper, 150);
     state::resetAll();
 }

@@ -129,7 +129,7 @@ protected:
     void open(const QString &path)
     {
         dialogs->answerFile(path);
-        Apri_Documento();
+        openDocument();
     }
 
     // An open that showed one box, `text`, and left the window (as `before` shows it), its
@@ -501,7 +501,7 @@ TEST_F(Documents, OpenAsksForADocumentFromTheProgramFolder)
     const QStringList before = snapshot();
     state::editor().Dati_Modificati = true;
     dialogs->answerFile(QString());
-    Apri_Documento();
+    openDocument();
     ASSERT_EQ(dialogs->fileAsks().size(), 1u);
     const auto &ask = dialogs->fileAsks().front();
     EXPECT_FALSE(ask.save);

@@ -32,7 +32,7 @@ protected:
         auto &cs = state::codec();
         cs.Cod_Ingr_Letto = 1;
         cs.Flag_Letto = 0x83 | (custom ? 0x20 : 0);
-        cs.Byte_Conf_Letto = 32 | 0x80 | 0x01;
+        cs.confAdcRead = 32 | 0x80 | 0x01;
         cs.Range_Letto0 = 1200;
         cs.Range_Letto1 = 0;
         cs.Uscita_P_Corr = 4;
@@ -78,7 +78,7 @@ protected:
     {
         const int16_t was = state::shell().Offset_Lingua;
         state::shell().Offset_Lingua = offset;
-        p->Decodifica_Pgm(state::codec().Byte_Conf_Letto, p->Slider3->Value() / 10.0, p->Slider4->Value() / 10.0);
+        p->Decodifica_Pgm(state::codec().confAdcRead, p->Slider3->Value() / 10.0, p->Slider4->Value() / 10.0);
         state::shell().Offset_Lingua = was;
         return p->RichTextBox1->Text();
     }
