@@ -27,7 +27,8 @@ struct ProgrammingWindowInputs {
     float Adj_Min_Pgm = 0;
     bool linearVisible = false; // Linear offered and ticked
     bool linearOn = false;
-    // Junction rows 0..5 of the points window (degrees C, mV); NaN where a row holds no number.
+    // Junction rows 0..5 of the points window (in the window's temperature unit, mV); NaN where
+    // a row holds no number.
     std::array<double, 7> In_fisicoG{}, In_VoltG{};
     // The input range's ends as read, where their boxes still show the read-back's texts.
     std::optional<double> exactMax, exactMin;

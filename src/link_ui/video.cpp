@@ -58,11 +58,6 @@ std::function<int()> &measurementJob()
     return job;
 }
 
-uint8_t outputCodeFor(int16_t family, int outputType, float outLower)
-{
-    return uint8_t(codec::Output_Code(family, outputType, outLower));
-}
-
 void customRange(float &upper, float &lower)
 {
     const auto &ed = state::editor();
@@ -219,7 +214,8 @@ ProgrammingArguments Video::collectRanges()
     args.outUpper = platform::CSng(call<QString>(host.outMaxText));
     args.outLower = platform::CSng(call<QString>(host.outMinText));
     args.outType = int16_t(call<int>(host.Vuscite));
-    Codice_Uscita = outputCodeFor(ed.id.Famiglia_Disp, args.outType, args.outLower);
+    // The output code: the low two bits of the output byte and the output calibration index.
+    Codice_Uscita = uint8_t(codec::Output_Code(ed.id.Famiglia_Disp, args.outType, args.outLower));
     args.Codice_Uscita = Codice_Uscita;
 
     // The regulator end values as the window shows them.

@@ -28,9 +28,6 @@ struct JobWindowHost {
 };
 JobWindowHost &jobWindowHost();
 
-// The output code: the low two bits of the output byte and the output calibration index.
-uint8_t outputCodeFor(int16_t family, int outputType, float outLower);
-
 // The input range handed to the programming run for a custom table: the first point and the
 // last point the user entered (the one before an appended point).
 void customRange(float &upper, float &lower);

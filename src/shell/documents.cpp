@@ -280,28 +280,6 @@ void applyDirections(Program &p, const DocumentRecord &r)
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
 }
 
-void applyPoints(Program &p, const DocumentRecord &r);
-
-} // namespace
-
-void applyDocument(Program &p, const DocumentRecord &r)
-{
-    auto &ed = state::editor();
-    applyInput(p, r);
-    applyRanges(p, r);
-    applyDirections(p, r);
-    p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
-    if (codec::Has_Trips(ed.id.Classe_Disp)) {
-        ed.tripPoints = r.tripPoints;
-        ed.Ritardo_Soglie = r.Ritardo_Soglie;
-        ed.Modo_Soglie = r.Modo_Soglie;
-    }
-
-    applyPoints(p, r);
-}
-
-namespace {
-
 // The custom box last, after the tables it hands the points window.
 void applyPoints(Program &p, const DocumentRecord &r)
 {
@@ -350,6 +328,22 @@ void applyPoints(Program &p, const DocumentRecord &r)
 }
 
 } // namespace
+
+void applyDocument(Program &p, const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    applyInput(p, r);
+    applyRanges(p, r);
+    applyDirections(p, r);
+    p.SmChk->setValue(r.Filtro != 0 ? 1 : 0);
+    if (codec::Has_Trips(ed.id.Classe_Disp)) {
+        ed.tripPoints = r.tripPoints;
+        ed.Ritardo_Soglie = r.Ritardo_Soglie;
+        ed.Modo_Soglie = r.Modo_Soglie;
+    }
+
+    applyPoints(p, r);
+}
 
 } // namespace shell
 

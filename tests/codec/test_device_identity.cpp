@@ -134,5 +134,33 @@ TEST(DeviceIdentityRules, OutputCodeIsTheInverseOfTheVoltageCode)
     }
 }
 
+// The window's output type and lower end to the output code, as the job window hands it to the
+// programming run.
+struct OutputCodeCase {
+    int16_t family;
+    int outputType;
+    float outLower;
+    int code;
+};
+
+class OutputCode : public ::testing::TestWithParam<OutputCodeCase> {};
+
+TEST_P(OutputCode, FromFamilyTypeAndLowerEnd)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(Output_Code(c.family, c.outputType, c.outLower), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OutputCode,
+                         ::testing::Values(OutputCodeCase{3, 0, 4, 1},   // 4..20 mA
+                                           OutputCodeCase{3, 0, -20, 0}, // -20..20 mA
+                                           OutputCodeCase{3, 0, 0, 1},   // 0 is not negative
+                                           OutputCodeCase{3, 1, 0, 2},
+                                           OutputCodeCase{3, 2, 0, 0}, // no such output type
+                                           OutputCodeCase{4, 0, 4, 2}, OutputCodeCase{4, 1, 0, 1},
+                                           OutputCodeCase{4, -1, 0, 0}, OutputCodeCase{1, 0, -5, 2},
+                                           OutputCodeCase{1, 1, 0, 2}, OutputCodeCase{2, 0, 4, 2},
+                                           OutputCodeCase{2, 1, 0, 2}));
+
 } // namespace
 } // namespace codec

@@ -1,4 +1,4 @@
-// The communication window: output code, hand-over of the ranges and regulators, the two
+// The communication window: hand-over of the ranges and regulators, the two
 // branches of its job, the device-busy flag and the animation.
 #include "link_fixture.h"
 
@@ -13,36 +13,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-
-namespace {
-
-struct OutputCodeCase {
-    int16_t family;
-    int outputType;
-    float outLower;
-    uint8_t code;
-};
-
-} // namespace
-
-class OutputCode : public ::testing::TestWithParam<OutputCodeCase> {};
-
-TEST_P(OutputCode, FromFamilyTypeAndLowerEnd)
-{
-    const auto &c = GetParam();
-    EXPECT_EQ(outputCodeFor(c.family, c.outputType, c.outLower), c.code);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, OutputCode,
-                         ::testing::Values(OutputCodeCase{3, 0, 4, 1},   // 4..20 mA
-                                           OutputCodeCase{3, 0, -20, 0}, // -20..20 mA
-                                           OutputCodeCase{3, 0, 0, 1},   // 0 is not negative
-                                           OutputCodeCase{3, 1, 0, 2},
-                                           OutputCodeCase{3, 2, 0, 0}, // no such output type
-                                           OutputCodeCase{4, 0, 4, 2}, OutputCodeCase{4, 1, 0, 1},
-                                           OutputCodeCase{4, -1, 0, 0}, OutputCodeCase{1, 0, -5, 2},
-                                           OutputCodeCase{1, 1, 0, 2}, OutputCodeCase{2, 0, 4, 2},
-                                           OutputCodeCase{2, 1, 0, 2}));
 
 TEST(CustomRange, LastEnteredPointWhenOneWasAppended)
 {
