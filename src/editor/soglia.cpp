@@ -1,5 +1,6 @@
 #include "editor/soglia.h"
 
+#include "codec/memory_map.h"
 #include "editor/program.h"
 #include "editor/trips_math.h"
 #include "link_ui/windows.h"
@@ -254,9 +255,9 @@ void soglia::Form_Load()
     };
     const Trip trips[2] = {
         {1, lbl_soglia[0], opt_maxmin1, lbl_1[0], lbl_1[1], txt_soglia1, txt_isteresi1, txt_unit[2], txt_unit[3],
-         ed.tripPoints.Soglia1_Alta, ed.tripPoints.Soglia1_Bassa, 0x02},
+         ed.tripPoints.Soglia1_Alta, ed.tripPoints.Soglia1_Bassa, codec::kModoSoglieTrip1Min},
         {2, lbl_soglia[1], opt_maxmin2, lbl_1[2], lbl_1[3], txt_soglia2, txt_isteresi2, txt_unit[4], txt_unit[5],
-         ed.tripPoints.Soglia2_Alta, ed.tripPoints.Soglia2_Bassa, 0x01},
+         ed.tripPoints.Soglia2_Alta, ed.tripPoints.Soglia2_Bassa, codec::kModoSoglieTrip2Min},
     };
     for (const Trip &t : trips) {
         t.group->setCaption(resText(223) + QStringLiteral(" ") + QString::number(t.n));
