@@ -72,9 +72,11 @@ bool Is_Resistive(int code)
 {
     return In(code, 21, 24) || code == input_code::Resistance;
 }
+// The families with a current input (family 2 has none); their calibration holds the shunt's
+// counts the run programs a custom current table with.
 bool Is_Current_Row(int code, int family)
 {
-    return code == input_code::Current && (family == 1 || family == 4);
+    return code == input_code::Current && (family == 1 || family == kFamily3 || family == kFamily4);
 }
 
 // The output value at the lower calibration point, in thousandths (families 1 and 2); the
@@ -933,7 +935,10 @@ bool Decoder::thermocouplePoints(const CustomTableValues &t, const PointConversi
     const double diodeMvAtCalibration = 20 * (nDIODO - pc.N0) / (pc.N20 - pc.N0);
     const double diodeMvPerDegree = -10 / 15.6666;
     const bool fahrenheit = (flags_ & kFlagFahrenheit) != 0;
-    for (int j = 1; j <= t.junctionPoints; ++j) {
+    // Only an internal junction has its tables written: with an external one their entries
+    // are whatever the memory held (erased, 0xFF), and the junction keeps what the window held.
+    const int junctionPoints = (flags_ & kFlagCjcInterno) ? t.junctionPoints : 0;
+    for (int j = 1; j <= junctionPoints; ++j) {
         // The EMF table holds each junction EMF as a converter-voltage difference, scaled
         // without the converter's zero (as the run builds it): taking Vr0 off as for the
         // sensor points would add about 0.006 mV and, through the rounding, raise every
@@ -986,8 +991,7 @@ bool Decoder::resistivePoints(const CustomTableValues &t, const PointConversion 
     return divisible;
 }
 
-// Current points in mA, through the input's shunt resistance. A current row is on families 1
-// and 4 only, so the high-range counts are those the calibration read.
+// Current points in mA, through the input's shunt resistance.
 bool Decoder::currentPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const
 {
     const double NR50 = wordF(kAddrNR50) / 10;
@@ -1004,17 +1008,20 @@ bool Decoder::currentPoints(const CustomTableValues &t, const PointConversion &p
     return divisible;
 }
 
-// A last point beyond the upper range end is the extra point of an even user table. The
-// margin is 1 % of the end's size, so a negative end does not drop a real point.
+// The flags' appended-point bit marks the last point as the one the run extrapolated for an
+// even user table: the window gets it back as such, so that the same table is built again.
+// Without the bit, a last point beyond the upper range end is taken for such a point and
+// dropped; the margin is 1 % of the end's size, so a negative end does not drop a real point.
 void Decoder::pointCounts(const CustomTableValues &t, double rmax)
 {
     PointTables &pts = r_.config.points;
     int points = t.sensorPoints;
-    if (points > 0 && At(pts.fisico, points - 1) > rmax + 0.01 * std::fabs(rmax))
+    const bool appended = (flags_ & kFlagPuntoAggiunto) != 0 && points > 2;
+    if (!appended && points > 0 && At(pts.fisico, points - 1) > rmax + 0.01 * std::fabs(rmax))
         --points;
     pts.count = static_cast<std::int16_t>(points);
     pts.giuntoCount = static_cast<std::int16_t>(t.junctionPoints);
-    pts.appended = false;
+    pts.appended = appended;
 }
 
 } // namespace

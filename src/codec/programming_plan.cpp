@@ -458,9 +458,13 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
     plan.Soglia_Raw = rq.Soglia_Raw;
     if (!Has_Trips(s.id.Classe_Disp))
         return;
+    // The trips meet the ends and the span the output map is laid over in their unit: the
+    // transmitter's for a range, the points window's for a custom table (its output table is
+    // laid over its own points, in degrees F when the window shows them so).
+    auto prepared = [&](float point) { return s.custom ? point : In_Transmitter_Units(s, point); };
     const std::array<float, 4> points = {
-        In_Transmitter_Units(s, rq.trips.points.Soglia1_Alta), In_Transmitter_Units(s, rq.trips.points.Soglia1_Bassa),
-        In_Transmitter_Units(s, rq.trips.points.Soglia2_Alta), In_Transmitter_Units(s, rq.trips.points.Soglia2_Bassa)};
+        prepared(rq.trips.points.Soglia1_Alta), prepared(rq.trips.points.Soglia1_Bassa),
+        prepared(rq.trips.points.Soglia2_Alta), prepared(rq.trips.points.Soglia2_Bassa)};
     for (std::size_t i = 0; i < 4; ++i)
         plan.tripOutside[i] = points[i] > s.upper || points[i] < s.lower;
     if (plan.tripsLeft())

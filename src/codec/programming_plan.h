@@ -48,7 +48,7 @@ struct ProgrammingRequest {
 
     // Trips (mode byte, delay count, switching points in the unit the window shows the range
     // in: degrees F, percent) as the editor holds them; the plan prepares the points as it
-    // prepares the range.
+    // prepares the range, and leaves a custom table's in the points' unit, as its ends are.
     TripSettings trips;
 
     // Linearisation box, and the custom tables as the points window left them.

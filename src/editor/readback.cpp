@@ -599,7 +599,9 @@ void Program::applyDecodedPoints(const codec::DecodeResult &r)
     }
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;
-    ed.Punto_Aggiunto = false;
+    // A table that ends with the run's extrapolated point is built again from the same user
+    // points, with that point after them.
+    ed.Punto_Aggiunto = t.appended;
     // The last-point indexes as the points window's OK would set them for these tables: a save
     // without opening that window must send the tables read, not a count left from before.
     ed.Ultimo_Punto = int16_t(t.count - 1);

@@ -53,9 +53,12 @@ TEST(CustomTableReads, CalibrationBytesByFamilyAndKind)
     const auto current = Custom_Table_Reads(Identity(4), input_code::Current, 19, 28, 34, 43, 1);
     EXPECT_EQ(tail(current, 9),
               (std::vector<ByteRun>{{5, 1}, {237, 6}, {229, 1}, {228, 1}, {230, 1}, {235, 2}, {239, 4}}));
-    // Family 3 has no current conversion; output code 0 has its own bytes.
+    // Family 3's current takes the shunt's counts too; output code 0 has its own bytes.
     const auto f3 = Custom_Table_Reads(Identity(3), input_code::Current, 19, 28, 34, 43, 0);
-    EXPECT_EQ(tail(f3, 9), (std::vector<ByteRun>{{5, 1}, {237, 6}, {232, 1}, {231, 1}, {248, 1}}));
+    EXPECT_EQ(tail(f3, 9), (std::vector<ByteRun>{{5, 1}, {237, 6}, {232, 1}, {231, 1}, {248, 1}, {235, 2}, {239, 4}}));
+    // Family 2 has no current input: nothing to convert with.
+    const auto f2 = Custom_Table_Reads(Identity(2), input_code::Current, 19, 28, 34, 43, 0);
+    EXPECT_EQ(tail(f2, 9), (std::vector<ByteRun>{{5, 1}, {237, 6}, {248, 2}, {252, 2}}));
     // No calibration set (family 4, output code 3) and an unknown family read nothing more.
     const auto none = Custom_Table_Reads(Identity(4), input_code::Voltage, 19, 28, 34, 43, 3);
     EXPECT_EQ(tail(none, 9), (std::vector<ByteRun>{{5, 1}, {237, 6}}));
@@ -158,6 +161,7 @@ TEST(CustomTables, RoundTripForEveryConvertedKind)
         {"voltage, wide whole", 4, 2, input_code::Voltage, 137, 0, 10000, Line(3, 0, 5000, 100, 4900), 1, 1},
         {"current, family 4", 4, 2, input_code::Current, 138, 0, 100, Line(5, 0, 25, 4.1, 3.9), 0.1, 0.001},
         {"current, family 1", 1, 0, input_code::Current, 138, 0, 100, Line(3, 0, 50, 0.25, 9.5), 0.1, 0.001},
+        {"current, family 3", 3, 1, input_code::Current, 138, 4, 20, Line(3, 4, 8, 4, 8), 0.1, 0.001},
         {"potentiometer", 4, 2, input_code::Pot1, 5, 0, 100, Line(3, 0, 50, 10.2, 40.1), 0.1, 0.1},
     };
     for (const auto &c : cases) {
@@ -342,6 +346,69 @@ TEST(CustomTables, LastPointBeyondTheUpperEndIsDropped)
     }
 }
 
+// The flags' appended-point bit: the last point is the one the run extrapolated after an even
+// user table. It comes back as that, beyond the upper end or not, so the window builds the
+// same table again.
+TEST(CustomTables, AppendedPointComesBackAsAppended)
+{
+    // Four user points 0..750 and the run's fifth at 750 + 750 / 40; then one whose fifth
+    // lies within 1 % of the end.
+    const struct {
+        double last;
+    } cases[] = {{768.75}, {755}};
+    for (const auto &c : cases) {
+        ImageSpec s;
+        s.id = Identity(4);
+        s.code = input_code::TcK;
+        s.flags = kFlagCustom | kFlagCjcInterno | kFlagPuntoAggiunto;
+        s.rmin = 0;
+        s.rmax = 750;
+        s.points = {{0, 0}, {250, 10.2}, {500, 20.6}, {750, 31.2}, {c.last, 31.98}};
+        s.junction = {{-20, -0.778}, {70, 3.267}};
+        const ImageBuilder b(s);
+        const Image img = b.build();
+        const DecodeResult r = Decodifica_Pgm(b.input(img, Base(s)));
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(r.tablesConverted);
+        EXPECT_EQ(r.config.points.count, 5) << c.last;
+        EXPECT_TRUE(r.config.points.appended) << c.last;
+        EXPECT_NEAR(r.config.points.fisico[4], c.last, 0.1);
+        EXPECT_NEAR(r.config.points.ingresso[4], 31.98, 0.1);
+    }
+}
+
+// An external junction has no junction tables written: their bytes are erased memory. The
+// sensor points come back, the junction tables stay as the window held them.
+TEST(CustomTables, ExternalJunctionLeavesTheUnwrittenJunctionTablesAlone)
+{
+    for (const int points : {3, 5}) {
+        ImageSpec s;
+        s.id = Identity(4);
+        s.code = input_code::TcK;
+        s.flags = kFlagCustom; // no internal junction
+        s.rmin = 0;
+        s.rmax = 1000;
+        s.points = Line(points, 0, 1000.0 / (points - 1), 0, 41.276 / (points - 1));
+        s.junction = Line(6, -20, 18, -0.778, 0.8); // the layout the run leaves for it
+        const ImageBuilder b(s);
+        Image img = b.build();
+        for (int a = img.layout.D; a < img.layout.O; ++a)
+            img.bytes[static_cast<std::size_t>(a)] = 0xFF;
+        for (int a = img.layout.J; a < img.layout.J + (img.layout.O - img.layout.D); ++a)
+            img.bytes[static_cast<std::size_t>(a)] = 0xFF;
+        const DecodeResult r = Decodifica_Pgm(b.input(img, Base(s)));
+        ASSERT_TRUE(r.ok) << points << ": " << r.error;
+        ASSERT_TRUE(r.tablesConverted) << points;
+        EXPECT_EQ(r.config.points.count, points);
+        EXPECT_NEAR(r.config.points.fisico[static_cast<std::size_t>(points - 1)], 1000, 0.1);
+        EXPECT_NEAR(r.config.points.ingresso[static_cast<std::size_t>(points - 1)], 41.3, 0.06);
+        for (std::size_t j = 0; j < 6; ++j) {
+            EXPECT_EQ(r.config.points.giuntoFisico[j], -777) << j;
+            EXPECT_EQ(r.config.points.giuntoIngresso[j], -777) << j;
+        }
+    }
+}
+
 ImageSpec Simple(int family, std::int16_t code, int outCode = 2)
 {
     ImageSpec s;
@@ -376,9 +443,9 @@ TEST(CustomTables, TheEditorsCustomChoiceAloneReadsTheTables)
     EXPECT_EQ(r.lines[0], "RTD (Custom) PT100");
 }
 
-TEST(CustomTables, FamilyThreeCurrentHasNoConversion)
+TEST(CustomTables, FamilyTwoCurrentHasNoConversion)
 {
-    const ImageSpec s = Simple(3, input_code::Current, 1);
+    const ImageSpec s = Simple(2, input_code::Current, 0);
     const ImageBuilder b(s);
     const Image img = b.build();
     const DecodeResult r = Decodifica_Pgm(b.input(img, Base(s)));

@@ -431,6 +431,52 @@ std::vector<RoundTripCase> Cases()
     cpt.inMin = 0;
     cpt.inMax = 200;
     v.push_back({"Custom_Pt100_family3", f3, cpt});
+
+    // Custom tables in degrees F with trips: the trips meet the table's ends in its unit.
+    Configuration ckfTrips = ck;
+    ckfTrips.Centigradi = false;
+    ckfTrips.points.fisico = {32, 482, 932, 1382, 1832};
+    ckfTrips.points.ingresso = {0, 10.153f, 20.644f, 31.213f, 41.276f};
+    ckfTrips.points.giuntoFisico = {32, 77, 122};
+    ckfTrips.inMin = 32;
+    ckfTrips.inMax = 1832;
+    ckfTrips.trips = TripSettings{1500, 1490, 400, 390, 20, 0};
+    v.push_back({"Custom_K_fahrenheit_trips_class10", f4c10, ckfTrips});
+    Configuration cptfTrips = cpt;
+    cptfTrips.Centigradi = false;
+    cptfTrips.points.fisico = {32, 212, 392};
+    cptfTrips.inMin = 32;
+    cptfTrips.inMax = 392;
+    cptfTrips.trips = TripSettings{300, 290, 87.8f, 80, 20, kModoSoglieTrip2Min};
+    v.push_back({"Custom_Pt100_fahrenheit_trips_class10", f4c10, cptfTrips});
+    // An external junction: no junction tables are written.
+    for (const int points : {3, 5}) {
+        Configuration cke = Base(InputKind::Thermocouple, 0, 1000);
+        cke.Tipo = 0;
+        cke.Custom = true;
+        cke.points.count = static_cast<std::int16_t>(points);
+        cke.points.fisico = points == 3 ? decltype(cke.points.fisico){0, 500, 1000}
+                                        : decltype(cke.points.fisico){0, 250, 500, 750, 1000};
+        cke.points.ingresso = points == 3 ? decltype(cke.points.ingresso){0, 20.6f, 41.3f}
+                                          : decltype(cke.points.ingresso){0, 10.2f, 20.6f, 31.2f, 41.3f};
+        v.push_back({"Custom_K_external_" + std::to_string(points) + "_points_family4", f4, cke});
+    }
+    // Four user points: the run appends a fifth, 1/40 of the table beyond the last.
+    Configuration ck4 = ck;
+    ck4.points.count = 5;
+    ck4.points.appended = true;
+    ck4.points.fisico = {0, 250, 500, 750, 768.75f};
+    ck4.points.ingresso = {0, 10.2f, 20.6f, 31.2f, 31.98f};
+    ck4.inMin = 0;
+    ck4.inMax = 750;
+    v.push_back({"Custom_K_four_points_appended_family4", f4, ck4});
+    // A custom current input on family 3, class 9.
+    Configuration ci = Base(InputKind::Current, 4, 20);
+    ci.Custom = true;
+    ci.points.count = 3;
+    ci.points.fisico = {4, 12, 20};
+    ci.points.ingresso = {4, 12, 20};
+    v.push_back({"Custom_current_family3", f3, ci});
     return v;
 }
 
@@ -557,6 +603,75 @@ TEST_P(RoundTrip, DecodesTheProgrammedConfiguration)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
+
+// A custom configuration programmed, read back and programmed again unchanged: the second run
+// writes the bytes of the first, with the points behind the window's texts as the read-back
+// keeps them.
+class CustomResave : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(CustomResave, AnUnchangedSaveWritesTheBytesRead)
+{
+    const RoundTripCase &tc = GetParam();
+    Memory m = Factory_Image(tc.id.Famiglia_Disp);
+    const ProgrammingPlan plan = Plan_Programming(Request(tc.config, tc.id, m));
+    ASSERT_FALSE(plan.error) << plan.error->name;
+    for (const BufferEntry &e : plan.writes)
+        m[e.address] = e.data;
+
+    const DecodeResult got = Decodifica_Pgm(Read_Back(m, tc.id, true));
+    ASSERT_TRUE(got.ok) << got.error;
+    ASSERT_TRUE(got.tablesConverted);
+    Configuration read = got.config;
+    // The trip mode and delay go from the read straight into the trip settings.
+    read.trips.Modo_Soglie = m[kAddrModoSoglie];
+    read.trips.Ritardo_Soglie = m[kAddrTripDelay];
+    // The range ends come from the points as shown, the tables from the values behind them.
+    ProgrammingRequest again = Request(read, tc.id, m);
+    if (got.exactPoints) {
+        for (std::size_t i = 0; i < again.Punti_Fisico.size(); ++i) {
+            again.Punti_Fisico[i] = static_cast<float>(got.exactPoints->fisico[i]);
+            again.Punti_Ingresso[i] = static_cast<float>(got.exactPoints->ingresso[i]);
+        }
+        for (std::size_t j = 0; j < again.In_fisicoG.size() && j < got.exactPoints->giuntoFisico.size(); ++j) {
+            again.In_fisicoG[j] = got.exactPoints->giuntoFisico[j];
+            again.In_VoltG[j] = got.exactPoints->giuntoIngresso[j];
+        }
+    }
+    if (!tc.config.giuntoInterno) {
+        // The window's junction rows hold what they held: nothing of them reaches the memory.
+        again.In_fisicoG.fill(std::nan(""));
+        again.In_VoltG.fill(std::nan(""));
+    }
+    const ProgrammingPlan second = Plan_Programming(again);
+    ASSERT_FALSE(second.error) << second.error->name;
+    EXPECT_FALSE(second.tripsLeft());
+    Memory after = m;
+    for (const BufferEntry &e : second.writes)
+        after[e.address] = e.data;
+    std::string changed;
+    for (int a = 1; a < kFactoryCalFirst; ++a)
+        if (a != 13 && after[static_cast<std::size_t>(a)] != m[static_cast<std::size_t>(a)])
+            changed += std::to_string(a) + " ";
+    EXPECT_EQ(changed, "");
+    if (tc.id.Classe_Disp == 10) {
+        // The trips as the window shows them: in degrees F for a degrees F table.
+        const double perCount = (tc.config.inMax - tc.config.inMin) / (plan.ends.Dhi - plan.ends.Dlo);
+        EXPECT_NEAR(read.trips.points.Soglia1_Alta, tc.config.trips.points.Soglia1_Alta, perCount + 0.01);
+        EXPECT_NEAR(read.trips.points.Soglia2_Bassa, tc.config.trips.points.Soglia2_Bassa, perCount + 0.01);
+    }
+}
+
+std::vector<RoundTripCase> Custom_Cases()
+{
+    std::vector<RoundTripCase> v;
+    for (const RoundTripCase &c : Cases())
+        if (c.config.Custom)
+            v.push_back(c);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomResave, ::testing::ValuesIn(Custom_Cases()),
                          [](const ::testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
 
 // Images the simulator's own encoder builds: decoded and planned again, the configuration

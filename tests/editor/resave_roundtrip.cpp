@@ -234,6 +234,89 @@ Row typeKBetweenTextsRow(const char *name, Edit edit, int cycles, int flags = 0x
                      cycles, customTablesElsewhere);
 }
 
+// ---- Custom tables: degrees F with trips, external junction, appended point, current ----
+
+// The custom tables of a row, its output running over the row's ends, and its trips at the
+// switching points given in degrees C (the memory's unit).
+void putCustomTablesAndTrips(sim::Memory &m, const Row &r, const std::array<double, 4> &tripsC)
+{
+    customTablesElsewhere(m, r);
+    putTripWords(m, r, tripsC);
+}
+
+// A type K curve in degrees C, shown in degrees F as 32/482/932/1382/1832, and a Pt100 of
+// 32..392 degrees F (electrical values in mV at about 0.317 mA).
+const images::CustomTables typeKForFahrenheit{
+    {0, 250, 500, 750, 1000}, {0, 10.153, 20.644, 31.213, 41.276}, {-20, 30, 70}, {-0.778, 1.203, 3.267}};
+const images::CustomTables pt100Table{{0, 100, 200}, {31.7, 43.9, 55.75}, {-10, 10}, {-0.39, 0.4}};
+
+void typeKFahrenheitTrips(sim::Memory &m, const Row &r)
+{
+    putCustomTablesAndTrips(m, r, {celsius(1500), celsius(1490), celsius(400), celsius(390)});
+}
+void pt100FahrenheitTrips(sim::Memory &m, const Row &r)
+{
+    putCustomTablesAndTrips(m, r, {celsius(300), celsius(290), celsius(87.8), celsius(80)});
+    m[5] = 2; // Pt100, 3 wires, up to 212 Ohm
+}
+
+// A custom thermocouple with an external junction: the run writes no junction tables, so
+// their entries hold erased memory.
+const images::CustomTables typeKThreePoints{
+    {0, 500, 1000}, {0, 20.644, 41.276}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+const images::CustomTables typeKFivePoints{
+    {0, 250, 500, 750, 1000}, {0, 10.153, 20.644, 31.213, 41.276}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+
+void externalJunctionTables(sim::Memory &m, const Row &r)
+{
+    customTablesElsewhere(m, r);
+    const int D = m[1], O = m[2], J = m[4];
+    for (int a = D; a < O; ++a)
+        m[size_t(a)] = 0xFF;
+    for (int a = J; a < J + (O - D); ++a)
+        m[size_t(a)] = 0xFF;
+}
+
+// Four user points 0/250/500/750 degrees C and the run's fifth, 1/40 of the table beyond.
+const images::CustomTables typeKFourPointsAppended{{0, 250, 500, 750, 768.75},
+                                                   {0, 10.153, 20.644, 31.213, 31.213 + 31.213 / 40},
+                                                   {-20, 30, 70},
+                                                   {-0.778, 1.203, 3.267}};
+
+// A custom current input: its converter values lie on the high range's references, through
+// the input's shunt; without an internal junction the run lays out six junction slots.
+const images::CustomTables current4to20{{4, 12, 20}, {4, 12, 20}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+
+void customCurrentTables(sim::Memory &m, const Row &r)
+{
+    customTablesElsewhere(m, r);
+    auto word = [&](int a) { return m[size_t(a)] + 256.0 * m[size_t(a + 1)]; };
+    const double NA0 = word(239) / 16, NA600 = word(241) / 16, NR50 = word(235) / 10;
+    const double r50 = 0.4 * (NR50 - NA0) / (NA600 - NA0) / 0.016;
+    const double va0 = images::converterVolts(NA0), va600 = images::converterVolts(NA600);
+    const int O = m[2];
+    const std::vector<double> &mA = r.tables->millivolts;
+    for (int i = 1; i <= int(mA.size()); ++i) {
+        const int at = (i % 2 == 0) ? 16 + 3 * (i / 2 - 1) : O + 3 * ((i - 1) / 2);
+        images::putFloat24(m, at, va0 + mA[size_t(i - 1)] * r50 / 400 * (va600 - va0));
+    }
+}
+
+// A custom row programmed elsewhere, or by the run's own steps of old (`ownFirstSave`: the
+// first save recomputes it and is not compared).
+Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Memory &, const Row &),
+              bool ownFirstSave = false)
+{
+    r.custom = true;
+    r.tables = &tables;
+    if (ownFirstSave) {
+        r.cycles = 2;
+        r.adjust = written;
+        return r;
+    }
+    return elsewhere(r, 2, written);
+}
+
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
 // and calibration from 228 on (226 and 227 are configuration on the transmitters that use them).
 bool configurationAddress(int a)
@@ -433,6 +516,202 @@ const Row rows[] = {
     // The same in degrees F: the points window shows both tables in degrees F, and what it
     // hands to the run must come back as the bytes read.
     typeKBetweenTextsRow("CustomTcK_fahrenheit_points_between_texts", Edit::None, 2, 0x2B),
+
+    // Custom tables in degrees F with trips: the trips stay where they are at every save.
+    customRow({.name = "CustomTcK_fahrenheit_trips_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x2B,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 20,
+               .tripsShown = std::array<double, 4>{1500, 1490, 400, 390}},
+              typeKForFahrenheit, typeKFahrenheitTrips),
+    customRow({.name = "CustomTcK_fahrenheit_trips_reverse_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x6B,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 20,
+               .tripsShown = std::array<double, 4>{1500, 1490, 400, 390}},
+              typeKForFahrenheit, typeKFahrenheitTrips),
+    // A trip typed in such a window: only its own word changes.
+    customRow({.name = "Edit_trip1_upper_custom_fahrenheit",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x2B,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 20,
+               .edit = Edit::Trip1Upper},
+              typeKForFahrenheit, typeKFahrenheitTrips),
+    customRow({.name = "CustomPt100_fahrenheit_trips_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x2D,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .tripsShown = std::array<double, 4>{300, 290, 87.8, 80}},
+              pt100Table, pt100FahrenheitTrips),
+    customRow({.name = "CustomPt100_celsius_trips_family3_class10",
+               .family = 3,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x25,
+               .confAdc = 32,
+               .outputCode = 1,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .tripsShown = std::array<double, 4>{celsius(300), celsius(290), celsius(87.8), celsius(80)}},
+              pt100Table, pt100FahrenheitTrips),
+    // The same two as the run's own steps once wrote them: the output table and the trips laid
+    // over the span in degrees C with 4..20 mA, which is the span in degrees F with 4..32.8 mA.
+    // The window shows that output as read; one recomputation settles them.
+    customRow({.name = "CustomTcK_fahrenheit_trips_over_celsius_span",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x2B,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 32.8,
+               .tripsShown = std::array<double, 4>{1500, 1490, 400, 390}},
+              typeKForFahrenheit, typeKFahrenheitTrips, true),
+    customRow({.name = "CustomPt100_fahrenheit_trips_over_celsius_span",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x2D,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 32.8,
+               .tripsShown = std::array<double, 4>{300, 290, 87.8, 80}},
+              pt100Table, pt100FahrenheitTrips, true),
+    // External junction: the junction tables were never written.
+    customRow({.name = "CustomTcK_external_3_points",
+               .family = 4,
+               .klass = 9,
+               .code = 1,
+               .flags = 0x22,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKThreePoints, externalJunctionTables),
+    customRow({.name = "CustomTcK_external_5_points_fahrenheit",
+               .family = 4,
+               .klass = 9,
+               .code = 1,
+               .flags = 0x2A,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKFivePoints, externalJunctionTables),
+    customRow({.name = "CustomTcK_external_5_points_family3_class10",
+               .family = 3,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x22,
+               .confAdc = 32,
+               .outputCode = 1,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKFivePoints, externalJunctionTables),
+    // Four user points: the table ends with the run's appended point.
+    customRow({.name = "CustomTcK_four_points_appended",
+               .family = 4,
+               .klass = 9,
+               .code = 1,
+               .flags = 0x33,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 750,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKFourPointsAppended, customTablesElsewhere),
+    customRow({.name = "CustomTcK_four_points_appended_family1_class10",
+               .family = 1,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x33,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 750,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKFourPointsAppended, customTablesElsewhere),
+    // A custom current input, on family 3 and on its neighbours.
+    customRow({.name = "CustomCurrent_family3_class9",
+               .family = 3,
+               .klass = 9,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 1,
+               .inMin = 4,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 20},
+              current4to20, customCurrentTables),
+    customRow({.name = "CustomCurrent_family3_class10",
+               .family = 3,
+               .klass = 10,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 1,
+               .inMin = 4,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 20},
+              current4to20, customCurrentTables),
+    customRow({.name = "CustomCurrent_family4_class9",
+               .family = 4,
+               .klass = 9,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 2,
+               .inMin = 4,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 20},
+              current4to20, customCurrentTables),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
