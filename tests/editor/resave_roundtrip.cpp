@@ -12,6 +12,7 @@
 #include "platform/numtext.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <array>
 #include <optional>
 #include <set>
@@ -897,5 +898,52 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(Rows, Resave, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+// The points window after reading a table of four user points and the run's appended one: it
+// shows the user's four, as they were entered, and keeps the fifth for the run.
+class AppendedPointWindow : public ProgramFixture {};
+
+TEST_F(AppendedPointWindow, ShowsTheFourUserPoints)
+{
+    Row r{.name = "appended",
+          .family = 4,
+          .klass = 9,
+          .code = 1,
+          .flags = 0x33,
+          .confAdc = 32,
+          .outputCode = 2,
+          .inMin = 0,
+          .inMax = 750,
+          .outLow = 4,
+          .outHigh = 20,
+          .custom = true,
+          .tables = &typeKFourPointsAppended};
+    transmitter.setMemory(buildImage(r));
+    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, 0});
+    Program &p = load();
+    ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    const auto &ed = state::editor();
+    EXPECT_EQ(ed.Num_Punti, 5);
+    EXPECT_EQ(ed.Ultimo_Punto, 4);
+    EXPECT_TRUE(ed.Punto_Aggiunto);
+    EXPECT_EQ(p.CtlRangeIn->TextMaxP().toDouble(), 750);
+    PerPunti &points = PerPuntiForm().get();
+    points.fillFromTables();
+    EXPECT_EQ(points.nPunti->Text().toStdString(), "4");
+    const char *shown[] = {"0", "250", "500", "750"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(points.In_fisico[size_t(i)]->Text().toStdString(), shown[i]) << i;
+        EXPECT_FALSE(points.In_fisico[size_t(i)]->isHidden()) << i;
+    }
+    EXPECT_TRUE(points.In_fisico[4]->isHidden());
+    if (qEnvironmentVariableIsSet("TARVION_SHOW_POINTS")) {
+        points.show();
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(100);
+        }
+        points.grab().save(QString::fromLocal8Bit(qgetenv("TARVION_SHOW_POINTS")));
+    }
+}
 
 } // namespace
