@@ -275,9 +275,12 @@ TEST_P(RoundTrip, WindowShowsWhatTheMemoryHolds)
             EXPECT_FLOAT_EQ(ed.Punti_Fisico[size_t(i)], float(kPhysical[i])) << i;
             EXPECT_FLOAT_EQ(ed.Punti_Ingresso[size_t(i)], float(kMillivolts[i])) << i;
         }
+        // Only an internal junction has junction tables the run wrote; with an external one the
+        // window keeps the junction rows it held (a fresh window's are empty).
+        const bool junctionWritten = c.flags & 0x01;
         for (int j = 0; j < kJunction; ++j) {
-            EXPECT_FLOAT_EQ(ed.Giunto_Fisico[size_t(j)], float(kJunctionTemps[j])) << j;
-            EXPECT_FLOAT_EQ(ed.Giunto_Ingresso[size_t(j)], float(kJunctionMillivolts[j])) << j;
+            EXPECT_FLOAT_EQ(ed.Giunto_Fisico[size_t(j)], junctionWritten ? float(kJunctionTemps[j]) : 0.f) << j;
+            EXPECT_FLOAT_EQ(ed.Giunto_Ingresso[size_t(j)], junctionWritten ? float(kJunctionMillivolts[j]) : 0.f) << j;
         }
     }
 }
