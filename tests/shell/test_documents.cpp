@@ -745,6 +745,21 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
          {{volt(1), 0, Double}},
          "Linearisation points",
          customTicked},
+        {"custom RTD points out of order",
+         [this] {
+             p->Strumento->setListIndex(codec::List_Position(InputKind::Rtd));
+             customTables({{0, 100}, {50, 119.4f}, {100, 138.5f}}, {});
+         },
+         {{volt(1), 140, Double}},
+         "Linearisation points"},
+        {"custom current as saved, box ticked",
+         [this] {
+             p->Strumento->setListIndex(codec::List_Position(InputKind::Current));
+             customTables({{0, 4}, {50, 12}, {100, 20}, {120, 22}}, {});
+         },
+         {},
+         nullptr,
+         customTicked},
         {"custom physical values falling", customVoltage, {{fisico(0), 100, Double}, {fisico(2), 0, Double}}, nullptr},
         {"custom points as saved, box ticked", customVoltage, {}, nullptr, customTicked},
         {"junction point at -50 C",
