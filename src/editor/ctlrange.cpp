@@ -495,10 +495,34 @@ void CtlRange::UserControl_ExitFocus()
     }
     const float span = float(double(upper) - double(lower));
     if (span < spanMinimo_) {
-        Messaggio_Errore(5);
-        TextMax->selectAllAndFocus();
+        refuseSpan();
         return;
     }
+    spanUnchecked_.reset();
+}
+
+void CtlRange::markSpanUnchecked()
+{
+    spanUnchecked_ = std::pair{TextMax->Text(), TextMin->Text()};
+}
+
+bool CtlRange::spanUnchecked() const
+{
+    return spanUnchecked_ && spanUnchecked_->first == TextMax->Text() && spanUnchecked_->second == TextMin->Text();
+}
+
+bool CtlRange::spanBelowMinimum() const
+{
+    float upper = 0, lower = 0;
+    if (!readSingle(TextMax->Text(), upper) || !readSingle(TextMin->Text(), lower))
+        return false;
+    return float(double(upper) - double(lower)) < spanMinimo_;
+}
+
+void CtlRange::refuseSpan()
+{
+    Messaggio_Errore(5);
+    TextMax->selectAllAndFocus();
 }
 
 int CtlRange::Messaggio_Errore(int16_t n)

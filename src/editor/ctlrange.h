@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class CtlRange : public QWidget {
     Q_OBJECT
@@ -74,6 +75,18 @@ public:
         std::optional<float> lower, upper, span;
     };
     static Limits parseLimits(const QString &text);
+
+    // Values written by code rather than typed never met the exit check. A host that writes
+    // values the user has not seen checked (a document) marks them; Start then refuses a
+    // span below the minimum as the exit check would, until the boxes change or a check of
+    // the control passes.
+    void markSpanUnchecked();
+    bool spanUnchecked() const;
+    // The boxes' span, rounded to a float, lies below the minimum span (false when a box
+    // holds no number).
+    bool spanBelowMinimum() const;
+    // The exit check's span message, with the upper box selected.
+    void refuseSpan();
 
     // What was parsed from the limits text (0 until SpanMin is written).
     float Limite_Min() const { return limiteMin_; }
@@ -142,6 +155,9 @@ private:
     float spanMinimo_ = 0;
     int16_t linguaMsg_ = 0;
     int reservedWidth_ = 0; // see reserveWidth()
+
+    // The texts the boxes showed when the values were marked unchecked.
+    std::optional<std::pair<QString, QString>> spanUnchecked_;
 
     struct Exact {
         QString text; // the box's text it stands behind

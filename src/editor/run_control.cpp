@@ -221,6 +221,14 @@ bool Program::programmingInputsValid()
             return refuseRange(CtlRangeIn, CtlRangeIn->TextMin);
     }
 
+    // A range that no exit check has seen (a document's) gets the span message that a typed
+    // one gets on leaving its control, and is not programmed.
+    for (CtlRange *range : {CtlRangeOut, ed.Ingresso_Custom ? nullptr : CtlRangeIn})
+        if (range && range->spanUnchecked() && range->spanBelowMinimum()) {
+            range->refuseSpan();
+            return false;
+        }
+
     // A regulator entry still being typed counts as confirmed, as Enter would confirm it.
     for (auto [box, slider] : {std::pair{AdjMax, Slider3}, std::pair{AdjMin, Slider4}}) {
         bool valid = true;

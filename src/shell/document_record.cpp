@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace shell {
 
@@ -187,57 +188,77 @@ std::optional<DocumentRecord> readDocumentRecord(const std::uint8_t *data, std::
     return readDocumentRecord(bytes);
 }
 
-bool documentRecordFits(const DocumentRecord &r, const DocumentLimits &limits)
+std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const DocumentLimits &limits)
 {
+    using F = DocumentField;
     // The entries that the open selects, by the kind it selects first.
     if (!isEntry(r.Strumento, limits.kinds))
-        return false;
+        return F::Kind;
     using codec::InputKind;
     const InputKind kind = codec::Input_Kind_At(r.Strumento);
     if (kind == InputKind::Thermocouple && !isEntry(r.Tipo, limits.thermocouples))
-        return false;
-    if (kind == InputKind::Rtd && (!isEntry(r.pt, limits.rtds) || !isEntry(r.fili, limits.wires)))
-        return false;
+        return F::ThermocoupleType;
+    if (kind == InputKind::Rtd && !isEntry(r.pt, limits.rtds))
+        return F::RtdType;
+    if (kind == InputKind::Rtd && !isEntry(r.fili, limits.wires))
+        return F::Wires;
     if (kind == InputKind::Potentiometer && !isEntry(r.TypePot, limits.potRanges))
-        return false;
-    if (!isEntry(r.Vuscite == -1 ? 1 : 0, limits.outputs))
-        return false;
+        return F::PotRange;
+    if (!isBoolean(r.Vuscite) || !isEntry(r.Vuscite == -1 ? 1 : 0, limits.outputs))
+        return F::OutputType;
 
-    for (const std::int16_t flag : {r.Centigradi, r.Custom, r.BreakDown, r.mA4_20, r.Vuscite, r.Filtro})
+    const std::pair<std::int16_t, F> flags[] = {{r.Centigradi, F::Unit},
+                                                {r.Custom, F::Custom},
+                                                {r.BreakDown, F::BreakDirection},
+                                                {r.mA4_20, F::OutputDirection},
+                                                {r.Filtro, F::Filter}};
+    for (const auto &[flag, field] : flags)
         if (!isBoolean(flag))
-            return false;
-    if (!isBoxValue(r.Giunto) || !isBoxValue(r.Linear))
-        return false;
-    for (const std::int16_t position : {r.Slider3, r.Slider4})
-        if (position < limits.sliderMin || position > limits.sliderMax)
-            return false;
+            return field;
+    if (!isBoxValue(r.Giunto))
+        return F::Junction;
+    if (!isBoxValue(r.Linear))
+        return F::Linear;
+    if (r.Slider3 < limits.sliderMin || r.Slider3 > limits.sliderMax)
+        return F::ZeroRegulator;
+    if (r.Slider4 < limits.sliderMin || r.Slider4 > limits.sliderMax)
+        return F::SpanRegulator;
 
-    for (const float v : {r.inMax, r.inMin, r.outMax, r.outMin, r.tripPoints.Soglia1_Alta, r.tripPoints.Soglia1_Bassa,
-                          r.tripPoints.Soglia2_Alta, r.tripPoints.Soglia2_Bassa})
+    const std::pair<float, F> numbers[] = {{r.inMax, F::InputMax},
+                                           {r.inMin, F::InputMin},
+                                           {r.outMax, F::OutputMax},
+                                           {r.outMin, F::OutputMin},
+                                           {r.tripPoints.Soglia1_Alta, F::Trip1High},
+                                           {r.tripPoints.Soglia1_Bassa, F::Trip1Low},
+                                           {r.tripPoints.Soglia2_Alta, F::Trip2High},
+                                           {r.tripPoints.Soglia2_Bassa, F::Trip2Low}};
+    for (const auto &[v, field] : numbers)
         if (!finite(v))
-            return false;
-    // The delay goes to the transmitter as one byte.
-    if (!finite(r.Ritardo_Soglie) || r.Ritardo_Soglie < 0 || r.Ritardo_Soglie > 255)
-        return false;
+            return field;
+    // The delay goes to the transmitter as one byte, and the trips window only makes whole
+    // steps: a fraction would be rounded without a word.
+    if (!finite(r.Ritardo_Soglie) || r.Ritardo_Soglie < 0 || r.Ritardo_Soglie > 255
+        || r.Ritardo_Soglie != std::trunc(r.Ritardo_Soglie))
+        return F::TripDelay;
 
     if (r.Custom != 0) {
         if (r.Num_Punti < documentMinSensorPoints || r.Num_Punti > documentMaxSensorPoints)
-            return false;
+            return F::SensorCount;
         // A junction table, when there is one, holds 2 to 6 points; a custom input saved
         // before its junction points were given carries none.
         const bool junctionCountFits =
             r.Num_Punti_Giunto >= documentMinJunctionPoints && r.Num_Punti_Giunto <= documentMaxJunctionPoints;
         if (!junctionCountFits && r.Num_Punti_Giunto != 0)
-            return false;
+            return F::JunctionCount;
         // The tables are singles in memory: a value beyond what a single holds is no point.
         for (int i = 0; i < r.Num_Punti; ++i)
             if (!fitsSingle(r.Punti[i].fisico) || !fitsSingle(r.Punti[i].ingresso))
-                return false;
+                return F::SensorPoints;
         for (int i = 0; i < r.Num_Punti_Giunto; ++i)
             if (!fitsSingle(r.Giunto_Punti[i].fisico) || !fitsSingle(r.Giunto_Punti[i].ingresso))
-                return false;
+                return F::JunctionPoints;
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace shell

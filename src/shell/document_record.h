@@ -83,8 +83,46 @@ inline constexpr int documentMaxSensorPoints = 29;
 inline constexpr int documentMinJunctionPoints = 2;
 inline constexpr int documentMaxJunctionPoints = 6;
 
-// True when every field the open applies is one the window can take: entries within their
-// lists, booleans -1 or 0, box values 0 or 1, counts within the dialog's limits, finite numbers.
-bool documentRecordFits(const DocumentRecord &record, const DocumentLimits &limits);
+// The field of a record that the window cannot take, for the refusal to name.
+enum class DocumentField {
+    Kind,
+    ThermocoupleType,
+    RtdType,
+    Wires,
+    PotRange,
+    OutputType,
+    Unit,
+    Custom,
+    BreakDirection,
+    OutputDirection,
+    Filter,
+    Junction,
+    Linear,
+    ZeroRegulator,
+    SpanRegulator,
+    InputMax,
+    InputMin,
+    OutputMax,
+    OutputMin,
+    Trip1High,
+    Trip1Low,
+    Trip2High,
+    Trip2Low,
+    TripDelay,
+    SensorCount,
+    JunctionCount,
+    SensorPoints,
+    JunctionPoints,
+};
+
+// The first field the open could not apply as the window would have it: an entry outside
+// its list, a boolean other than -1 or 0, a box value other than 0 or 1, a count outside the
+// dialog's limits, a number that is not finite, a trip delay that is not a whole count of
+// steps. None when the record fits.
+std::optional<DocumentField> documentRecordFault(const DocumentRecord &record, const DocumentLimits &limits);
+inline bool documentRecordFits(const DocumentRecord &record, const DocumentLimits &limits)
+{
+    return !documentRecordFault(record, limits);
+}
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/documents.h"
 
 #include "codec/device_identity.h"
+#include "editor/points_math.h"
 #include "editor/program.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -105,6 +106,89 @@ std::optional<QString> rangeFault(const DocumentRecord &r)
             return f;
     }
     return fault(r.outMin, r.outMax, Program::outputRangeLimits(r.Vuscite == -1 ? 1 : 0), textOutputRange);
+}
+
+// A caption's words before its colon: "Sensor Burn-out: Up" names the setting.
+QString captionName(int id)
+{
+    const QString caption = resText(id);
+    const qsizetype colon = caption.indexOf(QLatin1Char(':'));
+    return (colon < 0 ? caption : caption.left(colon)).trimmed();
+}
+
+// A record field as the window calls it, with the value where the field is a count.
+QString fieldName(DocumentField field, const DocumentRecord &r)
+{
+    using F = DocumentField;
+    const auto counted = [](int id, int count) { return resText(id) + QStringLiteral(" = ") + QString::number(count); };
+    switch (field) {
+    case F::Kind: return resText(88);
+    case F::ThermocoupleType: return resText(31);
+    case F::RtdType:
+    case F::Wires: return resText(32);
+    case F::PotRange: return resText(33);
+    case F::OutputType: return resText(211);
+    case F::Unit: return captionName(108);
+    case F::Custom: return QStringLiteral("Custom");
+    case F::BreakDirection: return captionName(175);
+    case F::OutputDirection: return captionName(177);
+    case F::Filter: return resText(228);
+    case F::Junction: return captionName(91);
+    case F::Linear: return resText(102);
+    case F::ZeroRegulator: return resText(245);
+    case F::SpanRegulator: return resText(246);
+    case F::InputMax: return resText(textInputRange) + QStringLiteral(" Max");
+    case F::InputMin: return resText(textInputRange) + QStringLiteral(" Min");
+    case F::OutputMax: return resText(textOutputRange) + QStringLiteral(" Max");
+    case F::OutputMin: return resText(textOutputRange) + QStringLiteral(" Min");
+    case F::Trip1High: return resText(249).arg(1);
+    case F::Trip1Low: return resText(250).arg(1);
+    case F::Trip2High: return resText(249).arg(2);
+    case F::Trip2Low: return resText(250).arg(2);
+    case F::TripDelay: return resText(240);
+    case F::SensorCount: return counted(244, r.Num_Punti);
+    case F::JunctionCount: return counted(243, r.Num_Punti_Giunto);
+    case F::SensorPoints: return resText(247);
+    case F::JunctionPoints: return resText(165);
+    }
+    return QString();
+}
+
+constexpr int typeB = 4; // the thermocouple whose window disables the junction box
+
+// The points as the points dialog's OK would check them once the open has shown them: the
+// sensor count for this transmitter's class, the electrical column rising, every physical value
+// and the appended point a single, and, where the dialog has a junction page, the junction
+// temperatures within the document's unit's limits and both junction columns rising.
+std::optional<QString> pointsFault(const DocumentRecord &r)
+{
+    namespace pm = editor::points;
+    const int largest = pm::maxPoints(state::editor().id.Classe_Disp);
+    if (r.Num_Punti > largest)
+        return fieldName(DocumentField::SensorCount, r);
+    // The cells show the singles the tables hold.
+    const auto cells = [](const auto &points, int n, double DocumentPoint::*member) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << platform::CStrSingle(float(points[i].*member));
+        return out;
+    };
+    const int n = r.Num_Punti;
+    const QStringList fisico = cells(r.Punti, n, &DocumentPoint::fisico);
+    const QStringList volt = cells(r.Punti, n, &DocumentPoint::ingresso);
+    if (pm::verificaPunti(QString::number(n), volt, largest) || pm::verificaFisico(fisico, volt, n))
+        return fieldName(DocumentField::SensorPoints, r);
+
+    const int m = r.Num_Punti_Giunto;
+    const bool junctionPage =
+        codec::Input_Kind_At(r.Strumento) == codec::InputKind::Thermocouple && r.Giunto == 1 && r.Tipo != typeB;
+    if (junctionPage && m > 0) {
+        const bool fahrenheit = !platform::fromFileBool(r.Centigradi);
+        if (pm::verificaGiunto(cells(r.Giunto_Punti, m, &DocumentPoint::fisico),
+                               cells(r.Giunto_Punti, m, &DocumentPoint::ingresso), m, fahrenheit))
+            return fieldName(DocumentField::JunctionPoints, r);
+    }
+    return std::nullopt;
 }
 
 QString dialogFilter(const QString &beforeParenthesis)
@@ -242,18 +326,20 @@ namespace {
 void applyInput(Program &p, const DocumentRecord &r)
 {
     p.Strumento->setListIndex(r.Strumento);
+    // The unit before the type: the type's handler then gives the limits and the minimum span
+    // of the document's unit, whatever unit the window was in before.
     switch (codec::Input_Kind_At(r.Strumento)) {
     case codec::InputKind::Thermocouple:
+        applyUnit(p, r);
         p.Tipo->setListIndex(r.Tipo);
         p.Giunto[0]->setValue(r.Giunto);
         p.Linear->setValue(r.Linear);
-        applyUnit(p, r);
         break;
     case codec::InputKind::Rtd:
+        applyUnit(p, r);
         p.pt->setListIndex(r.pt);
         p.fili->setListIndex(r.fili);
         p.Linear->setValue(r.Linear);
-        applyUnit(p, r);
         break;
     case codec::InputKind::Potentiometer: p.TypePot->setListIndex(r.TypePot); break;
     default: break;
@@ -280,15 +366,16 @@ void applyDirections(Program &p, const DocumentRecord &r)
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
 }
 
-// The custom box last, after the tables it hands the points window.
-void applyPoints(Program &p, const DocumentRecord &r)
+// The custom box last, after the tables it hands the points window. False when the points
+// dialog that the box opened was cancelled.
+bool applyPoints(Program &p, const DocumentRecord &r)
 {
     auto &ed = state::editor();
     if (r.Custom == 0) {
         // A document without points leaves no points table of an earlier one in use.
         ed.Ingresso_Custom = false;
         p.Custom->setValue(0);
-        return;
+        return true;
     }
     ed.Ingresso_Custom = true;
     // The document's points stand for themselves, whatever a read put behind the tables.
@@ -324,12 +411,98 @@ void applyPoints(Program &p, const DocumentRecord &r)
     ed.Ultimo_Punto = int16_t(ed.Num_Punti - 1);
     if (m > 0)
         ed.Ultimo_Punto_Giunto = int16_t(m - 1);
+    // An unticked box opens the points dialog; its Annulla unticks the box again.
     p.Custom->setValue(1);
+    return p.Custom->Value() == 1;
+}
+
+// What an open changes of the window, its own state and the editor's, so that an open the
+// user cancels in the points dialog leaves them as they were.
+struct WindowBefore {
+    DocumentRecord record; // the window's choices, in the document's fields
+    state::EditorState editor;
+    bool centigradi = true;
+    int vuscite = 0;
+    int smChk = 0;
+    int custom = 0;
+    struct Range {
+        QString max, min, limits, unit;
+        std::optional<double> exactMax, exactMin;
+    };
+    Range in, out;
+    std::vector<std::pair<QWidget *, bool>> enabled;
+};
+
+WindowBefore::Range rangeOf(const CtlRange &c)
+{
+    return {c.TextMaxP(), c.TextMinP(), c.SpanMin(), c.UnitM(), c.exactMax(), c.exactMin()};
+}
+
+void restoreRange(CtlRange &c, const WindowBefore::Range &r)
+{
+    c.setSpanMin(r.limits);
+    c.setUnitM(r.unit);
+    if (r.exactMax)
+        c.setTextMaxP(r.max, *r.exactMax);
+    else
+        c.setTextMaxP(r.max);
+    if (r.exactMin)
+        c.setTextMinP(r.min, *r.exactMin);
+    else
+        c.setTextMinP(r.min);
+}
+
+WindowBefore windowBefore(Program &p)
+{
+    WindowBefore b;
+    storeSelections(p, b.record);
+    storeSettings(p, b.record);
+    b.editor = state::editor();
+    b.centigradi = p.Centigradi;
+    b.vuscite = p.Vuscite->ListIndex();
+    b.smChk = p.SmChk->Value();
+    b.custom = p.Custom->Value();
+    b.in = rangeOf(*p.CtlRangeIn);
+    b.out = rangeOf(*p.CtlRangeOut);
+    for (QWidget *w : std::initializer_list<QWidget *>{p.Strumento, p.Tipo, p.pt, p.fili, p.BrkOnOff, p.ExitVers})
+        b.enabled.emplace_back(w, w->isEnabled());
+    return b;
+}
+
+// The same controls again in the same order, with no dialog shown, then the state the
+// handlers wrote over.
+void restoreWindow(Program &p, const WindowBefore &b)
+{
+    state::editor().Modo_Interattivo = false;
+    if (p.Centigradi != b.centigradi)
+        p.umis_Click();
+    applyInput(p, b.record);
+    p.Slider3->setValue(b.record.Slider3);
+    p.Slider4->setValue(b.record.Slider4);
+    if (b.vuscite >= 0)
+        p.Vuscite->setListIndex(b.vuscite);
+    restoreRange(*p.CtlRangeIn, b.in);
+    restoreRange(*p.CtlRangeOut, b.out);
+    applyDirections(p, b.record);
+    p.SmChk->setValue(b.smChk);
+    p.Custom->setValue(b.custom);
+    state::editor() = b.editor;
+    for (const auto &[w, on] : b.enabled)
+        w->setEnabled(on);
 }
 
 } // namespace
 
-void applyDocument(Program &p, const DocumentRecord &r)
+std::optional<QString> documentFault(const DocumentRecord &r)
+{
+    if (auto f = rangeFault(r))
+        return f;
+    if (r.Custom != 0)
+        return pointsFault(r);
+    return std::nullopt;
+}
+
+bool applyDocument(Program &p, const DocumentRecord &r)
 {
     auto &ed = state::editor();
     applyInput(p, r);
@@ -342,7 +515,12 @@ void applyDocument(Program &p, const DocumentRecord &r)
         ed.Modo_Soglie = r.Modo_Soglie;
     }
 
-    applyPoints(p, r);
+    if (!applyPoints(p, r))
+        return false;
+    // Ranges the user never typed get the span question at Start.
+    p.CtlRangeIn->markSpanUnchecked();
+    p.CtlRangeOut->markSpanUnchecked();
+    return true;
 }
 
 } // namespace shell
@@ -429,17 +607,25 @@ void openDocument()
         if (name.size() > 2)
             record = shell::readDocumentFile(path);
         Program &program = ProgramForm().get();
+        std::optional<shell::DocumentField> unfit;
         std::optional<QString> field;
-        if (!record || !shell::documentRecordFits(*record, shell::documentLimits(program))) {
+        if (!record) {
             shell::showInvalidFormat();
-        } else if ((field = shell::rangeFault(*record))) {
+        } else if ((unfit = shell::documentRecordFault(*record, shell::documentLimits(program)))) {
+            platform::MsgBox(resText(shell::textValueRefused) + shell::fieldName(*unfit, *record),
+                             platform::IconExclamation, platform::appTitle());
+        } else if ((field = shell::documentFault(*record))) {
             platform::MsgBox(resText(shell::textValueRefused) + *field, platform::IconExclamation,
                              platform::appTitle());
         } else {
-            shell::applyDocument(program, *record);
-            sh.Dati_File = shell::writeDocumentRecord(*record);
-            sh.File_Corrente = name;
-            state::editor().Dati_Modificati = false;
+            const shell::WindowBefore before = shell::windowBefore(program);
+            if (shell::applyDocument(program, *record)) {
+                sh.Dati_File = shell::writeDocumentRecord(*record);
+                sh.File_Corrente = name;
+                state::editor().Dati_Modificati = false;
+            } else {
+                shell::restoreWindow(program, before);
+            }
         }
     }
     shell::setDocumentCaption();

@@ -4,6 +4,7 @@
 #include "shell/document_record.h"
 
 #include <QString>
+#include <optional>
 
 class Program;
 
@@ -40,6 +41,12 @@ bool documentFromWindow(Program &program, const DocumentRecord &previous, Docume
 // What the open checks a record against.
 DocumentLimits documentLimits(const Program &program);
 // Applies a record that fits to the window, through its controls, in the document's order.
-void applyDocument(Program &program, const DocumentRecord &record);
+// False when the user cancelled the points dialog that ticking the custom box opened: the
+// window then holds part of the document, and the caller puts it back.
+bool applyDocument(Program &program, const DocumentRecord &record);
+// What a record that fits holds that the window itself would not accept: its ranges beyond
+// the limits of its kind and output, its points against the points dialog's checks. The field
+// named, as the refusal shows it; none when the window takes the whole record.
+std::optional<QString> documentFault(const DocumentRecord &record);
 
 } // namespace shell

@@ -362,6 +362,20 @@ const Row rows[] = {
     {"Current_class10", 4, 10, 46, 0x00, 33, 2, 4, 20, 4, 20, 3, 2},
     {"Resistance_2w_reverse", 3, 9, 51, 0x40, 3, 1, 0, 400, 4, 20},
     {"CustomTc_internal", 4, 9, 1, 0x23, 32, 2, 0, 600, 4, 20, 0, 0, true},
+    // An output narrower than the window's minimum span, read from a transmitter: no document
+    // put it there, so Start asks nothing and the unchanged save writes what it read.
+    {.name = "Pt100_output_4_6mA_below_the_minimum_span",
+     .family = 4,
+     .klass = 9,
+     .code = 21,
+     .flags = 0x04,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 6,
+     .cycles = 2},
     // One edit each: only the field's addresses change.
     {"Edit_filter", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::Filter},
     {"Edit_output_lower_end", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::OutputLower},

@@ -281,6 +281,9 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
         {"NaN trip", [](DocumentRecord &r) { r.tripPoints.Soglia2_Bassa = std::nanf(""); }, false},
         {"delay 256", [](DocumentRecord &r) { r.Ritardo_Soglie = 256; }, false},
         {"delay -1", [](DocumentRecord &r) { r.Ritardo_Soglie = -1; }, false},
+        {"delay 10.5", [](DocumentRecord &r) { r.Ritardo_Soglie = 10.5f; }, false},
+        {"delay 254.9", [](DocumentRecord &r) { r.Ritardo_Soglie = 254.9f; }, false},
+        {"delay 255", [](DocumentRecord &r) { r.Ritardo_Soglie = 255; }, true},
         {"NaN sensor point within the count", [](DocumentRecord &r) { r.Punti[3].ingresso = std::nan(""); }, false},
         {"infinite junction point within the count",
          [](DocumentRecord &r) { r.Giunto_Punti[2].fisico = std::numeric_limits<double>::infinity(); }, false},
@@ -310,4 +313,75 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
     current.Strumento = 5;
     current.Custom = 0;
     EXPECT_FALSE(shell::documentRecordFits(current, DocumentLimits{5, 8, 4, 3, 3, 1, -50, 50}));
+}
+
+// The refusal names the field: the first one the open would apply that the window cannot take.
+TEST(DocumentRecord, FaultNamesTheField)
+{
+    using F = shell::DocumentField;
+    struct Case {
+        const char *name;
+        void (*change)(DocumentRecord &);
+        F field;
+    };
+    const Case cases[] = {
+        {"kind past the list", [](DocumentRecord &r) { r.Strumento = 6; }, F::Kind},
+        {"thermocouple type 8", [](DocumentRecord &r) { r.Tipo = 8; }, F::ThermocoupleType},
+        {"RTD type 4",
+         [](DocumentRecord &r) {
+             r.Strumento = 1;
+             r.pt = 4;
+         },
+         F::RtdType},
+        {"wires 3",
+         [](DocumentRecord &r) {
+             r.Strumento = 1;
+             r.fili = 3;
+         },
+         F::Wires},
+        {"potentiometer range 3",
+         [](DocumentRecord &r) {
+             r.Strumento = 2;
+             r.TypePot = 3;
+         },
+         F::PotRange},
+        {"output type 1", [](DocumentRecord &r) { r.Vuscite = 1; }, F::OutputType},
+        {"unit 1", [](DocumentRecord &r) { r.Centigradi = 1; }, F::Unit},
+        {"custom 1", [](DocumentRecord &r) { r.Custom = 1; }, F::Custom},
+        {"break direction 2", [](DocumentRecord &r) { r.BreakDown = 2; }, F::BreakDirection},
+        {"output direction 1", [](DocumentRecord &r) { r.mA4_20 = 1; }, F::OutputDirection},
+        {"filter 1", [](DocumentRecord &r) { r.Filtro = 1; }, F::Filter},
+        {"junction box -1", [](DocumentRecord &r) { r.Giunto = -1; }, F::Junction},
+        {"linearisation 2", [](DocumentRecord &r) { r.Linear = 2; }, F::Linear},
+        {"zero regulator 51", [](DocumentRecord &r) { r.Slider3 = 51; }, F::ZeroRegulator},
+        {"span regulator -51", [](DocumentRecord &r) { r.Slider4 = -51; }, F::SpanRegulator},
+        {"NaN input maximum", [](DocumentRecord &r) { r.inMax = std::nanf(""); }, F::InputMax},
+        {"NaN input minimum", [](DocumentRecord &r) { r.inMin = std::nanf(""); }, F::InputMin},
+        {"infinite output maximum", [](DocumentRecord &r) { r.outMax = HUGE_VALF; }, F::OutputMax},
+        {"NaN output minimum", [](DocumentRecord &r) { r.outMin = std::nanf(""); }, F::OutputMin},
+        {"NaN trip 1 high", [](DocumentRecord &r) { r.tripPoints.Soglia1_Alta = std::nanf(""); }, F::Trip1High},
+        {"NaN trip 1 low", [](DocumentRecord &r) { r.tripPoints.Soglia1_Bassa = std::nanf(""); }, F::Trip1Low},
+        {"NaN trip 2 high", [](DocumentRecord &r) { r.tripPoints.Soglia2_Alta = std::nanf(""); }, F::Trip2High},
+        {"NaN trip 2 low", [](DocumentRecord &r) { r.tripPoints.Soglia2_Bassa = std::nanf(""); }, F::Trip2Low},
+        {"delay 10.7", [](DocumentRecord &r) { r.Ritardo_Soglie = 10.7f; }, F::TripDelay},
+        {"sensor count 30", [](DocumentRecord &r) { r.Num_Punti = 30; }, F::SensorCount},
+        {"junction count 7", [](DocumentRecord &r) { r.Num_Punti_Giunto = 7; }, F::JunctionCount},
+        {"NaN sensor point", [](DocumentRecord &r) { r.Punti[1].fisico = std::nan(""); }, F::SensorPoints},
+        {"junction point beyond a single", [](DocumentRecord &r) { r.Giunto_Punti[0].ingresso = 1e39; },
+         F::JunctionPoints},
+        // The kind comes first: a record wrong in two fields names the one the open meets first.
+        {"kind and delay",
+         [](DocumentRecord &r) {
+             r.Strumento = -1;
+             r.Ritardo_Soglie = 0.5f;
+         },
+         F::Kind},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRecord r = fitting();
+        ASSERT_FALSE(shell::documentRecordFault(r, family4()));
+        c.change(r);
+        EXPECT_EQ(shell::documentRecordFault(r, family4()), c.field);
+    }
 }

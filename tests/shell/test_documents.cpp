@@ -2,6 +2,8 @@
 // dialogs they ask, the documents an open refuses, the save prompt and the file name.
 #include "document_fixture.h"
 
+#include "editor/perpunti.h"
+#include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "shell/document_record.h"
@@ -138,7 +140,7 @@ protected:
                           const decltype(state::ShellState::Dati_File) &record)
     {
         ASSERT_EQ(dialogs->boxes().size(), 1u);
-        EXPECT_EQ(dialogs->boxes()[0].text, text);
+        EXPECT_EQ(dialogs->boxes()[0].text.toStdString(), text.toStdString());
         EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation);
         EXPECT_EQ(dialogs->boxes()[0].title, QStringLiteral("Tarvion 3.06"));
         EXPECT_EQ(snapshot(), before);
@@ -547,35 +549,55 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
     for (char &c : noise)
         c = char(random());
 
+    // The fields the record check refuses are named as a value the window refuses is; what is
+    // no record at all is an invalid format.
     struct Case {
         const char *name;
         QByteArray content;
+        const char *field; // nullptr: "Invalid File Format"
     };
     const std::vector<Case> cases = {
-        {"empty", QByteArray()},
-        {"short", valid.left(670)},
-        {"long", valid + '\0'},
-        {"random bytes", noise},
-        {"kind 6", with([&](QByteArray &b) { put16(b, 0, 6); })},
-        {"thermocouple type 8", with([&](QByteArray &b) { put16(b, 2, 8); })},
-        {"output type 1", with([&](QByteArray &b) { put16(b, 646, 1); })},
-        {"break direction 1", with([&](QByteArray &b) { put16(b, 634, 1); })},
-        {"sensor count 0", with([&](QByteArray &b) { put16(b, 38, 0); })},
-        {"sensor count 1", with([&](QByteArray &b) { put16(b, 38, 1); })},
-        {"sensor count 31", with([&](QByteArray &b) { put16(b, 38, 31); })},
-        {"junction count 7", with([&](QByteArray &b) { put16(b, 40, 7); })},
+        {"empty", QByteArray(), nullptr},
+        {"short", valid.left(670), nullptr},
+        {"long", valid + '\0', nullptr},
+        {"random bytes", noise, "Input Type"},
+        {"kind 6", with([&](QByteArray &b) { put16(b, 0, 6); }), "Input Type"},
+        {"thermocouple type 8", with([&](QByteArray &b) { put16(b, 2, 8); }), "Thermocouple"},
+        {"output type 1", with([&](QByteArray &b) { put16(b, 646, 1); }), "Output Type"},
+        {"unit 1", with([&](QByteArray &b) { put16(b, 30, 1); }), "Temp. Unit"},
+        {"break direction 1", with([&](QByteArray &b) { put16(b, 634, 1); }), "Sensor Burn-out"},
+        {"output direction 2", with([&](QByteArray &b) { put16(b, 636, 2); }), "Output signal"},
+        {"junction box 2", with([&](QByteArray &b) { put16(b, 22, 2); }), "CJC"},
+        {"zero regulator 51", with([&](QByteArray &b) { put16(b, 32, 51); }), "Output adjustment Max"},
+        {"sensor count 0", with([&](QByteArray &b) { put16(b, 38, 0); }), "Number of linearisation points = 0"},
+        {"sensor count 1", with([&](QByteArray &b) { put16(b, 38, 1); }), "Number of linearisation points = 1"},
+        {"sensor count 31", with([&](QByteArray &b) { put16(b, 38, 31); }), "Number of linearisation points = 31"},
+        {"junction count 7", with([&](QByteArray &b) { put16(b, 40, 7); }), "Number of junction points = 7"},
         {"NaN input range", with([](QByteArray &b) {
              const float v = std::nanf("");
              std::memcpy(b.data() + 14, &v, 4);
-         })},
+         }),
+         "Input Range Max"},
+        {"NaN trip 2 low", with([](QByteArray &b) {
+             const float v = std::nanf("");
+             std::memcpy(b.data() + 662, &v, 4);
+         }),
+         "Trip 2 low"},
         {"NaN trip delay", with([](QByteArray &b) {
              const float v = std::nanf("");
              std::memcpy(b.data() + 666, &v, 4);
-         })},
+         }),
+         "Trip delay"},
         {"NaN point", with([](QByteArray &b) {
              const double v = std::nan("");
              std::memcpy(b.data() + 42 + 16 + 8, &v, 8);
-         })},
+         }),
+         "Linearisation points"},
+        {"infinite junction point", with([](QByteArray &b) {
+             const double v = HUGE_VAL;
+             std::memcpy(b.data() + 522 + 16, &v, 8);
+         }),
+         "Junction compensation"},
     };
 
     // The window as it is before each refused open: a fresh one, unlike the document.
@@ -585,11 +607,14 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
     const QStringList before = snapshot();
     const auto record = sh.Dati_File;
 
-    const auto expectRefused = [&](const QString &name) {
+    const auto expectRefused = [&](const QString &name, const char *field = nullptr) {
         dialogs->clear();
         dialogs->answer(platform::AnswerOk);
         open(name);
-        expectOneRefusal(QStringLiteral("Invalid File Format"), before, record);
+        expectOneRefusal(field ? QStringLiteral("The document holds a value the window does not accept: ")
+                                     + QLatin1String(field)
+                               : QStringLiteral("Invalid File Format"),
+                         before, record);
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,7 +623,7 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.content);
         f.close();
-        expectRefused(path);
+        expectRefused(path, c.field);
     }
     {
         SCOPED_TRACE("a folder of that name");
@@ -623,23 +648,31 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
     EXPECT_FALSE(p->Centigradi);
 }
 
-// A document's ranges must be ones the window allows for the document's own kind, type, unit
-// and output: documents saved here, edited at the ranges' offsets.
+// A document must hold what the window itself would accept: ranges within the limits of the
+// document's own kind, type, unit and output, points that pass the points dialog's checks
+// whether or not the custom box was ticked before, a point count the transmitter's class takes,
+// a whole trip delay. Documents saved here, edited at the record's offsets.
 TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
 {
     auto &sh = state::shell();
     auto &ed = state::editor();
-    const auto put = [](QByteArray &b, int offset, float v) { std::memcpy(b.data() + offset, &v, 4); };
-    constexpr int inMax = 14, inMin = 18, outMax = 638, outMin = 642;
+    constexpr int inMax = 14, inMin = 18, outMax = 638, outMin = 642, delay = 666, count = 38;
+    // Sensor point i's physical and electrical value; junction point i's temperature.
+    const auto fisico = [](int i) { return 42 + 16 * i; };
+    const auto volt = [](int i) { return 42 + 16 * i + 8; };
+    const auto junctionTemperature = [](int i) { return 522 + 16 * i; };
+    enum Width { Single, Double, Integer };
     struct Edit {
         int offset;
-        float value;
+        double value;
+        Width width = Single;
     };
     struct Case {
         const char *name;
         std::function<void()> window; // the window the document is saved from
         std::vector<Edit> edits;
-        const char *field; // named in the refusal; nullptr: the document opens
+        const char *field;                     // named in the refusal; nullptr: the document opens
+        std::function<void()> opening = [] {}; // the window the document is opened in, from fresh
     };
     using codec::InputKind;
     const auto kind = [this](InputKind k) {
@@ -649,9 +682,43 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
         p->Strumento->setListIndex(codec::List_Position(InputKind::Thermocouple));
         p->umis_Click();
     };
+    // A custom voltage of three points, and a custom thermocouple with internal compensation
+    // of three points and three junction points, in either unit.
+    const auto customVoltage = [this] {
+        p->Strumento->setListIndex(codec::List_Position(InputKind::Voltage));
+        customTables({{0, 0}, {50, 2}, {100, 4}}, {});
+    };
+    const auto customThermocouple = [this](bool fahrenheit) {
+        return [this, fahrenheit] {
+            p->Strumento->setListIndex(codec::List_Position(InputKind::Thermocouple));
+            if (fahrenheit)
+                p->umis_Click();
+            p->Giunto[0]->setValue(1);
+            customTables({{0, 0}, {500, 20}, {1000, 41}}, {{0, 0}, {25, 1}, {50, 2}});
+        };
+    };
+    // A custom voltage of n points, the count the only edit a longer table needs.
+    const auto customLine = [this](int n) {
+        return [this, n] {
+            p->Strumento->setListIndex(codec::List_Position(InputKind::Voltage));
+            customTables({{0, 0}, {50, 2}, {100, 4}}, {});
+            auto &e = state::editor();
+            for (int i = 0; i < n; ++i) {
+                e.Punti_Fisico[i] = float(10 * i);
+                e.Punti_Ingresso[i] = float(i);
+            }
+            e.Punto_Aggiunto = n % 2 == 0;
+            e.Num_Punti = int16_t(n + (e.Punto_Aggiunto ? 1 : 0));
+        };
+    };
+    const auto classe = [](int16_t c) { return [c] { state::editor().id.Classe_Disp = c; }; };
+    const auto customTicked = [this] {
+        p->Strumento->setListIndex(codec::List_Position(InputKind::Voltage));
+        customTables({{0, 0}, {10, 1}, {20, 2}}, {});
+    };
     const std::vector<Case> cases = {
         {"current 0..1200 mA", kind(InputKind::Current), {{inMax, 1200}}, "Input Range Max"},
-        {"current below -10 mA", kind(InputKind::Current), {{inMin, -10.5f}}, "Input Range Min"},
+        {"current below -10 mA", kind(InputKind::Current), {{inMin, -10.5}}, "Input Range Min"},
         {"current at its limits", kind(InputKind::Current), {{inMin, -10}, {inMax, 24}}, nullptr},
         {"voltage minimum above maximum", kind(InputKind::Voltage), {{inMin, 1000}, {inMax, 100}}, "Input Range Min"},
         {"voltage minimum at maximum", kind(InputKind::Voltage), {{inMin, 100}, {inMax, 100}}, "Input Range Min"},
@@ -664,6 +731,92 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
         {"output above 20 mA", kind(InputKind::Voltage), {{outMax, 24}}, "Output Range Max"},
         {"output below 0 mA", kind(InputKind::Voltage), {{outMin, -1}}, "Output Range Min"},
         {"output minimum at maximum", kind(InputKind::Voltage), {{outMin, 12}, {outMax, 12}}, "Output Range Min"},
+
+        // Points, opened in a window whose custom box is ticked already and in a fresh one.
+        {"custom points out of order", customVoltage, {{volt(2), 1, Double}}, "Linearisation points"},
+        {"custom points out of order, box ticked",
+         customVoltage,
+         {{volt(2), 1, Double}},
+         "Linearisation points",
+         customTicked},
+        {"custom points duplicate", customVoltage, {{volt(1), 0, Double}}, "Linearisation points"},
+        {"custom points duplicate, box ticked",
+         customVoltage,
+         {{volt(1), 0, Double}},
+         "Linearisation points",
+         customTicked},
+        {"custom RTD points out of order",
+         [this] {
+             p->Strumento->setListIndex(codec::List_Position(InputKind::Rtd));
+             customTables({{0, 100}, {50, 119.4f}, {100, 138.5f}}, {});
+         },
+         {{volt(1), 140, Double}},
+         "Linearisation points"},
+        {"custom current as saved, box ticked",
+         [this] {
+             p->Strumento->setListIndex(codec::List_Position(InputKind::Current));
+             customTables({{0, 4}, {50, 12}, {100, 20}, {120, 22}}, {});
+         },
+         {},
+         nullptr,
+         customTicked},
+        {"custom physical values falling", customVoltage, {{fisico(0), 100, Double}, {fisico(2), 0, Double}}, nullptr},
+        {"custom points as saved, box ticked", customVoltage, {}, nullptr, customTicked},
+        {"junction point at -50 C",
+         customThermocouple(false),
+         {{junctionTemperature(0), -50, Double}},
+         "Junction compensation"},
+        {"junction point at 100 C, box ticked",
+         customThermocouple(false),
+         {{junctionTemperature(2), 100, Double}},
+         "Junction compensation",
+         customTicked},
+        {"junction points not rising",
+         customThermocouple(false),
+         {{junctionTemperature(1), 0, Double}},
+         "Junction compensation"},
+        {"junction millivolts not rising",
+         customThermocouple(false),
+         {{522 + 16 * 2 + 8, 1, Double}},
+         "Junction compensation"},
+        {"junction point at 70 C", customThermocouple(false), {{junctionTemperature(2), 70, Double}}, nullptr},
+        // 100 is within the junction's -4..158 in degrees F.
+        {"junction point at 100 F", customThermocouple(true), {{junctionTemperature(2), 100, Double}}, nullptr},
+        {"junction point at 160 F",
+         customThermocouple(true),
+         {{junctionTemperature(2), 160, Double}},
+         "Junction compensation"},
+        // External compensation: the dialog has no junction page to check.
+        {"junction point at 100 C, external compensation",
+         customThermocouple(false),
+         {{junctionTemperature(2), 100, Double}, {22, 0, Integer}},
+         nullptr},
+
+        // The class's point count: 27 on class 10, 29 on class 9.
+        {"27 points on class 10", customLine(27), {}, nullptr, classe(10)},
+        {"28 points on class 10", customLine(28), {}, "Number of linearisation points = 28", classe(10)},
+        {"29 points on class 10", customLine(29), {}, "Number of linearisation points = 29", classe(10)},
+        {"29 points on class 10, box ticked",
+         customLine(29),
+         {},
+         "Number of linearisation points = 29",
+         [&] {
+             customTicked();
+             state::editor().id.Classe_Disp = 10;
+         }},
+        {"29 points on class 9", customLine(29), {}, nullptr, classe(9)},
+        {"28 points edited into a table of 3",
+         customVoltage,
+         {{count, 28, Integer}},
+         "Number of linearisation points = 28",
+         classe(10)},
+
+        // The trips window makes whole steps of the delay only.
+        {"trip delay 10.5", kind(InputKind::Current), {{delay, 10.5}}, "Trip delay"},
+        {"trip delay 10.7", kind(InputKind::Current), {{delay, 10.7}}, "Trip delay"},
+        {"trip delay 0.25 on class 9", kind(InputKind::Current), {{delay, 0.25}}, "Trip delay", classe(9)},
+        {"trip delay 10", kind(InputKind::Current), {{delay, 10}}, nullptr},
+        {"trip delay 255", kind(InputKind::Current), {{delay, 255}}, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -673,8 +826,17 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
         saveAs(path);
         QByteArray b = bytes(path);
         ASSERT_EQ(b.size(), 671);
-        for (const Edit &e : c.edits)
-            put(b, e.offset, e.value);
+        for (const Edit &e : c.edits) {
+            if (e.width == Single) {
+                const float v = float(e.value);
+                std::memcpy(b.data() + e.offset, &v, 4);
+            } else if (e.width == Double) {
+                std::memcpy(b.data() + e.offset, &e.value, 8);
+            } else {
+                const int16_t v = int16_t(e.value);
+                std::memcpy(b.data() + e.offset, &v, 2);
+            }
+        }
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(b);
@@ -682,6 +844,7 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
 
         // A fresh window that the refusal must leave as it is.
         freshWindow();
+        c.opening();
         ed.Dati_Modificati = true;
         sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
         const QStringList before = snapshot();
@@ -699,6 +862,257 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
                              + QLatin1String(c.field),
                          before, record);
     }
+    // In Italian the refusal names the field in Italian.
+    freshWindow();
+    customVoltage();
+    const QString path = doc(QStringLiteral("italian.Q58"));
+    saveAs(path);
+    QByteArray b = bytes(path);
+    const double one = 1;
+    std::memcpy(b.data() + volt(2), &one, 8);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    f.close();
+    sh.Offset_Lingua = 0;
+    dialogs->clear();
+    dialogs->answer(platform::AnswerOk);
+    open(path);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(
+        dialogs->boxes()[0].text,
+        QStringLiteral("Il documento contiene un valore che la finestra non accetta: Punti della linearizzazione"));
+}
+
+// Opening a custom document into a window whose custom box is unticked shows the points
+// dialog; its Annulla is a refused document: the window, its limits and the values it held
+// exactly, the name, the modified flag and the kept record stay as they were. Its OK opens.
+TEST_F(Documents, CancelledPointsDialogLeavesTheWindowAsItWas)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    const QString path = doc(QStringLiteral("custom.Q58"));
+    p->Strumento->setListIndex(codec::List_Position(codec::InputKind::Thermocouple));
+    p->Giunto[0]->setValue(1);
+    customTables({{0, 0}, {500, 20}, {1000, 41}}, {{0, 0}, {25, 1}, {50, 2}});
+    // A range the document could never pass, were it opened as an ordinary input.
+    saveAs(path);
+    QByteArray b = bytes(path);
+    const float max = 0, min = 100;
+    std::memcpy(b.data() + 14, &max, 4);
+    std::memcpy(b.data() + 18, &min, 4);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    f.close();
+
+    const auto windowState = [this] {
+        QStringList s = snapshot();
+        s << "in limits " + p->CtlRangeIn->SpanMin() << "out limits " + p->CtlRangeOut->SpanMin()
+          << "in unit " + p->CtlRangeIn->UnitM()
+          << "exact " + num(p->CtlRangeIn->exactMax().value_or(-1)) + " " + num(p->CtlRangeIn->exactMin().value_or(-1))
+          << "lists " + QString::number(p->Strumento->isEnabled()) + QString::number(p->Tipo->isEnabled())
+                 + QString::number(p->pt->isEnabled());
+        return s;
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> window;
+    };
+    const std::vector<Case> cases = {
+        {"an RTD in degrees F, a range held exactly",
+         [this] {
+             p->Strumento->setListIndex(codec::List_Position(codec::InputKind::Rtd));
+             p->umis_Click();
+             p->CtlRangeIn->setTextMaxP(QStringLiteral("300.1"), 300.1000001);
+             p->CtlRangeIn->setTextMinP(QStringLiteral("-10"), -10.0000001);
+         }},
+        {"a voltage with a voltage output",
+         [this] {
+             p->Strumento->setListIndex(codec::List_Position(codec::InputKind::Voltage));
+             p->Vuscite->setListIndex(1);
+             p->CtlRangeOut->setTextMaxP(QStringLiteral("8"));
+             p->Slider3->setValue(7);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindow();
+        c.window();
+        ed.Dati_Modificati = true;
+        sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
+        const QStringList before = windowState();
+        const auto record = sh.Dati_File;
+        const auto trips = ed.tripPoints;
+        platform::Form::onModalShown = [](platform::Form &form) {
+            if (auto *points = qobject_cast<PerPunti *>(&form))
+                points->Command2_Click();
+            else
+                form.Hide();
+        };
+        dialogs->clear();
+        open(path);
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(windowState(), before);
+        EXPECT_TRUE(ed.Dati_Modificati);
+        EXPECT_EQ(sh.File_Corrente, QStringLiteral("DfLt0003.Q58"));
+        EXPECT_EQ(sh.Dati_File, record);
+        EXPECT_EQ(ed.tripPoints, trips);
+
+        // OK opens it.
+        platform::Form::onModalShown = [](platform::Form &form) {
+            if (auto *points = qobject_cast<PerPunti *>(&form))
+                points->Command1_Click();
+            else
+                form.Hide();
+        };
+        open(path);
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(sh.File_Corrente, path);
+        EXPECT_EQ(p->Custom->Value(), 1);
+        EXPECT_TRUE(ed.Ingresso_Custom);
+        EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("1000"));
+        platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
+    }
+}
+
+// A temperature document's limits and minimum span are those its type has in the document's
+// unit, as the window gives them for that type in that unit, whatever unit the window was in.
+TEST_F(Documents, LimitsAndSpanFollowTheDocumentsUnit)
+{
+    using codec::InputKind;
+    struct Case {
+        const char *name;
+        InputKind kind;
+        int type;
+        bool fahrenheit;
+    };
+    const Case cases[] = {
+        {"Pt100 in degrees C", InputKind::Rtd, 0, false},
+        {"Pt100 in degrees F", InputKind::Rtd, 0, true},
+        {"Ni1000 in degrees C", InputKind::Rtd, 3, false},
+        {"type K in degrees C", InputKind::Thermocouple, 0, false},
+        {"type T in degrees F", InputKind::Thermocouple, 6, true},
+    };
+    const auto choose = [this](const Case &c) {
+        if (p->Centigradi == c.fahrenheit)
+            p->umis_Click();
+        p->Strumento->setListIndex(codec::List_Position(c.kind));
+        if (c.kind == InputKind::Rtd)
+            p->pt->setListIndex(c.type);
+        else
+            p->Tipo->setListIndex(c.type);
+    };
+    for (const Case &c : cases)
+        for (bool windowFahrenheit : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (windowFahrenheit ? ", window in F" : ", window in C"));
+            freshWindow();
+            choose(c);
+            const QString limits = p->CtlRangeIn->SpanMin();
+            const float span = p->CtlRangeIn->Span_Minimo();
+            const QString path = doc(QStringLiteral("unit.Q58"));
+            saveAs(path);
+
+            freshWindow();
+            if (windowFahrenheit)
+                p->umis_Click();
+            open(path);
+            EXPECT_TRUE(dialogs->boxes().empty());
+            EXPECT_EQ(p->CtlRangeIn->SpanMin(), limits);
+            EXPECT_EQ(p->CtlRangeIn->Span_Minimo(), span);
+        }
+}
+
+// A document's range narrower than its control's minimum span gets the span message at Start,
+// as a typed one gets it on leaving the control, and nothing is programmed; a range the user
+// then types is the control's own to check.
+TEST_F(Documents, RangeBelowTheMinimumSpanIsAskedAtStart)
+{
+    auto &ed = state::editor();
+    using codec::InputKind;
+    constexpr int inMax = 14, inMin = 18, outMax = 638, outMin = 642;
+    struct Case {
+        const char *name;
+        bool voltageOutput;
+        std::vector<std::pair<int, float>> edits;
+        bool asked;
+        bool input; // the input range's upper box is selected, else the output's
+    };
+    const Case cases[] = {
+        {"4..5 mA", false, {{outMin, 4}, {outMax, 5}}, true, false},
+        {"4..6 mA", false, {{outMin, 4}, {outMax, 6}}, true, false},
+        {"4..8 mA, the minimum span", false, {{outMin, 4}, {outMax, 8}}, false, false},
+        {"0..0.5 V", true, {{outMin, 0}, {outMax, 0.5f}}, true, false},
+        {"0..1 V, the minimum span", true, {{outMin, 0}, {outMax, 1}}, false, false},
+        {"voltage input 0..1 mV", false, {{inMin, 0}, {inMax, 1}}, true, true},
+    };
+    int videos = 0;
+    platform::Form::onModalShown = [&videos](platform::Form &form) {
+        if (qobject_cast<Video *>(&form))
+            ++videos;
+        form.Hide();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindow();
+        p->Strumento->setListIndex(codec::List_Position(InputKind::Voltage));
+        if (c.voltageOutput)
+            p->Vuscite->setListIndex(1);
+        const QString path = doc(QStringLiteral("span.Q58"));
+        saveAs(path);
+        QByteArray b = bytes(path);
+        for (const auto &[offset, value] : c.edits)
+            std::memcpy(b.data() + offset, &value, 4);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+
+        freshWindow();
+        dialogs->clear();
+        open(path);
+        ASSERT_TRUE(dialogs->boxes().empty());
+        ASSERT_EQ(state::shell().File_Corrente, path);
+        p->Modo->at(1)->setValue(true);
+        ed.id.Famiglia_Disp = 4;
+        videos = 0;
+        dialogs->onUnanswered = nullptr;
+        p->Command1_Click();
+        if (!c.asked) {
+            EXPECT_EQ(videos, 1);
+            for (const auto &box : dialogs->boxes())
+                EXPECT_NE(box.text, en(163));
+            continue;
+        }
+        EXPECT_EQ(videos, 0);
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, en(163));
+        platform::TextBox *upper = c.input ? p->CtlRangeIn->TextMax : p->CtlRangeOut->TextMax;
+        EXPECT_EQ(upper->selectedText(), upper->text());
+
+        // Asked again until the range changes; in Italian, the control's own Italian text.
+        state::shell().Offset_Lingua = 0;
+        p->CtlRangeIn->setLanguage(0);
+        p->CtlRangeOut->setLanguage(0);
+        dialogs->clear();
+        p->Command1_Click();
+        EXPECT_EQ(videos, 0);
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Valore fuori Range"));
+        state::shell().Offset_Lingua = 300;
+        p->CtlRangeIn->setLanguage(300);
+        p->CtlRangeOut->setLanguage(300);
+
+        CtlRange *range = c.input ? p->CtlRangeIn : p->CtlRangeOut;
+        range->setTextMaxP(QStringLiteral("15"));
+        dialogs->clear();
+        p->Command1_Click();
+        EXPECT_EQ(videos, 1);
+        for (const auto &box : dialogs->boxes())
+            EXPECT_NE(box.text, en(163));
+        VideoForm().unload();
+    }
+    platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
 }
 
 TEST_F(Documents, SavePromptAnswers)
