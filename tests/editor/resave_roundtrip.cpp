@@ -749,6 +749,7 @@ struct UnlistedThenChosen {
     int klass;
     int outputCode;
     double outLow, outHigh; // what the transmitter's output is
+    double misreadLow;      // what the read-back makes of the lower end
     const char *shownMax, *shownMin;
 };
 
@@ -768,10 +769,15 @@ TEST_P(ChosenAfterTheUnlistedInput, ShowsAndWritesTheOutputsDefault)
     row.outputCode = c.outputCode;
     row.outLow = c.outLow;
     row.outHigh = c.outHigh;
-    transmitter.setMemory(buildImage(row));
+    sim::Memory m = buildImage(row);
+    // The output table of this input holds no output counts: its first point, which the
+    // read-back takes for the lower end's count, reads as another output.
+    images::putFloat24(m, m[3], images::outputCount(images::putOutputCalibration(m, 4, c.outputCode), c.misreadLow));
+    transmitter.setMemory(m);
     plugTransmitter({4, uint8_t(c.klass), 0, 0});
     Program &p = load();
     ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    EXPECT_NEAR(platform::CDbl(p.CtlRangeOut->TextMinP()), c.misreadLow, 0.01);
     p.Modo->at(1)->setValue(true);
 
     // Start refuses the input no list offers.
@@ -789,6 +795,8 @@ TEST_P(ChosenAfterTheUnlistedInput, ShowsAndWritesTheOutputsDefault)
     p.Strumento->setListIndex(codec::List_Position(codec::InputKind::Thermocouple));
     EXPECT_EQ(p.CtlRangeOut->TextMinP().toStdString(), "5");
     p.CtlRangeOut->setTextMinP(QString::fromLatin1(c.shownMin));
+    // Trips inside the thermocouple's range, as the user sets them for the new input.
+    state::editor().tripPoints = {800, 780, 120, 100};
 
     transmitter.clearFrames();
     p.Command1_Click();
@@ -804,10 +812,10 @@ TEST_P(ChosenAfterTheUnlistedInput, ShowsAndWritesTheOutputsDefault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChosenAfterTheUnlistedInput,
-                         ::testing::Values(UnlistedThenChosen{"Current_class9", 9, 2, 4, 20, "20", "4"},
-                                           UnlistedThenChosen{"Current_class10", 10, 2, 4, 20, "20", "4"},
-                                           UnlistedThenChosen{"Current_0_20_class9", 9, 2, 0, 20, "20", "4"},
-                                           UnlistedThenChosen{"Voltage_class9", 9, 1, 0, 10, "10", "0"}),
+                         ::testing::Values(UnlistedThenChosen{"Current_class9", 9, 2, 4, 20, 10.907, "20", "4"},
+                                           UnlistedThenChosen{"Current_class10", 10, 2, 4, 20, 10.907, "20", "4"},
+                                           UnlistedThenChosen{"Current_0_20_class9", 9, 2, 0, 20, 10.907, "20", "4"},
+                                           UnlistedThenChosen{"Voltage_class9", 9, 1, 0, 10, 5.5, "10", "0"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
