@@ -528,8 +528,13 @@ void Break_Level(PlanInProgress &s)
     s.plan.Livello_Brk = rq.Livello_Brk;
     if (!Has_Break_Level(s.id.Modello_Disp))
         return;
-    s.plan.Livello_Brk =
-        rq.lev_brk_856 == 0 ? kLivelloBrkNone : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
+    // A list with no entry chosen (a family that offers no levels) chooses nothing: the
+    // transmitter keeps the level it holds.
+    if (rq.lev_brk_856 < 0)
+        s.plan.Livello_Brk = rq.Livello_Brk;
+    else
+        s.plan.Livello_Brk =
+            rq.lev_brk_856 == 0 ? kLivelloBrkNone : (rq.outType == 1 ? kLivelloBrkVoltage : kLivelloBrkCurrent);
     s.q.queue(kAddrLivelloBrk, s.plan.Livello_Brk);
 }
 
@@ -555,6 +560,23 @@ void Damping_Count(PlanInProgress &s)
     } else {
         s.plan.dampingLimitMessage = true;
     }
+}
+
+// What the transmitter's byte 226 holds after the run, against the high byte of trip 1's lower
+// word the run sends.
+void Trip1_Lower_Under_Damping(ProgrammingPlan &plan, const DeviceIdentity &id)
+{
+    plan.trip1LowerUnderDamping = false;
+    if (!Has_Trips(id.Classe_Disp) || !Has_Damping(id.Modello_Disp) || plan.tripOutside[1])
+        return;
+    std::optional<int> last;
+    for (const BufferEntry &e : plan.buffer)
+        if (e.address == kAddrDamping)
+            last = e.data;
+    if (plan.dampingFrame)
+        last = *plan.dampingFrame;
+    const int wordHigh = static_cast<std::uint16_t>(plan.Soglia_Raw[1]) >> 8;
+    plan.trip1LowerUnderDamping = last && *last != wordHigh;
 }
 
 // Families 1 and 2 have no output byte: its entry is queued but not sent.
@@ -599,6 +621,7 @@ ProgrammingPlan Plan_Programming(const ProgrammingRequest &rq)
     if (s.q.failed())
         return Without_Sending(std::move(s.plan));
 
+    Trip1_Lower_Under_Damping(s.plan, s.id);
     Writes_From_Buffer(s.plan, s.id);
     return std::move(s.plan);
 }

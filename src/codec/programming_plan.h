@@ -62,7 +62,7 @@ struct ProgrammingRequest {
     // Other choices of the window.
     std::optional<double> valore_offset_cjc = 0.0; // empty: the box holds no number
     std::optional<double> valore_damp = 0.0;       // seconds; empty: no number
-    std::int16_t lev_brk_856 = 0;                  // break-level entry (0 = none)
+    std::int16_t lev_brk_856 = 0;                  // break-level entry (0 = none, -1 = no entry chosen)
     bool BreakDown = true;                         // break alarm low
     bool mA4_20 = true;                            // direct output
     bool SmChk = false;                            // filter
@@ -78,8 +78,8 @@ struct ProgrammingRequest {
     // Soglia_Raw are the transmitter's words as read back (16 bits each, negative for a high
     // byte of 128 or more): sent again, they go back byte for byte.
     bool tripWordsAsRead = false;
-    std::int16_t Livello_Brk = 0;
-    std::int16_t Fattore_R0 = 0; // left by the last RTD configuration; 0 = none yet
+    std::int16_t Livello_Brk = 0; // address 12 as last read (model 13): kept when no entry is chosen
+    std::int16_t Fattore_R0 = 0;  // left by the last RTD configuration; 0 = none yet
 };
 
 // One (address, byte) pair of the programming buffer.
@@ -167,6 +167,11 @@ struct ProgrammingPlan {
     // byte is left and the trip words are those last read back.
     std::array<bool, 4> tripOutside{};
     bool tripsLeft() const { return tripOutside[0] || tripOutside[1] || tripOutside[2] || tripOutside[3]; }
+    // Models 12 and 13 keep the damping in the high byte of trip 1's lower word, and what the
+    // run writes last to that byte is what the transmitter holds: set when that is not the
+    // word's own high byte, so trip 1's lower point cannot be stored as the window holds it.
+    // A lower point already named outside the range is not counted again.
+    bool trip1LowerUnderDamping = false;
 };
 
 // Computes the plan of one programming run.

@@ -248,6 +248,11 @@ void Program::Strumento_Click()
 
     writeInputLimits();
 
+    if (outputRangeUnread_) {
+        outputRangeUnread_ = false;
+        Vuscite_Click();
+    }
+
     // Every point the points dialog can hold starts again from zero.
     for (int i = 0; i <= 28; ++i) {
         ed.Punti_Fisico[i] = 0;

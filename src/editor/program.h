@@ -273,6 +273,10 @@ private:
 
     bool breakDown_ = false;
     bool registered_ = false;
+    // The read input is the temperature difference, whose output range the read-back cannot
+    // show as the transmitter holds it: the first input chosen puts the output's default in
+    // the range boxes, so that what a run writes is what the window shows.
+    bool outputRangeUnread_ = false;
 };
 
 // The window's implicit global instance.

@@ -563,6 +563,7 @@ void Program::applyDecoded(const codec::DecodeResult &r)
     }
 
     applyDecodedPoints(r);
+    outputRangeUnread_ = r.kindMatched && c.kind == codec::InputKind::TempDifference;
 }
 
 // The custom box last: a configuration without points unticks it; one with points gives the

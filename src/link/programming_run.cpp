@@ -22,8 +22,12 @@ namespace {
 constexpr int msgValueNotProgrammable = 288;
 // The transmitter's factory calibration is missing.
 constexpr int msgNoFactoryCalibration = 298;
-// Message naming the trips outside the input range, which the run leaves as the device holds them.
+// Message naming the trips outside the input range, which the run leaves as the device holds them:
+// with the words on the brackets that follow, and without them when none follows.
 constexpr int msgTripsLeft = 294;
+constexpr int msgTripsLeftNoBrackets = 286;
+// Message naming a trip point that a setting stored at the same address changes.
+constexpr int msgTripChangedBySetting = 285;
 // The transmitter cannot be reached, and the box's title.
 constexpr int textNoCommunication = 85;
 constexpr int textCommunicationError = 145;
@@ -120,25 +124,33 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
     return resText(248);
 }
 
-// The trips the plan left outside the range, in the window's words. Models 12 and 13 keep
-// their damping in the high byte of trip 1's lower point, so that point reads back as far
-// off as the damping makes it, whatever was written there: it is named with the damping.
+// Models 12 and 13 keep their damping in the high byte of trip 1's lower point, so that point
+// reads back as the damping makes it, whatever was written there: it is named with the damping.
+QString trip1LowerWithDamping()
+{
+    return resText(250).arg(1) + QStringLiteral(" (") + resText(241) + QStringLiteral(")");
+}
+
+// The trips the plan left outside the range, in the window's words; the words on the brackets
+// only when a name carries one.
 QString tripsLeftText(const codec::ProgrammingPlan &plan, int16_t model)
 {
     QStringList names;
     const bool dampingAtTrip1Lower = codec::Has_Damping(model);
+    bool bracketed = false;
     for (int trip = 1; trip <= 2; ++trip) {
         const bool upperOutside = plan.tripOutside[size_t(2 * trip - 2)];
         const bool lowerOutside = plan.tripOutside[size_t(2 * trip - 1)];
         if (trip == 1 && lowerOutside && dampingAtTrip1Lower) {
-            names << resText(250).arg(1) + QStringLiteral(" (") + resText(241) + QStringLiteral(")");
+            names << trip1LowerWithDamping();
+            bracketed = true;
             if (upperOutside)
                 names << resText(249).arg(1);
         } else if (upperOutside || lowerOutside) {
             names << resText(223) + QStringLiteral(" ") + QString::number(trip);
         }
     }
-    return resText(msgTripsLeft) + names.join(QStringLiteral(", "));
+    return resText(bracketed ? msgTripsLeft : msgTripsLeftNoBrackets) + names.join(QStringLiteral(", "));
 }
 
 std::optional<codec::ProgrammingPlan> &planStore()
@@ -374,6 +386,11 @@ void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceI
     // moved could never be programmed again. The run leaves them as the device holds them.
     if (codec::Has_Trips(id.Classe_Disp) && plan.tripsLeft())
         platform::MsgBox(tripsLeftText(plan, id.Modello_Disp), platform::IconExclamation | platform::ButtonsOk);
+    // The damping is written over the high byte of trip 1's lower point: that point reads back
+    // as the damping leaves it, not as the window holds it.
+    if (plan.trip1LowerUnderDamping)
+        platform::MsgBox(resText(msgTripChangedBySetting) + trip1LowerWithDamping(),
+                         platform::IconExclamation | platform::ButtonsOk);
 
     if (plan.dampingLimitMessage)
         platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::ButtonsOk);

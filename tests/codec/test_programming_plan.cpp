@@ -970,3 +970,100 @@ TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea)
 
 } // namespace
 } // namespace codec
+
+namespace codec {
+namespace {
+
+// A model-13 break-level list with no entry chosen (the families that offer no levels) chooses
+// nothing: address 12 receives the level read, as it was.
+TEST(ProgrammingPlan, ABreakLevelListWithNoEntryKeepsTheLevelRead)
+{
+    for (std::int16_t family : {1, 2, 3, 4})
+        for (std::int16_t klass : {9, 10})
+            for (int level : {kLivelloBrkNone, kLivelloBrkVoltage, kLivelloBrkCurrent, 0x25}) {
+                ProgrammingRequest r = Sample_Request();
+                r.id = DeviceIdentity{family, klass, 0, kModel13};
+                r.valore_damp = 2.5;
+                r.lev_brk_856 = -1;
+                r.Livello_Brk = static_cast<std::int16_t>(level);
+                const std::string where = "family " + std::to_string(family) + " class " + std::to_string(klass)
+                                          + " level " + std::to_string(level);
+                const ProgrammingPlan plan = Plan_Programming(r);
+                ASSERT_FALSE(plan.error) << where;
+                EXPECT_EQ(Image(plan.writes)[kAddrLivelloBrk], level) << where;
+                EXPECT_EQ(plan.Livello_Brk, level) << where;
+                // A chosen entry still decides the level.
+                r.lev_brk_856 = 0;
+                EXPECT_EQ(Image(Plan_Programming(r).writes)[kAddrLivelloBrk], kLivelloBrkNone) << where;
+                r.lev_brk_856 = 1;
+                EXPECT_EQ(Image(Plan_Programming(r).writes)[kAddrLivelloBrk], kLivelloBrkCurrent) << where;
+            }
+}
+
+// Models 12 and 13 write the damping over the high byte of trip 1's lower word: the plan says
+// when the transmitter will hold that word otherwise than computed.
+TEST(ProgrammingPlan, SaysWhenTheDampingChangesTrip1Lower)
+{
+    for (std::int16_t model : {kModel12, kModel13}) {
+        SCOPED_TRACE("model " + std::to_string(model));
+        ProgrammingRequest r = Sample_Request();
+        r.id = DeviceIdentity{4, 10, 0, model};
+        r.trips = TripSettings{TripPoints{800, 776, 120, 100}, 20, 0};
+        r.valore_damp = 0.0;
+        const ProgrammingPlan typed = Plan_Programming(r);
+        ASSERT_FALSE(typed.error) << typed.error->name;
+        ASSERT_FALSE(typed.tripsLeft());
+        const int high = static_cast<std::uint16_t>(typed.Soglia_Raw[1]) >> 8;
+        ASSERT_NE(high, 0);
+        EXPECT_TRUE(typed.trip1LowerUnderDamping);
+        // Model 12 sends its damping in a frame of its own, after the buffer.
+        EXPECT_EQ(typed.dampingFrame ? *typed.dampingFrame : Image(typed.writes)[226], 0);
+
+        // A damping whose count is the word's high byte leaves the word as computed.
+        r.valore_damp = high * Damping_Step(model);
+        if (high < (model == kModel13 ? 255 : 101)) {
+            const ProgrammingPlan same = Plan_Programming(r);
+            ASSERT_FALSE(same.error);
+            EXPECT_FALSE(same.trip1LowerUnderDamping);
+        }
+
+        // A damping beyond its limits is not written: the word's own high byte stays.
+        r.valore_damp = 31.0;
+        const ProgrammingPlan beyond = Plan_Programming(r);
+        ASSERT_FALSE(beyond.error);
+        ASSERT_TRUE(beyond.dampingLimitMessage);
+        EXPECT_FALSE(beyond.trip1LowerUnderDamping);
+
+        // Trip 1 lower outside the range is named by the trips left; trip 2 outside leaves the
+        // words as read, whose high byte the damping changes all the same.
+        r.valore_damp = 2.4;
+        r.Soglia_Raw = {2500, 1100, 1200, 1000};
+        r.trips.points.Soglia1_Bassa = -50;
+        const ProgrammingPlan lowerOutside = Plan_Programming(r);
+        ASSERT_FALSE(lowerOutside.error);
+        EXPECT_TRUE(lowerOutside.tripOutside[1]);
+        EXPECT_FALSE(lowerOutside.trip1LowerUnderDamping);
+        r.trips.points.Soglia1_Bassa = 776;
+        r.trips.points.Soglia2_Alta = 1300;
+        const ProgrammingPlan trip2Outside = Plan_Programming(r);
+        ASSERT_FALSE(trip2Outside.error);
+        ASSERT_TRUE(trip2Outside.tripsLeft());
+        EXPECT_TRUE(trip2Outside.trip1LowerUnderDamping); // 1100 has high byte 4
+        r.Soglia_Raw[1] = static_cast<std::int16_t>(std::nearbyint(2.4 / Damping_Step(model)) * 256 + 0x4C);
+        EXPECT_FALSE(Plan_Programming(r).trip1LowerUnderDamping);
+    }
+
+    // Other models keep no damping there, and class 9 has no trips.
+    for (DeviceIdentity id : {DeviceIdentity{4, 10, 0, 0}, DeviceIdentity{4, 9, 0, kModel12}}) {
+        ProgrammingRequest r = Sample_Request();
+        r.id = id;
+        r.trips = TripSettings{TripPoints{800, 776, 120, 100}, 20, 0};
+        r.valore_damp = 0.0;
+        const ProgrammingPlan plan = Plan_Programming(r);
+        ASSERT_FALSE(plan.error);
+        EXPECT_FALSE(plan.trip1LowerUnderDamping) << id.Classe_Disp << "/" << id.Modello_Disp;
+    }
+}
+
+} // namespace
+} // namespace codec

@@ -19,7 +19,7 @@
 
 namespace {
 
-enum class Edit { None, Filter, OutputLower, Trip1Upper, PointCells };
+enum class Edit { None, Filter, OutputLower, Trip1Upper, PointCells, Trip1Lower };
 
 struct Row {
     const char *name;
@@ -56,6 +56,8 @@ struct Row {
     bool savesNothing = false;
     // The custom tables of a custom row; the sample tables when none.
     const images::CustomTables *tables = nullptr;
+    // The one box the edited save shows, answered OK; none when empty.
+    const char *editNotice = nullptr;
 };
 
 constexpr int kReverse = 0x40;
@@ -341,6 +343,46 @@ std::string listed(const std::set<int> &addresses)
         s += std::to_string(a) + " ";
     return s.empty() ? "none" : s;
 }
+
+// Model 13 on a family that offers no break-level list: the transmitter holds the level
+// (address 12) and, on class 10, the trips that another program wrote.
+template <int level> void breakLevelElsewhere(sim::Memory &m, const Row &r)
+{
+    if (r.klass == 10)
+        putTripWords(m, r, {0.70 * r.inMax, 0.65 * r.inMax, 0.20 * r.inMax, 0.15 * r.inMax});
+    m[12] = uint8_t(level);
+}
+
+// Trips another program wrote on a model with the damping in trip 1's lower word: that word's
+// high byte is the damping it holds.
+void tripsOverDampingElsewhere(sim::Memory &m, const Row &r)
+{
+    putTripWords(m, r, {70, 65, 20, 15});
+}
+
+// A type K transmitter of class 10, 0..1200 degrees C on 4..20 mA, whose trip 1 lower point
+// is edited.
+Row trip1LowerEditRow(const char *name, int family, int model, int outputCode, const char *notice)
+{
+    return {.name = name,
+            .family = family,
+            .klass = 10,
+            .code = 1,
+            .flags = 0x03,
+            .confAdc = 32,
+            .outputCode = outputCode,
+            .inMin = 0,
+            .inMax = 1200,
+            .outLow = 4,
+            .outHigh = 20,
+            .edit = Edit::Trip1Lower,
+            .model = model,
+            .editNotice = notice};
+}
+
+constexpr const char *kTrip1LowerUnderDamping =
+    "Trip programmed but not kept as set: the setting in brackets, stored at the same address, changes it: Trip 1 "
+    "low (Damping)";
 
 const Row rows[] = {
     // Regulators on both classes and in both directions: the shifted ends must come back as
@@ -764,6 +806,63 @@ const Row rows[] = {
                .outLow = 4,
                .outHigh = 20},
               current4to20, customCurrentTables),
+    // Model 13 on families 1, 2 and 4 has no break-level list to choose from: the level the
+    // transmitter holds goes back as read ("none", and the levels beside it).
+    elsewhere({"Family4_model13_break_level_none_class9", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::None,
+               false, 13},
+              2, breakLevelElsewhere<0>),
+    elsewhere({"Family4_model13_break_level_none_class10", 4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false,
+               Edit::None, false, 13},
+              2, breakLevelElsewhere<0>),
+    elsewhere({"Family4_model13_break_level_current_class10", 4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false,
+               Edit::None, false, 13},
+              2, breakLevelElsewhere<0x6E>),
+    elsewhere({"Family4_model13_break_level_voltage_volts_out", 4, 9, 36, 0x00, 7, 1, 0, 100, 0, 10, 0, 0, false,
+               Edit::None, false, 13},
+              2, breakLevelElsewhere<0x4E>),
+    elsewhere({"Family2_model13_break_level_none_class10", 2, 10, 21, 0x05, 32, 0, 0, 100, 4, 20, 0, 0, false,
+               Edit::None, false, 13},
+              2, breakLevelElsewhere<0>),
+    elsewhere({"Family3_model13_break_level_none_class10", 3, 10, 21, 0x05, 32, 1, 0, 100, 4, 20, 0, 0, false,
+               Edit::None, false, 13},
+              2, breakLevelElsewhere<0>),
+    // Trips inside the range on models 12 and 13, trip 1's lower word holding the damping in
+    // its high byte as the transmitter keeps it: an unchanged save says nothing of them.
+    elsewhere({.name = "Model12_trips_inside_trip1_lower_holds_the_damping",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x05,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 100,
+               .outLow = 4,
+               .outHigh = 20,
+               .model = 12,
+               .tripsShown = std::array<double, 4>{70, 65, 20, 15}},
+              2, tripsOverDampingElsewhere),
+    elsewhere({.name = "Model13_trips_inside_trip1_lower_holds_the_damping",
+               .family = 3,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x05,
+               .confAdc = 32,
+               .outputCode = 1,
+               .inMin = 0,
+               .inMax = 100,
+               .outLow = 4,
+               .outHigh = 20,
+               .model = 13,
+               .tripsShown = std::array<double, 4>{70, 65, 20, 15}},
+              2, tripsOverDampingElsewhere),
+    // Trip 1's lower point edited: models 12 and 13 write the damping over its high byte, so
+    // the point cannot be stored as typed and a box says so before anything is sent; model 0
+    // stores it as typed.
+    trip1LowerEditRow("Edit_trip1_lower_model12", 4, 12, 2, kTrip1LowerUnderDamping),
+    trip1LowerEditRow("Edit_trip1_lower_model13", 3, 13, 1, kTrip1LowerUnderDamping),
+    trip1LowerEditRow("Edit_trip1_lower_model13_family4", 4, 13, 2, kTrip1LowerUnderDamping),
+    trip1LowerEditRow("Edit_trip1_lower_model0", 4, 0, 2, nullptr),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -786,9 +885,9 @@ protected:
 
     // Start in programming mode; the run ends with its own read-back. The row's notice, if it
     // has one, is the only box.
-    void program()
+    void program(bool edited = false)
     {
-        const char *notice = GetParam().saveNotice;
+        const char *notice = edited && GetParam().editNotice ? GetParam().editNotice : GetParam().saveNotice;
         p->Modo->at(1)->setValue(true);
         transmitter.clearFrames();
         if (notice)
@@ -910,6 +1009,14 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Alta + 5;
             allowed = {223, 224}; // trip 1 upper switching point, low byte first
             break;
+        case Edit::Trip1Lower:
+            // Well under trip 1's upper point, in another high byte of the output count.
+            ed.tripPoints.Soglia1_Bassa = float(r.inMin + 0.10 * (r.inMax - r.inMin));
+            // Models 12 and 13 keep the damping in the word's high byte: it stays.
+            allowed = {225};
+            if (r.model != 12 && r.model != 13)
+                allowed.insert(226);
+            break;
         case Edit::PointCells: {
             // One sensor cell and one junction cell typed in the points window: those two
             // points take the typed values, every other point stays as read.
@@ -925,7 +1032,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         }
         }
 
-        ASSERT_NO_FATAL_FAILURE(program());
+        ASSERT_NO_FATAL_FAILURE(program(r.edit != Edit::None));
         const std::set<int> changed = changedAddresses(written, transmitter.memory());
         if (r.edit == Edit::None) {
             EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
@@ -939,6 +1046,17 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_TRUE(changed.count(16) || changed.count(17) || changed.count(18)) << listed(changed);
             EXPECT_TRUE(changed.count(written[4]) || changed.count(written[4] + 1) || changed.count(written[4] + 2))
                 << listed(changed);
+        }
+        if (r.edit == Edit::Trip1Lower) {
+            // The read-back shows what the transmitter holds: the point as typed, or on models
+            // 12 and 13 as the damping in its high byte leaves it.
+            const auto [countP, countQ] = endCounts(r);
+            const double perCount = std::fabs((r.inMax - r.inMin) / (countQ - countP));
+            const double typed = r.inMin + 0.10 * (r.inMax - r.inMin);
+            if (r.model == 12 || r.model == 13)
+                EXPECT_GT(std::fabs(ed.tripPoints.Soglia1_Bassa - typed), 100 * perCount);
+            else
+                EXPECT_NEAR(ed.tripPoints.Soglia1_Bassa, typed, perCount);
         }
         if (r.edit == Edit::OutputLower) {
             // The first output point is the lower end itself.
@@ -996,5 +1114,86 @@ TEST_F(AppendedPointWindow, ShowsTheFourUserPoints)
         points.grab().save(QString::fromLocal8Bit(qgetenv("TARVION_SHOW_POINTS")));
     }
 }
+
+} // namespace
+
+namespace {
+
+// A transmitter that holds the temperature difference: the read-back cannot show its output
+// range as the transmitter holds it. The first input the user chooses shows the output's
+// default, which is what the run then writes.
+struct UnlistedThenChosen {
+    const char *name;
+    int klass;
+    int outputCode;
+    double outLow, outHigh; // what the transmitter's output is
+    double misreadLow;      // what the read-back makes of the lower end
+    const char *shownMax, *shownMin;
+};
+
+class ChosenAfterTheUnlistedInput : public ProgramFixture, public ::testing::WithParamInterface<UnlistedThenChosen> {
+protected:
+    void TearDown() override
+    {
+        VideoForm().unload();
+        ProgramFixture::TearDown();
+    }
+};
+
+TEST_P(ChosenAfterTheUnlistedInput, ShowsAndWritesTheOutputsDefault)
+{
+    const UnlistedThenChosen &c = GetParam();
+    Row row = unlistedInput(c.name, c.klass);
+    row.outputCode = c.outputCode;
+    row.outLow = c.outLow;
+    row.outHigh = c.outHigh;
+    sim::Memory m = buildImage(row);
+    // The output table of this input holds no output counts: its first point, which the
+    // read-back takes for the lower end's count, reads as another output.
+    images::putFloat24(m, m[3], images::outputCount(images::putOutputCalibration(m, 4, c.outputCode), c.misreadLow));
+    transmitter.setMemory(m);
+    plugTransmitter({4, uint8_t(c.klass), 0, 0});
+    Program &p = load();
+    ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    EXPECT_NEAR(platform::CDbl(p.CtlRangeOut->TextMinP()), c.misreadLow, 0.01);
+    p.Modo->at(1)->setValue(true);
+
+    // Start refuses the input no list offers.
+    dialogs->answer(platform::AnswerOk);
+    p.Command1_Click();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text.toStdString(), kUnlistedInputNotice);
+    dialogs->clear();
+
+    p.Strumento->setListIndex(codec::List_Position(codec::InputKind::Rtd));
+    EXPECT_EQ(p.CtlRangeOut->TextMaxP().toStdString(), c.shownMax);
+    EXPECT_EQ(p.CtlRangeOut->TextMinP().toStdString(), c.shownMin);
+    // Only the first choice: after it the range is the user's.
+    p.CtlRangeOut->setTextMinP(QStringLiteral("5"));
+    p.Strumento->setListIndex(codec::List_Position(codec::InputKind::Thermocouple));
+    EXPECT_EQ(p.CtlRangeOut->TextMinP().toStdString(), "5");
+    p.CtlRangeOut->setTextMinP(QString::fromLatin1(c.shownMin));
+    // Trips inside the thermocouple's range, as the user sets them for the new input.
+    state::editor().tripPoints = {800, 780, 120, 100};
+
+    transmitter.clearFrames();
+    p.Command1_Click();
+    ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    ASSERT_TRUE(lastJobOutcome().readBack);
+    // The read-back of the thermocouple shows the output the run wrote, in its own format.
+    EXPECT_EQ(transmitter.byte(10), 1);
+    auto readBack = [](const char *v) {
+        return platform::Format(platform::CDbl(QString::fromLatin1(v)), QStringLiteral("####0.###")).toStdString();
+    };
+    EXPECT_EQ(p.CtlRangeOut->TextMaxP().toStdString(), readBack(c.shownMax));
+    EXPECT_EQ(p.CtlRangeOut->TextMinP().toStdString(), readBack(c.shownMin));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChosenAfterTheUnlistedInput,
+                         ::testing::Values(UnlistedThenChosen{"Current_class9", 9, 2, 4, 20, 10.907, "20", "4"},
+                                           UnlistedThenChosen{"Current_class10", 10, 2, 4, 20, 10.907, "20", "4"},
+                                           UnlistedThenChosen{"Current_0_20_class9", 9, 2, 0, 20, 10.907, "20", "4"},
+                                           UnlistedThenChosen{"Voltage_class9", 9, 1, 0, 10, 5.5, "10", "0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

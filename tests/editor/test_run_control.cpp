@@ -408,6 +408,8 @@ struct TripsLeft {
     const char *name;
     float trip1Upper, trip1Lower, trip2Upper, trip2Lower; // the range as read is 0..1200
     const char *text;
+    bool italian = false;
+    int16_t model = 0; // 12 and 13 keep the damping in trip 1's lower word
 };
 
 class ProgramTripsLeft : public ProgramStart, public ::testing::WithParamInterface<TripsLeft> {};
@@ -417,6 +419,13 @@ TEST_P(ProgramTripsLeft, TheRunGoesOnAndNamesThem)
     const TripsLeft &c = GetParam();
     ASSERT_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 1200);
     programMode();
+    if (c.model) {
+        // The damping the window holds (0) is what the transmitter holds over trip 1's lower word.
+        state::editor().id.Modello_Disp = c.model;
+        transmitter.setByte(226, 0);
+    }
+    if (c.italian)
+        state::shell().Offset_Lingua = 0;
     auto &ed = state::editor();
     ed.tripPoints.Soglia1_Alta = c.trip1Upper;
     ed.tripPoints.Soglia1_Bassa = c.trip1Lower;
@@ -448,12 +457,96 @@ TEST_P(ProgramTripsLeft, TheRunGoesOnAndNamesThem)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramTripsLeft,
     ::testing::Values(
+        // The words on the brackets only where a name carries them.
         TripsLeft{"TripOneOutside", 1300, 1250, 100, 90,
-                  "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the same "
-                  "address). Outside the input range: Trip 1"},
+                  "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1"},
         TripsLeft{"BothTripsOutside", 100, -1, 1200.5f, 190,
+                  "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1, Trip 2"},
+        TripsLeft{"BothTripsOutside_Italian", 100, -1, 1200.5f, 190,
+                  "Soglie non programmate, il dispositivo tiene quelle che aveva. Fuori dal range di ingresso: "
+                  "Soglia 1, Soglia 2",
+                  true},
+        TripsLeft{"Trip1LowerOutside_model12", 100, -1, 100, 90,
                   "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the same "
-                  "address). Outside the input range: Trip 1, Trip 2"}),
+                  "address). Outside the input range: Trip 1 low (Damping)",
+                  false, 12},
+        TripsLeft{"BothTripsOutside_model12_Italian", 1300, -1, 1200.5f, 190,
+                  "Soglie non programmate, il dispositivo tiene quelle che aveva (tra parentesi, un'impostazione "
+                  "memorizzata allo stesso indirizzo). Fuori dal range di ingresso: Soglia 1 bassa (Smorzamento), "
+                  "Soglia 1 alta, Soglia 2",
+                  true, 12}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Models 12 and 13 write the damping over the high byte of trip 1's lower word: a lower point
+// inside the range that the damping changes is named before anything is sent, and the run
+// goes on. A damping that is the word's own high byte changes nothing and says nothing.
+struct Trip1UnderDamping {
+    const char *name;
+    int16_t model;
+    bool italian;
+    bool dampingIsTheHighByte;
+    const char *text; // nullptr: no box
+};
+
+class ProgramTrip1UnderDamping : public ProgramStart, public ::testing::WithParamInterface<Trip1UnderDamping> {};
+
+TEST_P(ProgramTrip1UnderDamping, NamesTheTripWithTheDamping)
+{
+    const Trip1UnderDamping &c = GetParam();
+    programMode();
+    auto &ed = state::editor();
+    ed.id.Modello_Disp = c.model;
+    if (c.italian)
+        state::shell().Offset_Lingua = 0;
+    // The trips as read (800/780 and 120/100 degrees C on 0..1200) stay inside the range.
+    const int high = state::codec().Soglia_Raw[1] >> 8;
+    ASSERT_GT(high, 0);
+    const double step = c.model == 13 ? 0.1 : 0.3;
+    p->valore_damp->setText(platform::CStr(c.dampingIsTheHighByte ? high * step : 0.0));
+    if (c.text)
+        dialogs->answer(AnswerOk);
+
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 1);
+    if (c.text) {
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, QString::fromUtf8(c.text));
+    } else {
+        EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    }
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(lastJobOutcome().readBack);
+    EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
+    // The read-back shows trip 1's lower point as the transmitter holds it: model 0 keeps no
+    // damping there.
+    const bool keptAsSet = c.dampingIsTheHighByte || c.model == 0;
+    EXPECT_EQ(transmitter.byte(226), keptAsSet ? high : 0);
+    const double lower = ed.tripPoints.Soglia1_Bassa;
+    if (keptAsSet)
+        EXPECT_NEAR(lower, 780, 0.5);
+    else
+        EXPECT_LT(lower, 0);
+}
+
+constexpr const char *kUnderDampingEnglish =
+    "Trip programmed but not kept as set: the setting in brackets, stored at the same address, changes it: Trip 1 "
+    "low (Damping)";
+constexpr const char *kUnderDampingItalian =
+    "Soglia programmata ma non tenuta come impostata: l'impostazione tra parentesi, memorizzata allo stesso "
+    "indirizzo, la cambia: Soglia 1 bassa (Smorzamento)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramTrip1UnderDamping,
+    ::testing::Values(Trip1UnderDamping{"Model12", 12, false, false, kUnderDampingEnglish},
+                      Trip1UnderDamping{"Model13_Italian", 13, true, false, kUnderDampingItalian},
+                      Trip1UnderDamping{"Model12_damping_is_the_high_byte", 12, false, true, nullptr},
+                      Trip1UnderDamping{"Model13_damping_is_the_high_byte", 13, true, true, nullptr},
+                      Trip1UnderDamping{"Model0", 0, false, false, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -413,8 +413,13 @@ TEST_F(ProgrammingRun, ModelTwelveDampingGoesInAFrameAfterTheBuffer)
     identity(4, 10, 0, 12);
     auto w = window();
     w.dampingText = QStringLiteral("30");
+    // The damping goes over the high byte of trip 1's lower point, which the run says.
+    dialogs->answer(platform::AnswerOk);
     Args a;
     EXPECT_EQ(run(a, w), runDone);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_TRUE(dialogs->boxes()[0].text.endsWith(QStringLiteral(": Trip 1 low (Damping)")))
+        << dialogs->boxes()[0].text.toStdString();
     // 30 s of damping is byte 100 on model 12; its frame comes last, after the image and
     // before the two "$FPxx".
     const auto sent = fromLastPR(transmitter.frames());
