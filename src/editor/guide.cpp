@@ -6,6 +6,7 @@
 #include "state/texts.h"
 
 #include <QAbstractScrollArea>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -91,11 +92,17 @@ QWidget *stepEnables(Program &p, int step)
     }
 }
 
-// A range control takes the focus in its upper box, as a click on the control would.
+// A range control takes the focus in its upper box, as a click on the control would. An
+// option of a group takes it on the group's chosen option, where Tab enters the group, so that
+// Space there keeps the choice (the option itself while none is chosen).
 QWidget *focusWidget(QWidget *control)
 {
     if (auto *range = qobject_cast<CtlRange *>(control))
         return range->TextMax;
+    if (auto *option = qobject_cast<QRadioButton *>(control))
+        if (QButtonGroup *group = option->group())
+            if (QAbstractButton *chosen = group->checkedButton())
+                return chosen;
     return control;
 }
 
@@ -306,6 +313,9 @@ void putButtonsAfter(Program &p, QWidget *control)
 {
     if (!control)
         return;
+    // After the option of a group that takes the focus.
+    if (qobject_cast<QRadioButton *>(control))
+        control = focusWidget(control);
     // A range control hands the focus to its upper box, so Qt would put the buttons right
     // after that box: they go after the last part of the control that takes the focus (Qt
     // orders nothing after a part that takes none).
@@ -389,9 +399,13 @@ void Program::buildGuidePanel()
 
     cmdOK->Click = [this] { cmdOK_Click(); };
     CmdAnnulla->Click = [this] { CmdAnnulla_Click(); };
-    // While the panel shows, Return is its Next and Escape its Cancel; hidden, they leave
-    // both keys alone. Return on any focused button of the window presses that button.
+    // While the panel shows, Return is its Next (End at the last step) and Escape its Cancel,
+    // also on a step's control that is a button: Return walking the steps must not flip the
+    // unit, the output direction or the break, nor start a run at the last step (Space still
+    // presses the focused button). Return on the panel's own buttons presses them. Hidden,
+    // the panel leaves both keys alone, and Return presses the window's focused button.
     useDialogKeys(cmdOK, CmdAnnulla);
+    pressFocusedButtonsOnlyIn(OperGuid);
     WizTime->Tick = [this] { WizTime_Timer(); };
 }
 

@@ -10,6 +10,7 @@
 #include "state/state.h"
 #include "state/texts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,6 +51,28 @@ platform::Label *rowNumber(QWidget *parent, int row)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6);
     return l;
+}
+
+// A locked cell takes no typing; it is also out of the Tab chain and looks it, greyed as a
+// control that takes no input, so no row beyond the count looks like a box to type in.
+void lockCell(platform::TextBox *cell, bool locked)
+{
+    cell->setLocked(locked);
+    cell->setEnabled(!locked);
+}
+
+// The page a key turns to, as the desktop's tabbed dialogs take it: Ctrl+Tab and Ctrl+PgDn the
+// next, Ctrl+Shift+Tab and Ctrl+PgUp the previous; 0 for any other key.
+int pageStep(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_PageDown))
+        return 1;
+    if (mods == Qt::ControlModifier && key.key() == Qt::Key_PageUp)
+        return -1;
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && (key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Tab))
+        return -1;
+    return 0;
 }
 
 } // namespace
@@ -192,23 +215,29 @@ void PerPunti::buildJunctionPage()
     v->addStretch();
 }
 
-// Tab order: the sensor cells row after row, then the junction cells.
+// Tab order: the tab strip, the sensor cells row after row, the sensor page's count, OK and
+// Annulla, then the junction cells and the junction count, and round to the strip. The page
+// behind is skipped, so from either page Tab reaches the strip, and through it the other page
+// and OK and Annulla.
 void PerPunti::chainCells()
 {
-    QWidget *previous = nullptr;
+    QWidget *previous = TabStrip1;
     auto chain = [&previous](QWidget *w) {
-        if (previous)
-            QWidget::setTabOrder(previous, w);
+        QWidget::setTabOrder(previous, w);
         previous = w;
     };
     for (int i = 0; i < pm::sensorRows; ++i) {
         chain(In_fisico[i]);
         chain(In_Volt[i]);
     }
+    chain(nPunti);
+    chain(Command1);
+    chain(Command2);
     for (int i = 0; i < pm::junctionRows; ++i) {
         chain(In_fisicoG[i]);
         chain(In_VoltG[i]);
     }
+    chain(nPuntiG);
 }
 
 void PerPunti::connectHandlers()
@@ -251,6 +280,24 @@ void PerPunti::connectHandlers()
     nPunti->setKeepsReturn(true);
     nPuntiG->setKeepsReturn(true);
     useDialogKeys(Command1, Command2);
+}
+
+// Keys that no control took: Ctrl+Tab and its kin turn the page (with one page they do
+// nothing) and put the focus on the page's first cell; the rest are the dialog's keys.
+void PerPunti::keyPressEvent(QKeyEvent *event)
+{
+    const int step = pageStep(*event);
+    if (step == 0) {
+        platform::Form::keyPressEvent(event);
+        return;
+    }
+    const int count = TabStrip1->count();
+    if (count > 1) {
+        TabStrip1->setSelectedIndex((TabStrip1->SelectedIndex() + step + count) % count);
+        if (!junctionPageShown())
+            In_fisico[0]->SetFocus();
+    }
+    event->accept();
 }
 
 bool PerPunti::eventFilter(QObject *watched, QEvent *event)
@@ -327,16 +374,16 @@ void PerPunti::fillFromTables()
         In_Volt[i]->setText(filled ? platform::CStrSingle(ed.Punti_Ingresso[i]) : QString());
         N_Punti[i]->setCaption(QString::number(i + 1));
         setNumberLabel(N_Punti[i], false);
-        In_fisico[i]->setLocked(true);
-        In_Volt[i]->setLocked(true);
+        lockCell(In_fisico[i], true);
+        lockCell(In_Volt[i], true);
         if (i < pm::junctionRows) {
             const bool filledG = !o.empty && i < o.junctionCount;
             In_fisicoG[i]->setText(filledG ? platform::CStrSingle(ed.Giunto_Fisico[i]) : QString());
             In_VoltG[i]->setText(filledG ? platform::CStrSingle(ed.Giunto_Ingresso[i]) : QString());
             N_PuntiG[i]->setCaption(QString::number(i + 1));
             setNumberLabel(N_PuntiG[i], false);
-            In_fisicoG[i]->setLocked(true);
-            In_VoltG[i]->setLocked(true);
+            lockCell(In_fisicoG[i], true);
+            lockCell(In_VoltG[i], true);
         }
     }
     nPunti->setText(QString::number(o.userCount));
@@ -442,8 +489,8 @@ void PerPunti::Mostra_Punti()
         N_Punti[i]->show();
         In_fisico[i]->show();
         In_Volt[i]->show();
-        In_fisico[i]->setLocked(false);
-        In_Volt[i]->setLocked(false);
+        lockCell(In_fisico[i], false);
+        lockCell(In_Volt[i], false);
     }
     for (int i = std::max<int>(ed.Num_Punti, 0); i < pm::sensorRows; ++i) {
         In_fisico[i]->hide();
@@ -463,15 +510,21 @@ void PerPunti::Mostra_Giunto()
     const auto &ed = state::editor();
     for (int i = 0; i < pm::junctionRows; ++i) {
         setNumberLabel(N_PuntiG[i], true);
-        In_fisicoG[i]->setLocked(false);
-        In_VoltG[i]->setLocked(false);
+        lockCell(In_fisicoG[i], false);
+        lockCell(In_VoltG[i], false);
     }
     for (int i = std::max<int>(ed.Num_Punti_Giunto, 0); i < pm::junctionRows; ++i) {
         setNumberLabel(N_PuntiG[i], false);
-        In_fisicoG[i]->setLocked(true);
-        In_VoltG[i]->setLocked(true);
+        lockCell(In_fisicoG[i], true);
+        lockCell(In_VoltG[i], true);
     }
-    if (junctionPageShown())
+    if (!junctionPageShown())
+        return;
+    // A count applied as the focus leaves its box lets the focus go where the user sent it
+    // (Tab to the tab strip, say), unless the new count locked that row; the count's Enter
+    // and the turn of the page bring it to the first cell.
+    QWidget *goingTo = QApplication::focusWidget();
+    if (!leavingJunctionCount_ || !goingTo || goingTo == nPuntiG || !isAncestorOf(goingTo) || !goingTo->isEnabled())
         In_fisicoG[0]->SetFocus();
 }
 
@@ -521,8 +574,8 @@ void PerPunti::cellLostFocus(Column column, int row)
 void PerPunti::focusCell(Column column, int row)
 {
     platform::TextBox *box = cellAt(column, row);
-    // A hidden row cannot take the focus; the key then does nothing.
-    if (box && !box->isHidden())
+    // A hidden or locked row cannot take the focus; the key then does nothing.
+    if (box && !box->isHidden() && box->isEnabled())
         box->SetFocus();
 }
 
@@ -625,7 +678,10 @@ void PerPunti::nPuntiG_LostFocus()
         nPuntiG->setText(QStringLiteral("2"));
         return;
     }
-    if (applyJunctionCount() == Applied::NotACount) {
+    leavingJunctionCount_ = true;
+    const Applied applied = applyJunctionCount();
+    leavingJunctionCount_ = false;
+    if (applied == Applied::NotACount) {
         nPuntiG->setText(QStringLiteral("2"));
         nPuntiG->selectAllAndFocus();
     }

@@ -85,6 +85,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     enum class Column { Fisico, Volt, FisicoG, VoltG };
@@ -110,6 +111,8 @@ private:
     bool checkPhysicalPoints();
     void closeDialog();
 
+    // The junction count is being applied because the focus left its box.
+    bool leavingJunctionCount_ = false;
     unsigned black_ = 0x000000;
     unsigned greyed_ = 0xF0F0F0;
 };

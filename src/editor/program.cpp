@@ -180,9 +180,10 @@ void Program::buildProgrammingPanel()
     buildInputTypeFrame();
     buildInputOptionsFrame();
     CtlRangeIn = new CtlRange(Ingr);
+    // Each row in its layout's order, left to right, which is also its Tab order.
     buildOutputTypeFrame();
-    CtlRangeOut = new CtlRange(Ingr);
     buildOutputOptionsFrame();
+    CtlRangeOut = new CtlRange(Ingr);
     buildAdjustmentsFrame();
     reserveRangeWidths();
     fixListWidths();
@@ -228,7 +229,7 @@ void Program::buildInputOptionsFrame()
     // Ticked by design: the load captions it "internal", and the caption follows the box.
     Giunto[0]->setChecked(true);
     Custom = new platform::CheckBox(QStringLiteral("Custom"), Frame1);
-    Label22 = label(Frame1, QStringLiteral("CJC Offset"));
+    Label22 = label(Frame1);
     valore_offset_cjc = make<platform::TextBox>(Frame1);
     valore_offset_cjc->setText(QStringLiteral("0"));
     umis = squareButton(Frame1);
@@ -803,6 +804,7 @@ void Program::applyLanguageTexts()
     CtlRangeIn->setLTMaxp(resText(94));
     CtlRangeIn->setLTMinp(resText(95));
     SmChk->setCaption(resText(228));
+    Label22->setCaption(resText(242));
     Label7->setCaption(resText(88));
     Label6->setCaption(resText(107));
     Label4->setCaption(resText(159));

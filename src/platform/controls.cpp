@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -165,6 +166,36 @@ OptionButton::OptionButton(const QString &caption, QWidget *parent) : QRadioButt
         if (Click)
             Click();
     });
+    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            keepTabStopOnChoice();
+    });
+}
+
+void OptionButton::keepTabStopOnChoice()
+{
+    QList<QAbstractButton *> members;
+    if (QButtonGroup *own = group())
+        members = own->buttons();
+    else if (autoExclusive() && parentWidget())
+        for (QAbstractButton *b : parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            if (b->autoExclusive() && !b->group() && qobject_cast<QRadioButton *>(b))
+                members << b;
+    const auto chosen = std::find_if(members.begin(), members.end(), [](QAbstractButton *b) { return b->isChecked(); });
+    if (chosen == members.end())
+        return;
+    for (QAbstractButton *b : members) {
+        const Qt::FocusPolicy policy = b->focusPolicy();
+        b->setFocusPolicy(b == *chosen ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                       : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
+}
+
+void OptionButton::focusInEvent(QFocusEvent *event)
+{
+    // Qt gives the Tab stop to the focused option here; it goes back to the checked one.
+    QRadioButton::focusInEvent(event);
+    keepTabStopOnChoice();
 }
 
 void OptionButton::setValue(bool value)
@@ -241,6 +272,29 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
         if (!quiet_ && Change)
             Change();
     });
+    showSelection(false);
+}
+
+void TextBox::showSelection(bool shown)
+{
+    if (shown == selectionShown_)
+        return;
+    selectionShown_ = shown;
+    QPalette p = palette();
+    const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+    for (std::size_t i = 0; i < std::size(groups); ++i) {
+        const QPalette::ColorGroup g = groups[i];
+        if (shown) {
+            p.setBrush(g, QPalette::Highlight, highlight_[i]);
+            p.setBrush(g, QPalette::HighlightedText, highlightedText_[i]);
+        } else {
+            highlight_[i] = p.brush(g, QPalette::Highlight);
+            highlightedText_[i] = p.brush(g, QPalette::HighlightedText);
+            p.setBrush(g, QPalette::Highlight, Qt::transparent);
+            p.setBrush(g, QPalette::HighlightedText, p.brush(g, QPalette::Text));
+        }
+    }
+    setPalette(p);
 }
 
 void TextBox::setText(const QString &text)
@@ -328,6 +382,7 @@ bool movesBetweenControls(const QFocusEvent *event, const QWidget *box)
 
 void TextBox::focusInEvent(QFocusEvent *event)
 {
+    showSelection(true);
     QLineEdit::focusInEvent(event);
     if (GotFocus && movesBetweenControls(event, this))
         GotFocus();
@@ -335,6 +390,7 @@ void TextBox::focusInEvent(QFocusEvent *event)
 
 void TextBox::focusOutEvent(QFocusEvent *event)
 {
+    showSelection(false);
     QLineEdit::focusOutEvent(event);
     if (LostFocus && movesBetweenControls(event, this))
         LostFocus();

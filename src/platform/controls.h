@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -128,6 +129,14 @@ public:
             setText(caption);
     }
     Handler Click;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    // Tab enters a group of options on its checked one, as on the desktop (the arrows move
+    // within the group); with none checked, Qt's rule stands: the one focused last.
+    void keepTabStopOnChoice();
 };
 
 class OptionArray {
@@ -203,8 +212,14 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // A box shows its selection only while it has the focus, as the desktop's text boxes do,
+    // so that one focus mark shows at a time; the selection itself stays (SelStart, SelLength).
+    void showSelection(bool shown);
+
     bool quiet_ = false;
     bool keepsReturn_ = false;
+    bool selectionShown_ = true;
+    std::array<QBrush, 3> highlight_{}, highlightedText_{};
 };
 
 // Multi-line text (the device name, the summary box and the guided procedure's hint). Its

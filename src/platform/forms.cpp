@@ -136,6 +136,14 @@ bool Form::pressForKey(CommandButton *button)
     return true;
 }
 
+bool Form::focusedTakesReturn(const CommandButton *focused) const
+{
+    if (!returnGroup_ || returnGroup_->isAncestorOf(focused))
+        return true;
+    const CommandButton *byDefault = defaultButton_;
+    return !byDefault || !byDefault->isEnabled() || !byDefault->isVisibleTo(this);
+}
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
     // Reached when the focused control left the key alone.
@@ -149,7 +157,7 @@ void Form::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter: {
         // Of a window placed inside another, its own buttons.
         auto *focused = qobject_cast<CommandButton *>(focusWidget());
-        if (focused && isAncestorOf(focused))
+        if (focused && isAncestorOf(focused) && focusedTakesReturn(focused))
             focused->click();
         else if (!pressForKey(defaultButton_))
             break;

@@ -48,6 +48,12 @@ public:
     // controls leave alone. Such a window shows its focus from its first showing, as after a
     // Tab, since Return acts on it.
     void useDialogKeys(CommandButton *defaultButton, CommandButton *cancelButton);
+    // While the default button shows, Return presses a focused button only when it lies in
+    // `group` (the default button's own row); on any other button Return is the default
+    // button's too, so a button the window points the user at (one that flips a setting or
+    // starts a job) is worked by Space or a click, never by a Return meant to move on. While
+    // the default button does not show, Return presses the focused button as before.
+    void pressFocusedButtonsOnlyIn(QWidget *group) { returnGroup_ = group; }
 
     // Runs once, when the window is created through its FormInstance.
     virtual void Form_Load() {}
@@ -74,10 +80,12 @@ protected:
 
 private:
     bool pressForKey(CommandButton *button);
+    bool focusedTakesReturn(const CommandButton *focused) const;
 
     bool dialogKeys_ = false;
     QPointer<CommandButton> defaultButton_;
     QPointer<CommandButton> cancelButton_;
+    QPointer<QWidget> returnGroup_;
     int modalDepth_ = 0;
     bool unloaded_ = false;
     bool centreWhenShown_ = false;

@@ -63,12 +63,25 @@ void Toolbar::press(const QString &key)
         a->trigger();
 }
 
-MenuItem::MenuItem(const QString &caption, QObject *parent) : QAction(caption, parent)
+MenuItem::MenuItem(const QString &caption, QObject *parent) : QAction(caption, parent), caption_(caption)
 {
     connect(this, &QAction::triggered, this, [this] {
         if (Click)
             Click();
     });
+}
+
+void MenuItem::setCaption(const QString &caption)
+{
+    caption_ = caption;
+    // A menu shows what follows a tab in an item's text as the item's key.
+    setText(keyShown_.isEmpty() ? caption : caption + QLatin1Char('\t') + keyShown_.toString(QKeySequence::NativeText));
+}
+
+void MenuItem::setKeyShown(const QKeySequence &keys)
+{
+    keyShown_ = keys;
+    setCaption(caption_);
 }
 
 void MenuItem::press()

@@ -41,11 +41,21 @@ class MenuItem : public QAction {
     Q_OBJECT
 public:
     explicit MenuItem(const QString &caption, QObject *parent = nullptr);
-    QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    QString Caption() const { return caption_; }
+    void setCaption(const QString &caption);
+    // Shows beside the caption, as desktop menus show an item's key, the key of the toolbar
+    // button that runs the same command. The item takes no key itself: the button's is the
+    // command's one key, which the button's rules govern (a disabled button or bar takes none).
+    // The key's text is taken again at every caption, in the toolkit's language of the moment.
+    void setKeyShown(const QKeySequence &keys);
+    QKeySequence keyShown() const { return keyShown_; }
     // Runs Click as a choice by the user would (nothing when disabled or hidden).
     void press();
     std::function<void()> Click;
+
+private:
+    QString caption_;
+    QKeySequence keyShown_;
 };
 
 // The menu bar's keys while its window is active: F10 opens its first menu that can open, and

@@ -11,6 +11,7 @@
 #include "state/texts.h"
 
 #include <QGridLayout>
+#include <QShowEvent>
 
 using state::resText;
 
@@ -71,6 +72,7 @@ void recaptionProgram(Program &p)
     p.Giunto[0]->setCaption(resText(91));
     p.Linear->setCaption(resText(102));
     p.SmChk->setCaption(resText(228));
+    p.Label22->setCaption(resText(242));
     p.Modo->at(0)->setCaption(resText(103));
     p.Modo->at(1)->setCaption(resText(104));
     // The temperature captions whatever the kind; a read applied again below replaces them.
@@ -131,6 +133,16 @@ Language::Language(QWidget *parent) : platform::Form(parent)
     Command5->Click = [this] { Command5_Click(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
     useDialogKeys(nullptr, Command5);
+}
+
+// Command5 only hides the window, so it keeps its focus between showings. Each showing starts
+// with the focus on the first button, as the first showing does; else after Tab to Exit and
+// Escape the next showing's Return would close the window without a choice.
+void Language::showEvent(QShowEvent *event)
+{
+    platform::Form::showEvent(event);
+    if (!event->spontaneous())
+        Command1->setFocus(Qt::OtherFocusReason);
 }
 
 void Language::Form_Load()

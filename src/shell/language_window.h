@@ -28,6 +28,9 @@ public:
     int16_t Fotogramma = 6; // icon the next animation tick shows, 6 to 10
     int Passo_Lingua = 0;   // step between the two languages' text ids
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void choose(int16_t index);
 };

@@ -32,11 +32,12 @@
 namespace {
 
 // The toolbar in the order of its buttons: key, picture, whether the picture is a bitmap
-// (else an icon), the tooltip's text id, how many separators stand before the button, and
-// its shortcut. The toolbar is no Tab stop, so the shortcut is the keyboard's way to each
-// command ("connect" and the guided procedure have no menu item). The menus carry no
-// accelerators or shortcuts in either language, the keys are the desktop's usual ones where
-// it has one, and none is a key a control of the window uses (F4 opens a list).
+// (else an icon), the tooltip's text id, how many separators stand before the button, its
+// shortcut, and the menu item that runs the same command. The toolbar is no Tab stop, so the
+// shortcut is the keyboard's way to each command ("connect" and the guided procedure have no
+// menu item). The menus carry no accelerators in either language; the item of a command shows
+// its button's key. The keys are the desktop's usual ones where it has one, and none is a key
+// a control of the window uses (F4 opens a list).
 struct ToolbarButton {
     const char *key;
     int picture;
@@ -44,17 +45,18 @@ struct ToolbarButton {
     int tip;
     int separatorsBefore;
     QKeyCombination shortcut;
+    platform::MenuItem *Misura::*sameCommand;
 };
 
 constexpr ToolbarButton toolbarButtons[] = {
-    {"apri", 23, true, 59, 1, Qt::CTRL | Qt::Key_O},
-    {"salva", 25, true, 60, 1, Qt::CTRL | Qt::Key_S},
-    {"start", 28, true, 65, 2, QKeyCombination(Qt::Key_F9)},
-    {"stop", 29, false, 66, 1, Qt::SHIFT | Qt::Key_F9},
-    {"txrx", 5, false, 77, 2, QKeyCombination(Qt::Key_F11)},
-    {"connect", 26, false, 114, 2, QKeyCombination(Qt::Key_F5)},
-    {"Wiz", 16, true, 184, 2, QKeyCombination(Qt::Key_F2)},
-    {"exit", 27, false, 63, 2, Qt::CTRL | Qt::Key_Q},
+    {"apri", 23, true, 59, 1, Qt::CTRL | Qt::Key_O, &Misura::Apri},
+    {"salva", 25, true, 60, 1, Qt::CTRL | Qt::Key_S, &Misura::Salva},
+    {"start", 28, true, 65, 2, QKeyCombination(Qt::Key_F9), &Misura::start},
+    {"stop", 29, false, 66, 1, Qt::SHIFT | Qt::Key_F9, &Misura::stoppa},
+    {"txrx", 5, false, 77, 2, QKeyCombination(Qt::Key_F11), &Misura::fullscreen},
+    {"connect", 26, false, 114, 2, QKeyCombination(Qt::Key_F5), nullptr},
+    {"Wiz", 16, true, 184, 2, QKeyCombination(Qt::Key_F2), nullptr},
+    {"exit", 27, false, 63, 2, Qt::CTRL | Qt::Key_Q, &Misura::outofball},
 };
 
 // Where the programming window sits in the client area, in twips.
@@ -205,6 +207,8 @@ void Misura::buildToolbar()
         action->setText(tip); // the description
         if (key == QLatin1String("Wiz"))
             action->setEnabled(false);
+        if (button.sameCommand)
+            (this->*button.sameCommand)->setKeyShown(action->shortcut());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 
 #include "editor/guide.h"
+#include "link_ui/video.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -354,10 +355,17 @@ TEST_F(Guide, MeasureModeEndsAtStartWithItsOwnHintAndStartsNothing)
     EXPECT_EQ(testsShown, 0);
 }
 
+// The mode step focuses the chosen mode, where Tab enters the options, so that Space there
+// keeps the choice.
 TEST_F(Guide, EachStepFocusesItsControl)
 {
+    p->Modo->at(0)->setValue(true);
+    editor::startGuidedProcedure();
+    EXPECT_EQ(p->focusWidget(), p->Modo->at(0));
+    p->CmdAnnulla_Click();
+
     programMode(thermocouple);
-    const QWidget *focus[14] = {p->Modo->at(0), p->Strumento, p->umis,     p->Giunto[0],
+    const QWidget *focus[14] = {p->Modo->at(1), p->Strumento, p->umis,     p->Giunto[0],
                                 p->Linear,      p->Custom,    p->SmChk,    p->CtlRangeIn->TextMax,
                                 p->Vuscite,     p->ExitVers,  p->BrkOnOff, p->CtlRangeOut->TextMax,
                                 p->AdjMax,      p->Command1};
@@ -590,40 +598,60 @@ TEST_F(GuideKeys, NextAndCancelFollowTheStepsControlInTheTabOrder)
     expectIdle();
 }
 
-// Return is Next from the step's control, unless that control is itself a button, which
-// Return presses; Return on Next or Cancel presses them; Escape is Cancel from anywhere. After
-// the end or Cancel the focus is on a control that shows.
+// Return is Next from every step's control, End at the last; a step's control that is a
+// button (the unit, the output direction, the break, Start) is not pressed by it, while Space
+// presses it as everywhere. The regulator box keeps Return for its entry, and Next is one Tab
+// away. Return on Next or Cancel presses them; Escape is Cancel from anywhere. After the end or
+// Cancel the focus is on a control that shows.
 TEST_F(GuideKeys, ReturnIsNextAndEscapeIsCancel)
 {
+    struct Settings {
+        bool celsius, direct, breakDown;
+        QString unit, direction, breakCaption, rangeMax, rangeMin;
+        bool operator==(const Settings &) const = default;
+    };
+    const auto settings = [this] {
+        return Settings{p->Centigradi,
+                        p->mA4_20,
+                        p->BreakDown(),
+                        p->Label5->Caption(),
+                        p->Label15->Caption(),
+                        p->Label9->Caption(),
+                        p->CtlRangeIn->TextMaxP(),
+                        p->CtlRangeIn->TextMinP()};
+    };
+    const Settings before = settings();
     editor::startGuidedProcedure();
     std::vector<int> steps;
     for (int guard = 0; guard < 14 && !p->OperGuid->isHidden(); ++guard) {
         steps.push_back(p->Passo_Guida);
         QWidget *at = focused();
         ASSERT_NE(at, nullptr);
-        if ((isButton(at) && at != p->Command1) || at == p->AdjMax) {
-            // A square button takes Return for itself (its caption changes), and so does a
-            // regulator box, whose Enter confirms the entry: the step stays, and Next is
-            // one Tab away.
-            const int step = p->Passo_Guida;
+        if (at == p->umis) {
+            // Space flips the unit, and again back; the step stays.
+            QTest::keyClick(at, Qt::Key_Space);
+            EXPECT_NE(p->Centigradi, before.celsius);
+            QTest::keyClick(at, Qt::Key_Space);
+            EXPECT_EQ(p->Passo_Guida, 2);
+        }
+        if (at == p->AdjMax) {
+            // The regulator box's Enter confirms its entry: the step stays.
             QTest::keyClick(at, Qt::Key_Return);
-            EXPECT_EQ(p->Passo_Guida, step) << name(at);
-            if (isButton(at))
-                QTest::keyClick(at, Qt::Key_Return); // and back
+            EXPECT_EQ(p->Passo_Guida, 12);
             QTest::keyClick(at, Qt::Key_Tab);
             at = focused();
             EXPECT_EQ(at, p->cmdOK) << name(at);
         }
-        if (at == p->Command1) // Return would start the run; the last step ends by Next
-            break;
+        if (p->Passo_Guida == 13) {
+            EXPECT_EQ(at, p->Command1) << name(at);
+            EXPECT_EQ(p->cmdOK->Caption(), en(199));
+        }
         QTest::keyClick(at, Qt::Key_Return);
     }
     EXPECT_EQ(steps, range(0, 13));
-    ASSERT_EQ(p->Passo_Guida, 13);
-    p->cmdOK->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(p->cmdOK, Qt::Key_Return);
     expectIdle();
     EXPECT_EQ(focused(), p->Command1) << name(focused());
+    EXPECT_TRUE(settings() == before) << "Return changed a setting on its way through the steps";
 
     struct Case {
         const char *name;
@@ -672,6 +700,75 @@ TEST_F(GuideKeys, CancelFromAStepWithoutFocusLeavesTheFocusOnAShownControl)
     ASSERT_NE(focused(), nullptr);
     EXPECT_TRUE(focused()->isVisible()) << name(focused());
     EXPECT_TRUE(p->isAncestorOf(focused()));
+}
+
+} // namespace
+
+namespace {
+
+// The procedure with the transmitter connected, so that Start is enabled at the last step.
+class GuideConnected : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        plugTransmitter({4, 10, 0, 0});
+        p = &load();
+        platform::Form::onModalShown = [this](platform::Form &form) {
+            if (qobject_cast<Video *>(&form))
+                ++jobsShown;
+        };
+        p->show();
+        p->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+        transmitter.clearFrames();
+    }
+    void TearDown() override
+    {
+        VideoForm().unload();
+        state::shell().Offset_Lingua = 300;
+        ProgramFixture::TearDown();
+    }
+    Program *p = nullptr;
+    int jobsShown = 0;
+};
+
+// Return on the focused Start at the last step is End, in either language and mode: the
+// guide ends, no job starts and nothing reaches the transmitter.
+TEST_F(GuideConnected, ReturnAtTheLastStepEndsTheGuideAndStartsNothing)
+{
+    ASSERT_TRUE(state::link().Connesso);
+    struct Case {
+        const char *name;
+        int16_t offset;
+        bool measure;
+    };
+    const Case cases[] = {
+        {"Italian, program mode", 0, false},
+        {"English, program mode", 300, false},
+        {"Italian, measure mode", 0, true},
+        {"English, measure mode", 300, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        state::shell().Offset_Lingua = c.offset;
+        p->Modo->at(c.measure ? 0 : 1)->setValue(true);
+        editor::startGuidedProcedure();
+        while (p->Passo_Guida != 13 && !p->OperGuid->isHidden())
+            p->cmdOK_Click();
+        ASSERT_EQ(p->Passo_Guida, 13);
+        ASSERT_TRUE(p->Command1->isEnabled());
+        ASSERT_TRUE(p->Command1->hasFocus());
+        EXPECT_EQ(p->cmdOK->Caption(), platform::LoadResString(c.offset + 199));
+        EXPECT_EQ(p->Txtmess->Text(), platform::LoadResString(c.offset + (c.measure ? 198 : 197)));
+        const bool measuring = state::editor().Misura_In_Corso;
+        QTest::keyClick(p->Command1, Qt::Key_Return);
+        EXPECT_TRUE(p->OperGuid->isHidden());
+        EXPECT_EQ(p->Passo_Guida, 0);
+        EXPECT_EQ(jobsShown, 0);
+        EXPECT_EQ(state::editor().Misura_In_Corso, measuring);
+        EXPECT_TRUE(transmitter.frames().empty()) << countCommands("$W") << " writes";
+    }
 }
 
 } // namespace

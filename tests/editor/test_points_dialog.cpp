@@ -5,6 +5,8 @@
 #include "editor/perpunti.h"
 #include "platform/dialogs.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLocale>
 #include <QTest>
 #include <algorithm>
@@ -577,6 +579,7 @@ TEST_F(PointsDialog, ArrowKeysMoveWithinAColumn)
     EXPECT_TRUE(d.In_fisico[2]->hasFocus());
 
     d.TabStrip1->setSelectedIndex(1);
+    enterCount(d.nPuntiG, QStringLiteral("6"));
     d.In_VoltG[5]->SetFocus();
     QTest::keyClick(d.In_VoltG[5], Qt::Key_Down);
     EXPECT_TRUE(d.In_VoltG[5]->hasFocus());
@@ -585,6 +588,11 @@ TEST_F(PointsDialog, ArrowKeysMoveWithinAColumn)
     d.In_fisicoG[0]->SetFocus();
     QTest::keyClick(d.In_fisicoG[0], Qt::Key_Down);
     EXPECT_TRUE(d.In_fisicoG[1]->hasFocus());
+    // The next row is locked, beyond the count: the focus stays.
+    enterCount(d.nPuntiG, QStringLiteral("2"));
+    d.In_VoltG[1]->SetFocus();
+    QTest::keyClick(d.In_VoltG[1], Qt::Key_Down);
+    EXPECT_TRUE(d.In_VoltG[1]->hasFocus());
 }
 
 // ---- OK ----
@@ -958,6 +966,163 @@ TEST_F(PointsDialog, TheArrowKeysTurnThePageAndTheJunctionPageIsLeftByTheStrip)
     QTest::keyClick(d.In_fisico[0], Qt::Key_Escape);
     EXPECT_FALSE(PerPuntiForm().loaded());
     EXPECT_EQ(p->Custom->Value(), 0);
+}
+
+// The Tab stops from the focused control round to it again, in order, the start last.
+std::vector<QWidget *> tabRound(int guard = 100)
+{
+    QWidget *start = QApplication::focusWidget();
+    std::vector<QWidget *> stops;
+    for (int i = 0; i < guard && QApplication::focusWidget(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget());
+        if (stops.back() == start)
+            break;
+    }
+    return stops;
+}
+
+// Tab goes round each page through the tab strip: on the junction page the open rows, the
+// count and the strip, never a locked row; on the sensor page the rows, the count, OK and
+// Annulla and the strip. So from either page the strip, the other page, OK and Annulla are
+// reached by Tab; leaving the junction count by Tab applies it and lets the focus go on.
+TEST_F(PointsDialog, TabGoesRoundEachPageThroughTheStrip)
+{
+    PerPunti &d = shown();
+    ASSERT_EQ(d.TabStrip1->count(), 2);
+    d.TabStrip1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.TabStrip1, Qt::Key_Right);
+    ASSERT_TRUE(d.In_fisicoG[0]->hasFocus());
+    d.nPuntiG->SetFocus();
+    d.nPuntiG->selectAll();
+    QTest::keyClicks(d.nPuntiG, QStringLiteral("3"));
+    d.In_fisicoG[0]->SetFocus();
+    ASSERT_EQ(state::editor().Num_Punti_Giunto, 3);
+    const std::vector<QWidget *> junction{d.In_VoltG[0], d.In_fisicoG[1], d.In_VoltG[1], d.In_fisicoG[2],
+                                          d.In_VoltG[2], d.nPuntiG,       d.TabStrip1,   d.In_fisicoG[0]};
+    EXPECT_EQ(tabRound(), junction);
+
+    // The count typed and left by Tab: applied, and the focus is on the strip.
+    d.nPuntiG->SetFocus();
+    d.nPuntiG->selectAll();
+    QTest::keyClicks(d.nPuntiG, QStringLiteral("2"));
+    QTest::keyClick(d.nPuntiG, Qt::Key_Tab);
+    EXPECT_EQ(state::editor().Num_Punti_Giunto, 2);
+    ASSERT_TRUE(d.TabStrip1->hasFocus());
+    EXPECT_FALSE(d.In_fisicoG[2]->isEnabled());
+
+    // Through the strip to the sensor page, whose round holds OK and Annulla.
+    QTest::keyClick(d.TabStrip1, Qt::Key_Left);
+    ASSERT_EQ(d.TabStrip1->SelectedIndex(), 0);
+    const std::vector<QWidget *> sensor{d.In_fisico[0], d.In_Volt[0], d.In_fisico[1], d.In_Volt[1],
+                                        d.nPunti,       d.Command1,   d.Command2,     d.TabStrip1};
+    EXPECT_EQ(tabRound(), sensor);
+}
+
+// Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous,
+// round from the last to the first, from a cell, a count or the strip; the focus goes to the
+// page's first cell. With one page the keys turn nothing.
+TEST_F(PointsDialog, CtrlTabAndCtrlPageKeysTurnThePage)
+{
+    struct Key {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key keys[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier},
+        {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    {
+        PerPunti &d = shown();
+        ASSERT_EQ(d.TabStrip1->count(), 2);
+        for (const Key &k : keys) {
+            SCOPED_TRACE(k.name);
+            for (QWidget *from : {static_cast<QWidget *>(d.In_Volt[1]), static_cast<QWidget *>(d.nPunti),
+                                  static_cast<QWidget *>(d.TabStrip1)}) {
+                d.TabStrip1->setSelectedIndex(0);
+                from->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(from, k.key, k.mods);
+                EXPECT_EQ(d.TabStrip1->SelectedIndex(), 1);
+                EXPECT_FALSE(d.Scheda[0]->isHidden());
+                EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
+                QTest::keyClick(d.In_fisicoG[0], k.key, k.mods);
+                EXPECT_EQ(d.TabStrip1->SelectedIndex(), 0);
+                EXPECT_FALSE(d.Scheda[1]->isHidden());
+                EXPECT_TRUE(d.In_fisico[0]->hasFocus());
+            }
+        }
+        d.Command2_Click();
+    }
+    asVoltage();
+    PerPunti &d = shown();
+    ASSERT_EQ(d.TabStrip1->count(), 1);
+    for (const Key &k : keys) {
+        SCOPED_TRACE(k.name);
+        d.In_Volt[0]->SetFocus();
+        QTest::keyClick(d.In_Volt[0], k.key, k.mods);
+        EXPECT_EQ(d.TabStrip1->SelectedIndex(), 0);
+        EXPECT_FALSE(d.Scheda[1]->isHidden());
+        EXPECT_TRUE(d.In_Volt[0]->hasFocus());
+    }
+}
+
+// The junction rows beyond the count are locked, disabled and drawn so, with their texts;
+// those within it are open and drawn as boxes to type in.
+TEST_F(PointsDialog, JunctionRowsBeyondTheCountLookDisabled)
+{
+    PerPunti &d = shown();
+    d.TabStrip1->setSelectedIndex(1);
+    typeJunction(d, {{"0", "0"}, {"25", "1"}, {"50", "2"}, {"60", "2.5"}});
+    enterCount(d.nPuntiG, QStringLiteral("3"));
+    ASSERT_EQ(state::editor().Num_Punti_Giunto, 3);
+    const auto base = [](platform::TextBox *cell) {
+        const QImage image = cell->grab().toImage();
+        return image.pixelColor(image.width() - 4, image.height() / 2);
+    };
+    const QColor open = base(d.In_VoltG[0]);
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        for (platform::TextBox *cell : {d.In_fisicoG[row], d.In_VoltG[row]}) {
+            const bool beyond = row >= 3;
+            EXPECT_EQ(cell->Locked(), beyond);
+            EXPECT_EQ(cell->isEnabled(), !beyond);
+            EXPECT_FALSE(cell->isHidden());
+            EXPECT_EQ(base(cell) != open, beyond) << base(cell).name().toStdString();
+        }
+    }
+    EXPECT_EQ(d.In_fisicoG[3]->Text(), QStringLiteral("60"));
+}
+
+// One focus mark at a time: a count whose text is selected while another cell has the focus
+// draws no selection; given the focus, it draws it.
+TEST_F(PointsDialog, ASelectedCountShowsItsSelectionOnlyWithTheFocus)
+{
+    PerPunti &d = shown();
+    typeJunction(d, {{"0", "0"}, {"25", "1"}});
+    d.TabStrip1->setSelectedIndex(1);
+    ASSERT_TRUE(d.In_fisicoG[0]->hasFocus());
+    ASSERT_EQ(d.nPuntiG->SelLength(), 1); // the opening selects the counts whole
+    const auto highlighted = [](platform::TextBox *box, const QColor &colour) {
+        const QImage image = box->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    const QColor shown = QApplication::palette(d.nPuntiG).color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(highlighted(d.nPuntiG, shown), 0);
+    d.In_VoltG[1]->SetFocus();
+    QTest::keyClick(d.In_VoltG[1], Qt::Key_Tab); // from the last open cell to the count
+    ASSERT_TRUE(d.nPuntiG->hasFocus());
+    EXPECT_EQ(d.nPuntiG->SelLength(), 1);
+    EXPECT_GT(highlighted(d.nPuntiG, shown), 20);
+    QTest::keyClick(d.nPuntiG, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(highlighted(d.nPuntiG, shown), 0);
+    EXPECT_GT(highlighted(d.In_VoltG[1], shown), 0); // the cell's own text, selected by Shift+Tab
 }
 
 } // namespace

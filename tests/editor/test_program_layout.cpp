@@ -226,4 +226,54 @@ TEST_F(ProgramLayout, TabLeavesEveryMultiLineBox)
     }
 }
 
+// Tab walks each row of the programming panel as the row stands, left to right: the input
+// row's kind, options and range, and the output row's type, options and range, each frame's
+// stops before the next frame's; both range boxes come last in their row.
+TEST_F(ProgramLayout, TabWalksEachRowOfThePanelLeftToRight)
+{
+    Program &p = loadHosted(300);
+    p.Modo->at(1)->setValue(true);
+    settle();
+    QApplication::setActiveWindow(&host);
+    struct Row {
+        const char *name;
+        std::vector<QWidget *> frames; // left to right
+    };
+    const Row rows[] = {
+        {"input", {p.Frame10, p.Frame1, p.CtlRangeIn}},
+        {"output", {p.VusciteF, p.Unitadimisura, p.CtlRangeOut}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto column = [&row](const QWidget *w) {
+            for (std::size_t i = 0; i < row.frames.size(); ++i)
+                if (row.frames[i] == w || row.frames[i]->isAncestorOf(w))
+                    return int(i);
+            return -1;
+        };
+        // From the row's first stop, Tab until the focus leaves the row.
+        QWidget *first = nullptr;
+        for (QWidget *w = row.frames[0]->nextInFocusChain(); w != row.frames[0]; w = w->nextInFocusChain())
+            if (row.frames[0]->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+                && w->isEnabled()) {
+                first = w;
+                break;
+            }
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        std::vector<int> columns;
+        for (int guard = 0; guard < 40; ++guard) {
+            QWidget *at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            const int c = column(at);
+            if (c < 0)
+                break;
+            if (columns.empty() || columns.back() != c)
+                columns.push_back(c);
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        EXPECT_EQ(columns, (std::vector<int>{0, 1, 2}));
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "editor/soglia.h"
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLocale>
 #include <QTest>
@@ -359,5 +360,75 @@ TEST_F(TripsDialog, ReturnAndEscapeActAsTheButtons)
         EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Alta, c.kept ? 120 : 100);
         EXPECT_FLOAT_EQ(ed.tripPoints.Soglia1_Bassa, c.kept ? 115 : 95);
         EXPECT_FLOAT_EQ(ed.Ritardo_Soglie, c.kept ? 40 : 20);
+    }
+}
+
+namespace {
+
+// The Tab stop before a group of options: the nearest control before its first option that
+// takes Tab, outside the group.
+QWidget *stopBefore(platform::OptionArray &group)
+{
+    QWidget *first = group.at(0);
+    for (QWidget *w = first->previousInFocusChain(); w && w != first; w = w->previousInFocusChain()) {
+        const bool inGroup = w == group.at(0) || w == group.at(1);
+        if (!inGroup && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Tab and Shift+Tab enter a trip's Max/Min group on its checked option, whichever it is, in a
+// window just opened and after the arrows moved within the group; Space there keeps the choice.
+TEST_F(TripsDialog, TabEntersEachTripsOptionsOnTheChosenOne)
+{
+    struct Case {
+        const char *name;
+        uint8_t modo; // Min bits of the two trips
+        int trip;
+        int chosen; // 0 Max, 1 Min
+    };
+    const Case cases[] = {
+        {"trip 2 Min", codec::kModoSoglieTrip2Min, 2, 1},
+        {"trip 2 Max", 0, 2, 0},
+        {"trip 1 Min", codec::kModoSoglieTrip1Min, 1, 1},
+        {"trip 1 Max", codec::kModoSoglieTrip2Min, 1, 0},
+    };
+    auto &ed = state::editor();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ed.Modo_Soglie = c.modo;
+        open([&](soglia &w) {
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            platform::OptionArray &group = *(c.trip == 1 ? w.opt_maxmin1 : w.opt_maxmin2);
+            platform::TextBox *after = c.trip == 1 ? w.txt_soglia1 : w.txt_soglia2;
+            QWidget *before = stopBefore(group);
+            ASSERT_NE(before, nullptr);
+            ASSERT_TRUE(group.at(c.chosen)->Value());
+
+            before->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), group.at(c.chosen));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            EXPECT_TRUE(group.at(c.chosen)->Value());
+            EXPECT_EQ(group.selected(), c.chosen);
+
+            after->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), group.at(c.chosen));
+
+            // The arrow moves the choice and the focus; Tab out and back finds the new choice.
+            const int other = 1 - c.chosen;
+            QTest::keyClick(group.at(c.chosen), other == 1 ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_EQ(group.selected(), other);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), after);
+            before->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), group.at(other));
+        });
     }
 }

@@ -231,6 +231,44 @@ TEST(DialogKeys, AWindowInsideAnotherPressesItsOwnFocusedButton)
     EXPECT_EQ(d->log, (Log{"ok", "cancel"}));
 }
 
+// Buttons kept to a group for Return (the guide's panel in the programming window): while the
+// default button shows, Return on a button outside the group presses the default button,
+// Return on one inside presses that one, and Space presses the focused button wherever it is;
+// with the default button hidden, Return presses the focused button as before.
+TEST(DialogKeys, ReturnPressesOnlyTheGroupsFocusedButtons)
+{
+    KeyDialog d;
+    d.useDialogKeys(d.ok, d.cancel);
+    auto *group = new QWidget(&d);
+    auto *row = new QVBoxLayout(group);
+    d.layout()->addWidget(group);
+    row->addWidget(d.ok);
+    row->addWidget(d.cancel);
+    d.pressFocusedButtonsOnlyIn(group);
+    struct Case {
+        const char *name;
+        QWidget *focus;
+        Qt::Key key;
+        bool defaultShown;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"Return on a button outside", d.other, Qt::Key_Return, true, {"ok"}},
+        {"Enter on a button outside", d.other, Qt::Key_Enter, true, {"ok"}},
+        {"Space on a button outside", d.other, Qt::Key_Space, true, {"other"}},
+        {"Return on Cancel, inside", d.cancel, Qt::Key_Return, true, {"cancel"}},
+        {"Return on OK, inside", d.ok, Qt::Key_Return, true, {"ok"}},
+        {"Return in a box", d.box, Qt::Key_Return, true, {"box lost focus", "ok"}},
+        {"Return outside, the group hidden", d.other, Qt::Key_Return, false, {"other"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        group->setVisible(c.defaultShown);
+        press(d, c.focus, c.key);
+        EXPECT_EQ(d.log, c.expected);
+    }
+}
+
 TEST(TabStrip, TheArrowKeysPickATabAndRunClick)
 {
     QWidget window;

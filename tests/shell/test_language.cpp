@@ -183,6 +183,19 @@ protected:
         };
         for (const auto &[caption, expected] : menus)
             EXPECT_EQ(caption, expected);
+        // The items of the toolbar's commands show their buttons' keys beside the caption, and
+        // take none themselves; the other items show none.
+        const std::pair<platform::MenuItem *, const char *> keyed[] = {
+            {m.Apri, "Ctrl+O"}, {m.Salva, "Ctrl+S"},    {m.outofball, "Ctrl+Q"},
+            {m.start, "F9"},    {m.stoppa, "Shift+F9"}, {m.fullscreen, "F11"},
+        };
+        for (const auto &[item, keys] : keyed) {
+            EXPECT_EQ(item->text(), item->Caption() + QLatin1Char('\t') + QLatin1String(keys));
+            EXPECT_TRUE(item->shortcut().isEmpty()) << keys;
+        }
+        for (platform::MenuItem *item : {m.save_name, m.porte, m.lingua, m.mnu_serial, m.helpcontext, m.info})
+            EXPECT_EQ(item->text(), item->Caption());
+        EXPECT_EQ(p.Label22->Caption(), t(242));
         EXPECT_EQ(m.mnu_serial->Caption(), QStringLiteral("Serial Number"));
         EXPECT_EQ(m.Caption(), QStringLiteral("TarVion"));
 
@@ -425,4 +438,53 @@ TEST_F(LanguageSwitch, ReturnPressesTheFocusedButtonAndEscapeExits)
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(LanguageForm().loaded());
     expectCaptions(0);
+}
+
+// Every opening starts with the focus where the first did, whichever button had it when the
+// window was left: after Tab to Exit and Escape, the next opening's Return chooses the
+// language of the first button and leaves the window open. In both languages.
+TEST_F(LanguageSwitch, EachOpeningStartsWithTheFocusOfTheFirst)
+{
+    Language &w = *language;
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset);
+        state::shell().Offset_Lingua = offset;
+        Imposta_Lingua();
+        std::vector<QWidget *> firstFocus;
+        bool openAfterReturn = false;
+        int opening = 0;
+        platform::Form::onModalShown = [&](platform::Form &form) {
+            if (&form != &w)
+                return;
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+            // A window shown again after its hiding is not always made active by the offscreen
+            // platform: as the desktop does.
+            if (!w.isActiveWindow())
+                QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(w.isActiveWindow());
+            firstFocus.push_back(QApplication::focusWidget());
+            if (opening++ == 0) {
+                // Tab round to Exit, then Escape.
+                for (int guard = 0; guard < 5 && QApplication::focusWidget() != w.Command5; ++guard)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), w.Command5);
+                QTest::keyClick(w.Command5, Qt::Key_Escape);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                openAfterReturn = w.isVisible();
+                w.Command5_Click();
+            }
+        };
+        main->lingua->press();
+        EXPECT_FALSE(w.isVisible());
+        main->lingua->press();
+        platform::Form::onModalShown = nullptr;
+        ASSERT_EQ(firstFocus.size(), 2u);
+        EXPECT_EQ(firstFocus[0], w.Command1);
+        EXPECT_EQ(firstFocus[1], w.Command1);
+        EXPECT_TRUE(openAfterReturn);
+        EXPECT_EQ(state::shell().Offset_Lingua, 0); // the first button's language
+        expectCaptions(0);
+    }
 }
