@@ -462,9 +462,11 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
         return false;
     };
 
-    // Tables read off a port that went away are no configuration: the read failed.
+    // Tables read off a port that went away meanwhile are no configuration: the read failed.
+    // Without a port to begin with (no transmitter) the tables are only not read.
     bool readsTables = false;
-    const auto portWentAway = [&readsTables] { return readsTables && !MSComm1().PortOpen(); };
+    const bool portWasOpen = MSComm1().PortOpen();
+    const auto portWentAway = [&] { return readsTables && portWasOpen && !MSComm1().PortOpen(); };
     codec::DecodeResult result;
     try {
         codec::DecoderInput in = decoderInput(Conf_Adc, regZero, regSpan);
