@@ -629,13 +629,19 @@ TEST_F(Documents, UnreadableDocumentIsReportedWithTheSystemsReason)
     const QStringList before = snapshot();
     const auto record = sh.Dati_File;
 
-    // The system's reason, as the file facility words it for the same failure.
+    // The system's reason, as the file facility words it for the same failure: of the open,
+    // or of the read that follows it.
     const auto reason = [](const QString &path) {
         QFile f(path);
-        EXPECT_FALSE(f.open(QIODevice::ReadOnly));
+        if (!f.open(QIODevice::ReadOnly))
+            return f.errorString();
+        EXPECT_LT(f.read(671).size(), 1);
+        EXPECT_NE(f.error(), QFileDevice::NoError);
         return f.errorString();
     };
     ASSERT_TRUE(QDir(docs.path()).mkdir(QStringLiteral("folder.Q58")));
+    // A file that opens but cannot be read: the process's own memory, read from its start.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), doc(QStringLiteral("unreadable.Q58"))));
     struct Case {
         const char *name;
         QString path;
@@ -645,6 +651,7 @@ TEST_F(Documents, UnreadableDocumentIsReportedWithTheSystemsReason)
         {"no permission", good, true},
         {"a folder of that name", doc(QStringLiteral("folder.Q58")), false},
         {"a file that is not there", doc(QStringLiteral("gone.Q58")), false},
+        {"a read that fails", doc(QStringLiteral("unreadable.Q58")), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
