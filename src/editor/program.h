@@ -29,8 +29,13 @@ public:
     void Form_Unload() override;
 
     // ---- public operations used by other windows and lower layers ----
-    // Reads the transmitter's configuration into the window; the result is always false.
-    bool Leggi_Pgm();
+    // Why the configuration is read: at the window's load, or after a programming run, where a
+    // read lost with the port means that the values written could not be read back.
+    enum class ReadOccasion { Load, AfterRun };
+    // Reads the transmitter's configuration into the window; the result is always false. A
+    // read that fails because the port went away says so in one box before the window goes
+    // not connected.
+    bool Leggi_Pgm(ReadOccasion occasion = ReadOccasion::Load);
     // The not-connected state after a failed exchange; returns "Ok".
     QString Conf_Err_Comm();
     void Custom_Click();
@@ -235,6 +240,9 @@ private:
     void identifyAtLoad();
     void showDefaultEntries();
     void readAtLoad();
+    // The end of a read that failed (readback.cpp).
+    void endFailedRead();
+    ReadOccasion readOccasion_ = ReadOccasion::Load;
     void connectHandlers();
     void registerControls();
     void clearRegistration();

@@ -8,6 +8,7 @@
 #include "codec/memory_map.h"
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
+#include "link/programming_run.h"
 #include "link/serial_link.h"
 #include "link/serial_number.h"
 #include "link_ui/window_views.h"
@@ -281,11 +282,31 @@ void formTripValues(const ReadBack &rb)
 
 // ---- the read ----
 
+// A read that ended because the port itself went away has shown nothing (the transaction asks
+// nothing then): the user is told, as the measurement and the programming run tell the same
+// fault. A read cancelled in the transaction's own box has been told already.
+void Program::endFailedRead()
+{
+    if (!MSComm1().PortOpen()) {
+        if (readOccasion_ == ReadOccasion::AfterRun)
+            warnReadBackLost();
+        else
+            warnCommunicationLost();
+    }
+    Conf_Err_Comm();
+}
+
 // The read runs in stages: the memory reads (any failed exchange ends it with the
 // communication error), then the values formed from them, then the decoder.
-bool Program::Leggi_Pgm()
+bool Program::Leggi_Pgm(ReadOccasion occasion)
 {
     state::DeviceJob busy;
+    struct Occasion {
+        ReadOccasion &kept;
+        ReadOccasion before;
+        ~Occasion() { kept = before; }
+    } occasionKept{readOccasion_, readOccasion_};
+    readOccasion_ = occasion;
     auto &ed = state::editor();
     auto &cs = state::codec();
     auto &ln = state::link();
@@ -297,7 +318,7 @@ bool Program::Leggi_Pgm()
         cs, ed.Modo_Soglie, ed.Ritardo_Soglie, Slider3->Value(), Slider4->Value(), valore_damp->Text()};
     try {
         if (!Leggi_Seriale(windowSerialItem())) {
-            Conf_Err_Comm();
+            endFailedRead();
             return false;
         }
         // Bytes 1 and 2 are read but not used; a failure here shows at the next read.
@@ -306,7 +327,7 @@ bool Program::Leggi_Pgm()
         const bool read = readConfigurationBlock(rb) && (!hasDamping || readDamping(*this))
                           && (!hasTrips || (readTripWords() && readRegulators(*this, rb)));
         if (!read) {
-            Conf_Err_Comm();
+            endFailedRead();
             return false;
         }
 
@@ -316,7 +337,7 @@ bool Program::Leggi_Pgm()
 
         Leggi_Taratura(cs.Indice_Cal_Uscita);
         if (ln.Errore_Taratura) {
-            Conf_Err_Comm();
+            endFailedRead();
             return false;
         }
         if (Leggi_Campo(rb.P, rb.Q) == RangeReadOutcome::NotConfigured) {
@@ -324,12 +345,12 @@ bool Program::Leggi_Pgm()
             return false;
         }
         if (ln.Errore_Taratura) {
-            Conf_Err_Comm();
+            endFailedRead();
             return false;
         }
     } catch (const platform::RunTimeError &) {
         // A port that went away or a value out of range ends the read like a failed exchange.
-        Conf_Err_Comm();
+        endFailedRead();
         return false;
     }
 
@@ -441,15 +462,30 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
         return false;
     };
 
+    // Tables read off a port that went away meanwhile are no configuration: the read failed.
+    // Without a port to begin with (no transmitter) the tables are only not read.
+    bool readsTables = false;
+    const bool portWasOpen = MSComm1().PortOpen();
+    const auto portWentAway = [&] { return readsTables && portWasOpen && !MSComm1().PortOpen(); };
     codec::DecodeResult result;
     try {
         codec::DecoderInput in = decoderInput(Conf_Adc, regZero, regSpan);
         // The decoder fetches nothing: the point tables come from the transmitter again first.
-        if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom))
+        if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
+            readsTables = true;
             readCustomTables(in);
+        }
         result = codec::Decodifica_Pgm(in);
     } catch (const platform::RunTimeError &) {
+        if (portWentAway()) {
+            endFailedRead();
+            return false;
+        }
         return notDecodable();
+    }
+    if (portWentAway()) {
+        endFailedRead();
+        return false;
     }
     if (!result.ok)
         return notDecodable();

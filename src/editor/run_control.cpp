@@ -174,9 +174,9 @@ void Program::Command1_Click()
 
             window_registry::setMenuEnabled(main.lingua, true);
             cont_tot->setEnabled(true);
-            // A run that lost the port has left the window not connected: Start stays off
-            // until "connect" succeeds.
-            if (!lastJobOutcome().portLost) {
+            // A run that lost the port, or whose read-back failed, has left the window not
+            // connected: Start stays off until "connect" succeeds.
+            if (!lastJobOutcome().portLost && state::link().Connesso) {
                 window_registry::setMenuEnabled(main.stoppa, true);
                 window_registry::setMenuEnabled(main.start, true);
             }
@@ -291,7 +291,7 @@ void Program::registerJobHost()
         }
         return in;
     };
-    h.Leggi_Pgm = [this] { return Leggi_Pgm(); };
+    h.Leggi_Pgm = [this] { return Leggi_Pgm(ReadOccasion::AfterRun); };
 }
 
 void Program::clearJobHost()

@@ -31,6 +31,8 @@ constexpr int msgTripChangedBySetting = 285;
 // The transmitter cannot be reached, and the box's title.
 constexpr int textNoCommunication = 85;
 constexpr int textCommunicationError = 145;
+// The same, after a programming run: what was written could not be read back.
+constexpr int textReadBackLost = 289;
 
 // The user's name of the setting a memory byte belongs to: the window's caption for it.
 int settingTextAt(int address, const codec::TableLayout &layout, int16_t model)
@@ -271,9 +273,13 @@ std::optional<int16_t> checkAndReadCalibration(uint8_t outCode, CalibrationRead 
     }
     if (!cal.ok)
         return MSComm1().PortOpen() ? runDone : runPortLost;
-    // An erased memory holds no factory calibration: every table would be computed from
-    // blank bytes, and the first one to fail would name a setting of the user's instead.
-    if (std::all_of(cal.bytes233.begin(), cal.bytes233.end(), [](uint8_t b) { return b == 0xFF; })) {
+    // An erased memory (all 0xFF) or a cleared one (all 0x00) holds no factory calibration:
+    // every table would be computed from blank bytes, and the first one to fail would name a
+    // setting of the user's instead.
+    const auto blank = [&cal](uint8_t fill) {
+        return std::all_of(cal.bytes233.begin(), cal.bytes233.end(), [fill](uint8_t b) { return b == fill; });
+    };
+    if (blank(0xFF) || blank(0x00)) {
         platform::MsgBox(resText(msgNoFactoryCalibration), platform::IconExclamation | platform::ButtonsOk);
         return runDeclined;
     }
@@ -436,6 +442,12 @@ ProgrammingRunResult Programma_Dispositivo(const ProgrammingArguments &args, con
 void warnCommunicationLost()
 {
     platform::MsgBox(resText(textNoCommunication), platform::IconCritical | platform::ButtonsOk,
+                     resText(textCommunicationError));
+}
+
+void warnReadBackLost()
+{
+    platform::MsgBox(resText(textReadBackLost), platform::IconCritical | platform::ButtonsOk,
                      resText(textCommunicationError));
 }
 

@@ -67,6 +67,9 @@ inline constexpr int16_t runPortLost = 2;
 
 // The message that the transmitter cannot be reached, shown when a port failure ends a job.
 void warnCommunicationLost();
+// The same fault in the read-back after a run: the box says that the values written could not
+// be read back, so that the user knows the transmitter's memory is unconfirmed.
+void warnReadBackLost();
 
 // After a run: the settings whose bytes, as `readBack` (address -> byte) found them, differ
 // from the last byte the last plan wrote to that address, in the user's words, each once, in

@@ -92,14 +92,22 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
     using namespace std::chrono;
     // The limit counts from here, so it includes the pause after the command.
     const platform::Stopwatch clock;
-    const auto elapsed = [&clock] { return clock.elapsed(); };
+    // Time that a window handler held the program past the pause's end; see below.
+    nanoseconds heldPastThePause{0};
+    const auto elapsed = [&] { return clock.elapsed() - heldPastThePause; };
 
     platform::CommPort &port = MSComm1();
     try {
         // Bytes already waiting are not discarded: they take part in the search.
         if (!comando.isEmpty())
             port.Output(comando);
+        constexpr nanoseconds pauseLength = milliseconds(100);
+        const platform::Stopwatch pause;
         platform::Attendi(0.1);
+        // A handler that ran in the pause and outlasted it (a dialog the user opened, with an
+        // event loop of its own) kept the program from listening: that was no silence of the
+        // transmitter, whose reply waits on the port meanwhile, so it does not count.
+        heldPastThePause = std::max(pause.elapsed() - pauseLength, nanoseconds(0));
 
         const bool crOnly = soloCR && codec::Has_Trips(state::editor().id.Classe_Disp);
         QByteArray accumulated;

@@ -28,7 +28,9 @@ inline const QByteArray outcomeError = QByteArrayLiteral("errore");
 // character starts a reply, its length is the reply's length; a reply ends with CR LF, or
 // with CR alone when `soloCR` is set and the transmitter is of class 10. Returns the reply,
 // "Riprova" (timeout, the user chose Retry: "$FPxx" has been sent) or "errore" (the user chose
-// Cancel, or a port operation failed). The limit, in seconds, runs from before the command.
+// Cancel, or a port operation failed). The limit, in seconds, runs from before the command;
+// time that a window handler (a dialog the user opened) held the program past the pause after
+// the command does not count.
 QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, int16_t limite, bool soloCR);
 
 // The transaction's limit test: passed only once the elapsed time exceeds the limit.

@@ -59,17 +59,33 @@ bool writeDocumentFile(const QString &path, const DocumentBytes &bytes)
     return ok;
 }
 
-// The file's content when it is exactly one record.
-std::optional<DocumentRecord> readDocumentFile(const QString &path)
+// The file's content when it is exactly one record. A file that cannot be read (no permission,
+// a folder of that name, a read error) is no document of another format: `readError` then
+// holds the system's reason.
+std::optional<DocumentRecord> readDocumentFile(const QString &path, QString &readError)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    // A pipe or a device could keep the open waiting: only files and folders are tried.
+    if (info.exists() && !info.isFile() && !info.isDir())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        readError = file.errorString();
         return std::nullopt;
+    }
     const QByteArray data = file.read(qint64(documentRecordSize) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        readError = file.errorString();
+        return std::nullopt;
+    }
     file.close();
     return readDocumentRecord(reinterpret_cast<const std::uint8_t *>(data.constData()), std::size_t(data.size()));
+}
+
+// As a failed save says it: the path and the system's reason.
+void showUnreadable(const QString &path, const QString &reason)
+{
+    platform::MsgBox(path + QStringLiteral("\n") + reason, platform::IconExclamation, platform::appTitle());
 }
 
 void showInvalidFormat()
@@ -604,12 +620,15 @@ void openDocument()
         platform::setCurrentFolder(QFileInfo(path).absolutePath());
         // Nothing of the window changes unless the whole file is a document it can take.
         std::optional<shell::DocumentRecord> record;
+        QString readError;
         if (name.size() > 2)
-            record = shell::readDocumentFile(path);
+            record = shell::readDocumentFile(path, readError);
         Program &program = ProgramForm().get();
         std::optional<shell::DocumentField> unfit;
         std::optional<QString> field;
-        if (!record) {
+        if (!readError.isEmpty()) {
+            shell::showUnreadable(path, readError);
+        } else if (!record) {
             shell::showInvalidFormat();
         } else if ((unfit = shell::documentRecordFault(*record, shell::documentLimits(program)))) {
             platform::MsgBox(resText(shell::textValueRefused) + shell::fieldName(*unfit, *record),

@@ -12,6 +12,9 @@
 #include "platform/numtext.h"
 #include "support/unplug_when.h"
 
+#include <QDialog>
+#include <QTimer>
+
 using platform::AnswerOk;
 using testsupport::UnplugWhen;
 
@@ -269,6 +272,164 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureLoss{"DuringTheStream", [] { return [](const sim::Frame &f) { return f.bytes == frames::MI; }; }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---- the port lost during a memory read ----
+
+struct ReadLoss {
+    const char *name;
+    // Given each frame the transmitter logs, true at the frame after which it goes away.
+    std::function<std::function<bool(const sim::Frame &)>()> trigger;
+    bool afterRun;     // the read-back after a programming run, else the read at the load
+    bool customTables; // the configuration holds point tables, which the decoder reads
+};
+
+class PortLostDuringTheRead : public RunFailures, public ::testing::WithParamInterface<ReadLoss> {};
+
+// A read that a lost port ends tells the user once, as the measurement and the programming run
+// tell the same fault, and leaves the window not connected; after a run the box says that the
+// values written could not be read back.
+TEST_P(PortLostDuringTheRead, SaysSoOnceAndEndsNotConnected)
+{
+    const ReadLoss &c = GetParam();
+    sim::Memory memory = sim::defaultMemory();
+    if (c.customTables)
+        memory[size_t(codec::kAddrFlags)] |= uint8_t(codec::kFlagCustom);
+    dialogs->answer(AnswerOk);
+    if (c.afterRun) {
+        connectOnTheLine();
+        editVoltage();
+        UnplugWhen unplug(transmitter, c.trigger());
+        p->Command1_Click();
+        EXPECT_TRUE(unplug.fired());
+        EXPECT_TRUE(lastJobOutcome().readBack);
+        EXPECT_EQ(lastJobOutcome().result, runDone);
+        EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
+    } else {
+        transmitter.setMemory(memory);
+        ASSERT_NO_FATAL_FAILURE(plugTransmitter({4, 10, 0, 0}, Wire::Pty));
+        UnplugWhen unplug(transmitter, c.trigger());
+        p = &load();
+        EXPECT_TRUE(unplug.fired());
+    }
+
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    const auto &box = dialogs->boxes()[0];
+    EXPECT_EQ(box.text, en(c.afterRun ? 289 : 85));
+    EXPECT_EQ(box.title, en(145));
+    EXPECT_EQ(box.style, platform::IconCritical | platform::ButtonsOk);
+    if (c.afterRun) {
+        EXPECT_NE(it(289), en(289));
+    }
+    expectNotConnected();
+    EXPECT_FALSE(MSComm1().PortOpen());
+}
+
+// A stateful trigger: true at the first frame for which `hit` holds once `after` has held.
+std::function<std::function<bool(const sim::Frame &)>()> once(std::function<bool(const sim::Frame &)> after,
+                                                              std::function<bool(const sim::Frame &)> hit)
+{
+    return [after, hit] {
+        return [after, hit, seen = false](const sim::Frame &f) mutable {
+            const bool fire = seen && hit(f);
+            seen = seen || after(f);
+            return fire;
+        };
+    };
+}
+
+bool isV(const sim::Frame &f)
+{
+    return f.bytes == frames::V();
+}
+bool isFP(const sim::Frame &f)
+{
+    return f.bytes == frames::FP;
+}
+bool isSM(const sim::Frame &f)
+{
+    return f.bytes == frames::SM;
+}
+bool isConfigurationBlock(const sim::Frame &f)
+{
+    return f.bytes == frames::R(codec::kAddrConfAdc);
+}
+bool isTableAddress(const sim::Frame &f)
+{
+    return f.bytes == frames::R(codec::kAddrTabellaDiodo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PortLostDuringTheRead,
+    ::testing::Values(
+        // The read's first frame comes straight after the identification.
+        ReadLoss{"RightAfterTheIdentification", once(isV, isSM), false, false},
+        ReadLoss{"AtTheConfigurationBlock", once(isV, isConfigurationBlock), false, false},
+        ReadLoss{"AtTheCalibrationReads",
+                 once(isV, [](const sim::Frame &f) { return f.bytes == frames::R(codec::kAddrN0); }), false, false},
+        // The decoder's own reads of the point tables: the table addresses, read the second time.
+        ReadLoss{"AtThePointTables",
+                 [] { return [n = 0](const sim::Frame &f) mutable { return isTableAddress(f) && ++n == 2; }; }, false,
+                 true},
+        // The read-back starts 2 s after the run's closing frames.
+        ReadLoss{"AtTheReadBacksFirstFrame", once(isFP, isSM), true, false},
+        ReadLoss{"DuringTheReadBack", once(isFP, isConfigurationBlock), true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a dialog held open during the measurement ----
+
+// The user opens a dialog while the values come (the menus stay enabled in measure mode) and
+// keeps it open past the 5 s limit for a value: its event loop runs inside the measurement's
+// pause, but it is no silence of the transmitter. The measurement goes on once it closes,
+// with no box, and stops as the user asks.
+TEST_F(RunFailures, DialogHeldOpenDuringTheMeasurementIsNoSilence)
+{
+    connectOnTheLine();
+    ASSERT_TRUE(p->Modo->at(0)->Value());
+    constexpr int kHeldMs = 6000; // past the 5 s limit for the next value
+    int shown = 0;
+    int shownAfterTheDialog = 0;
+    bool dialogShown = false, dialogClosed = false;
+    p->display->Change = [&] {
+        p->display_Change();
+        ++shown;
+        // The display changes, and so runs this, only when the value does.
+        transmitter.setStreamValue(2100 + 10 * shown);
+        if (dialogClosed && ++shownAfterTheDialog == 5)
+            p->Command3->press();
+        if (shown == 3) {
+            // Opens at the next window event the measurement handles: in its pause.
+            QTimer::singleShot(0, [&] {
+                QDialog dialog(p);
+                dialog.setModal(true);
+                QTimer::singleShot(kHeldMs, &dialog, &QDialog::accept);
+                dialogShown = true;
+                dialog.exec();
+                dialogClosed = true;
+            });
+        }
+    };
+    p->Command1_Click();
+    p->display->Change = [this] { p->display_Change(); };
+
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(dialogClosed);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_GE(shownAfterTheDialog, 5);
+    EXPECT_EQ(lastJobOutcome().result, 1);
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_TRUE(p->Command1->isEnabled());
+    EXPECT_NE(p->txtMod->Text(), en(84));
+    // The stream was neither restarted nor cut by a Retry: "MI" once, no "$FPxx" after it.
+    const auto log = transmitter.commands();
+    EXPECT_EQ(countPrefix(log, "MI"), 1);
+    bool streaming = false;
+    for (const sim::Frame &f : log) {
+        streaming = streaming || f.bytes == frames::MI;
+        if (streaming) {
+            EXPECT_NE(f.bytes, frames::FP);
+        }
+    }
+}
+
 // ---- a write the transmitter drops ----
 
 struct DropCase {
@@ -412,12 +573,15 @@ TEST_P(NeverConfigured, MeasuringSaysWhyAndStaysConnected)
     EXPECT_TRUE(state::link().Connesso);
 }
 
-// Blank throughout, the factory calibration too: there is nothing to compute the tables from,
-// and the refusal says that, not which setting's table failed first.
-TEST_F(RunFailures, MemoryWithoutFactoryCalibrationIsRefusedNamingIt)
+class BlankMemory : public RunFailures, public ::testing::WithParamInterface<int> {};
+
+// Blank throughout, erased (0xFF) or cleared (0x00), the factory calibration too: there is
+// nothing to compute the tables from, and the refusal says that, not which setting's table
+// failed first.
+TEST_P(BlankMemory, IsRefusedForWantOfTheFactoryCalibration)
 {
     sim::Memory memory;
-    memory.fill(0xFF);
+    memory.fill(uint8_t(GetParam()));
     dialogs->answer(AnswerOk);
     connect(memory);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
@@ -446,6 +610,8 @@ TEST_F(RunFailures, MemoryWithoutFactoryCalibrationIsRefusedNamingIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, NeverConfigured, ::testing::Values(0xFF, 0x00),
+                         [](const auto &info) { return info.param == 0xFF ? "AllFF" : "AllZero"; });
+INSTANTIATE_TEST_SUITE_P(Fill, BlankMemory, ::testing::Values(0xFF, 0x00),
                          [](const auto &info) { return info.param == 0xFF ? "AllFF" : "AllZero"; });
 
 } // namespace

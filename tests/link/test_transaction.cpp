@@ -5,10 +5,12 @@
 #include "platform/resources.h"
 #include "support/unplug_when.h"
 
+#include <QEventLoop>
 #include <QTimer>
 #include <cctype>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -42,7 +44,20 @@ struct TransactionCase {
     bool box;                   // the Retry/Cancel box shows (answered Cancel)
     long long minElapsedMs = 0; // the call cannot have returned earlier
     qsizetype waiting = 0;      // bytes `prepare` sends ahead, at the port before the call
+    // The port goes away: before the call, or at the frame for which this holds.
+    enum class Loss { None, BeforeTheCall, AtFrame } loss = Loss::None;
+    std::function<bool(const sim::Frame &)> lossAt = nullptr;
+    // A window handler that runs in the pause after the command and holds the program this
+    // long with an event loop of its own, as a dialog the user opens does.
+    int heldInThePauseMs = 0;
 };
+
+using Loss = TransactionCase::Loss;
+
+bool isR5(const sim::Frame &f)
+{
+    return f.bytes == frames::R(5);
+}
 
 void stream(sim::TransmitterSim &t, uint8_t klass, double value, uint8_t status = 0)
 {
@@ -113,6 +128,24 @@ std::vector<TransactionCase> transactionCases()
          QByteArray(), frames::replyA, 1, true, 10, outcomeError, true, 1000},
         {"not CR-only, class 10: CR alone is not enough", [](sim::TransmitterSim &t) { stream(t, 10, 3584); },
          QByteArray(), frames::replyA, 1, false, 10, outcomeError, true, 1000},
+        // The port lost: the transaction ends at once with the error word, asking nothing.
+        {"port lost before the command", nullptr, frames::R(5), frames::replyR, 4, false, 10, outcomeError, false, 0, 0,
+         Loss::BeforeTheCall},
+        {"port lost while the reply is awaited",
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::silence()}); }, frames::R(5), frames::replyR,
+         4, false, 10, outcomeError, false, 0, 0, Loss::AtFrame, isR5},
+        {"port lost while a measurement frame is awaited", [](sim::TransmitterSim &t) { t.setSilent(true); },
+         QByteArray(), frames::replyA, 5, true, 10, outcomeError, false, 0, 0, Loss::BeforeTheCall},
+        // A dialog held open in the pause is no silence of the transmitter; the limit still
+        // counts the silence after it.
+        {"a dialog held open in the pause past the limit: the reply waiting is taken", nullptr, frames::R(5),
+         frames::replyR, 1, false, 10, replyR(5, 0x11), false, 1500, 0, Loss::None, nullptr, 1500},
+        {"a dialog held open in the pause past the limit: the stream's last frame is taken",
+         [](sim::TransmitterSim &t) { stream(t, 10, 3584, 0x11); }, QByteArray(), frames::replyA, 1, true, 10,
+         classTenFrame(3584, 0x11), false, 1500, 0, Loss::None, nullptr, 1500},
+        {"a dialog held open in the pause, then silence: the limit counts after it",
+         [](sim::TransmitterSim &t) { t.queueReplyFaults({sim::ReplyFault::silence()}); }, frames::R(5), frames::replyR,
+         1, false, 10, outcomeError, true, 2400, 0, Loss::None, nullptr, 1500},
     };
 }
 
@@ -166,9 +199,26 @@ TEST_P(TransactionEdge, Case)
         state::editor().id.Classe_Disp = c.klass;
         if (c.box)
             dialogs->answer(platform::AnswerCancel);
+        if (c.loss == Loss::BeforeTheCall)
+            transmitter.unplug();
+        std::optional<testsupport::UnplugWhen> unplug;
+        if (c.loss == Loss::AtFrame)
+            unplug.emplace(transmitter, c.lossAt);
+        if (c.heldInThePauseMs > 0) {
+            // Runs at the first window event the call handles: in its pause.
+            QTimer::singleShot(0, [held = c.heldInThePauseMs] {
+                QEventLoop dialogLoop;
+                QTimer::singleShot(held, &dialogLoop, &QEventLoop::quit);
+                dialogLoop.exec();
+            });
+        }
         const auto start = sim::Clock::now();
         const QByteArray result = Invia_Ricevi(c.command, c.pattern, c.limit, c.soloCR);
         const auto end = sim::Clock::now();
+        if (unplug) {
+            EXPECT_TRUE(unplug->fired());
+            unplug.reset();
+        }
 
         EXPECT_EQ(result.toHex(' ').toStdString(), c.expected.toHex(' ').toStdString());
         EXPECT_EQ(dialogs->boxes().size(), c.box ? 1u : 0u);
@@ -180,12 +230,16 @@ TEST_P(TransactionEdge, Case)
         std::vector<QByteArray> sent;
         for (size_t i = framesBefore; i < all.size(); ++i)
             sent.push_back(all[i].bytes);
-        if (c.command.isEmpty())
+        if (c.command.isEmpty() || c.loss == Loss::BeforeTheCall)
             EXPECT_TRUE(sent.empty());
         else
             EXPECT_EQ(sent, std::vector<QByteArray>{c.command});
+        if (c.loss != Loss::None) {
+            EXPECT_FALSE(MSComm1().PortOpen());
+        }
     }
-    MSComm1().Output(frames::SM);
+    if (c.loss == Loss::None)
+        MSComm1().Output(frames::SM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TransactionEdge, ::testing::ValuesIn(transactionCases()),

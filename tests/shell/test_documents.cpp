@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "shell/document_record.h"
 #include "shell/documents.h"
+#include "support/reads_as_another_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 
 using platform::AnswerCancel;
@@ -626,15 +628,6 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         expectRefused(path, c.field);
     }
     {
-        SCOPED_TRACE("a folder of that name");
-        ASSERT_TRUE(QDir(docs.path()).mkdir(QStringLiteral("folder.Q58")));
-        expectRefused(doc(QStringLiteral("folder.Q58")));
-    }
-    {
-        SCOPED_TRACE("a file that is not there");
-        expectRefused(doc(QStringLiteral("gone.Q58")));
-    }
-    {
         SCOPED_TRACE("a name of two characters");
         QFile::copy(good, QDir(folder.path()).filePath(QStringLiteral("ab")));
         expectRefused(QStringLiteral("ab"));
@@ -646,6 +639,82 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(ed.Num_Punti, 5);
     EXPECT_FALSE(p->Centigradi);
+}
+
+// A document that cannot be read is no document of another format: the box says that it
+// cannot be read with the system's reason, as a failed save does, and nothing changes.
+TEST_F(Documents, UnreadableDocumentIsReportedWithTheSystemsReason)
+{
+    auto &sh = state::shell();
+    const QString good = doc(QStringLiteral("good.Q58"));
+    saveAs(good);
+    freshWindow();
+    state::editor().Dati_Modificati = true;
+    sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
+    const QStringList before = snapshot();
+    const auto record = sh.Dati_File;
+
+    // The system's reason, as the file facility words it for the same failure: of the open,
+    // or of the read that follows it.
+    const auto reason = [](const QString &path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return f.errorString();
+        EXPECT_LT(f.read(671).size(), 1);
+        EXPECT_NE(f.error(), QFileDevice::NoError);
+        return f.errorString();
+    };
+    ASSERT_TRUE(QDir(docs.path()).mkdir(QStringLiteral("folder.Q58")));
+    // A file that opens but cannot be read: the process's own memory, read from its start.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), doc(QStringLiteral("unreadable.Q58"))));
+    struct Case {
+        const char *name;
+        QString path;
+        bool unreadableByUser; // read as a user without the right to read it
+    };
+    const std::vector<Case> cases = {
+        {"no permission", good, true},
+        {"a folder of that name", doc(QStringLiteral("folder.Q58")), false},
+        {"a file that is not there", doc(QStringLiteral("gone.Q58")), false},
+        {"a read that fails", doc(QStringLiteral("unreadable.Q58")), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->clear();
+        dialogs->answer(platform::AnswerOk);
+        QString expected;
+        {
+            // The tests may run with every right on every file: the reads then run as an
+            // ordinary user's, who may not read a file without permissions.
+            // The user may look into the folder, not read the file.
+            std::optional<testsupport::ReadsAsAnotherUser> asUser;
+            std::optional<QFile::Permissions> kept, keptFolder;
+            if (c.unreadableByUser) {
+                kept = QFile::permissions(c.path);
+                keptFolder = QFile::permissions(docs.path());
+                ASSERT_TRUE(QFile::setPermissions(c.path, {}));
+                ASSERT_TRUE(QFile::setPermissions(docs.path(), *keptFolder | QFile::ReadOther | QFile::ExeOther));
+                asUser.emplace();
+            }
+            expected = c.path + QStringLiteral("\n") + reason(c.path);
+            open(c.path);
+            asUser.reset();
+            if (kept) {
+                QFile::setPermissions(c.path, *kept);
+                QFile::setPermissions(docs.path(), *keptFolder);
+            }
+        }
+        if (c.unreadableByUser) {
+            EXPECT_TRUE(expected.endsWith(QStringLiteral("Permission denied"))) << expected.toStdString();
+        }
+        expectOneRefusal(expected, before, record);
+    }
+
+    // Readable again, the same document opens.
+    dialogs->clear();
+    open(good);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(sh.File_Corrente, good);
 }
 
 // A document must hold what the window itself would accept: ranges within the limits of the
