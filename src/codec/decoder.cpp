@@ -644,7 +644,7 @@ void Decoder::voltageBreakControls()
     if (strumento != Entry(in_.lists.Strumento, List_Position(InputKind::Voltage)))
         return;
     const double rmax = number(r_.inTextMax), rmin = number(r_.inTextMin);
-    if (rmax > 700 || rmax - rmin > 800)
+    if (Voltage_Range_Beyond_Break_Detection(rmax, rmin))
         r_.hideBreakControls = true;
 }
 

@@ -60,4 +60,12 @@ struct PointScale {
 
 PointScale Scala_Ingresso(std::int16_t code, int codice_sensore);
 
+// The sensor-break detection of a voltage input covers a range (mV) whose upper end is at most
+// 700 and whose span is at most 800; beyond either the break controls are not offered. The
+// window's range check and the decoder ask this one rule.
+constexpr bool Voltage_Range_Beyond_Break_Detection(double upper, double lower)
+{
+    return upper > 700 || upper - lower > 800;
+}
+
 } // namespace codec

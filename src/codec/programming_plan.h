@@ -56,7 +56,9 @@ struct ProgrammingRequest {
     std::int16_t Ultimo_Punto = 0, Ultimo_Punto_Giunto = 0;
     bool Punto_Aggiunto = false;
     std::array<float, kTableSlots> Punti_Fisico{}, Punti_Ingresso{};
-    // Junction rows 0..5 of the points window (degrees C, mV); NaN for a box holding no number.
+    // Junction rows 0..5 of the points window: temperatures in the window's unit (degrees F when
+    // Flag_Pgm's Fahrenheit bit is set; the tables convert them to degrees C) and mV. NaN for a
+    // box holding no number.
     std::array<double, kMaxSegmentiGiunto + 2> In_fisicoG{}, In_VoltG{};
 
     // Other choices of the window.

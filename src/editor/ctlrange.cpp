@@ -1,6 +1,7 @@
 #include "editor/ctlrange.h"
 
 #include "codec/configuration.h"
+#include "codec/input_config.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/resources.h"
@@ -444,7 +445,7 @@ void CtlRange::UserControl_ExitFocus()
         };
         double upper = 0, lower = 0;
         if (asNumber(TextMax->Text(), upper) && asNumber(TextMin->Text(), lower)
-            && (upper > 700 || upper - lower > 800)) {
+            && codec::Voltage_Range_Beyond_Break_Detection(upper, lower)) {
             if (brkOnOff_)
                 brkOnOff_->setVisible(false);
             if (brkLabel_)

@@ -1,7 +1,9 @@
 #pragma once
-// The shared variables of the program, grouped by the layer that owns them. Everything that
-// several windows and procedures read and write lives here and nowhere else, so a test can
-// put the whole program back to its start with resetAll().
+// The shared variables of the program, grouped by the layer that owns them, so that a test can
+// put them back to their start with resetAll(). A few live elsewhere (ARCHITECTURE.md lists
+// them): those whose type or start value belongs to a higher layer live there and register
+// their reset here (resetWithAll()); the port, the program's folders, the job window's host,
+// the progress bar and the window registry live with what they serve and are put back there.
 //
 // Booleans are plain bool in memory; files store them as 16-bit -1/0 (see platform/numtext.h).
 #include "codec/configuration.h"

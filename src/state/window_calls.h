@@ -1,7 +1,10 @@
 #pragma once
-// The three operations the device procedures and the link's windows ask of the windows above
-// them. Each window registers its operation here when it is created and clears it when it
-// goes, so a lower layer needs neither the window class nor any widget.
+// Three operations of windows, asked through here so that the caller needs neither the window
+// class nor any widget. Two go up the layers: the measurement (link) and the job window
+// (link_ui) ask the programming window's not-connected state, and the port window (link_ui)
+// the main window's reload of the programming window. The third goes down: the programming
+// window (editor) asks the job window to hide itself at the first measured value. Each window
+// registers its operation here when it is created and clears it when it goes.
 #include <QString>
 
 #include <functional>

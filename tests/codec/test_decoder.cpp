@@ -719,7 +719,8 @@ TEST(DecoderOutput, WideVoltageInputHidesTheBreakControls)
     struct Case {
         double lo, hi;
         bool hidden;
-    } cases[] = {{0, 1000, true}, {0, 700, false}, {-200, 650, true}, {-100, 700, false}, {0, 700.0004, false}};
+    } cases[] = {{0, 1000, true},    {0, 700, false},    {0, 701, true},    {0, 750, true},      {-200, 650, true},
+                 {-100, 700, false}, {-101, 699, false}, {-110, 699, true}, {0, 700.0004, false}};
     for (const auto &c : cases) {
         DecoderInput in = Input(4);
         in.Cod_Ingr_Letto = input_code::Voltage;

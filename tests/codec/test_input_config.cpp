@@ -252,5 +252,22 @@ TEST(InputConfig, EveryCustomByteHasAScaleOnTheWayBack)
     EXPECT_GT(checked, 1000);
 }
 
+// The break detection's limits hold at the limit itself and end just past it, on the upper end
+// and on the span alike.
+TEST(InputConfig, VoltageRangeBeyondBreakDetectionPastItsLimits)
+{
+    struct Row {
+        double upper, lower;
+        bool beyond;
+    };
+    const Row rows[] = {
+        {700, 0, false},     {700.001, 0, true},   {701, 0, true},     {750, 0, true},
+        {700, -100, false},  {700, -100.01, true}, {600, -200, false}, {600, -200.5, true},
+        {-100, -900, false}, {-100, -901, true},   {0, 0, false},      {1000, 900, true},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(Voltage_Range_Beyond_Break_Detection(r.upper, r.lower), r.beyond) << r.lower << ".." << r.upper;
+}
+
 } // namespace
 } // namespace codec

@@ -358,7 +358,7 @@ TEST(ProgrammingPlan, FullOrderOnAClass10Model13Transmitter)
 {
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 13};
-    r.trips = TripSettings{800, 780, 120, 100, 20, kModoSoglieTrip2Min};
+    r.trips = TripSettings{{800, 780, 120, 100}, 20, kModoSoglieTrip2Min};
     r.Slider3 = -50;
     r.Slider4 = 50;
     r.lev_brk_856 = 1;
@@ -404,7 +404,7 @@ TEST(ProgrammingPlan, TripWordsInOutputCounts)
 {
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 0};
-    r.trips = TripSettings{600, 300, 1200, 0, 0, 0xF3};
+    r.trips = TripSettings{{600, 300, 1200, 0}, 0, 0xF3};
     for (bool direct : {true, false}) {
         r.mA4_20 = direct;
         const ProgrammingPlan plan = Plan_Programming(r);
@@ -429,7 +429,7 @@ TEST(ProgrammingPlan, TripsOutsideTheRangeResendTheLastWords)
 {
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 0};
-    r.trips = TripSettings{1300, 300, 100, 0, 0, 0x01};
+    r.trips = TripSettings{{1300, 300, 100, 0}, 0, 0x01};
     r.Soglia_Raw = {1000, 0x1234, 3000, 32767};
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_FALSE(plan.error);
@@ -449,7 +449,7 @@ TEST(ProgrammingPlan, WordsAsReadGoBackByteForByte)
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{3, 10, 0, 13};
     r.valore_damp = 25.4;
-    r.trips = TripSettings{150, -4000, 50, 40, 200, 0};
+    r.trips = TripSettings{{150, -4000, 50, 40}, 200, 0};
     r.Soglia_Raw = {2500, std::int16_t(0xFE4C), 1200, 1100};
     r.tripWordsAsRead = true;
     const ProgrammingPlan plan = Plan_Programming(r);
@@ -688,7 +688,7 @@ TEST_P(FaultTable, NamesTheValueAndSendsNothing)
     const FaultCase &c = GetParam();
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 0};
-    r.trips = TripSettings{600, 300, 200, 100, 20, 0};
+    r.trips = TripSettings{{600, 300, 200, 100}, 20, 0};
     c.edit(r);
     const ProgrammingPlan plan = Plan_Programming(r);
     ASSERT_TRUE(plan.error);
@@ -798,7 +798,7 @@ TEST(ProgrammingPlan, EdgesOfTheFaultsStillSend)
 {
     ProgrammingRequest r = Sample_Request();
     r.id = DeviceIdentity{4, 10, 0, 13};
-    r.trips = TripSettings{600, 300, 200, 100, 255.4f, 0};
+    r.trips = TripSettings{{600, 300, 200, 100}, 255.4f, 0};
     r.valore_damp = 0;
     r.Slider3 = -127;
     r.Slider4 = 128;
@@ -868,7 +868,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TripsInTheWindowsUnit,
                                           0,
                                           0,
                                           100,
-                                          TripSettings{80, 75, 20, 15, 20, 0},
+                                          TripSettings{{80, 75, 20, 15}, 20, 0},
                                           {2876, 2747, 1324, 1194}},
                              // 32..400 degrees F is 0..204.444 degrees C; 300 F = 148.889 C gives
                              // 806.059 + 148.889 / 204.444 * 2588.044 = 2690.830, 290 F = 143.333 C 2620.503,
@@ -878,7 +878,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TripsInTheWindowsUnit,
                                           kFlagFahrenheit | kFlagLinearRtd,
                                           32,
                                           400,
-                                          TripSettings{300, 290, 60, 50, 20, 0},
+                                          TripSettings{{300, 290, 60, 50}, 20, 0},
                                           {2691, 2621, 1003, 933}},
                              // 32..2000 degrees F is 0..1093.333 degrees C; 1500 F = 815.556 C gives 2736.571,
                              // 1490 F = 810 C 2723.421, 200 F = 93.333 C 1026.990, 190 F = 87.778 C 1013.839.
@@ -887,7 +887,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TripsInTheWindowsUnit,
                                           kFlagFahrenheit | kFlagCjcInterno | kFlagLinearTc,
                                           32,
                                           2000,
-                                          TripSettings{1500, 1490, 200, 190, 20, 0},
+                                          TripSettings{{1500, 1490, 200, 190}, 20, 0},
                                           {2737, 2723, 1027, 1014}}),
                          [](const ::testing::TestParamInfo<TripUnitCase> &info) {
                              return std::string(info.param.name);
@@ -936,8 +936,8 @@ TEST(ProgrammingPlan, EveryInputOnEveryTransmitterStaysInItsArea)
                 // The temperature difference maps its span onto 0..800: trips cannot be placed.
                 const bool tripsInside = in.code != ic::TempDifference;
                 // Trips at the range's ends, in the range's own unit (percent for a potentiometer).
-                r.trips = tripsInside ? TripSettings{in.upper, in.lower, in.lower, in.lower, 20, 0}
-                                      : TripSettings{-1, -1, -1, -1, 20, 0};
+                r.trips = tripsInside ? TripSettings{{in.upper, in.lower, in.lower, in.lower}, 20, 0}
+                                      : TripSettings{{-1, -1, -1, -1}, 20, 0};
                 const ProgrammingPlan plan = Plan_Programming(r);
                 const std::string where = std::to_string(in.code) + " on " + std::to_string(id.Famiglia_Disp) + "/"
                                           + std::to_string(id.Classe_Disp) + "/" + std::to_string(id.Modello_Disp)

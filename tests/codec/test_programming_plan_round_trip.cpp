@@ -358,7 +358,7 @@ std::vector<RoundTripCase> Cases()
 
     // Class 10: trips and regulators.
     Configuration trips = k;
-    trips.trips = TripSettings{800, 780, 120, 100, 20, kModoSoglieTrip2Min};
+    trips.trips = TripSettings{{800, 780, 120, 100}, 20, kModoSoglieTrip2Min};
     trips.Slider3 = 20;
     trips.AdjMax = 2;
     trips.Slider4 = -35;
@@ -371,15 +371,15 @@ std::vector<RoundTripCase> Cases()
     v.push_back({"K_trips_reverse_class10", f4c10, tripsRev});
     // Trips in the range's own unit: percent of a potentiometer, degrees F.
     Configuration potTrips = Base(InputKind::Potentiometer, 0, 100);
-    potTrips.trips = TripSettings{80, 75, 20, 15, 20, kModoSoglieTrip2Min};
+    potTrips.trips = TripSettings{{80, 75, 20, 15}, 20, kModoSoglieTrip2Min};
     v.push_back({"Potentiometer_trips_in_percent_class10", f4c10, potTrips});
     Configuration kfTrips = kf;
     kfTrips.inMax = 2000;
-    kfTrips.trips = TripSettings{1500, 1490, 200, 190, 20, kModoSoglieTrip1Min};
+    kfTrips.trips = TripSettings{{1500, 1490, 200, 190}, 20, kModoSoglieTrip1Min};
     v.push_back({"K_trips_in_fahrenheit_class10", f4c10, kfTrips});
     Configuration ptfTrips = Base(InputKind::Rtd, 32, 400);
     ptfTrips.Centigradi = false;
-    ptfTrips.trips = TripSettings{300, 290, 60, 50, 20, 0};
+    ptfTrips.trips = TripSettings{{300, 290, 60, 50}, 20, 0};
     ptfTrips.mA4_20 = false;
     v.push_back({"Pt100_trips_in_fahrenheit_reverse_class10", f4c10, ptfTrips});
     // Class 9 keeps no regulator bytes: the shifted end points bring the regulators back.
@@ -396,7 +396,7 @@ std::vector<RoundTripCase> Cases()
     Configuration m13 = Base(InputKind::Voltage, 0, 100);
     m13.breakLevel = 1;
     m13.damping = 2.5;
-    m13.trips = TripSettings{60, 50, 30, 20, 10, 0};
+    m13.trips = TripSettings{{60, 50, 30, 20}, 10, 0};
     v.push_back({"Voltage_model13_class10", f3m13, m13});
 
     // Custom tables.

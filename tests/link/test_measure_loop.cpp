@@ -8,6 +8,7 @@
 #include "link_ui/windows.h"
 #include "platform/resources.h"
 #include "state/window_calls.h"
+#include "support/in_process_transmitter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -320,6 +321,63 @@ TEST_F(MeasureLoop, FailedCalibrationReadEndsBeforeTheStream)
     EXPECT_EQ(fromStream(), std::vector<QByteArray>{});
     EXPECT_EQ(clockCalls, 0);
     EXPECT_EQ(logBytes(), QByteArray("from an earlier run\r\n"));
+}
+
+// The output byte's code chooses the calibration set the output value is measured under: every
+// set of families 3 and 4 holds its own calibration here, and the bits above the code are set,
+// so a value measured under another set, or under none, shows another output. A value handed
+// over, not a matter of the line's timing: the transmitter answers in-process, on virtual time.
+TEST_F(MeasureLoop, OutputValueFollowsTheCalibrationSetOfTheOutputCode)
+{
+    struct Row {
+        uint8_t family;
+        int code;
+        const char *label2;
+    };
+    // Output table points P = 1000 and Q = 3000 counts, a stream of 2000 counts: the output is
+    // C3 + (2000 - C0) * (C2 - C3) / (C1 - C0) under the chosen set (C0, C1 by family and code).
+    const Row rows[] = {
+        {4, 2, "11.381  mA"}, // 253, 252, 249: 4 and 20 mA at 808 and 3392
+        {3, 1, "13.541  mA"}, // the same bytes: 4 and 20 mA at 3412 and 1044
+        {3, 2, "0.571   V"},  // 230, 229, 228 with -7000 and +3000: -7 and 7 V at 2848 and 1280
+        {4, 1, "5.209   V"},  // the same bytes: 0 and 10 V at 3148 and 944
+        {3, 0, "0.782  mA"},  // 248, 232, 231 with -12000 and +8000: -10 and 10 mA at 2800 and 1316
+    };
+    sim::Memory m = sim::defaultMemory();
+    testsupport::putFloat24(m, m[3], 1000);     // first point of the output table
+    testsupport::putFloat24(m, m[4] - 3, 3000); // its last regular point (no appended point)
+    const auto calibration = [&m](int h, int g, int b, int hValue, int gValue, int bValue) {
+        m[size_t(h)] = uint8_t(hValue);
+        m[size_t(g)] = uint8_t(gValue);
+        m[size_t(b)] = uint8_t(bValue);
+    };
+    calibration(253, 252, 249, 160, 0xFF, 160); // 4000 and 4000 + 16000
+    calibration(230, 229, 228, 0, 0x0F, 160);   // 0 and 4000 before the set's offsets
+    calibration(248, 232, 231, 208, 0x77, 208); // 2000 and 2000
+
+    MSComm1().setPortOpen(false);
+    sim::TransmitterSim local;
+    local.setStreamValue(2000);
+    local.setStreamRate(25);
+    testsupport::InProcessTransmitter inProcess(local, 1);
+    MSComm1().setPortOpen(true);
+    for (const Row &r : rows) {
+        SCOPED_TRACE("family " + std::to_string(r.family) + " code " + std::to_string(r.code));
+        m[7] = uint8_t(0xFC | r.code);
+        local.setMemory(m);
+        local.setIdentity({r.family, 10, 0, 0});
+        state::editor().id.Famiglia_Disp = r.family;
+        state::codec().Indice_Cal_Uscita = uint8_t(r.code); // the last read configuration's code
+        Label2.setCaption(QString());
+        clockCalls = 0;
+        stopAtPass(3);
+
+        EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
+
+        EXPECT_EQ(Label2.Caption().toStdString(), dec(r.label2).toStdString());
+        EXPECT_EQ(notConnected, 0);
+    }
+    MSComm1().setPortOpen(false);
 }
 
 TEST_F(MeasureLoop, LogLinesEveryMoreThanFiveSeconds)
