@@ -175,6 +175,7 @@ struct PointConversion {
 struct OutputRange {
     double low = 0, high = 0;
     std::string zeroText, spanText;
+    bool asRead = false; // the ends as read, not a nominal range
 };
 
 // One trip as the window and the summary show it.
@@ -490,12 +491,14 @@ OutputRange Decoder::nominalOutputRange() const
         range.high = high;
         range.zeroText = fmt((outputAtMin - range.low) / perMille / 10, "#0.#");
         range.spanText = fmt((outputAtMax - range.high) / perMille / 10, "#0.#");
+        range.asRead = false;
     };
     auto asRead = [&] {
         range.low = outputAtMin;
         range.high = outputAtMax;
         range.zeroText = fmt(0, "#0.#");
         range.spanText = range.zeroText;
+        range.asRead = true;
     };
     // The end values are singles: the window edges are compared as singles too, so an end
     // value on an edge (3.15 mA) lies outside the window.
@@ -550,6 +553,12 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
     r_.outTextMin = fmt(reverse ? range.high : range.low, kRangePattern);
     cfg.outMax = number(r_.outTextMax);
     cfg.outMin = number(r_.outTextMin);
+    // Ends shown as read are rounded by their texts: behind them go the read ends, which the
+    // run takes while the boxes still show those texts.
+    if (range.asRead && in_.exactOutputAtMin && in_.exactOutputAtMax) {
+        r_.exactOutMax = reverse ? *in_.exactOutputAtMin : *in_.exactOutputAtMax;
+        r_.exactOutMin = reverse ? *in_.exactOutputAtMax : *in_.exactOutputAtMin;
+    }
 }
 
 // A slider position in tenths of a percent. The sliders take -50..50 only; a nominal range
@@ -823,8 +832,19 @@ PointConversion Decoder::pointConversion() const
         // Without a calibration set the slope is 0 / 0; the points cannot be placed then.
         if (cal.C2 != cal.C3) {
             const double slope = (cal.C1 - cal.C0) / (cal.C2 - cal.C3);
-            pc.countAtMin = cal.C0 + slope * (static_cast<double>(in_.Uscita_P_Corr) - cal.C3);
-            pc.countAtMax = cal.C1 + slope * (static_cast<double>(in_.Uscita_Q_Corr) - cal.C2);
+            // The run laid the table over the output ends with the regulators' shifts in them
+            // (the zero at the lower output end, the span at the upper, each a percentage of
+            // the nominal span); the read-back's end values have them taken off. They go back
+            // on here: placed between the ends without them, every point, the ends among them,
+            // would move by the shifts.
+            const double atMin = in_.Uscita_P_Corr, atMax = in_.Uscita_Q_Corr;
+            const bool reverse = (flags_ & kFlagReverse) != 0;
+            const double nominalSpan = reverse ? atMin - atMax : atMax - atMin;
+            const double zero = in_.regZero.value_or(0), span = in_.regSpan.value_or(0);
+            const double shiftAtMin = (reverse ? span : zero) * nominalSpan / 100;
+            const double shiftAtMax = (reverse ? zero : span) * nominalSpan / 100;
+            pc.countAtMin = cal.C0 + slope * (atMin + shiftAtMin - cal.C3);
+            pc.countAtMax = cal.C1 + slope * (atMax + shiftAtMax - cal.C2);
             pc.slopeOk = true;
         }
     }

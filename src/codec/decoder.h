@@ -131,13 +131,16 @@ struct ListTexts {
 
 struct DecoderInput {
     // The eleven values of the read configuration, as the read-back keeps them.
-    std::int16_t Cod_Ingr_Letto = 0;       // input code (255: never configured)
-    std::int16_t Flag_Letto = 0;           // flags byte
-    std::optional<std::uint8_t> Conf_Adc;  // converter byte; empty from the language switch
-    double Range_Letto0 = 0;               // upper input range end (degrees C for temperatures)
-    double Range_Letto1 = 0;               // lower input range end
-    float Uscita_Q_Corr = 0;               // output value at the upper end, regulators removed
-    float Uscita_P_Corr = 0;               // output value at the lower end
+    std::int16_t Cod_Ingr_Letto = 0;      // input code (255: never configured)
+    std::int16_t Flag_Letto = 0;          // flags byte
+    std::optional<std::uint8_t> Conf_Adc; // converter byte; empty from the language switch
+    double Range_Letto0 = 0;              // upper input range end (degrees C for temperatures)
+    double Range_Letto1 = 0;              // lower input range end
+    float Uscita_Q_Corr = 0;              // output value at the upper end, regulators removed
+    float Uscita_P_Corr = 0;              // output value at the lower end
+    // The same two from the middles of their table entries' steps, in double precision: the
+    // values the run takes for ends shown as read. None: the ends' texts stand for them.
+    std::optional<double> exactOutputAtMin, exactOutputAtMax;
     std::array<double, 7> Valori_Soglie{}; // 1..4 switching points, 5 delay count (0, 6 unused)
     std::uint8_t Modo_Soglie = 0;          // bit 1 trip 1 Min, bit 0 trip 2 Min
     std::optional<double> regZero;         // zero regulator percent (class 10), else empty
@@ -201,8 +204,11 @@ struct DecodeResult {
     std::optional<double> exactMin, exactMax;
 
     // Output section.
-    std::string outputUnit;                          // " mA" or " V"
-    std::string outTextMax, outTextMin;              // CtlRangeOut.TextMaxP / TextMinP
+    std::string outputUnit;             // " mA" or " V"
+    std::string outTextMax, outTextMin; // CtlRangeOut.TextMaxP / TextMinP
+    // The output ends shown as read, before the texts round them (as exactMin/exactMax for
+    // the input range); none for a nominal range, whose texts are the ends themselves.
+    std::optional<double> exactOutMax, exactOutMin;
     std::string adjMaxText, adjMinText;              // AdjMax / AdjMin (zero / span regulator)
     bool exitVersClick = false;                      // call ExitVers_Click once
     bool breakLevelList = false;                     // model 13 of family 3: rebuild lev_brk_856

@@ -65,6 +65,15 @@ double Float_Middle(std::uint8_t high, std::uint8_t low, std::uint8_t exponent)
     return stored < 0 ? stored - halfStep : stored + halfStep;
 }
 
+double Float_Middle(double stored)
+{
+    if (!(stored > 0) || !std::isfinite(stored))
+        return stored;
+    int e = 0;
+    std::frexp(stored, &e); // stored = m * 2^e, 0.5 <= m < 1: the fraction's step is 2^(e - 16)
+    return stored + std::ldexp(1.0, e - 17);
+}
+
 std::string Byte_Hex(std::uint8_t b)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -43,6 +43,10 @@ double Decodifica_Float(std::uint8_t high, std::uint8_t low, std::uint8_t expone
 // fraction beyond the stored magnitude. A value taken from there survives small rounding on
 // its way back to the same bytes.
 double Float_Middle(std::uint8_t high, std::uint8_t low, std::uint8_t exponent);
+// The same for a value already read as a number: a positive value that a Float_24 holds (one
+// read with its bytes, as the output table's end points are). Other values come back as they
+// are: their bytes are not read as Float_24 gives them.
+double Float_Middle(double stored);
 
 // Two upper-case hexadecimal digits of b ("0A", "FF").
 std::string Byte_Hex(std::uint8_t b);

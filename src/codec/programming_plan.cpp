@@ -338,7 +338,12 @@ void Output_Model_And_Ends(PlanInProgress &s)
 {
     const ProgrammingRequest &rq = s.rq;
     s.plan.model = Converter_Model(rq.Taratura_Uscita, rq.calibration, s.config.Codice_Sensore);
-    s.plan.ends = Output_Ends(s.plan.model, rq.outUpper, rq.outLower, rq.Adj_Max_Pgm, rq.Adj_Min_Pgm);
+    // A read end lies on its table entry's step only as the read-back took it, at the middle
+    // of that step: beyond 4096 counts a step is more than the box's last digit, and the text
+    // would write a neighbouring step at every unchanged save.
+    const double upper = rq.exactOutUpper.value_or(rq.outUpper);
+    const double lower = rq.exactOutLower.value_or(rq.outLower);
+    s.plan.ends = Output_Ends(s.plan.model, upper, lower, rq.Adj_Max_Pgm, rq.Adj_Min_Pgm);
 }
 
 void Junction_Offset(PlanInProgress &s)

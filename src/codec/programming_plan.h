@@ -39,8 +39,11 @@ struct ProgrammingRequest {
     // text, in the same units. It is prepared in its place (not for a custom input).
     std::optional<double> exactMax, exactMin;
     float outUpper = 0, outLower = 0; // mA or V
-    std::uint8_t Codice_Uscita = 0;   // output code 0..3
-    std::int16_t outType = 0;         // Vuscite entry: 0 current, 1 voltage
+    // An output end whose box still shows the text the read-back put there: the read end
+    // behind that text, prepared in its place.
+    std::optional<double> exactOutUpper, exactOutLower;
+    std::uint8_t Codice_Uscita = 0; // output code 0..3
+    std::int16_t outType = 0;       // Vuscite entry: 0 current, 1 voltage
 
     // Regulators: percentages of the boxes and positions of the sliders (tenths of a percent).
     float Adj_Max_Pgm = 0, Adj_Min_Pgm = 0;

@@ -120,10 +120,10 @@ double Diode_Volts(const ConverterModel &m, double tj, double offset)
     return Converter_Volts(m.N0 + vd * (m.N20 - m.N0) / 20);
 }
 
-OutputEnds Output_Ends(const ConverterModel &m, float outUpper, float outLower, float Adj_Max_Pgm, float Adj_Min_Pgm)
+OutputEnds Output_Ends(const ConverterModel &m, double outUpper, double outLower, float Adj_Max_Pgm, float Adj_Min_Pgm)
 {
     const double k = (m.C1 - m.C0) / (m.C2 - m.C3);
-    const double spanOut = static_cast<double>(outUpper) - outLower;
+    const double spanOut = outUpper - outLower;
     const double zeroShift = Adj_Max_Pgm / 100.0 * spanOut;
     const double spanShift = Adj_Min_Pgm / 100.0 * spanOut;
     OutputEnds e;

@@ -65,7 +65,7 @@ struct OutputEnds {
     double Dlo = 0; // lower output end
     double Dhi = 0; // upper output end
 };
-OutputEnds Output_Ends(const ConverterModel &m, float outUpper, float outLower, float Adj_Max_Pgm, float Adj_Min_Pgm);
+OutputEnds Output_Ends(const ConverterModel &m, double outUpper, double outLower, float Adj_Max_Pgm, float Adj_Min_Pgm);
 
 // Excitation current (mA) through a resistance r (Ohm) for a resistive input.
 double Corrente_R(const ConverterModel &m, const DeviceIdentity &id, std::int16_t code, double r, double span);

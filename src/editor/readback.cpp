@@ -235,7 +235,8 @@ void formOutputEnds(const ReadBack &rb)
     auto &cs = state::codec();
     const std::array<float, 6> &C = state::link().Taratura_Uscita;
     const float K = (C[1] - C[0]) / (C[2] - C[3]);
-    if (C[2] != C[3] && K != 0 && std::isfinite(K)) {
+    const bool slope = C[2] != C[3] && K != 0 && std::isfinite(K);
+    if (slope) {
         const double p = double(C[3]) + double(float((rb.P - C[0]) / K));
         const double qv = double(C[2]) + double(float((rb.Q - C[1]) / K));
         if (fitsSingle(p))
@@ -249,17 +250,38 @@ void formOutputEnds(const ReadBack &rb)
     // window shifted ends and every unchanged save would shift them again.
     const double z = rb.Z.value_or(0), w = rb.W.value_or(0);
     const bool reverse = (cs.Flag_Letto & codec::kFlagReverse) != 0;
-    const double lowEnd = reverse ? cs.Uscita_Q : cs.Uscita_P;
-    const double highEnd = reverse ? cs.Uscita_P : cs.Uscita_Q;
-    double S = 0;
-    if (100 + w - z != 0)
-        S = (highEnd - lowEnd) / (100 + w - z) * 100;
-    const double pCorr = cs.Uscita_P - (reverse ? w : z) * S / 100;
-    const double qCorr = cs.Uscita_Q - (reverse ? z : w) * S / 100;
-    if (fitsSingle(pCorr))
-        cs.Uscita_P_Corr = float(pCorr);
-    if (fitsSingle(qCorr))
-        cs.Uscita_Q_Corr = float(qCorr);
+    struct Corrected {
+        double atMin = 0, atMax = 0;
+    };
+    auto corrected = [&](double atMin, double atMax) {
+        const double lowEnd = reverse ? atMax : atMin;
+        const double highEnd = reverse ? atMin : atMax;
+        double S = 0;
+        if (100 + w - z != 0)
+            S = (highEnd - lowEnd) / (100 + w - z) * 100;
+        return Corrected{atMin - (reverse ? w : z) * S / 100, atMax - (reverse ? z : w) * S / 100};
+    };
+    const Corrected c = corrected(cs.Uscita_P, cs.Uscita_Q);
+    if (fitsSingle(c.atMin))
+        cs.Uscita_P_Corr = float(c.atMin);
+    if (fitsSingle(c.atMax))
+        cs.Uscita_Q_Corr = float(c.atMax);
+
+    // The same ends from the middles of their table entries' steps, for the run to take while
+    // the boxes show the texts of the ends above: the run truncates what it stores, and beyond
+    // 4096 counts a step is about 0.0008 mA, more than the boxes' last digit brings back. From
+    // the middle an end goes back to the same bytes.
+    cs.exactOutputAtMin.reset();
+    cs.exactOutputAtMax.reset();
+    if (slope) {
+        const double k = (double(C[1]) - C[0]) / (double(C[2]) - C[3]);
+        const Corrected m = corrected(C[3] + (codec::Float_Middle(double(rb.P)) - C[0]) / k,
+                                      C[2] + (codec::Float_Middle(double(rb.Q)) - C[1]) / k);
+        if (std::isfinite(m.atMin) && std::isfinite(m.atMax)) {
+            cs.exactOutputAtMin = m.atMin;
+            cs.exactOutputAtMax = m.atMax;
+        }
+    }
 }
 
 // The trips' values in input units, from their output counts, and their delay.
@@ -428,6 +450,8 @@ codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::
     in.Range_Letto1 = cs.Range_Letto1;
     in.Uscita_Q_Corr = cs.Uscita_Q_Corr;
     in.Uscita_P_Corr = cs.Uscita_P_Corr;
+    in.exactOutputAtMin = cs.exactOutputAtMin;
+    in.exactOutputAtMax = cs.exactOutputAtMax;
     in.Valori_Soglie = cs.Valori_Soglie;
     in.Modo_Soglie = ed.Modo_Soglie;
     in.regZero = regZero;
@@ -549,8 +573,14 @@ void Program::applyDecodedOutput(const codec::DecodeResult &r)
 {
     const codec::Configuration &c = r.config;
     Vuscite->setListIndex(c.Vuscite);
-    CtlRangeOut->setTextMaxP(q(r.outTextMax));
-    CtlRangeOut->setTextMinP(q(r.outTextMin));
+    if (r.exactOutMax)
+        CtlRangeOut->setTextMaxP(q(r.outTextMax), *r.exactOutMax);
+    else
+        CtlRangeOut->setTextMaxP(q(r.outTextMax));
+    if (r.exactOutMin)
+        CtlRangeOut->setTextMinP(q(r.outTextMin), *r.exactOutMin);
+    else
+        CtlRangeOut->setTextMinP(q(r.outTextMin));
     AdjMax->setText(q(r.adjMaxText));
     AdjMin->setText(q(r.adjMinText));
     Slider4->setValue(c.Slider4);
@@ -675,6 +705,8 @@ void Program::reapplyWindowChoices()
     r.exactMax = CtlRangeIn->exactMax();
     r.outTextMax = CtlRangeOut->TextMaxP().toStdString();
     r.outTextMin = CtlRangeOut->TextMinP().toStdString();
+    r.exactOutMax = CtlRangeOut->exactMax();
+    r.exactOutMin = CtlRangeOut->exactMin();
     r.adjMaxText = AdjMax->Text().toStdString();
     r.adjMinText = AdjMin->Text().toStdString();
     r.label9Caption = resText(c.BreakDown ? 175 : 176).toStdString();

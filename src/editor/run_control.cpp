@@ -283,6 +283,8 @@ void Program::registerJobHost()
         in.linearOn = Linear->Value() == 1;
         in.exactMax = CtlRangeIn->exactMax();
         in.exactMin = CtlRangeIn->exactMin();
+        in.exactOutMax = CtlRangeOut->exactMax();
+        in.exactOutMin = CtlRangeOut->exactMin();
         // The junction rows as the points window's OK stored them.
         const auto &ed = state::editor();
         for (size_t i = 0; i < 6; ++i) {

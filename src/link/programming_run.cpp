@@ -303,6 +303,8 @@ codec::ProgrammingRequest programmingRequest(const ProgrammingArguments &args, c
     rq.exactMin = window.exactMin;
     rq.outUpper = args.outUpper;
     rq.outLower = args.outLower;
+    rq.exactOutUpper = window.exactOutMax;
+    rq.exactOutLower = window.exactOutMin;
     rq.Codice_Uscita = args.Codice_Uscita;
     rq.outType = args.outType;
     rq.Adj_Max_Pgm = window.Adj_Max_Pgm;

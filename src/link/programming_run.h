@@ -32,6 +32,8 @@ struct ProgrammingWindowInputs {
     std::array<double, 7> In_fisicoG{}, In_VoltG{};
     // The input range's ends as read, where their boxes still show the read-back's texts.
     std::optional<double> exactMax, exactMin;
+    // The same for the output range's ends.
+    std::optional<double> exactOutMax, exactOutMin;
 };
 
 // The identity check: reads the identification until family and class match the ones the

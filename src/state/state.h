@@ -63,6 +63,9 @@ struct CodecState {
     double Range_Letto1 = 0;    // input range lower end
     float Uscita_Q_Corr = 0;    // output end points, regulators' shift removed
     float Uscita_P_Corr = 0;
+    // The same from the middles of the output table entries' steps (see the read-back); none
+    // when they could not be formed.
+    std::optional<double> exactOutputAtMin, exactOutputAtMax;
     // Trip values: 1..4 the switching points in input units, 5 the delay count (0, 6 unused).
     std::array<double, 7> Valori_Soglie{};
     uint8_t confAdcRead = 0; // configuration byte of address 6 (for the language switch)

@@ -6,6 +6,7 @@
 
 #include "codec/decoder.h"
 #include "codec/memory_map.h"
+#include "codec/number_text.h"
 #include "decoder_support.h"
 
 namespace codec {
@@ -550,6 +551,48 @@ TEST(DecoderOutput, ClassTenRegulatorsShowTheStoredPercentages)
     EXPECT_EQ(e.lines[2], "Reg. Zero: 0.0%");
     EXPECT_EQ(e.lines[3], "Reg. Span: 12.8%");
     EXPECT_EQ(e.config.Slider4, 50);
+}
+
+// Ends shown as read go to the boxes as texts with the read ends behind them (the larger one
+// as maximum), which the run takes while the boxes still show those texts; a nominal range's
+// texts are its ends, with nothing behind them.
+TEST(DecoderOutput, EndsShownAsReadKeepTheReadEndsBehindTheirTexts)
+{
+    struct Case {
+        float P, Q;
+        bool reverse;
+        bool asRead;
+    };
+    for (const Case &c : {Case{4, 24.4996f, false, true}, Case{24.4996f, 4, true, true}, Case{4, 20, false, false},
+                          Case{6.0002f, 18, false, true}}) {
+        DecoderInput in = Input(4);
+        in.Cod_Ingr_Letto = input_code::Pt100;
+        in.Flag_Letto = static_cast<std::int16_t>(c.reverse ? kFlagReverse : 0);
+        in.current.mA4_20 = !c.reverse;
+        in.Uscita_P_Corr = c.P;
+        in.Uscita_Q_Corr = c.Q;
+        in.exactOutputAtMin = c.P + 0.0003;
+        in.exactOutputAtMax = c.Q + 0.0003;
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::string what = std::to_string(c.P) + ".." + std::to_string(c.Q);
+        if (!c.asRead) {
+            EXPECT_FALSE(r.exactOutMax) << what;
+            EXPECT_FALSE(r.exactOutMin) << what;
+            continue;
+        }
+        ASSERT_TRUE(r.exactOutMax && r.exactOutMin) << what;
+        EXPECT_EQ(*r.exactOutMax, c.reverse ? *in.exactOutputAtMin : *in.exactOutputAtMax) << what;
+        EXPECT_EQ(*r.exactOutMin, c.reverse ? *in.exactOutputAtMax : *in.exactOutputAtMin) << what;
+        // The texts as before: the ends as read, to three decimals.
+        EXPECT_EQ(r.outTextMax, Format_Pattern(std::max(c.P, c.Q), "####0.###", ".")) << what;
+    }
+    // None read: the texts stand for themselves.
+    DecoderInput in = Input(4);
+    in.Uscita_Q_Corr = 24.5f;
+    const DecodeResult r = Decodifica_Pgm(in);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_FALSE(r.exactOutMax);
 }
 
 TEST(DecoderOutput, ReverseFourToTwenty)

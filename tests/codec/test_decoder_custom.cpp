@@ -316,6 +316,42 @@ TEST(CustomTables, BothTablesComeBackInTheUnitTheWindowShows)
     }
 }
 
+// A table programmed with regulators lies over the output ends with their shifts (the zero at
+// the lower output end, the span at the upper); the read-back hands the ends with the shifts
+// taken off, and the regulators beside them. The points must come back where they were
+// entered, in both directions: placed between the ends without the shifts they would move by
+// half a percent of the span, the range's ends with them.
+TEST(CustomTables, PointsOverRegulatedEndsComeBackAsEntered)
+{
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "reverse" : "direct");
+        ImageSpec s;
+        s.id = Identity(4, 10);
+        s.flags = kFlagCustom | (reverse ? kFlagReverse : 0);
+        s.points = Line(5, 0, 25, 0, 1.0312);
+        s.junction = Line(2, 10, 20, 0.4, 0.8);
+        // Zero +0.5 %, span -0.8 % of the nominal 16 mA.
+        const float low = 4 + 0.005f * 16, high = 20 - 0.008f * 16;
+        s.P = reverse ? high : low;
+        s.Q = reverse ? low : high;
+        const ImageBuilder b(s);
+        const Image img = b.build();
+        DecoderInput in = b.input(img, Base(s));
+        in.Uscita_P_Corr = reverse ? 20 : 4;
+        in.Uscita_Q_Corr = reverse ? 4 : 20;
+        in.regZero = 0.5;
+        in.regSpan = -0.8;
+        in.current.mA4_20 = !reverse;
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(r.tablesConverted && r.exactPoints);
+        for (std::size_t i = 0; i < s.points.size(); ++i) {
+            EXPECT_NEAR(r.config.points.fisico[i], s.points[i].fisico, 0.051) << "point " << i;
+            EXPECT_NEAR(r.exactPoints->fisico[i], s.points[i].fisico, 0.02) << "point " << i;
+        }
+    }
+}
+
 struct LastPointCase {
     double rmin, rmax;
     double last;

@@ -68,6 +68,26 @@ TEST(Float24, EncodeInvertsDecodeOnEveryWord)
     }
 }
 
+// The middle of a value read as a number is the middle of its bytes' values: positive values
+// only, every other one comes back as it is.
+TEST(Float24, MiddleOfAReadValueIsTheMiddleOfItsBytes)
+{
+    for (int e : {100, 127, 136, 139, 140, 141, 150}) {
+        for (int w : {0, 1, 0x1234, 0x4000, 0x7FFF}) {
+            const auto high = static_cast<std::uint8_t>(w >> 8);
+            const auto low = static_cast<std::uint8_t>(w & 0xFF);
+            const auto exponent = static_cast<std::uint8_t>(e);
+            EXPECT_DOUBLE_EQ(Float_Middle(Decodifica_Float(high, low, exponent)), Float_Middle(high, low, exponent))
+                << "w=" << w << " e=" << e;
+        }
+    }
+    // 4096 output counts and beyond: a step of 1/8, so the middle lies 1/16 above.
+    EXPECT_DOUBLE_EQ(Float_Middle(4096.0), 4096.0625);
+    EXPECT_DOUBLE_EQ(Float_Middle(4095.9375), 4095.96875);
+    EXPECT_EQ(Float_Middle(0.0), 0.0);
+    EXPECT_EQ(Float_Middle(-3.5), -3.5);
+}
+
 // A value taken from the middle of an entry comes back on the same bytes even after a single's
 // rounding on either side, where the stored value itself, a hair below, loses a step. The
 // words at both ends of the fraction and both signs included.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "codec/device_numbers.h"
 #include "codec/memory_map.h"
 #include "codec/programming_plan.h"
 #include "test_programming_plan_support.h"
@@ -230,6 +231,82 @@ TEST(ProgrammingPlan, AnUnchangedReadEndKeepsItsRangeStep)
         EXPECT_EQ(custom.rangeCode, customTyped.rangeCode);
         EXPECT_EQ(custom.Ingr_Max_Pgm, customTyped.Ingr_Max_Pgm);
     }
+}
+
+// The output table's bytes a plan writes, by address.
+std::vector<BufferEntry> Output_Table_Writes(const ProgrammingPlan &plan)
+{
+    std::vector<BufferEntry> out;
+    for (const BufferEntry &e : plan.writes)
+        if (e.address >= plan.tables.layout.T && e.address < plan.tables.layout.J)
+            out.push_back(e);
+    return out;
+}
+
+// What the read-back makes of an output end count: the value in mA as the box shows it (the
+// stored value, to three decimals) and the one it keeps behind that text (the middle of the
+// stored value's step).
+struct ReadOutputEnd {
+    float shown = 0;
+    double exact = 0;
+};
+ReadOutputEnd Read_Output_End(double count)
+{
+    const OutputCalibration c = testing::Sample_Output_Calibration();
+    const double k = (static_cast<double>(c[1]) - c[0]) / (static_cast<double>(c[2]) - c[3]);
+    const auto f = Codifica_Float(count);
+    const double stored = Decodifica_Float(static_cast<std::uint8_t>(f->word >> 8),
+                                           static_cast<std::uint8_t>(f->word & 0xFF), f->exponent);
+    ReadOutputEnd r;
+    r.shown = static_cast<float>(std::round((c[2] + (stored - c[1]) / k) * 1000) / 1000);
+    r.exact = c[2] + (Float_Middle(stored) - c[1]) / k;
+    return r;
+}
+
+// Beyond 4096 output counts (about 24.35 mA here) a table value's step is 1/8 count, about
+// 0.0008 mA: more than the box's last digit can bring back, so a top's text read back may
+// program a neighbouring step. Handed over with the middle of the step it was read from, an
+// unchanged save writes the top's bytes again, and after that one recomputation the whole
+// table stays; a typed top is programmed as typed.
+TEST(ProgrammingPlan, AnUnchangedReadOutputEndKeepsItsTableStep)
+{
+    int movedByText = 0;
+    for (const float top : {24.5f, 25.3f, 26.0f, 28.0f, 32.8f, 24.3456f, 27.7777f}) {
+        SCOPED_TRACE(top);
+        ProgrammingRequest r = testing::Sample_Request();
+        r.outUpper = top;
+        const ProgrammingPlan typed = Plan_Programming(r);
+        ASSERT_FALSE(typed.error);
+        const OutputCalibration c = testing::Sample_Output_Calibration();
+        const double k = (static_cast<double>(c[1]) - c[0]) / (static_cast<double>(c[2]) - c[3]);
+        EXPECT_DOUBLE_EQ(typed.ends.Dhi, c[1] - k * (c[2] - static_cast<double>(top)));
+        const std::vector<BufferEntry> typedTable = Output_Table_Writes(typed);
+        ASSERT_FALSE(typedTable.empty());
+
+        // The text alone.
+        const ReadOutputEnd read = Read_Output_End(typed.ends.Dhi);
+        r.outUpper = read.shown;
+        const ProgrammingPlan fromText = Plan_Programming(r);
+        ASSERT_FALSE(fromText.error);
+        if (Codifica_Float(fromText.ends.Dhi)->bytes() != Codifica_Float(typed.ends.Dhi)->bytes())
+            ++movedByText;
+
+        // The read end behind the text: the top's bytes stay, and the next save writes the
+        // table this one wrote.
+        r.exactOutUpper = read.exact;
+        r.exactOutLower = Read_Output_End(typed.ends.Dlo).exact;
+        const ProgrammingPlan kept = Plan_Programming(r);
+        ASSERT_FALSE(kept.error);
+        EXPECT_EQ(Codifica_Float(kept.ends.Dhi)->bytes(), Codifica_Float(typed.ends.Dhi)->bytes());
+        EXPECT_EQ(Codifica_Float(kept.ends.Dlo)->bytes(), Codifica_Float(typed.ends.Dlo)->bytes());
+        r.exactOutUpper = Read_Output_End(kept.ends.Dhi).exact;
+        r.exactOutLower = Read_Output_End(kept.ends.Dlo).exact;
+        const ProgrammingPlan again = Plan_Programming(r);
+        ASSERT_FALSE(again.error);
+        EXPECT_EQ(Output_Table_Writes(again), Output_Table_Writes(kept));
+    }
+    // Without it the text moves some of these tops to another step.
+    EXPECT_GT(movedByText, 0);
 }
 
 TEST(ProgrammingPlan, TemperatureDifferenceTablesRunFrom0To800)

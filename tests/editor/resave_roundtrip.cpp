@@ -7,6 +7,7 @@
 #include "editor/program_fixture.h"
 #include "readback_images.h"
 
+#include "codec/device_numbers.h"
 #include "editor/perpunti.h"
 #include "link_ui/video.h"
 #include "platform/numtext.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum class Edit { None, Filter, OutputLower, Trip1Upper, PointCells, Trip1Lower };
+enum class Edit { None, Filter, OutputLower, OutputUpperTyped, Trip1Upper, PointCells, Trip1Lower };
 
 struct Row {
     const char *name;
@@ -318,6 +319,33 @@ Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Me
         return r;
     }
     return elsewhere(r, 2, written);
+}
+
+// ---- Output ends beyond 4096 output counts ----
+
+// Custom tables written elsewhere over the output ends the regulators moved: the zero the lower
+// output end, the span the upper one, by their percentage of the nominal span.
+void customTablesOverRegulators(sim::Memory &m, const Row &r)
+{
+    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const double nominal = r.outHigh - r.outLow;
+    const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
+    const bool reverse = r.flags & kReverse;
+    images::putCustomTables(m, cal, r.inMin, r.inMax, reverse ? high : low, reverse ? low : high, *r.tables);
+}
+void customTablesOverRegulatorsAndTrips(sim::Memory &m, const Row &r)
+{
+    customTablesOverRegulators(m, r);
+    putTripWords(m, r, {celsius(300), celsius(290), celsius(87.8), celsius(80)});
+    m[5] = 2; // Pt100, 3 wires, up to 212 Ohm
+}
+
+// A plain row whose first save writes the program's own tables (the test writes only the
+// output table's ends) and whose two later saves are compared.
+Row recomputedOnceRow(Row r)
+{
+    r.cycles = 2;
+    return r;
 }
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
@@ -863,6 +891,221 @@ const Row rows[] = {
     trip1LowerEditRow("Edit_trip1_lower_model13", 3, 13, 1, kTrip1LowerUnderDamping),
     trip1LowerEditRow("Edit_trip1_lower_model13_family4", 4, 13, 2, kTrip1LowerUnderDamping),
     trip1LowerEditRow("Edit_trip1_lower_model0", 4, 0, 2, nullptr),
+    // Output ends above about 24.35 mA lie beyond 4096 output counts, where one step of a
+    // table value (about 0.0008 mA) is more than the boxes' last digit can bring back: the
+    // window hands the run the end it read, not its text. Plain inputs, both directions, with
+    // and without regulators; a voltage output and family 3 beside them; custom tables written
+    // elsewhere; custom tables over the regulators' shift; and a typed end, which is written
+    // as typed.
+    recomputedOnceRow({.name = "Pt100_top_24_5mA_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 21,
+                       .flags = 0x05,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 24.5}),
+    recomputedOnceRow({.name = "TcK_top_25_3mA_reverse_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x43,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1200,
+                       .outLow = 4,
+                       .outHigh = 25.3}),
+    recomputedOnceRow({.name = "TcK_fahrenheit_top_26mA_class10",
+                       .family = 4,
+                       .klass = 10,
+                       .code = 1,
+                       .flags = 0x0B,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = celsius(2000),
+                       .outLow = 4,
+                       .outHigh = 26}),
+    recomputedOnceRow({.name = "Pt100_top_28mA_regulators_reverse_class10",
+                       .family = 4,
+                       .klass = 10,
+                       .code = 21,
+                       .flags = 0x45,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 28,
+                       .zero = 5,
+                       .span = -8}),
+    recomputedOnceRow({.name = "Current_top_32_8mA_regulators_class10",
+                       .family = 4,
+                       .klass = 10,
+                       .code = 46,
+                       .flags = 0x00,
+                       .confAdc = 33,
+                       .outputCode = 2,
+                       .inMin = 4,
+                       .inMax = 20,
+                       .outLow = 4,
+                       .outHigh = 32.8,
+                       .zero = 3,
+                       .span = 2}),
+    recomputedOnceRow({.name = "Potentiometer_top_26mA_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 31,
+                       .flags = 0x00,
+                       .confAdc = 5,
+                       .outputCode = 2,
+                       .inMin = 0.25,
+                       .inMax = 0.75,
+                       .outLow = 4,
+                       .outHigh = 26}),
+    recomputedOnceRow({.name = "Pt100_volts_out_0_5_9V_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 21,
+                       .flags = 0x05,
+                       .confAdc = 32,
+                       .outputCode = 1,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 0.5,
+                       .outHigh = 9}),
+    recomputedOnceRow({.name = "Pt100_top_24_5mA_family3_class10",
+                       .family = 3,
+                       .klass = 10,
+                       .code = 21,
+                       .flags = 0x05,
+                       .confAdc = 32,
+                       .outputCode = 1,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 24.5}),
+    customRow({.name = "CustomTcK_top_24_5mA_class9",
+               .family = 4,
+               .klass = 9,
+               .code = 1,
+               .flags = 0x23,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 24.5},
+              typeKBetweenTexts, customTablesElsewhere),
+    customRow({.name = "CustomTcK_fahrenheit_trips_top_25_3mA_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x2B,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 25.3,
+               .tripsShown = std::array<double, 4>{1500, 1490, 400, 390}},
+              typeKForFahrenheit, typeKFahrenheitTrips),
+    customRow({.name = "CustomPt100_fahrenheit_trips_top_32_8mA_reverse_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x6D,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 32.8,
+               .tripsShown = std::array<double, 4>{300, 290, 87.8, 80}},
+              pt100Table, pt100FahrenheitTrips),
+    customRow({.name = "CustomTcK_four_points_appended_top_28mA_class9",
+               .family = 4,
+               .klass = 9,
+               .code = 1,
+               .flags = 0x33,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 750,
+               .outLow = 4,
+               .outHigh = 28},
+              typeKFourPointsAppended, customTablesElsewhere),
+    customRow({.name = "CustomCurrent_top_26mA_family4_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 2,
+               .inMin = 4,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 26},
+              current4to20, customCurrentTables),
+    customRow({.name = "CustomTcK_regulators_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x23,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 20,
+               .zero = 5,
+               .span = -8},
+              typeKBetweenTexts, customTablesOverRegulators),
+    customRow({.name = "CustomPt100_fahrenheit_trips_regulators_reverse_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x6D,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .zero = -5,
+               .span = 8,
+               .tripsShown = std::array<double, 4>{300, 290, 87.8, 80}},
+              pt100Table, customTablesOverRegulatorsAndTrips),
+    customRow({.name = "CustomTcK_regulators_top_26mA_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x23,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4,
+               .outHigh = 26,
+               .zero = 5,
+               .span = -8},
+              typeKBetweenTexts, customTablesOverRegulators),
+    {.name = "Edit_output_upper_typed_over_24_5mA",
+     .family = 4,
+     .klass = 9,
+     .code = 21,
+     .flags = 0x05,
+     .confAdc = 32,
+     .outputCode = 2,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 24.5,
+     .edit = Edit::OutputUpperTyped},
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -906,6 +1149,21 @@ protected:
         }
         ASSERT_TRUE(lastJobOutcome().readBack);
         ASSERT_GT(countCommands("$W"), 0);
+    }
+
+    // An output end as its box shows it. Beyond 4096 output counts a table step (about
+    // 0.0008 mA) is more than the box's last digit: the box shows the end the transmitter
+    // holds, which the truncation of the stored value may put a thousandth below the one
+    // written.
+    static void expectShownEnd(const Row &r, const QString &text, double written)
+    {
+        const auto [countP, countQ] = endCounts(r);
+        if (std::max(countP, countQ) < 4096) {
+            EXPECT_EQ(text.toStdString(), platform::Format(written, QStringLiteral("####0.###")).toStdString());
+            return;
+        }
+        EXPECT_LE(text.toDouble(), written + 1e-9) << text.toStdString();
+        EXPECT_GE(text.toDouble(), written - 0.001 - 1e-9) << text.toStdString();
     }
 
     // The trips as the window holds them and as the summary shows their set points.
@@ -973,14 +1231,11 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         // The window shows the nominal output ends, the larger one as maximum, and the regulators.
         // Class 9 keeps no regulators and a reverse output matches no nominal range: there the
         // ends are shown as read, the regulators' shift in them and both regulators at 0.
-        auto shown = [](double v) { return platform::Format(v, QStringLiteral("####0.###")).toStdString(); };
         const bool asRead = r.klass != 10 && (r.flags & kReverse);
         const double nominal = r.outHigh - r.outLow;
         const int zero = asRead ? 0 : r.zero, span = asRead ? 0 : r.span;
-        EXPECT_EQ(p->CtlRangeOut->TextMaxP().toStdString(),
-                  shown(asRead ? r.outHigh + r.span / 1000.0 * nominal : r.outHigh));
-        EXPECT_EQ(p->CtlRangeOut->TextMinP().toStdString(),
-                  shown(asRead ? r.outLow + r.zero / 1000.0 * nominal : r.outLow));
+        expectShownEnd(r, p->CtlRangeOut->TextMaxP(), asRead ? r.outHigh + r.span / 1000.0 * nominal : r.outHigh);
+        expectShownEnd(r, p->CtlRangeOut->TextMinP(), asRead ? r.outLow + r.zero / 1000.0 * nominal : r.outLow);
         EXPECT_EQ(p->Slider3->Value(), zero);
         EXPECT_EQ(p->Slider4->Value(), span);
         if (zero != 0 || span != 0) {
@@ -1002,6 +1257,11 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             p->CtlRangeOut->setTextMinP(QStringLiteral("0"));
             // Only the output table moves: from its start address (3) up to the junction table's
             // (4). Class 9 has no trip words to follow it.
+            for (int a = written[3]; a < written[4]; ++a)
+                allowed.insert(a);
+            break;
+        case Edit::OutputUpperTyped:
+            p->CtlRangeOut->setTextMaxP(QStringLiteral("26"));
             for (int a = written[3]; a < written[4]; ++a)
                 allowed.insert(a);
             break;
@@ -1057,6 +1317,20 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
                 EXPECT_GT(std::fabs(ed.tripPoints.Soglia1_Bassa - typed), 100 * perCount);
             else
                 EXPECT_NEAR(ed.tripPoints.Soglia1_Bassa, typed, perCount);
+        }
+        if (r.edit == Edit::OutputUpperTyped) {
+            // The last output point is the upper end itself, stored from the typed value (the
+            // encoding truncates it by less than a step) and shown as it is stored.
+            const int last = written[4] - 3;
+            EXPECT_TRUE(changed.count(last) || changed.count(last + 1) || changed.count(last + 2));
+            const sim::Memory &now = transmitter.memory();
+            const double stored =
+                codec::Decodifica_Float(now[size_t(last + 1)], now[size_t(last)], now[size_t(last + 2)]);
+            sim::Memory scratch = sim::defaultMemory();
+            const double typed = images::outputCount(images::putOutputCalibration(scratch, r.family, r.outputCode), 26);
+            EXPECT_LE(stored, typed + 0.01);
+            EXPECT_GT(stored, typed - 0.125 - 0.01); // one step of a value beyond 4096
+            expectShownEnd(r, p->CtlRangeOut->TextMaxP(), 26);
         }
         if (r.edit == Edit::OutputLower) {
             // The first output point is the lower end itself.
