@@ -440,14 +440,14 @@ std::vector<RoundTripCase> Cases()
     ckfTrips.points.giuntoFisico = {32, 77, 122};
     ckfTrips.inMin = 32;
     ckfTrips.inMax = 1832;
-    ckfTrips.trips = TripSettings{1500, 1490, 400, 390, 20, 0};
+    ckfTrips.trips = TripSettings{{1500, 1490, 400, 390}, 20, 0};
     v.push_back({"Custom_K_fahrenheit_trips_class10", f4c10, ckfTrips});
     Configuration cptfTrips = cpt;
     cptfTrips.Centigradi = false;
     cptfTrips.points.fisico = {32, 212, 392};
     cptfTrips.inMin = 32;
     cptfTrips.inMax = 392;
-    cptfTrips.trips = TripSettings{300, 290, 87.8f, 80, 20, kModoSoglieTrip2Min};
+    cptfTrips.trips = TripSettings{{300, 290, 87.8f, 80}, 20, kModoSoglieTrip2Min};
     v.push_back({"Custom_Pt100_fahrenheit_trips_class10", f4c10, cptfTrips});
     // An external junction: no junction tables are written.
     for (const int points : {3, 5}) {
