@@ -379,8 +379,8 @@ bool planAccepted(const codec::ProgrammingPlan &plan, const codec::ProgrammingRe
     return true;
 }
 
-// What the run is about to send of the trips, the break level and the damping stands for the
-// transmitter until the next read.
+// What the run is about to send of the trips and the break level stands for the transmitter
+// until the next read.
 void keepSent(const codec::ProgrammingPlan &plan)
 {
     auto &cs = state::codec();
@@ -388,17 +388,6 @@ void keepSent(const codec::ProgrammingPlan &plan)
     cs.Soglia_Raw = plan.Soglia_Raw;
     cs.tripWordsAsRead = cs.tripWordsAsRead && plan.tripsLeft();
     cs.Livello_Brk = plan.Livello_Brk;
-    // The last byte sent to 226 (a trip word's high byte on class 10) is the damping then held.
-    const int16_t model = state::editor().id.Modello_Disp;
-    if (!codec::Has_Damping(model))
-        return;
-    std::optional<uint8_t> damping = plan.dampingFrame;
-    if (!damping)
-        for (const codec::BufferEntry &e : plan.writes)
-            if (e.address == codec::kAddrDamping)
-                damping = e.data;
-    if (damping)
-        cs.Damping_Letto = *damping * codec::Damping_Step(model);
 }
 
 // The boxes about what the run writes otherwise than the window holds it.
