@@ -562,9 +562,18 @@ void Damping_Count(PlanInProgress &s)
             s.q.queue(kAddrDamping, Round_Even(n), PlanFault::Damping, 0, "valore_damp");
         else
             s.plan.dampingFrame = static_cast<std::uint8_t>(Round_Even(n));
-    } else {
-        s.plan.dampingLimitMessage = true;
+        return;
     }
+    s.plan.dampingLimitMessage = true;
+    // On class 10 the trip words queued above put trip 1's lower high byte into 226, which
+    // would become the damping: the count last read goes there in the damping's place, so the
+    // transmitter keeps the damping it holds.
+    if (!Has_Trips(s.id.Classe_Disp) || !s.rq.dampingCountRead)
+        return;
+    if (model13)
+        s.q.queue(kAddrDamping, *s.rq.dampingCountRead);
+    else
+        s.plan.dampingFrame = *s.rq.dampingCountRead;
 }
 
 // What the transmitter's byte 226 holds after the run, against the high byte of trip 1's lower

@@ -84,7 +84,10 @@ struct ProgrammingRequest {
     // byte of 128 or more): sent again, they go back byte for byte.
     bool tripWordsAsRead = false;
     std::int16_t Livello_Brk = 0; // address 12 as last read (model 13): kept when no entry is chosen
-    std::int16_t Fattore_R0 = 0;  // left by the last RTD configuration; 0 = none yet
+    // Address 226 as last read (models 12 and 13): written back on class 10 when the damping
+    // typed is beyond its limits; empty when no damping was read.
+    std::optional<std::uint8_t> dampingCountRead;
+    std::int16_t Fattore_R0 = 0; // left by the last RTD configuration; 0 = none yet
 };
 
 // One (address, byte) pair of the programming buffer.
@@ -138,7 +141,7 @@ struct ProgrammingPlan {
     // Model 12: the damping count written to 226 in a frame of its own after the writes.
     std::optional<std::uint8_t> dampingFrame;
     // Models 12 and 13: the damping is out of its limits; show "0 < damping < 30 s" (OK, no
-    // icon) and go on without writing it.
+    // icon) and go on without writing it (class 10 writes the count last read back instead).
     bool dampingLimitMessage = false;
 
     NoiseWarning noise;

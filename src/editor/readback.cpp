@@ -186,7 +186,7 @@ bool readDamping(Program &p)
     if (r[0] != 0)
         return false;
     cs.Damping_Letto = r[1] * codec::Damping_Step(ed.id.Modello_Disp);
-    p.valore_damp->setText(platform::CStr(cs.Damping_Letto));
+    p.valore_damp->setText(platform::CStr(*cs.Damping_Letto));
     return true;
 }
 

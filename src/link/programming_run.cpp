@@ -338,6 +338,11 @@ codec::ProgrammingRequest programmingRequest(const ProgrammingArguments &args, c
     rq.Soglia_Raw = cs.Soglia_Raw;
     rq.tripWordsAsRead = cs.tripWordsAsRead;
     rq.Livello_Brk = cs.Livello_Brk;
+    if (cs.Damping_Letto && codec::Has_Damping(ed.id.Modello_Disp)) {
+        const long count = std::lround(*cs.Damping_Letto / codec::Damping_Step(ed.id.Modello_Disp));
+        if (count >= 0 && count <= 255)
+            rq.dampingCountRead = uint8_t(count);
+    }
     rq.Fattore_R0 = int16_t(std::lround(cs.Fattore_R0));
     return rq;
 }

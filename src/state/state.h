@@ -79,8 +79,9 @@ struct CodecState {
     int16_t Conf_Uscita = 0;          // output byte, address 7
     uint8_t Indice_Cal_Uscita = 0;    // output code: address 7 And 3
     int16_t Livello_Brk = 0;          // model 13: address 12
-    double Damping_Letto = 0;         // models 12 and 13, seconds
-    codec::TripWords Soglia_Raw{};    // trip words in output counts
+    // Models 12 and 13, seconds, as last read; empty until a read took it.
+    std::optional<double> Damping_Letto;
+    codec::TripWords Soglia_Raw{}; // trip words in output counts
     // The trip words are the transmitter's own, as the last read took them: each the 16 bits
     // of its two bytes, so one whose high byte is 128 or more (no output count) is negative.
     bool tripWordsAsRead = false;

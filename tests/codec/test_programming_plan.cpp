@@ -1142,5 +1142,57 @@ TEST(ProgrammingPlan, SaysWhenTheDampingChangesTrip1Lower)
     }
 }
 
+// A damping beyond its limits leaves the transmitter's damping as it is. On class 10, byte 226
+// is also trip 1's lower high byte, written all the same: the count last read goes back there.
+TEST(ProgrammingPlan, DampingBeyondItsLimitsKeepsTheReadCount)
+{
+    struct Case {
+        std::int16_t model, classe;
+        double seconds;
+        std::optional<std::uint8_t> read;
+        int held;          // what 226 holds after the run
+        bool trip1Changed; // trip 1's lower word does not read back as computed
+    };
+    // The trips give trip 1's lower word a high byte of 9 on both models.
+    const Case cases[] = {
+        {kModel12, 10, 31.0, 7, 7, true},   {kModel12, 10, 31.0, std::nullopt, 9, false},
+        {kModel12, 10, 2.4, 7, 8, true},    {kModel12, 9, 31.0, 7, -1, false},
+        {kModel13, 10, 25.6, 40, 40, true}, {kModel13, 10, 25.6, std::nullopt, 9, false},
+        {kModel13, 10, 2.5, 40, 25, true},  {kModel13, 9, 25.6, 40, -1, false},
+        {kModel12, 10, 31.0, 9, 9, false},  {kModel13, 10, 99.0, 9, 9, false},
+        {0, 10, 99.0, 7, 9, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + " class " + std::to_string(c.classe) + " damping "
+                     + std::to_string(c.seconds) + " read " + (c.read ? std::to_string(*c.read) : "none"));
+        ProgrammingRequest r = Sample_Request();
+        r.id = DeviceIdentity{4, c.classe, 0, c.model};
+        r.trips = TripSettings{TripPoints{800, 776, 120, 100}, 20, 0};
+        r.valore_damp = c.seconds;
+        r.dampingCountRead = c.read;
+        const ProgrammingPlan plan = Plan_Programming(r);
+        ASSERT_FALSE(plan.error) << plan.error->name;
+        if (c.classe == 10) {
+            ASSERT_FALSE(plan.tripsLeft());
+            ASSERT_EQ(static_cast<std::uint16_t>(plan.Soglia_Raw[1]) >> 8, 9);
+        }
+        const bool beyond = c.seconds / (c.model == kModel13 ? 0.1 : 0.3) >= (c.model == kModel13 ? 255 : 101);
+        EXPECT_EQ(plan.dampingLimitMessage, Has_Damping(c.model) && beyond);
+        // Model 12 sends its damping in a frame of its own after the buffer; model 13 queues it
+        // after the trip words.
+        if (c.model == kModel12) {
+            EXPECT_EQ(plan.dampingFrame ? int(*plan.dampingFrame) : Image(plan.writes)[kAddrDamping], c.held);
+        } else {
+            EXPECT_FALSE(plan.dampingFrame);
+            EXPECT_EQ(Image(plan.writes)[kAddrDamping], c.held);
+            if (c.model == kModel13 && c.classe == 10) {
+                EXPECT_GT(Nth_Entry(plan.writes, kAddrDamping, Count(plan.writes, kAddrDamping)),
+                          Nth_Entry(plan.writes, kAddrTrip1Lower));
+            }
+        }
+        EXPECT_EQ(plan.trip1LowerUnderDamping, c.trip1Changed);
+    }
+}
+
 } // namespace
 } // namespace codec

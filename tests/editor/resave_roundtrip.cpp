@@ -17,10 +17,21 @@
 #include <array>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
-enum class Edit { None, Filter, OutputLower, OutputUpperTyped, Trip1Upper, PointCells, Trip1Lower };
+enum class Edit {
+    None,
+    Filter,
+    OutputLower,
+    OutputUpperTyped,
+    Trip1Upper,
+    PointCells,
+    Trip1Lower,
+    Trip1LowerDampingBeyond
+};
 
 struct Row {
     const char *name;
@@ -59,6 +70,8 @@ struct Row {
     const images::CustomTables *tables = nullptr;
     // The one box the edited save shows, answered OK; none when empty.
     const char *editNotice = nullptr;
+    // A second box the edited save shows after it, answered OK.
+    const char *editSecondNotice = nullptr;
 };
 
 constexpr int kReverse = 0x40;
@@ -411,6 +424,19 @@ Row trip1LowerEditRow(const char *name, int family, int model, int outputCode, c
 constexpr const char *kTrip1LowerUnderDamping =
     "Trip programmed but not kept as set: the setting in brackets, stored at the same address, changes it: Trip 1 "
     "low (Damping)";
+
+// The same with a damping beyond its limits typed too: the damping is not written, so the
+// transmitter's own stays in the word's high byte.
+Row trip1LowerDampingBeyondRow(const char *name, int family, int model, int outputCode)
+{
+    Row r = trip1LowerEditRow(name, family, model, outputCode, kTrip1LowerUnderDamping);
+    r.edit = Edit::Trip1LowerDampingBeyond;
+    r.editSecondNotice = "0 < damping < 30 s";
+    return r;
+}
+
+// The damping the edit types: beyond the limits of either model.
+constexpr double kDampingBeyond = 31;
 
 const Row rows[] = {
     // Regulators on both classes and in both directions: the shifted ends must come back as
@@ -1106,6 +1132,12 @@ const Row rows[] = {
      .outLow = 4,
      .outHigh = 24.5,
      .edit = Edit::OutputUpperTyped},
+    // Trip 1's lower point edited with a damping beyond its limits: the damping is not written
+    // and the transmitter keeps the one it holds, not the new word's high byte; the point reads
+    // back as that damping leaves it, as the box says.
+    trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model12", 4, 12, 2),
+    trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13", 3, 13, 1),
+    trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13_family4", 4, 13, 2),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -1131,14 +1163,20 @@ protected:
     void program(bool edited = false)
     {
         const char *notice = edited && GetParam().editNotice ? GetParam().editNotice : GetParam().saveNotice;
+        std::vector<std::string> notices;
+        if (notice)
+            notices.emplace_back(notice);
+        if (edited && GetParam().editSecondNotice)
+            notices.emplace_back(GetParam().editSecondNotice);
         p->Modo->at(1)->setValue(true);
         transmitter.clearFrames();
-        if (notice)
+        for (size_t i = 0; i < notices.size(); ++i)
             dialogs->answer(platform::AnswerOk);
         p->Command1_Click();
-        if (notice) {
-            ASSERT_EQ(dialogs->boxes().size(), 1u);
-            EXPECT_EQ(dialogs->boxes()[0].text.toStdString(), notice);
+        if (!notices.empty()) {
+            ASSERT_EQ(dialogs->boxes().size(), notices.size());
+            for (size_t i = 0; i < notices.size(); ++i)
+                EXPECT_EQ(dialogs->boxes()[i].text.toStdString(), notices[i]);
             dialogs->clear();
         }
         ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
@@ -1270,12 +1308,16 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             allowed = {223, 224}; // trip 1 upper switching point, low byte first
             break;
         case Edit::Trip1Lower:
+        case Edit::Trip1LowerDampingBeyond:
             // Well under trip 1's upper point, in another high byte of the output count.
             ed.tripPoints.Soglia1_Bassa = float(r.inMin + 0.10 * (r.inMax - r.inMin));
-            // Models 12 and 13 keep the damping in the word's high byte: it stays.
+            // Models 12 and 13 keep the damping in the word's high byte: it stays, also when
+            // the damping typed is not written.
             allowed = {225};
             if (r.model != 12 && r.model != 13)
                 allowed.insert(226);
+            if (r.edit == Edit::Trip1LowerDampingBeyond)
+                p->valore_damp->setText(platform::CStr(kDampingBeyond));
             break;
         case Edit::PointCells: {
             // One sensor cell and one junction cell typed in the points window: those two
@@ -1307,7 +1349,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_TRUE(changed.count(written[4]) || changed.count(written[4] + 1) || changed.count(written[4] + 2))
                 << listed(changed);
         }
-        if (r.edit == Edit::Trip1Lower) {
+        if (r.edit == Edit::Trip1Lower || r.edit == Edit::Trip1LowerDampingBeyond) {
             // The read-back shows what the transmitter holds: the point as typed, or on models
             // 12 and 13 as the damping in its high byte leaves it.
             const auto [countP, countQ] = endCounts(r);
@@ -1331,6 +1373,12 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_LE(stored, typed + 0.01);
             EXPECT_GT(stored, typed - 0.125 - 0.01); // one step of a value beyond 4096
             expectShownEnd(r, p->CtlRangeOut->TextMaxP(), 26);
+        }
+        if (r.edit == Edit::Trip1LowerDampingBeyond) {
+            // The read-back shows the damping the transmitter kept.
+            EXPECT_EQ(transmitter.byte(226), written[226]);
+            EXPECT_EQ(p->valore_damp->Text().toStdString(),
+                      platform::CStr(written[226] * codec::Damping_Step(r.model)).toStdString());
         }
         if (r.edit == Edit::OutputLower) {
             // The first output point is the lower end itself.
