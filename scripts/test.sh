@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/ with warnings as errors, checks the layout of the
-# sources, builds everything once more with clang where it is installed (build-clang/: no
-# sanitizers, warnings as errors, its tests not run), and runs every test headless.
+# sources, and runs every test headless; meanwhile, where clang is installed, builds everything
+# once more with it (build-clang/: no sanitizers, no debug information, warnings as errors, its
+# tests not run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -10,14 +11,27 @@ tarvion_install_packages clang-format
 bash scripts/check_format.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVION_SANITIZE=ON -DTARVION_TESTS=ON -DTARVION_WERROR=ON
 cmake --build build-asan -j"$(nproc)"
-# The program must build with GCC and clang alike: clang warns of what GCC does not.
+# The program must build with GCC and clang alike: clang warns of what GCC does not. The tests
+# spend most of their time waiting on the line, so that build runs beside them, at low priority
+# to keep their pauses on time; it says nothing unless it fails.
+clang_pid=""
 if command -v clang++ >/dev/null 2>&1; then
-    CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVION_TESTS=ON -DTARVION_WERROR=ON
-    cmake --build build-clang -j"$(nproc)"
+    (
+        CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DTARVION_TESTS=ON \
+            -DTARVION_WERROR=ON >/dev/null &&
+            nice -n 19 cmake --build build-clang -j"$(nproc)"
+    ) >build-clang.log 2>&1 &
+    clang_pid=$!
 fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-cd build-asan
-ctest --output-on-failure -j"$(nproc)" "$@"
+status=0
+(cd build-asan && ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
+if [ -n "$clang_pid" ] && ! wait "$clang_pid"; then
+    grep -E -A3 'error|FAILED' build-clang.log | head -60 >&2 || tail -40 build-clang.log >&2
+    echo "The build with clang failed (build-clang.log)." >&2
+    [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"
