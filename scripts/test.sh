@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 tarvion_install_packages clang-format
 bash scripts/check_format.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVION_SANITIZE=ON -DTARVION_TESTS=ON -DTARVION_WERROR=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON -DTARVION_TESTS=ON \
+    -DTARVION_WERROR=ON
 cmake --build build-asan -j"$(nproc)"
 # The program must build with GCC and clang alike: clang warns of what GCC does not. The tests
 # spend most of their time waiting on the line, so that build runs beside them, at low priority
