@@ -298,15 +298,17 @@ void CtlRange::setTextMinP(int value)
     TextMin->setText(QString::number(value));
 }
 
-void CtlRange::setTextMaxP(const QString &text, double exact)
+void CtlRange::setTextMaxP(const QString &text, std::optional<double> exact)
 {
     setTextMaxP(text);
-    exactMax_ = Exact{TextMax->Text(), exact};
+    if (exact)
+        exactMax_ = Exact{TextMax->Text(), *exact};
 }
-void CtlRange::setTextMinP(const QString &text, double exact)
+void CtlRange::setTextMinP(const QString &text, std::optional<double> exact)
 {
     setTextMinP(text);
-    exactMin_ = Exact{TextMin->Text(), exact};
+    if (exact)
+        exactMin_ = Exact{TextMin->Text(), *exact};
 }
 std::optional<double> CtlRange::exactIfShown(const std::optional<Exact> &exact, const platform::TextBox *box)
 {

@@ -56,8 +56,9 @@ public:
     // A text that rounds a value the host holds exactly (the read-back's range): the control
     // keeps the value while the box shows that text, so that an unchanged box hands back what
     // it was given. Every other write of the box drops it; the exit check's tidying keeps it.
-    void setTextMaxP(const QString &text, double exact);
-    void setTextMinP(const QString &text, double exact);
+    // With no value the box only takes the text.
+    void setTextMaxP(const QString &text, std::optional<double> exact);
+    void setTextMinP(const QString &text, std::optional<double> exact);
     // The value given with a box's text while the box still shows that text; none otherwise.
     std::optional<double> exactMax() const;
     std::optional<double> exactMin() const;

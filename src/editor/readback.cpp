@@ -558,14 +558,8 @@ void Program::applyDecodedInput(const codec::DecodeResult &r)
         Label22->setVisible(r.cjcVisible);
     }
     state::editor().Unita_Display = q(r.unitaDisplay);
-    if (r.exactMin)
-        CtlRangeIn->setTextMinP(q(r.inTextMin), *r.exactMin);
-    else
-        CtlRangeIn->setTextMinP(q(r.inTextMin));
-    if (r.exactMax)
-        CtlRangeIn->setTextMaxP(q(r.inTextMax), *r.exactMax);
-    else
-        CtlRangeIn->setTextMaxP(q(r.inTextMax));
+    CtlRangeIn->setTextMinP(q(r.inTextMin), r.exactMin);
+    CtlRangeIn->setTextMaxP(q(r.inTextMax), r.exactMax);
 }
 
 // The type before its range boxes, the regulator boxes before their sliders.
@@ -573,14 +567,8 @@ void Program::applyDecodedOutput(const codec::DecodeResult &r)
 {
     const codec::Configuration &c = r.config;
     Vuscite->setListIndex(c.Vuscite);
-    if (r.exactOutMax)
-        CtlRangeOut->setTextMaxP(q(r.outTextMax), *r.exactOutMax);
-    else
-        CtlRangeOut->setTextMaxP(q(r.outTextMax));
-    if (r.exactOutMin)
-        CtlRangeOut->setTextMinP(q(r.outTextMin), *r.exactOutMin);
-    else
-        CtlRangeOut->setTextMinP(q(r.outTextMin));
+    CtlRangeOut->setTextMaxP(q(r.outTextMax), r.exactOutMax);
+    CtlRangeOut->setTextMinP(q(r.outTextMin), r.exactOutMin);
     AdjMax->setText(q(r.adjMaxText));
     AdjMin->setText(q(r.adjMinText));
     Slider4->setValue(c.Slider4);

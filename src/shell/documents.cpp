@@ -458,14 +458,8 @@ void restoreRange(CtlRange &c, const WindowBefore::Range &r)
 {
     c.setSpanMin(r.limits);
     c.setUnitM(r.unit);
-    if (r.exactMax)
-        c.setTextMaxP(r.max, *r.exactMax);
-    else
-        c.setTextMaxP(r.max);
-    if (r.exactMin)
-        c.setTextMinP(r.min, *r.exactMin);
-    else
-        c.setTextMinP(r.min);
+    c.setTextMaxP(r.max, r.exactMax);
+    c.setTextMinP(r.min, r.exactMin);
 }
 
 WindowBefore windowBefore(Program &p)
