@@ -303,6 +303,21 @@ protected:
         saveAs(path);
     }
 
+    // A range box: the value its text shows, and the value a run takes from it (the one kept
+    // behind the text, else the text's).
+    struct Box {
+        double shown = 0;
+        float taken = 0;
+        friend bool operator==(const Box &, const Box &) = default;
+    };
+    static std::vector<Box> boxes(const CtlRange &c)
+    {
+        const auto box = [](const QString &text, std::optional<double> kept) {
+            return Box{platform::CDbl(text), kept ? float(*kept) : platform::CSng(text)};
+        };
+        return {box(c.TextMaxP(), c.exactMax()), box(c.TextMinP(), c.exactMin())};
+    }
+
     Program *p = nullptr;
     QTemporaryDir docs;
     int pointsShown = 0;
@@ -318,6 +333,9 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
     ASSERT_NO_FATAL_FAILURE(reload());
     if (r.edit)
         r.edit(*p);
+    // A custom input's range boxes show what the points dialog gives them.
+    const bool custom = state::editor().Ingresso_Custom;
+    const std::vector<Box> inBoxes = boxes(*p->CtlRangeIn), outBoxes = boxes(*p->CtlRangeOut);
     const QString path = docs.filePath(QStringLiteral("copy.Q58"));
     ASSERT_NO_FATAL_FAILURE(saveAs(path));
     QStringList directBoxes;
@@ -336,6 +354,11 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
             ASSERT_NO_FATAL_FAILURE(open(other, 0));
         }
         ASSERT_NO_FATAL_FAILURE(open(path, r.outOfRangeQuestions));
+        // The boxes show the values as the window did, each with the value it kept behind.
+        if (!custom) {
+            EXPECT_TRUE(boxes(*p->CtlRangeIn) == inBoxes) << p->CtlRangeIn->TextMaxP().toStdString();
+        }
+        EXPECT_TRUE(boxes(*p->CtlRangeOut) == outBoxes) << p->CtlRangeOut->TextMaxP().toStdString();
         QStringList boxes;
         const std::map<int, int> programmed = start(boxes);
         EXPECT_EQ(boxes, directBoxes);
