@@ -89,10 +89,11 @@ sim::Memory buildImage(const Image &r)
     return m;
 }
 
-// Type K points between the points window's texts, and junction points of which one lies
-// beyond the points window's 70 degrees C.
+// Type K points between the points window's texts (1.65104 mV shows as 1.7), junction points
+// inside the points window's limits; then the same with a junction point beyond its 70 degrees C
+// (176 degrees F).
 const images::CustomTables typeKBetweenTexts{
-    {0, 250, 500, 750, 1000}, {0, 1.65104, 20.644, 31.213, 41.276}, {-20, 30, 70}, {-0.778, 1.203, 3.267}};
+    {0, 250, 500, 750, 1000}, {0, 1.65104, 20.644, 31.213, 41.276}, {-10, 30, 60}, {-0.392, 1.203, 2.436}};
 const images::CustomTables typeKJunctionTo80{
     {0, 250, 500, 750, 1000}, {0, 10.153, 20.644, 31.213, 41.276}, {-20, 30, 80}, {-0.778, 1.203, 3.267}};
 const images::CustomTables pt100Table{{0, 100, 200}, {31.7, 43.9, 55.75}, {-10, 10}, {-0.39, 0.4}};
@@ -123,8 +124,8 @@ void customWithoutJunctionPoints(Program &p)
 // Four user points 0/250/500/750 degrees C and the run's fifth, 1/40 of the table beyond.
 const images::CustomTables typeKFourPointsAppended{{0, 250, 500, 750, 768.75},
                                                    {0, 10.153, 20.644, 31.213, 31.213 + 31.213 / 40},
-                                                   {-20, 30, 70},
-                                                   {-0.778, 1.203, 3.267}};
+                                                   {-10, 30, 60},
+                                                   {-0.392, 1.203, 2.436}};
 
 struct Row {
     const char *name;
@@ -133,6 +134,9 @@ struct Row {
     std::function<void(Program &)> edit = nullptr;
     // The open asks whether to keep a value outside the window's limits, as the window did.
     int outOfRangeQuestions = 0;
+    // The points the document holds are applied without the points dialog, whose OK would
+    // refuse them.
+    bool pointsWithoutDialog = false;
 };
 
 const Row rows[] = {
@@ -145,17 +149,29 @@ const Row rows[] = {
     {"Pt100_output_4_32_8mA_class10", {4, 10, 21, 0x05, 32, 2, 0, 200, 4, 32.8}, nullptr, 1},
     {"Voltage_input_family3_class9", {3, 9, 36, 0x00, 34, 1, 0, 50, 4, 20}},
     {"CustomTcK_between_texts_class9", {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKBetweenTexts}},
-    {"CustomTcK_junction_to_80C_class9", {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKJunctionTo80}},
-    {"CustomTcK_junction_to_176F_class10", {4, 10, 1, 0x2B, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKJunctionTo80}},
+    {"CustomTcK_junction_to_80C_class9",
+     {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKJunctionTo80},
+     nullptr,
+     0,
+     true},
+    {"CustomTcK_junction_to_176F_class10",
+     {4, 10, 1, 0x2B, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKJunctionTo80},
+     nullptr,
+     0,
+     true},
     {"CustomPt100_fahrenheit_trips_class10", {4, 10, 21, 0x2D, 32, 2, 0, 200, 4, 20, 0, 0, &pt100Table, 2}},
     {"CustomCurrent_4_615mA_family3_class9", {3, 9, 46, 0x20, 34, 1, 4.615, 20, 4, 20, 0, 0, &current, -1, true}},
     {"CustomTcK_four_points_appended_class9", {4, 9, 1, 0x33, 32, 2, 0, 750, 4, 20, 0, 0, &typeKFourPointsAppended}},
     {"CustomTcK_internal_junction_without_junction_points",
      {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20},
-     customWithoutJunctionPoints},
+     customWithoutJunctionPoints,
+     0,
+     true},
     {"CustomTcK_internal_junction_without_junction_points_class10",
      {4, 10, 1, 0x03, 32, 2, 0, 1000, 4, 20},
-     customWithoutJunctionPoints},
+     customWithoutJunctionPoints,
+     0,
+     true},
     {"TcK_typed_1400_kept_by_OK",
      {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20},
      [](Program &p) { p.CtlRangeIn->setTextMaxP(QStringLiteral("1400")); },
@@ -346,14 +362,21 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
     const QString other = docs.filePath(QStringLiteral("other.Q58"));
     for (bool afterAnother : {false, true}) {
         SCOPED_TRACE(afterAnother ? "in a window that had another document open" : "in a fresh window");
+        // A program started afresh on the other transmitter.
+        state::editor().Ingresso_Custom = false;
         transmitter.setMemory(buildImage(otherTransmitter(r.image)));
         ASSERT_NO_FATAL_FAILURE(reload());
+        ASSERT_EQ(p->Custom->Value(), 0);
         if (afterAnother) {
             ASSERT_NO_FATAL_FAILURE(otherDocument(other));
             ASSERT_NO_FATAL_FAILURE(reload());
             ASSERT_NO_FATAL_FAILURE(open(other, 0));
         }
+        pointsShown = 0;
         ASSERT_NO_FATAL_FAILURE(open(path, r.outOfRangeQuestions));
+        // A window whose custom box was unticked shows the points dialog for the document's
+        // points, unless its OK would refuse them.
+        EXPECT_EQ(pointsShown, custom && !afterAnother && !r.pointsWithoutDialog ? 1 : 0);
         // The boxes show the values as the window did, each with the value it kept behind.
         if (!custom) {
             EXPECT_TRUE(boxes(*p->CtlRangeIn) == inBoxes) << p->CtlRangeIn->TextMaxP().toStdString();
