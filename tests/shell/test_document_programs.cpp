@@ -130,9 +130,11 @@ const images::CustomTables typeKFourPointsAppended{{0, 250, 500, 750, 768.75},
 struct Row {
     const char *name;
     Image image;
-    // What the user does in the window after the read, before the save.
+    // What the user does in the window after the read, before the save; the questions the
+    // range control asks meanwhile are answered OK.
     std::function<void(Program &)> edit = nullptr;
-    // The open asks whether to keep a value outside the window's limits, as the window did.
+    // The open asks whether to keep a value outside the window's limits, as the window asks
+    // (and asked during the edit).
     int outOfRangeQuestions = 0;
     // The points the document holds are applied without the points dialog, whose OK would
     // refuse them.
@@ -178,13 +180,18 @@ const Row rows[] = {
      true},
     {"TcK_typed_1400_kept_by_OK",
      {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20},
-     [](Program &p) { p.CtlRangeIn->setTextMaxP(QStringLiteral("1400")); },
+     [](Program &p) {
+         p.CtlRangeIn->setTextMaxP(QStringLiteral("1400"));
+         p.CtlRangeIn->UserControl_ExitFocus();
+     },
      1},
     {"TcK_typed_output_below_0mA_kept_by_OK",
      {4, 10, 1, 0x03, 32, 2, 0, 1000, 4, 20},
      [](Program &p) {
          p.CtlRangeIn->setTextMinP(QStringLiteral("-300"));
+         p.CtlRangeIn->UserControl_ExitFocus();
          p.CtlRangeOut->setTextMinP(QStringLiteral("-1"));
+         p.CtlRangeOut->UserControl_ExitFocus();
      },
      2},
 };
@@ -351,8 +358,18 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
     transmitter.setMemory(image);
     plugTransmitter(identity);
     ASSERT_NO_FATAL_FAILURE(reload());
-    if (r.edit)
+    if (r.edit) {
+        dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) { dialogs->answer(platform::AnswerOk); };
         r.edit(*p);
+        dialogs->onBox = nullptr;
+        // Typed values outside the limits were kept with OK, as the open keeps them.
+        int questions = 0;
+        for (const auto &b : dialogs->boxes())
+            questions += b.text == QStringLiteral("Value out of Range");
+        EXPECT_EQ(int(dialogs->boxes().size()), questions);
+        EXPECT_EQ(questions, r.outOfRangeQuestions);
+        dialogs->clear();
+    }
     // A custom input's range boxes show what the points dialog gives them.
     const bool custom = state::editor().Ingresso_Custom;
     const std::vector<Box> inBoxes = boxes(*p->CtlRangeIn), outBoxes = boxes(*p->CtlRangeOut);
