@@ -528,6 +528,11 @@ void CtlRange::refuseSpan()
     TextMax->selectAllAndFocus();
 }
 
+bool CtlRange::keepOutOfRange()
+{
+    return Messaggio_Errore(3) != platform::AnswerCancel;
+}
+
 int CtlRange::Messaggio_Errore(int16_t n)
 {
     const bool italiano = linguaMsg_ == 0;

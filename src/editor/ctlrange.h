@@ -88,6 +88,10 @@ public:
     bool spanBelowMinimum() const;
     // The exit check's span message, with the upper box selected.
     void refuseSpan();
+    // The exit check's question for a value outside the limits ("Value out of Range", OK and
+    // Cancel), in the control's language, for a host that takes such a value in: true when the
+    // user keeps it.
+    bool keepOutOfRange();
 
     // What was parsed from the limits text (0 until SpanMin is written).
     float Limite_Min() const { return limiteMin_; }

@@ -96,32 +96,65 @@ void showInvalidFormat()
 constexpr int textValueRefused = 297;
 constexpr int textInputRange = 208, textOutputRange = 215;
 
-// The range field that lies outside the limits the window gives its kind and output, or whose
-// minimum is not below its maximum; none when both ranges fit. The points of a custom input
-// replace its range boxes, so there only the output counts.
+// The limits the window gives the document's input range; none for a custom input, whose
+// points replace its range boxes.
+std::optional<Program::RangeLimits> documentInputLimits(const DocumentRecord &r)
+{
+    if (r.Custom != 0)
+        return std::nullopt;
+    using codec::InputKind;
+    const InputKind kind = codec::Input_Kind_At(r.Strumento);
+    const int typeEntry = kind == InputKind::Thermocouple ? r.Tipo : kind == InputKind::Rtd ? r.pt : 0;
+    const bool temperature = kind == InputKind::Thermocouple || kind == InputKind::Rtd;
+    const bool centigradi = !temperature || platform::fromFileBool(r.Centigradi);
+    return Program::inputRangeLimits(kind, typeEntry, centigradi);
+}
+
+std::optional<Program::RangeLimits> documentOutputLimits(const DocumentRecord &r)
+{
+    return Program::outputRangeLimits(r.Vuscite == -1 ? 1 : 0);
+}
+
+// The range whose minimum is not below its maximum, which the range control never takes; none
+// when both ranges are in order. Values outside the limits are the user's to keep (below).
 std::optional<QString> rangeFault(const DocumentRecord &r)
 {
-    auto fault = [](float min, float max, const std::optional<Program::RangeLimits> &limits,
-                    int captionId) -> std::optional<QString> {
-        const QString caption = resText(captionId);
-        if (limits && max > limits->upper)
-            return caption + QStringLiteral(" Max");
-        if (limits && min < limits->lower)
-            return caption + QStringLiteral(" Min");
-        if (!(min < max))
-            return caption + QStringLiteral(" Min");
-        return std::nullopt;
+    if (r.Custom == 0 && !(r.inMin < r.inMax))
+        return resText(textInputRange) + QStringLiteral(" Min");
+    if (!(r.outMin < r.outMax))
+        return resText(textOutputRange) + QStringLiteral(" Min");
+    return std::nullopt;
+}
+
+// A range value outside the limits the window gives it: the range control asks whether to keep
+// it, as its check asks for a typed one, each range's upper value first.
+struct OutOfLimits {
+    bool output = false;
+};
+
+std::vector<OutOfLimits> valuesOutsideTheLimits(const DocumentRecord &r)
+{
+    std::vector<OutOfLimits> out;
+    const auto check = [&out](float min, float max, const std::optional<Program::RangeLimits> &limits, bool output) {
+        if (!limits)
+            return;
+        if (max > limits->upper)
+            out.push_back({output});
+        if (min < limits->lower)
+            out.push_back({output});
     };
-    if (r.Custom == 0) {
-        using codec::InputKind;
-        const InputKind kind = codec::Input_Kind_At(r.Strumento);
-        const int typeEntry = kind == InputKind::Thermocouple ? r.Tipo : kind == InputKind::Rtd ? r.pt : 0;
-        const bool temperature = kind == InputKind::Thermocouple || kind == InputKind::Rtd;
-        const bool centigradi = !temperature || platform::fromFileBool(r.Centigradi);
-        if (auto f = fault(r.inMin, r.inMax, Program::inputRangeLimits(kind, typeEntry, centigradi), textInputRange))
-            return f;
-    }
-    return fault(r.outMin, r.outMax, Program::outputRangeLimits(r.Vuscite == -1 ? 1 : 0), textOutputRange);
+    check(r.inMin, r.inMax, documentInputLimits(r), false);
+    check(r.outMin, r.outMax, documentOutputLimits(r), true);
+    return out;
+}
+
+// True when the user keeps every value outside the limits; the first Cancel refuses.
+bool keepValuesOutsideTheLimits(Program &p, const DocumentRecord &r)
+{
+    for (const OutOfLimits &v : valuesOutsideTheLimits(r))
+        if (!(v.output ? p.CtlRangeOut : p.CtlRangeIn)->keepOutOfRange())
+            return false;
+    return true;
 }
 
 // A caption's words before its colon: "Sensor Burn-out: Up" names the setting.
@@ -172,23 +205,32 @@ QString fieldName(DocumentField field, const DocumentRecord &r)
 
 constexpr int typeB = 4; // the thermocouple whose window disables the junction box
 
-// The points as the points dialog's OK would check them once the open has shown them: the
-// sensor count for this transmitter's class, the electrical column rising, every physical value
-// and the appended point a single, and, where the dialog has a junction page, the junction
-// temperatures within the document's unit's limits and both junction columns rising.
+// The points dialog has a junction page for a thermocouple with internal compensation.
+bool junctionPage(const DocumentRecord &r)
+{
+    return codec::Input_Kind_At(r.Strumento) == codec::InputKind::Thermocouple && r.Giunto == 1 && r.Tipo != typeB;
+}
+
+// The cells show the singles the tables hold.
+template <typename Points> QStringList cells(const Points &points, int n, double DocumentPoint::*member)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << platform::CStrSingle(float(points[i].*member));
+    return out;
+}
+
+// The points as the points dialog's OK would check its sensor page once the open has shown
+// them: the sensor count for this transmitter's class, the electrical column rising, every
+// physical value and the appended point a single. The junction points are the ones a
+// transmitter may hold (a read-back shows junction temperatures beyond the dialog's limits):
+// only columns that do not rise are refused.
 std::optional<QString> pointsFault(const DocumentRecord &r)
 {
     namespace pm = editor::points;
     const int largest = pm::maxPoints(state::editor().id.Classe_Disp);
     if (r.Num_Punti > largest)
         return fieldName(DocumentField::SensorCount, r);
-    // The cells show the singles the tables hold.
-    const auto cells = [](const auto &points, int n, double DocumentPoint::*member) {
-        QStringList out;
-        for (int i = 0; i < n; ++i)
-            out << platform::CStrSingle(float(points[i].*member));
-        return out;
-    };
     const int n = r.Num_Punti;
     const QStringList fisico = cells(r.Punti, n, &DocumentPoint::fisico);
     const QStringList volt = cells(r.Punti, n, &DocumentPoint::ingresso);
@@ -196,15 +238,27 @@ std::optional<QString> pointsFault(const DocumentRecord &r)
         return fieldName(DocumentField::SensorPoints, r);
 
     const int m = r.Num_Punti_Giunto;
-    const bool junctionPage =
-        codec::Input_Kind_At(r.Strumento) == codec::InputKind::Thermocouple && r.Giunto == 1 && r.Tipo != typeB;
-    if (junctionPage && m > 0) {
-        const bool fahrenheit = !platform::fromFileBool(r.Centigradi);
-        if (pm::verificaGiunto(cells(r.Giunto_Punti, m, &DocumentPoint::fisico),
-                               cells(r.Giunto_Punti, m, &DocumentPoint::ingresso), m, fahrenheit))
-            return fieldName(DocumentField::JunctionPoints, r);
-    }
+    if (junctionPage(r))
+        for (int i = 0; i + 1 < m; ++i)
+            if (!(float(r.Giunto_Punti[i + 1].fisico) > float(r.Giunto_Punti[i].fisico))
+                || !(float(r.Giunto_Punti[i + 1].ingresso) > float(r.Giunto_Punti[i].ingresso)))
+                return fieldName(DocumentField::JunctionPoints, r);
     return std::nullopt;
+}
+
+// Whether the points dialog's OK takes the document's junction page as it stands: a junction
+// table beyond the dialog's limits, or none at all, is applied without the dialog, as the
+// read-back applies the tables it reads.
+bool pointsDialogTakes(const DocumentRecord &r)
+{
+    if (!junctionPage(r))
+        return true;
+    const int m = r.Num_Punti_Giunto;
+    if (m < documentMinJunctionPoints)
+        return false;
+    return !editor::points::verificaGiunto(cells(r.Giunto_Punti, m, &DocumentPoint::fisico),
+                                           cells(r.Giunto_Punti, m, &DocumentPoint::ingresso), m,
+                                           !platform::fromFileBool(r.Centigradi));
 }
 
 QString dialogFilter(const QString &beforeParenthesis)
@@ -247,14 +301,21 @@ void storeSelections(const Program &p, DocumentRecord &r)
     r.TypePot = int16_t(p.TypePot->ListIndex());
 }
 
+// A range box's value: the value the box keeps behind the text it still shows (a read end, which
+// its rounded text would move by a step of the transmitter's code), else its text.
+float rangeValue(const QString &text, std::optional<double> exact)
+{
+    return exact ? float(*exact) : rangeValue(text);
+}
+
 // False when a range box holds no number.
 bool storeRanges(const Program &p, DocumentRecord &r)
 {
     try {
-        r.inMax = rangeValue(p.CtlRangeIn->TextMaxP());
-        r.inMin = rangeValue(p.CtlRangeIn->TextMinP());
-        r.outMax = rangeValue(p.CtlRangeOut->TextMaxP());
-        r.outMin = rangeValue(p.CtlRangeOut->TextMinP());
+        r.inMax = rangeValue(p.CtlRangeIn->TextMaxP(), p.CtlRangeIn->exactMax());
+        r.inMin = rangeValue(p.CtlRangeIn->TextMinP(), p.CtlRangeIn->exactMin());
+        r.outMax = rangeValue(p.CtlRangeOut->TextMaxP(), p.CtlRangeOut->exactMax());
+        r.outMin = rangeValue(p.CtlRangeOut->TextMinP(), p.CtlRangeOut->exactMin());
     } catch (const platform::RunTimeError &) {
         return false;
     }
@@ -293,10 +354,22 @@ void storePoints(DocumentRecord &r)
         m = 0;
     r.Num_Punti = int16_t(n);
     r.Num_Punti_Giunto = int16_t(m);
+    // The range a custom input hands programming: its first and its last user point as the
+    // window holds them (the points dialog's OK writes the same into the range boxes). A read
+    // point holds its rounded text, and the value read stays behind it in the table.
+    if (n > 0) {
+        r.inMin = ed.Punti_Fisico[0];
+        r.inMax = ed.Punti_Fisico[n - 1];
+    }
+    // Each point as a run takes it: the value read behind a point the window still holds
+    // as read.
+    const auto &x = ed.exactPoints;
     for (int i = 0; i < n; ++i)
-        r.Punti[i] = {ed.Punti_Fisico[i], ed.Punti_Ingresso[i]};
+        r.Punti[i] = {state::pointForRun(ed.Punti_Fisico[i], x.fisico[i]),
+                      state::pointForRun(ed.Punti_Ingresso[i], x.ingresso[i])};
     for (int i = 0; i < m; ++i)
-        r.Giunto_Punti[i] = {ed.Giunto_Fisico[i], ed.Giunto_Ingresso[i]};
+        r.Giunto_Punti[i] = {state::pointForRun(ed.Giunto_Fisico[i], x.giuntoFisico[i]),
+                             state::pointForRun(ed.Giunto_Ingresso[i], x.giuntoIngresso[i])};
 }
 
 } // namespace
@@ -362,16 +435,37 @@ void applyInput(Program &p, const DocumentRecord &r)
     }
 }
 
+// A range value in its box. A value the box's text would not give back (a read end, saved as
+// the window held it behind its text) is shown as the read-back shows it and kept behind that
+// text, so that an unchanged box programs it as the window it was saved from did.
+struct RangeText {
+    QString text;
+    std::optional<double> exact;
+};
+RangeText rangeText(float value)
+{
+    const QString rounded = platform::Format(value, QStringLiteral("####0.###"));
+    float back = 0;
+    if (CtlRange::readSingle(rounded, back) && back == value)
+        return {platform::CStrSingle(value), std::nullopt};
+    return {rounded, double(value)};
+}
+
+void setRange(CtlRange &c, float max, float min)
+{
+    const RangeText upper = rangeText(max), lower = rangeText(min);
+    c.setTextMaxP(upper.text, upper.exact);
+    c.setTextMinP(lower.text, lower.exact);
+}
+
 // The regulators, then each range after the selection that puts in its defaults.
 void applyRanges(Program &p, const DocumentRecord &r)
 {
     p.Slider3->setValue(r.Slider3);
     p.Slider4->setValue(r.Slider4);
-    p.CtlRangeIn->setTextMaxP(r.inMax);
-    p.CtlRangeIn->setTextMinP(r.inMin);
+    setRange(*p.CtlRangeIn, r.inMax, r.inMin);
     p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
-    p.CtlRangeOut->setTextMaxP(r.outMax);
-    p.CtlRangeOut->setTextMinP(r.outMin);
+    setRange(*p.CtlRangeOut, r.outMax, r.outMin);
 }
 
 void applyDirections(Program &p, const DocumentRecord &r)
@@ -394,22 +488,52 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         return true;
     }
     ed.Ingresso_Custom = true;
-    // The document's points stand for themselves, whatever a read put behind the tables.
+    // The document's points stand for themselves, whatever a read put behind the tables: each
+    // table holds a point as the points dialog's cell shows it, and a point the cell's text
+    // would not give back (one read from a transmitter) is kept behind it, as the read-back
+    // keeps it.
     ed.exactPoints = {};
+    const auto put = [](double value, float &held, std::optional<state::ExactPoint> &exact) {
+        float shown = float(value);
+        if (!CtlRange::readSingle(platform::CStrSingle(shown), shown))
+            shown = float(value);
+        held = shown;
+        if (double(shown) != value)
+            exact = state::ExactPoint{shown, value};
+    };
     const int n = r.Num_Punti;
     const int m = r.Num_Punti_Giunto;
     for (int i = 0; i < n; ++i) {
-        ed.Punti_Fisico[i] = float(r.Punti[i].fisico);
-        ed.Punti_Ingresso[i] = float(r.Punti[i].ingresso);
+        put(r.Punti[i].fisico, ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
+        put(r.Punti[i].ingresso, ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]);
     }
-    for (int i = 0; i < m; ++i) {
-        ed.Giunto_Fisico[i] = float(r.Giunto_Punti[i].fisico);
-        ed.Giunto_Ingresso[i] = float(r.Giunto_Punti[i].ingresso);
+    // The first and the last user point as the window held them, when the document's range
+    // is their rounded texts: the range programming takes from them stays that of the window
+    // the document was saved from.
+    const auto heldAsRounded = [&ed](int i, float held) {
+        const double value = state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
+        if (double(held) == value)
+            return;
+        for (const char *pattern : {"####0.#", "####0"}) {
+            float rounded = 0;
+            if (CtlRange::readSingle(platform::Format(value, QString::fromLatin1(pattern)), rounded)
+                && rounded == held) {
+                ed.Punti_Fisico[i] = held;
+                ed.exactPoints.fisico[i] = state::ExactPoint{held, value};
+                return;
+            }
+        }
+    };
+    if (n > 0) {
+        heldAsRounded(0, r.inMin);
+        heldAsRounded(n - 1, r.inMax);
     }
     // A document without junction points leaves none of an earlier one in use.
-    if (m == 0) {
-        ed.Giunto_Fisico.fill(0);
-        ed.Giunto_Ingresso.fill(0);
+    ed.Giunto_Fisico.fill(0);
+    ed.Giunto_Ingresso.fill(0);
+    for (int i = 0; i < m; ++i) {
+        put(r.Giunto_Punti[i].fisico, ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
+        put(r.Giunto_Punti[i].ingresso, ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);
     }
     // An even count gets its extrapolated point, as the points dialog's OK would give it, so
     // the table handed to programming is complete without opening the dialog.
@@ -423,12 +547,19 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         ed.Punti_Fisico[n] = extrapolate(ed.Punti_Fisico);
         ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
     }
-    ed.Num_Punti_Giunto = int16_t(m);
+    // No junction points: the counts the points dialog's OK leaves without a junction page
+    // (two), whatever an earlier document counted.
+    const int junctionCount = m > 0 ? m : documentMinJunctionPoints;
+    ed.Num_Punti_Giunto = int16_t(junctionCount);
     ed.Ultimo_Punto = int16_t(ed.Num_Punti - 1);
-    if (m > 0)
-        ed.Ultimo_Punto_Giunto = int16_t(m - 1);
-    // An unticked box opens the points dialog; its Annulla unticks the box again.
+    ed.Ultimo_Punto_Giunto = int16_t(junctionCount - 1);
+    // An unticked box opens the points dialog; its Annulla unticks the box again. Tables the
+    // dialog's OK would refuse are applied as the read-back applies them, without it.
+    const bool interactive = ed.Modo_Interattivo;
+    if (!pointsDialogTakes(r))
+        ed.Modo_Interattivo = false;
     p.Custom->setValue(1);
+    ed.Modo_Interattivo = interactive;
     return p.Custom->Value() == 1;
 }
 
@@ -630,6 +761,8 @@ void openDocument()
         } else if ((field = shell::documentFault(*record))) {
             platform::MsgBox(resText(shell::textValueRefused) + *field, platform::IconExclamation,
                              platform::appTitle());
+        } else if (!shell::keepValuesOutsideTheLimits(program, *record)) {
+            // The user refused a value outside the limits: nothing changes.
         } else {
             const shell::WindowBefore before = shell::windowBefore(program);
             if (shell::applyDocument(program, *record)) {

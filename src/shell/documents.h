@@ -44,9 +44,10 @@ DocumentLimits documentLimits(const Program &program);
 // False when the user cancelled the points dialog that ticking the custom box opened: the
 // window then holds part of the document, and the caller puts it back.
 bool applyDocument(Program &program, const DocumentRecord &record);
-// What a record that fits holds that the window itself would not accept: its ranges beyond
-// the limits of its kind and output, its points against the points dialog's checks. The field
-// named, as the refusal shows it; none when the window takes the whole record.
+// What a record that fits holds that the window can never hold: a range whose minimum is not
+// below its maximum, sensor points the points dialog's checks refuse, junction columns that do
+// not rise. The field named, as the refusal shows it; none when the window takes the whole
+// record. Range values beyond the limits are the user's to keep, as the range control asks.
 std::optional<QString> documentFault(const DocumentRecord &record);
 
 } // namespace shell

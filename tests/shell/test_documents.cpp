@@ -128,6 +128,9 @@ protected:
         ed.Ultimo_Punto_Giunto = int16_t(i - 1);
         ed.Ingresso_Custom = true;
         p->Custom->setValue(1);
+        // The range boxes get the first and the last user point, as the dialog's OK gives them.
+        p->CtlRangeIn->setTextMinP(ed.Punti_Fisico[0]);
+        p->CtlRangeIn->setTextMaxP(ed.Punti_Fisico[size_t(n - 1)]);
     }
 
     void open(const QString &path)
@@ -328,8 +331,12 @@ TEST_F(Documents, JunctionTickedAfterThePointsIsSavedWithoutJunctionPoints)
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(state::shell().File_Corrente, path);
     EXPECT_EQ(p->Giunto[0]->Value(), 1);
-    EXPECT_EQ(ed.Num_Punti_Giunto, 0);
+    // The counts the points dialog's OK leaves without a junction page, whatever was open before.
+    EXPECT_EQ(ed.Num_Punti_Giunto, 2);
+    EXPECT_EQ(ed.Ultimo_Punto_Giunto, 1);
+    EXPECT_EQ(ed.Giunto_Fisico[0], 0.0f);
     EXPECT_EQ(ed.Giunto_Fisico[1], 0.0f);
+    EXPECT_EQ(ed.Giunto_Fisico[2], 0.0f);
     EXPECT_EQ(ed.Giunto_Ingresso[1], 0.0f);
     EXPECT_EQ(ed.Num_Punti, 3);
 
@@ -785,20 +792,14 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
         p->Strumento->setListIndex(codec::List_Position(InputKind::Voltage));
         customTables({{0, 0}, {10, 1}, {20, 2}}, {});
     };
+    // Values outside the limits are asked about (the next test); what the range control never
+    // takes is refused.
     const std::vector<Case> cases = {
-        {"current 0..1200 mA", kind(InputKind::Current), {{inMax, 1200}}, "Input Range Max"},
-        {"current below -10 mA", kind(InputKind::Current), {{inMin, -10.5}}, "Input Range Min"},
         {"current at its limits", kind(InputKind::Current), {{inMin, -10}, {inMax, 24}}, nullptr},
         {"voltage minimum above maximum", kind(InputKind::Voltage), {{inMin, 1000}, {inMax, 100}}, "Input Range Min"},
         {"voltage minimum at maximum", kind(InputKind::Voltage), {{inMin, 100}, {inMax, 100}}, "Input Range Min"},
-        {"type K above 1370 C", kind(InputKind::Thermocouple), {{inMax, 1400}}, "Input Range Max"},
         // The same end in degrees F lies within type K's 2498 F.
         {"type K 1400 F", thermocoupleF, {{inMax, 1400}}, nullptr},
-        {"type K above 2498 F", thermocoupleF, {{inMax, 2500}}, "Input Range Max"},
-        {"Pt100 below -200 C", kind(InputKind::Rtd), {{inMin, -201}}, "Input Range Min"},
-        {"potentiometer above 100 %", kind(InputKind::Potentiometer), {{inMax, 101}}, "Input Range Max"},
-        {"output above 20 mA", kind(InputKind::Voltage), {{outMax, 24}}, "Output Range Max"},
-        {"output below 0 mA", kind(InputKind::Voltage), {{outMin, -1}}, "Output Range Min"},
         {"output minimum at maximum", kind(InputKind::Voltage), {{outMin, 12}, {outMax, 12}}, "Output Range Min"},
 
         // Points, opened in a window whose custom box is ticked already and in a fresh one.
@@ -831,14 +832,13 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
          customTicked},
         {"custom physical values falling", customVoltage, {{fisico(0), 100, Double}, {fisico(2), 0, Double}}, nullptr},
         {"custom points as saved, box ticked", customVoltage, {}, nullptr, customTicked},
-        {"junction point at -50 C",
-         customThermocouple(false),
-         {{junctionTemperature(0), -50, Double}},
-         "Junction compensation"},
+        // A transmitter may hold junction points beyond the points dialog's limits, which its
+        // read-back shows: the document opens with them.
+        {"junction point at -50 C", customThermocouple(false), {{junctionTemperature(0), -50, Double}}, nullptr},
         {"junction point at 100 C, box ticked",
          customThermocouple(false),
          {{junctionTemperature(2), 100, Double}},
-         "Junction compensation",
+         nullptr,
          customTicked},
         {"junction points not rising",
          customThermocouple(false),
@@ -851,10 +851,7 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
         {"junction point at 70 C", customThermocouple(false), {{junctionTemperature(2), 70, Double}}, nullptr},
         // 100 is within the junction's -4..158 in degrees F.
         {"junction point at 100 F", customThermocouple(true), {{junctionTemperature(2), 100, Double}}, nullptr},
-        {"junction point at 160 F",
-         customThermocouple(true),
-         {{junctionTemperature(2), 160, Double}},
-         "Junction compensation"},
+        {"junction point at 160 F", customThermocouple(true), {{junctionTemperature(2), 160, Double}}, nullptr},
         // External compensation: the dialog has no junction page to check.
         {"junction point at 100 C, external compensation",
          customThermocouple(false),
@@ -951,6 +948,113 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
     EXPECT_EQ(
         dialogs->boxes()[0].text,
         QStringLiteral("Il documento contiene un valore che la finestra non accetta: Punti della linearizzazione"));
+}
+
+// A range value outside the limits the window gives its kind, type, unit and output is asked
+// about as the range control asks about a typed one, each range's upper value first: OK keeps
+// it and the document opens with it, Cancel refuses the document and nothing changes.
+TEST_F(Documents, DocumentOutsideTheLimitsAsksAsTheRangeControlDoes)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    using codec::InputKind;
+    constexpr int inMax = 14, inMin = 18, outMax = 638, outMin = 642;
+    struct Case {
+        const char *name;
+        InputKind kind;
+        bool fahrenheit;
+        std::vector<std::pair<int, float>> edits;
+        int questions;
+        const char *in, *out; // the ranges the open shows after OK
+    };
+    const Case cases[] = {
+        {"current 0..1200 mA", InputKind::Current, false, {{inMax, 1200}}, 1, "4 .. 1200", "4 .. 20"},
+        {"current below -10 mA", InputKind::Current, false, {{inMin, -10.5f}}, 1, "-10.5 .. 20", "4 .. 20"},
+        {"type K above 1370 C", InputKind::Thermocouple, false, {{inMax, 1400}}, 1, "0 .. 1400", "4 .. 20"},
+        {"type K above 2498 F", InputKind::Thermocouple, true, {{inMax, 2500}}, 1, "32 .. 2500", "4 .. 20"},
+        {"Pt100 below -200 C", InputKind::Rtd, false, {{inMin, -201}}, 1, "-201 .. 100", "4 .. 20"},
+        {"potentiometer above 100 %", InputKind::Potentiometer, false, {{inMax, 101}}, 1, "0 .. 101", "4 .. 20"},
+        {"output above 20 mA", InputKind::Voltage, false, {{outMax, 32.8f}}, 1, "0 .. 100", "4 .. 32.8"},
+        {"output below 0 mA", InputKind::Voltage, false, {{outMin, -1}}, 1, "0 .. 100", "-1 .. 20"},
+        {"both ranges, both ends",
+         InputKind::Current,
+         false,
+         {{inMin, -11}, {inMax, 25}, {outMin, -1}, {outMax, 21}},
+         4,
+         "-11 .. 25",
+         "-1 .. 21"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindow();
+        if (c.fahrenheit)
+            p->umis_Click();
+        p->Strumento->setListIndex(codec::List_Position(c.kind));
+        p->CtlRangeIn->setTextMinP(c.kind == InputKind::Current || c.kind == InputKind::Voltage
+                                           || c.kind == InputKind::Potentiometer
+                                       ? QStringLiteral("0")
+                                       : p->CtlRangeIn->TextMinP());
+        if (c.kind == InputKind::Current)
+            p->CtlRangeIn->setTextMinP(QStringLiteral("4"));
+        const QString path = doc(QStringLiteral("outside.Q58"));
+        saveAs(path);
+        QByteArray b = bytes(path);
+        for (const auto &[offset, value] : c.edits)
+            std::memcpy(b.data() + offset, &value, 4);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+
+        // Cancel at the first question: refused as any refused document is, without a box more.
+        freshWindow();
+        ed.Dati_Modificati = true;
+        sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
+        const QStringList before = snapshot();
+        const auto record = sh.Dati_File;
+        dialogs->clear();
+        dialogs->answer(AnswerCancel);
+        open(path);
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Value out of Range"));
+        EXPECT_EQ(dialogs->boxes()[0].style, platform::ButtonsOkCancel);
+        EXPECT_EQ(dialogs->boxes()[0].title, QString());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(ed.Dati_Modificati);
+        EXPECT_EQ(sh.File_Corrente, QStringLiteral("DfLt0003.Q58"));
+        EXPECT_EQ(sh.Dati_File, record);
+
+        // OK to every question: the document opens with the values kept.
+        dialogs->clear();
+        for (int i = 0; i < c.questions; ++i)
+            dialogs->answer(platform::AnswerOk);
+        open(path);
+        ASSERT_EQ(int(dialogs->boxes().size()), c.questions);
+        for (const auto &box : dialogs->boxes())
+            EXPECT_EQ(box.text, QStringLiteral("Value out of Range"));
+        EXPECT_EQ(sh.File_Corrente, path);
+        EXPECT_FALSE(ed.Dati_Modificati);
+        EXPECT_EQ((p->CtlRangeIn->TextMinP() + " .. " + p->CtlRangeIn->TextMaxP()).toStdString(), c.in);
+        EXPECT_EQ((p->CtlRangeOut->TextMinP() + " .. " + p->CtlRangeOut->TextMaxP()).toStdString(), c.out);
+    }
+    // In Italian, the range control's own Italian question.
+    freshWindow();
+    p->Strumento->setListIndex(codec::List_Position(InputKind::Voltage));
+    const QString path = doc(QStringLiteral("italian.Q58"));
+    saveAs(path);
+    QByteArray b = bytes(path);
+    const float top = 32.8f;
+    std::memcpy(b.data() + outMax, &top, 4);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    f.close();
+    p->CtlRangeOut->setLanguage(0);
+    dialogs->clear();
+    dialogs->answer(AnswerCancel);
+    open(path);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("Valore fuori Range"));
 }
 
 // Opening a custom document into a window whose custom box is unticked shows the points

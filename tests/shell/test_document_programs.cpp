@@ -1,0 +1,416 @@
+// A document saved from a configuration read from a transmitter, opened again, programs the
+// bytes a direct Start from the window it was saved from writes: in a fresh window on another
+// transmitter, and in one that had another document open.
+#include "editor/program_fixture.h"
+#include "editor/readback_images.h"
+#include "link_ui/video.h"
+#include "platform/numtext.h"
+#include "shell/document_record.h"
+#include "shell/documents.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double celsius(double fahrenheit)
+{
+    return (fahrenheit - 32) / 1.8;
+}
+
+struct Image {
+    int family, klass;
+    int code, flags, confAdc, outputCode;
+    double inMin, inMax;    // as stored: degrees C, the potentiometer as a fraction
+    double outLow, outHigh; // nominal output ends, without the regulators
+    int zero = 0, span = 0; // regulator positions, tenths of a percent
+    const images::CustomTables *tables = nullptr;
+    int rtdExcitation = -1; // address 5 when set
+    bool currentInput = false;
+};
+
+// The converter values of a custom current input lie on the high range's references, through
+// the input's shunt.
+void putCurrentInputs(sim::Memory &m, const images::CustomTables &t)
+{
+    auto word = [&](int a) { return m[size_t(a)] + 256.0 * m[size_t(a + 1)]; };
+    const double NA0 = word(239) / 16, NA600 = word(241) / 16, NR50 = word(235) / 10;
+    const double r50 = 0.4 * (NR50 - NA0) / (NA600 - NA0) / 0.016;
+    const double va0 = images::converterVolts(NA0), va600 = images::converterVolts(NA600);
+    const int O = m[2];
+    for (int i = 1; i <= int(t.millivolts.size()); ++i) {
+        const int at = (i % 2 == 0) ? 16 + 3 * (i / 2 - 1) : O + 3 * ((i - 1) / 2);
+        images::putFloat24(m, at, va0 + t.millivolts[size_t(i - 1)] * r50 / 400 * (va600 - va0));
+    }
+}
+
+sim::Memory buildImage(const Image &r)
+{
+    sim::Memory m = sim::defaultMemory();
+    m[6] = uint8_t(r.confAdc);
+    m[7] = uint8_t(r.outputCode);
+    m[10] = uint8_t(r.code);
+    m[11] = uint8_t(r.flags);
+    m[12] = 0;
+    images::putRange(m, r.inMax, r.inMin);
+    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const double nominal = r.outHigh - r.outLow;
+    const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
+    const bool reverse = r.flags & 0x40;
+    const double outP = reverse ? high : low, outQ = reverse ? low : high;
+    if (r.tables) {
+        images::putCustomTables(m, cal, r.inMin, r.inMax, outP, outQ, *r.tables);
+        if (r.currentInput)
+            putCurrentInputs(m, *r.tables);
+    } else {
+        images::putFloat24(m, m[3], images::outputCount(cal, outP));
+        images::putFloat24(m, m[4] - 3, images::outputCount(cal, outQ));
+    }
+    if (r.rtdExcitation >= 0)
+        m[5] = uint8_t(r.rtdExcitation);
+    m[217] = uint8_t(127 + r.zero);
+    m[218] = uint8_t(127 + r.span);
+    // Trips inside the range: trip 1 at 70 % and 65 %, trip 2 at 20 % and 15 %.
+    const double countP = images::outputCount(cal, outP), countQ = images::outputCount(cal, outQ);
+    auto trip = [&](int address, double fraction) {
+        images::putWord(m, address, std::lround(countP + fraction * (countQ - countP)));
+    };
+    trip(223, 0.70);
+    trip(225, 0.65);
+    trip(219, 0.20);
+    trip(221, 0.15);
+    m[227] = 20;
+    return m;
+}
+
+// Type K points between the points window's texts (1.65104 mV shows as 1.7), junction points
+// inside the points window's limits; then the same with a junction point beyond its 70 degrees C
+// (176 degrees F).
+const images::CustomTables typeKBetweenTexts{
+    {0, 250, 500, 750, 1000}, {0, 1.65104, 20.644, 31.213, 41.276}, {-10, 30, 60}, {-0.392, 1.203, 2.436}};
+const images::CustomTables typeKJunctionTo80{
+    {0, 250, 500, 750, 1000}, {0, 10.153, 20.644, 31.213, 41.276}, {-20, 30, 80}, {-0.778, 1.203, 3.267}};
+const images::CustomTables pt100Table{{0, 100, 200}, {31.7, 43.9, 55.75}, {-10, 10}, {-0.39, 0.4}};
+// A current end between the points window's texts (4.6).
+const images::CustomTables current{
+    {4.615, 8, 12, 16, 20}, {4.615, 8, 12, 16, 20}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+
+// What the user types in a points dialog the window's own edit opens, before its OK.
+std::function<void(PerPunti &)> typeInPoints;
+
+// The user unticks the internal junction, ticks Custom, gives two points, OK, and ticks the
+// internal junction again: the points dialog never showed a junction page.
+void customWithoutJunctionPoints(Program &p)
+{
+    p.Giunto[0]->setValue(0);
+    typeInPoints = [](PerPunti &points) {
+        points.nPunti->setText(QStringLiteral("2"));
+        points.In_fisico[0]->setText(QStringLiteral("0"));
+        points.In_Volt[0]->setText(QStringLiteral("0"));
+        points.In_fisico[1]->setText(QStringLiteral("1000"));
+        points.In_Volt[1]->setText(QStringLiteral("41.276"));
+    };
+    p.Custom->setValue(1);
+    typeInPoints = nullptr;
+    p.Giunto[0]->setValue(1);
+}
+
+// Four user points 0/250/500/750 degrees C and the run's fifth, 1/40 of the table beyond.
+const images::CustomTables typeKFourPointsAppended{{0, 250, 500, 750, 768.75},
+                                                   {0, 10.153, 20.644, 31.213, 31.213 + 31.213 / 40},
+                                                   {-10, 30, 60},
+                                                   {-0.392, 1.203, 2.436}};
+
+struct Row {
+    const char *name;
+    Image image;
+    // What the user does in the window after the read, before the save; the questions the
+    // range control asks meanwhile are answered OK.
+    std::function<void(Program &)> edit = nullptr;
+    // The open asks whether to keep a value outside the window's limits, as the window asks
+    // (and asked during the edit).
+    int outOfRangeQuestions = 0;
+    // The points the document holds are applied without the points dialog, whose OK would
+    // refuse them.
+    bool pointsWithoutDialog = false;
+};
+
+const Row rows[] = {
+    {"TcK_internal_class9", {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20}},
+    {"TcK_fahrenheit_400F_trips_class10", {4, 10, 1, 0x0B, 32, 2, 0, celsius(400), 4, 20}},
+    {"TcJ_external_reverse_class10", {4, 10, 2, 0x42, 32, 2, -50, 700, 4, 20}},
+    {"Potentiometer_89_99_percent_trips_class10", {4, 10, 31, 0x00, 34, 2, 0.0501, 0.8999, 4, 20}},
+    {"Pt100_regulators_class10", {4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 5, -8}},
+    // The window asks to keep an output top beyond its limits when the user leaves the range.
+    {"Pt100_output_4_32_8mA_class10", {4, 10, 21, 0x05, 32, 2, 0, 200, 4, 32.8}, nullptr, 1},
+    {"Voltage_input_family3_class9", {3, 9, 36, 0x00, 34, 1, 0, 50, 4, 20}},
+    {"Pt100_fahrenheit_trips_class10", {4, 10, 21, 0x0C, 32, 2, 0, celsius(400), 4, 20}},
+    {"Pt100_reverse_output_as_read_class9", {4, 9, 21, 0x45, 32, 2, 0, 100, 4, 19.5}},
+    {"Resistance_voltage_output_0_10V_class9", {4, 9, 51, 0x01, 32, 1, 0, 400, 0, 10}},
+    {"Current_input_regulators_family3_class10", {3, 10, 46, 0x00, 34, 1, 4, 20, 4, 20, -20, 15}},
+    {"CustomTcK_between_texts_class9", {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKBetweenTexts}},
+    {"CustomTcK_junction_to_80C_class9",
+     {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKJunctionTo80},
+     nullptr,
+     0,
+     true},
+    {"CustomTcK_junction_to_176F_class10",
+     {4, 10, 1, 0x2B, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKJunctionTo80},
+     nullptr,
+     0,
+     true},
+    {"CustomPt100_fahrenheit_trips_class10", {4, 10, 21, 0x2D, 32, 2, 0, 200, 4, 20, 0, 0, &pt100Table, 2}},
+    {"CustomCurrent_4_615mA_family3_class9", {3, 9, 46, 0x20, 34, 1, 4.615, 20, 4, 20, 0, 0, &current, -1, true}},
+    {"CustomTcK_four_points_appended_class9", {4, 9, 1, 0x33, 32, 2, 0, 750, 4, 20, 0, 0, &typeKFourPointsAppended}},
+    {"CustomTcK_internal_junction_without_junction_points",
+     {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20},
+     customWithoutJunctionPoints,
+     0,
+     true},
+    {"CustomTcK_internal_junction_without_junction_points_class10",
+     {4, 10, 1, 0x03, 32, 2, 0, 1000, 4, 20},
+     customWithoutJunctionPoints,
+     0,
+     true},
+    {"TcK_typed_1400_kept_by_OK",
+     {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20},
+     [](Program &p) {
+         p.CtlRangeIn->setTextMaxP(QStringLiteral("1400"));
+         p.CtlRangeIn->UserControl_ExitFocus();
+     },
+     1},
+    {"TcK_typed_output_below_0mA_kept_by_OK",
+     {4, 10, 1, 0x03, 32, 2, 0, 1000, 4, 20},
+     [](Program &p) {
+         p.CtlRangeIn->setTextMinP(QStringLiteral("-300"));
+         p.CtlRangeIn->UserControl_ExitFocus();
+         p.CtlRangeOut->setTextMinP(QStringLiteral("-1"));
+         p.CtlRangeOut->UserControl_ExitFocus();
+     },
+     2},
+};
+
+// The other transmitter a document is opened on: a plain Pt100 on the same family, class and
+// output.
+Image otherTransmitter(const Image &r)
+{
+    return {r.family, r.klass, 21, 0x05, 32, r.outputCode, 0, 150, r.outLow, std::min(r.outHigh, 20.)};
+}
+
+class DocumentPrograms : public ProgramFixture, public ::testing::WithParamInterface<Row> {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(docs.isValid());
+        state::shell().Estensione_File = QStringLiteral("Q58");
+        state::shell().File_Corrente = QStringLiteral("DfLt0000.Q58");
+        // A points dialog an open shows is confirmed as it stands; one that refuses its OK
+        // is a failure, and is cancelled.
+        platform::Form::onModalShown = [this](platform::Form &form) {
+            if (qobject_cast<TentConn *>(&form))
+                ++testsShown;
+            if (auto *points = qobject_cast<PerPunti *>(&form)) {
+                ++pointsShown;
+                if (typeInPoints)
+                    typeInPoints(*points);
+                points->Command1_Click();
+                if (points->isVisible()) {
+                    ADD_FAILURE() << "the points dialog refused its OK";
+                    points->Command2_Click();
+                }
+            }
+        };
+    }
+    void TearDown() override
+    {
+        VideoForm().unload();
+        ProgramFixture::TearDown();
+    }
+
+    void reload()
+    {
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p = &load();
+        ASSERT_TRUE(state::link().Connesso);
+        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    }
+
+    // Start in programming mode: the bytes written, each address with the last value sent,
+    // and the texts of the boxes the run showed (each answered OK).
+    std::map<int, int> start(QStringList &boxes)
+    {
+        p->Modo->at(1)->setValue(true);
+        transmitter.clearFrames();
+        dialogs->clear();
+        dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) { dialogs->answer(platform::AnswerOk); };
+        p->Command1_Click();
+        dialogs->onBox = nullptr;
+        for (const auto &b : dialogs->boxes())
+            boxes << b.text;
+        dialogs->clear();
+        std::map<int, int> written;
+        for (const QByteArray &f : commandBytes())
+            if (f.startsWith("$W") && f.size() >= 5)
+                written[uint8_t(f[2])] = uint8_t(f[4]);
+        return written;
+    }
+
+    void saveAs(const QString &path)
+    {
+        state::shell().Salva_Con_Nome = true;
+        dialogs->answerFile(path);
+        ASSERT_TRUE(Salva_File());
+    }
+
+    // Opens `path`, answering the questions the window's range control would ask with OK.
+    void open(const QString &path, int questions)
+    {
+        dialogs->clear();
+        for (int i = 0; i < questions; ++i)
+            dialogs->answer(platform::AnswerOk);
+        dialogs->answerFile(path);
+        openDocument();
+        ASSERT_EQ(int(dialogs->boxes().size()), questions);
+        for (const auto &b : dialogs->boxes())
+            EXPECT_EQ(b.text.toStdString(), "Value out of Range");
+        ASSERT_EQ(state::shell().File_Corrente, path);
+        dialogs->clear();
+    }
+
+    static std::string describe(const std::map<int, int> &a, const std::map<int, int> &b)
+    {
+        std::string s;
+        int n = 0;
+        for (int address = 0; address < 256; ++address) {
+            const auto x = a.find(address), y = b.find(address);
+            const bool inA = x != a.end(), inB = y != b.end();
+            if (inA != inB || (inA && x->second != y->second)) {
+                ++n;
+                s += " " + std::to_string(address) + ":" + (inA ? std::to_string(x->second) : "-") + "/"
+                     + (inB ? std::to_string(y->second) : "-");
+            }
+        }
+        return std::to_string(n) + " bytes differ (address:direct/document)" + s;
+    }
+
+    // A document of another configuration: a custom thermocouple of five points with three
+    // junction points, saved from this window.
+    void otherDocument(const QString &path)
+    {
+        auto &ed = state::editor();
+        p->Strumento->setListIndex(codec::List_Position(codec::InputKind::Thermocouple));
+        p->Giunto[0]->setValue(1);
+        const float fisico[] = {0, 100, 200, 300, 400}, volt[] = {0, 4.1f, 8.1f, 12.2f, 16.4f};
+        for (int i = 0; i < 5; ++i) {
+            ed.Punti_Fisico[size_t(i)] = fisico[i];
+            ed.Punti_Ingresso[size_t(i)] = volt[i];
+        }
+        const float gf[] = {-10, 20, 50}, gv[] = {-0.39f, 0.8f, 2.02f};
+        for (int i = 0; i < 3; ++i) {
+            ed.Giunto_Fisico[size_t(i)] = gf[i];
+            ed.Giunto_Ingresso[size_t(i)] = gv[i];
+        }
+        ed.Num_Punti = 5;
+        ed.Punto_Aggiunto = false;
+        ed.Ultimo_Punto = 4;
+        ed.Num_Punti_Giunto = 3;
+        ed.Ultimo_Punto_Giunto = 2;
+        ed.Ingresso_Custom = true;
+        ed.Modo_Interattivo = false;
+        p->Custom->setValue(1);
+        ed.Modo_Interattivo = true;
+        saveAs(path);
+    }
+
+    // A range box: the value its text shows, and the value a run takes from it (the one kept
+    // behind the text, else the text's).
+    struct Box {
+        double shown = 0;
+        float taken = 0;
+        friend bool operator==(const Box &, const Box &) = default;
+    };
+    static std::vector<Box> boxes(const CtlRange &c)
+    {
+        const auto box = [](const QString &text, std::optional<double> kept) {
+            return Box{platform::CDbl(text), kept ? float(*kept) : platform::CSng(text)};
+        };
+        return {box(c.TextMaxP(), c.exactMax()), box(c.TextMinP(), c.exactMin())};
+    }
+
+    Program *p = nullptr;
+    QTemporaryDir docs;
+    int pointsShown = 0;
+};
+
+TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
+{
+    const Row &r = GetParam();
+    const sim::Memory image = buildImage(r.image);
+    const sim::Identity identity{uint8_t(r.image.family), uint8_t(r.image.klass), 0, 0};
+    transmitter.setMemory(image);
+    plugTransmitter(identity);
+    ASSERT_NO_FATAL_FAILURE(reload());
+    if (r.edit) {
+        dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) { dialogs->answer(platform::AnswerOk); };
+        r.edit(*p);
+        dialogs->onBox = nullptr;
+        // Typed values outside the limits were kept with OK, as the open keeps them.
+        int questions = 0;
+        for (const auto &b : dialogs->boxes())
+            questions += b.text == QStringLiteral("Value out of Range");
+        EXPECT_EQ(int(dialogs->boxes().size()), questions);
+        EXPECT_EQ(questions, r.outOfRangeQuestions);
+        dialogs->clear();
+    }
+    // A custom input's range boxes show what the points dialog gives them.
+    const bool custom = state::editor().Ingresso_Custom;
+    const std::vector<Box> inBoxes = boxes(*p->CtlRangeIn), outBoxes = boxes(*p->CtlRangeOut);
+    const QString path = docs.filePath(QStringLiteral("copy.Q58"));
+    ASSERT_NO_FATAL_FAILURE(saveAs(path));
+    QStringList directBoxes;
+    const std::map<int, int> direct = start(directBoxes);
+    ASSERT_TRUE(lastJobOutcome().readBack);
+    ASSERT_FALSE(direct.empty());
+
+    const QString other = docs.filePath(QStringLiteral("other.Q58"));
+    for (bool afterAnother : {false, true}) {
+        SCOPED_TRACE(afterAnother ? "in a window that had another document open" : "in a fresh window");
+        // A program started afresh on the other transmitter.
+        state::editor().Ingresso_Custom = false;
+        transmitter.setMemory(buildImage(otherTransmitter(r.image)));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        ASSERT_EQ(p->Custom->Value(), 0);
+        if (afterAnother) {
+            ASSERT_NO_FATAL_FAILURE(otherDocument(other));
+            ASSERT_NO_FATAL_FAILURE(reload());
+            ASSERT_NO_FATAL_FAILURE(open(other, 0));
+        }
+        pointsShown = 0;
+        ASSERT_NO_FATAL_FAILURE(open(path, r.outOfRangeQuestions));
+        // A window whose custom box was unticked shows the points dialog for the document's
+        // points, unless its OK would refuse them.
+        EXPECT_EQ(pointsShown, custom && !afterAnother && !r.pointsWithoutDialog ? 1 : 0);
+        // The boxes show the values as the window did, each with the value it kept behind.
+        if (!custom) {
+            EXPECT_TRUE(boxes(*p->CtlRangeIn) == inBoxes) << p->CtlRangeIn->TextMaxP().toStdString();
+        }
+        EXPECT_TRUE(boxes(*p->CtlRangeOut) == outBoxes) << p->CtlRangeOut->TextMaxP().toStdString();
+        QStringList boxes;
+        const std::map<int, int> programmed = start(boxes);
+        EXPECT_EQ(boxes, directBoxes);
+        EXPECT_TRUE(programmed == direct) << describe(direct, programmed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DocumentPrograms, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+} // namespace
