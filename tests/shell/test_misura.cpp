@@ -224,8 +224,11 @@ TEST_F(MisuraTest, ClosingWhileTheProgrammingWindowLoadsEndsAtOnce)
             s.Connetti_Avvio = true;
             s.Connessione_Avvio = true;
             Misura &m = load();
+            // The transmitter answers on the virtual clock, so the load's pauses take next to
+            // no real time: a timer of real milliseconds may never come due inside them. One of
+            // no interval runs at every pass of the event loop, the load's pauses among them.
             QTimer closer;
-            closer.setInterval(5);
+            closer.setInterval(0);
             QObject::connect(&closer, &QTimer::timeout, [&] {
                 if (ProgramForm().loaded() && !TentConnForm().loaded() && state::link().Connesso)
                     m.close();
