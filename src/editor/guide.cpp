@@ -503,6 +503,14 @@ void startGuidedProcedure()
     Mostra_Passo_Guida(p.Passo_Guida);
 }
 
+void keepGuidePanelInView()
+{
+    Program *p = ProgramForm().peek();
+    if (!p || p->OperGuid->isHidden())
+        return;
+    placePanel(*p, p->Passo_Guida);
+}
+
 void endGuidedProcedure(Program &p)
 {
     focusOutOfPanel(p, stepControl(p, p.Passo_Guida));

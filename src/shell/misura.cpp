@@ -296,6 +296,7 @@ void Misura::resizeEvent(QResizeEvent *event)
         return;
     }
     MDIForm_Resize();
+    editor::keepGuidePanelInView();
 }
 
 void Misura::showEvent(QShowEvent *event)

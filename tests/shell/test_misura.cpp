@@ -296,6 +296,24 @@ TEST_F(MisuraTest, TheGuidesPanelLiesInsideWhatShowsAtAnySize)
     }
     // The smaller sizes show only part of the programming window.
     EXPECT_GE(partShown, 2);
+
+    // A step that shows while the window becomes smaller: its panel moves into the view.
+    m.resize(sizes[0]);
+    QApplication::processEvents();
+    p.Modo->at(1)->setValue(true);
+    editor::startGuidedProcedure();
+    while (p.Passo_Guida != 11 && !p.OperGuid->isHidden())
+        p.cmdOK_Click();
+    ASSERT_FALSE(p.OperGuid->isHidden()); // the output range, at the window's right
+    for (const QSize &size : {QSize(640, 480), QSize(420, 380)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " during the step");
+        m.resize(size);
+        QApplication::processEvents();
+        const QRect panel(p.OperGuid->mapTo(view, QPoint(0, 0)), p.OperGuid->size());
+        EXPECT_TRUE(view->rect().contains(panel))
+            << panel.x() << "," << panel.y() << " in a view of " << view->width() << "x" << view->height();
+    }
+    p.CmdAnnulla_Click();
 }
 
 // At start-up, and after "connect" has loaded the programming window again, the keyboard
