@@ -8,6 +8,7 @@
 #include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
+#include "shell/language_window.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "state/texts.h"
@@ -314,6 +315,33 @@ TEST_F(MisuraTest, TheGuidesPanelLiesInsideWhatShowsAtAnySize)
             << panel.x() << "," << panel.y() << " in a view of " << view->width() << "x" << view->height();
     }
     p.CmdAnnulla_Click();
+}
+
+// A language switch leaves the programming window's size as it was, in either mode, so the
+// first size of the main window keeps showing it whole.
+TEST_F(MisuraTest, ALanguageSwitchLeavesTheProgrammingWindowsSize)
+{
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset ? "started in English" : "started in Italian");
+        unloadShellWindows();
+        state::resetAll();
+        startUpIn(offset);
+        ASSERT_TRUE(ProgramForm().loaded());
+        Program &p = ProgramForm().get();
+        const auto sizeIn = [&p](int mode) {
+            p.Modo->at(mode)->setValue(true);
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
+            return p.size();
+        };
+        const QSize measure = sizeIn(0), programming = sizeIn(1);
+        EXPECT_EQ(measure, programming);
+        Language &window = LanguageForm().get();
+        offset ? window.Command1_Click() : window.Command2_Click();
+        EXPECT_EQ(sizeIn(1), programming);
+        EXPECT_EQ(sizeIn(0), measure);
+        LanguageForm().unload();
+    }
 }
 
 // At start-up, and after "connect" has loaded the programming window again, the keyboard
