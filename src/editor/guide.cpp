@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -281,6 +282,30 @@ QRect areaRect(Program &p, int step)
     return area;
 }
 
+// The part of the window that shows: inside the main window it lies in a scrolling area, of
+// which only the view shows, and the window may be larger than that view.
+QRect shownRect(Program &p)
+{
+    QRect shown = p.rect();
+    for (const QWidget *up = p.parentWidget(); up; up = up->parentWidget())
+        shown &= QRect(p.mapFrom(up, QPoint(0, 0)), up->size());
+    return shown;
+}
+
+// Scrolls the step's area into view where the window lies in a scrolling area smaller than it.
+void scrollIntoView(Program &p, const QRect &area)
+{
+    for (QWidget *up = p.parentWidget(); up; up = up->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            if (QWidget *content = scroll->widget(); content && content->isAncestorOf(&p)) {
+                const QPoint centre = p.mapTo(content, area.center());
+                scroll->ensureVisible(centre.x(), centre.y(), area.width() / 2 + panelGapMost,
+                                      area.height() / 2 + panelGapMost);
+            }
+            return;
+        }
+}
+
 void placePanel(Program &p, int step)
 {
     // A step whose control does not show points at where it stands all the same.
@@ -288,6 +313,7 @@ void placePanel(Program &p, int step)
     if (area.isEmpty())
         if (QWidget *control = stepControl(p, step))
             area = placeIn(p, control);
+    scrollIntoView(p, area);
     std::vector<QWidget *> named;
     for (int i = 0; i < editor::guideSteps; ++i)
         for (QWidget *w : stepArea(p, i))
@@ -304,7 +330,7 @@ void placePanel(Program &p, int step)
             std::any_of(named.begin(), named.end(), [w](const QWidget *n) { return n == w || n->isAncestorOf(w); });
         (isNamed ? obstacles.named : obstacles.others).push_back(shownPart(p, w));
     }
-    p.OperGuid->move(panelPlace(area, p.OperGuid->size(), p.rect(), obstacles));
+    p.OperGuid->move(panelPlace(area, p.OperGuid->size(), shownRect(p), obstacles));
 }
 
 // The panel's buttons come next in the Tab order after the step's control (after the last of
@@ -475,6 +501,14 @@ void startGuidedProcedure()
     hideMarker(p, p.Passo_Guida);
     p.Passo_Guida = 0;
     Mostra_Passo_Guida(p.Passo_Guida);
+}
+
+void keepGuidePanelInView()
+{
+    Program *p = ProgramForm().peek();
+    if (!p || p->OperGuid->isHidden())
+        return;
+    placePanel(*p, p->Passo_Guida);
 }
 
 void endGuidedProcedure(Program &p)

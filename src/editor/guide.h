@@ -23,6 +23,11 @@ void Abilita_Comandi(bool enable);
 // (its marker is hidden first, so only one marker ever shows).
 void startGuidedProcedure();
 
+// Places the panel of the step that shows again, inside the part of the programming window
+// that shows, with the step's control scrolled into view: for the main window when its size
+// changes. Nothing while no procedure runs.
+void keepGuidePanelInView();
+
 // Ends a running procedure without finishing it, as the Start command does before its run:
 // panel and marker hidden, blinking stopped, Passo_Guida 0, the commands enabled again.
 void endGuidedProcedure(Program &program);

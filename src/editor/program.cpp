@@ -230,6 +230,13 @@ void Program::buildInputOptionsFrame()
     Giunto[0]->setChecked(true);
     Custom = new platform::CheckBox(QStringLiteral("Custom"), Frame1);
     Label22 = label(Frame1);
+    // Its row is the frame's widest: room for the caption of either language, so that a
+    // language switch widens neither the frame nor the window.
+    int offsetCaption = 0;
+    for (const int offset : {0, 300})
+        offsetCaption =
+            std::max(offsetCaption, Label22->fontMetrics().horizontalAdvance(platform::LoadResString(offset + 242)));
+    Label22->setMinimumWidth(offsetCaption);
     valore_offset_cjc = make<platform::TextBox>(Frame1);
     valore_offset_cjc->setText(QStringLiteral("0"));
     umis = squareButton(Frame1);

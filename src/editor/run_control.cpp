@@ -14,6 +14,8 @@
 #include "state/state.h"
 #include "state/texts.h"
 
+#include <QPointer>
+
 using state::resText;
 
 namespace {
@@ -166,6 +168,9 @@ void Program::Command1_Click()
     if (Modo->at(1)->Value()) {
         par_pgm();
         if (programmingInputsValid()) {
+            // Disabling the window takes the focus from the control that had it (Start, or
+            // the one F9 or the menu found it on); it goes back there after the run.
+            const QPointer<QWidget> focused = window()->focusWidget();
             cont_tot->setEnabled(false);
             window_registry::setMenuEnabled(main.stoppa, false);
             window_registry::setMenuEnabled(main.lingua, false);
@@ -174,6 +179,8 @@ void Program::Command1_Click()
 
             window_registry::setMenuEnabled(main.lingua, true);
             cont_tot->setEnabled(true);
+            if (focused && focused->isEnabled() && focused->isVisibleTo(window()))
+                focused->setFocus(Qt::OtherFocusReason);
             // A run that lost the port, or whose read-back failed, has left the window not
             // connected: Start stays off until "connect" succeeds.
             if (!lastJobOutcome().portLost && state::link().Connesso) {

@@ -61,6 +61,10 @@ doors::doors(QWidget *parent)
     Text1->setVisibleLines(6);
     Text1->setMinimumWidth(300);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The link parameters are for reading: no caret, and no Tab stop that would take the
+    // focus and show nothing.
+    Text1->setLocked(true);
+    Text1->setFocusPolicy(Qt::ClickFocus);
     QPalette palette = Text1->palette();
     palette.setColor(QPalette::Base, platform::rgbColor(paramsBlue));
     Text1->setPalette(palette);
@@ -73,8 +77,7 @@ doors::doors(QWidget *parent)
     layout->addWidget(Frame2);
 
     setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Text1);
-    setTabOrder(Text1, Combo1);
+    setTabOrder(Command2, Combo1);
     Command1->setFocus(Qt::OtherFocusReason);
     centreOnScreenWhenShown();
 

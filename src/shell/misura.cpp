@@ -20,10 +20,13 @@
 #include "state/texts.h"
 #include "state/window_calls.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -62,6 +65,18 @@ constexpr ToolbarButton toolbarButtons[] = {
 // Where the programming window sits in the client area, in twips.
 constexpr int programLeftTwips = 40;
 constexpr int programTopTwips = 0;
+
+// Lays out a widget that has not shown yet as its first showing will: until then Qt leaves
+// the layouts of a hidden widget as they were built, so it would measure short. Innermost
+// first, so that each frame is measured with its contents laid out.
+void layOutBeforeShowing(QWidget &widget)
+{
+    QList<QWidget *> frames = widget.findChildren<QWidget *>();
+    frames.prepend(&widget);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if (QLayout *layout = (*it)->layout())
+            layout->activate();
+}
 
 } // namespace
 
@@ -256,9 +271,11 @@ void Misura::Show()
     deliverPendingResize();
     // Room for the programming window, as far as the screen allows.
     if (program_) {
+        layOutBeforeShowing(*program_);
         program_->adjustSize();
         fitClientToProgram();
-        const QSize chrome = size() - mdiClient_->viewport()->size();
+        // What the window holds besides the view, as it is without scroll bars.
+        const QSize chrome = size() - mdiClient_->maximumViewportSize();
         QSize wanted = client_->minimumSize() + chrome;
         if (const QScreen *screen = this->screen())
             wanted = wanted.boundedTo(screen->availableGeometry().size());
@@ -279,6 +296,7 @@ void Misura::resizeEvent(QResizeEvent *event)
         return;
     }
     MDIForm_Resize();
+    editor::keepGuidePanelInView();
 }
 
 void Misura::showEvent(QShowEvent *event)
@@ -416,7 +434,23 @@ void Misura::reloadProgram()
     program.setTopTwips(0);
     program.setLeftTwips(0);
     program.Show();
+    focusFirstControl();
     reloading_ = false;
+}
+
+void Misura::focusFirstControl()
+{
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
+        // Tab enters a group of options at its chosen one.
+        if (auto *option = qobject_cast<QRadioButton *>(w))
+            if (QButtonGroup *group = option->group())
+                if (QAbstractButton *chosen = group->checkedButton())
+                    w = chosen;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void Misura::Apri_Click()

@@ -60,6 +60,9 @@ public:
     void Timer1_Timer();
     // Unloads the programming window and loads and shows it again ("connect", a new port).
     void reloadProgram();
+    // Gives the keyboard focus to the window's first control, where the first Tab would put
+    // it: nothing has it once the programming window has been (re)loaded.
+    void focusFirstControl();
 
     // ---- controls ----
     QMenuBar *menuBar = nullptr;

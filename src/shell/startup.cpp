@@ -90,4 +90,5 @@ void Main()
     program.setVisible(true);
     frame.setBackColor(0xC0C0C0);
     program.Show();
+    frame.focusFirstControl();
 }

@@ -398,6 +398,59 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     EXPECT_NEAR(state::editor().tripPoints.Soglia2_Bassa, 0, 0.25);
 }
 
+// The window is disabled while a programming run writes; afterwards the keyboard focus is
+// back on the control the user had it on: Start itself, or the control F9 or the menu found
+// it on. So also when the user declined the noise question and nothing was written.
+struct FocusAfterRun {
+    const char *name;
+    bool startFocused; // else the output type list
+    bool noise;        // a voltage span of 0..2 mV, whose noise question is declined
+};
+
+class ProgramStartFocus : public ProgramStart, public ::testing::WithParamInterface<FocusAfterRun> {};
+
+TEST_P(ProgramStartFocus, GoesBackToTheControlUsedBefore)
+{
+    const FocusAfterRun &c = GetParam();
+    ASSERT_TRUE(state::link().Connesso);
+    programMode();
+    if (c.noise) {
+        p->Strumento->setListIndex(3); // voltage
+        p->CtlRangeIn->setTextMaxP(QStringLiteral("2"));
+        p->CtlRangeIn->setTextMinP(QStringLiteral("0"));
+        auto &ed = state::editor();
+        ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Bassa = ed.tripPoints.Soglia2_Alta =
+            ed.tripPoints.Soglia2_Bassa = 0;
+        dialogs->answer(platform::AnswerNo);
+    }
+    QWidget *used = c.startFocused ? static_cast<QWidget *>(p->Command1) : p->Vuscite;
+    used->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(p->focusWidget(), used);
+    QWidget *focusDuring = used;
+    duringJob = [&] { focusDuring = p->focusWidget(); };
+
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 1);
+    EXPECT_EQ(lastJobOutcome().result, c.noise ? runDeclined : runDone);
+    if (c.noise) {
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, en(156));
+    } else {
+        EXPECT_TRUE(dialogs->boxes().empty());
+    }
+    // The run took it away.
+    EXPECT_NE(focusDuring, used);
+    EXPECT_TRUE(p->cont_tot->isEnabled());
+    EXPECT_EQ(p->focusWidget(), used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramStartFocus,
+                         ::testing::Values(FocusAfterRun{"StartProgrammed", true, false},
+                                           FocusAfterRun{"OutputTypeListProgrammed", false, false},
+                                           FocusAfterRun{"StartNoiseDeclined", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {

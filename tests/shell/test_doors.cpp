@@ -130,25 +130,27 @@ TEST_F(DoorsTest, CaptionsAndLinkParametersInTheCurrentLanguage)
     EXPECT_EQ(platform::LoadResString(357), QStringLiteral("Serial Port"));
 }
 
-// From the keyboard: OK has the focus at the first showing, and Tab goes on to Annulla, the
-// link-parameters box and the port list, leaving the box's text as it was; Shift+Tab goes back.
-TEST_F(DoorsTest, TabWalksOkAnnullaParametersAndPortList)
+// From the keyboard: OK has the focus at the first showing, and Tab goes on to Annulla and the
+// port list and back to OK; the link parameters are read-only text, which Tab passes by.
+// Shift+Tab goes back the same way.
+TEST_F(DoorsTest, TabWalksOkAnnullaAndPortListPastTheParameters)
 {
     present({1});
     doors &d = doorsForm().get();
     d.Show();
     QApplication::setActiveWindow(&d);
     ASSERT_TRUE(d.Command1->hasFocus());
+    EXPECT_TRUE(d.Text1->Locked());
     const QString parameters = d.Text1->Text();
-    const std::vector<QWidget *> order{d.Command2, d.Text1, d.Combo1};
+    const std::vector<QWidget *> order{d.Command2, d.Combo1, d.Command1};
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->metaObject()->className();
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), d.Text1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), d.Command2);
+    for (QWidget *previous : {static_cast<QWidget *>(d.Combo1), static_cast<QWidget *>(d.Command2)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), previous) << QApplication::focusWidget()->metaObject()->className();
+    }
     EXPECT_EQ(d.Text1->Text(), parameters);
     d.Hide();
 }

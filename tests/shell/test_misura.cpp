@@ -1,5 +1,6 @@
 // The main window: what its load builds, the port scan inside it, the end when no port
 // opens, the programming window's place, and the close box.
+#include "editor/guide.h"
 #include "link/device_reads.h"
 #include "link_ui/connection_test.h"
 #include "link_ui/serial_window.h"
@@ -7,14 +8,19 @@
 #include "link_ui/windows.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
+#include "shell/language_window.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "state/texts.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -36,6 +42,12 @@ class MisuraTest : public ShellTest {
 protected:
     void SetUp() override { transmitterOn(1); }
     Misura &load() { return MisuraForm().get(); }
+    // The start-up as the program runs it, in Italian (offset 0) or English (300).
+    void startUpIn(int16_t offset)
+    {
+        writeFile(QStringLiteral("settings.tvn"), bytesOf({uint8_t(offset ? 1 : 0), 0x00, 0xFF, 0xFF, 0x00, 0x00}));
+        Main();
+    }
 };
 
 TEST_F(MisuraTest, LoadBuildsToolbarAndMenusInTheCurrentLanguage)
@@ -202,6 +214,155 @@ TEST_F(MisuraTest, FirstResizeLoadsAndHidesTheProgrammingWindowInPlace)
     EXPECT_TRUE(program.isVisible());
 }
 
+// On a screen with room for it, the main window's first size shows the whole programming
+// window at its place: nothing of it lies outside the view of the client area, so no scroll
+// bar shows. The offscreen screen of the tests is smaller than that, so each language starts
+// up in a child process on a screen of 1280 x 1024 pixels.
+TEST_F(MisuraTest, TheFirstSizeShowsTheWholeProgrammingWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir screens;
+    ASSERT_TRUE(screens.isValid());
+    const QString config = screens.filePath(QStringLiteral("screen.json"));
+    {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    const QByteArray platformBefore = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset ? "English" : "Italian");
+        EXPECT_EXIT(
+            {
+                startUpIn(offset);
+                Misura &m = MisuraForm().get();
+                Program &program = ProgramForm().get();
+                QWidget *view = m.clientArea()->parentWidget();
+                QApplication::processEvents();
+                const QRect shown(program.mapTo(view, QPoint(0, 0)), program.size());
+                std::fprintf(stderr, "screen %dx%d, window %dx%d, view %dx%d, programming window at %d,%d %dx%d\n",
+                             m.screen()->availableGeometry().width(), m.screen()->availableGeometry().height(),
+                             m.width(), m.height(), view->width(), view->height(), shown.x(), shown.y(), shown.width(),
+                             shown.height());
+                if (m.screen()->availableGeometry().size() != QSize(1280, 1024))
+                    std::_Exit(2);
+                if (!program.isVisible() || !view->rect().contains(shown))
+                    std::_Exit(3);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+    qputenv("QT_QPA_PLATFORM", platformBefore);
+}
+
+// The guide's panel stands inside the part of the programming window that shows, whatever
+// the main window's size: at its first size and at sizes that show only a part.
+TEST_F(MisuraTest, TheGuidesPanelLiesInsideWhatShowsAtAnySize)
+{
+    startUpIn(300);
+    ASSERT_TRUE(ProgramForm().loaded());
+    Misura &m = MisuraForm().get();
+    Program &p = ProgramForm().get();
+    QWidget *view = m.clientArea()->parentWidget();
+    const QSize sizes[] = {m.size(), QSize(900, 650), QSize(640, 480), QSize(420, 380)};
+    int partShown = 0;
+    for (const QSize &size : sizes) {
+        m.resize(size);
+        QApplication::processEvents();
+        const bool whole = view->rect().contains(QRect(p.mapTo(view, QPoint(0, 0)), p.size()));
+        partShown += whole ? 0 : 1;
+        for (const int mode : {0, 1}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height())
+                         + (mode ? " programming" : " measure"));
+            p.Modo->at(mode)->setValue(true);
+            editor::startGuidedProcedure();
+            for (int guard = 0; guard < 14 && !p.OperGuid->isHidden(); ++guard) {
+                SCOPED_TRACE(p.Passo_Guida);
+                const QRect panel(p.OperGuid->mapTo(view, QPoint(0, 0)), p.OperGuid->size());
+                EXPECT_TRUE(view->rect().contains(panel))
+                    << panel.x() << "," << panel.y() << " in a view of " << view->width() << "x" << view->height();
+                // The view has scrolled to the step's control, which the focus is on: its
+                // beginning (a box's check, a list's text) shows.
+                const QWidget *control = p.focusWidget();
+                ASSERT_NE(control, nullptr);
+                const QRect at(control->mapTo(view, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(view->rect().contains(QPoint(at.left() + 1, at.center().y())))
+                    << control->metaObject()->className() << " at " << at.x() << "," << at.y();
+                p.cmdOK_Click();
+            }
+            EXPECT_TRUE(p.OperGuid->isHidden());
+        }
+    }
+    // The smaller sizes show only part of the programming window.
+    EXPECT_GE(partShown, 2);
+
+    // A step that shows while the window becomes smaller: its panel moves into the view.
+    m.resize(sizes[0]);
+    QApplication::processEvents();
+    p.Modo->at(1)->setValue(true);
+    editor::startGuidedProcedure();
+    while (p.Passo_Guida != 11 && !p.OperGuid->isHidden())
+        p.cmdOK_Click();
+    ASSERT_FALSE(p.OperGuid->isHidden()); // the output range, at the window's right
+    for (const QSize &size : {QSize(640, 480), QSize(420, 380)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " during the step");
+        m.resize(size);
+        QApplication::processEvents();
+        const QRect panel(p.OperGuid->mapTo(view, QPoint(0, 0)), p.OperGuid->size());
+        EXPECT_TRUE(view->rect().contains(panel))
+            << panel.x() << "," << panel.y() << " in a view of " << view->width() << "x" << view->height();
+    }
+    p.CmdAnnulla_Click();
+}
+
+// A language switch leaves the programming window's size as it was, in either mode, so the
+// first size of the main window keeps showing it whole.
+TEST_F(MisuraTest, ALanguageSwitchLeavesTheProgrammingWindowsSize)
+{
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset ? "started in English" : "started in Italian");
+        unloadShellWindows();
+        state::resetAll();
+        startUpIn(offset);
+        ASSERT_TRUE(ProgramForm().loaded());
+        Program &p = ProgramForm().get();
+        const auto sizeIn = [&p](int mode) {
+            p.Modo->at(mode)->setValue(true);
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
+            return p.size();
+        };
+        const QSize measure = sizeIn(0), programming = sizeIn(1);
+        EXPECT_EQ(measure, programming);
+        Language &window = LanguageForm().get();
+        offset ? window.Command1_Click() : window.Command2_Click();
+        EXPECT_EQ(sizeIn(1), programming);
+        EXPECT_EQ(sizeIn(0), measure);
+        LanguageForm().unload();
+    }
+}
+
+// At start-up, and after "connect" has loaded the programming window again, the keyboard
+// focus is on the window's first control, the chosen mode, where the first Tab would put it.
+TEST_F(MisuraTest, TheFirstControlHasTheFocusAtStartAndAfterConnect)
+{
+    startUpIn(300);
+    ASSERT_TRUE(ProgramForm().loaded());
+    Misura &m = MisuraForm().get();
+    const Program *first = &ProgramForm().get();
+    ASSERT_TRUE(first->Modo->at(0)->Value());
+    EXPECT_EQ(m.focusWidget(), first->Modo->at(0));
+
+    m.Toolbar1_ButtonClick(QStringLiteral("connect"));
+    dropDeferredDeletes();
+    const Program &again = ProgramForm().get();
+    ASSERT_NE(&again, first);
+    ASSERT_TRUE(again.Modo->at(0)->Value());
+    EXPECT_EQ(m.focusWidget(), again.Modo->at(0));
+}
+
 // The close box while the programming window's load is still talking to the transmitter
 // (its identification waits pump events): the settings are written and the process ends
 // there and then, without going back into the load whose window has gone.
@@ -224,8 +385,11 @@ TEST_F(MisuraTest, ClosingWhileTheProgrammingWindowLoadsEndsAtOnce)
             s.Connetti_Avvio = true;
             s.Connessione_Avvio = true;
             Misura &m = load();
+            // The transmitter answers on the virtual clock, so the load's pauses take next to
+            // no real time: a timer of real milliseconds may never come due inside them. One of
+            // no interval runs at every pass of the event loop, the load's pauses among them.
             QTimer closer;
-            closer.setInterval(5);
+            closer.setInterval(0);
             QObject::connect(&closer, &QTimer::timeout, [&] {
                 if (ProgramForm().loaded() && !TentConnForm().loaded() && state::link().Connesso)
                     m.close();
