@@ -13,7 +13,6 @@
 #include "platform/numtext.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <array>
 #include <optional>
 #include <set>
@@ -1427,14 +1426,6 @@ TEST_F(AppendedPointWindow, ShowsTheFourUserPoints)
         EXPECT_FALSE(points.In_fisico[size_t(i)]->isHidden()) << i;
     }
     EXPECT_TRUE(points.In_fisico[4]->isHidden());
-    if (qEnvironmentVariableIsSet("TARVION_SHOW_POINTS")) {
-        points.show();
-        for (int i = 0; i < 20; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(100);
-        }
-        points.grab().save(QString::fromLocal8Bit(qgetenv("TARVION_SHOW_POINTS")));
-    }
 }
 
 } // namespace
