@@ -7,6 +7,7 @@
 #include "codec/device_numbers.h"
 #include "codec/input_config.h"
 #include "codec/number_text.h"
+#include "codec/output_calibration.h"
 #include "codec/temperature_units.h"
 
 namespace codec {
@@ -831,7 +832,7 @@ PointConversion Decoder::pointConversion() const
         const OutputCalPoints cal = outputCalPoints(family, pc);
         // Without a calibration set the slope is 0 / 0; the points cannot be placed then.
         if (cal.C2 != cal.C3) {
-            const double slope = (cal.C1 - cal.C0) / (cal.C2 - cal.C3);
+            const double slope = Output_Cal_Slope(cal.C0, cal.C1, cal.C2, cal.C3);
             // The run laid the table over the output ends with the regulators' shifts in them
             // (the zero at the lower output end, the span at the upper, each a percentage of
             // the nominal span); the read-back's end values have them taken off. They go back

@@ -2,6 +2,7 @@
 
 #include "codec/device_identity.h"
 #include "codec/memory_map.h"
+#include "codec/output_calibration.h"
 #include "link/calibration_reads.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
@@ -57,7 +58,8 @@ double frameValue(const FrameBytes &frame)
 
 std::optional<double> calibrationSlope(const std::array<float, 6> &c)
 {
-    const std::optional<double> k = divide(double(c[1]) - double(c[0]), double(c[2]) - double(c[3]));
+    // Equal output values (a zero divisor) give no finite slope, as an overflow does.
+    const std::optional<double> k = finite(codec::Output_Cal_Slope<double>(c));
     if (!k)
         return std::nullopt;
     const std::optional<float> single = toSingle(*k);
