@@ -1,5 +1,6 @@
 #include "shell/documents.h"
 
+#include "codec/configuration.h"
 #include "codec/device_identity.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
@@ -170,8 +171,6 @@ QString fieldName(DocumentField field, const DocumentRecord &r)
     return QString();
 }
 
-constexpr int typeB = 4; // the thermocouple whose window disables the junction box
-
 // The points as the points dialog's OK would check them once the open has shown them: the
 // sensor count for this transmitter's class, the electrical column rising, every physical value
 // and the appended point a single, and, where the dialog has a junction page, the junction
@@ -197,7 +196,8 @@ std::optional<QString> pointsFault(const DocumentRecord &r)
 
     const int m = r.Num_Punti_Giunto;
     const bool junctionPage =
-        codec::Input_Kind_At(r.Strumento) == codec::InputKind::Thermocouple && r.Giunto == 1 && r.Tipo != typeB;
+        codec::Has_Junction_Page(codec::Input_Kind_At(r.Strumento) == codec::InputKind::Thermocouple, r.Giunto == 1,
+                                 codec::Junction_Box_Enabled(r.Tipo));
     if (junctionPage && m > 0) {
         const bool fahrenheit = !platform::fromFileBool(r.Centigradi);
         if (pm::verificaGiunto(cells(r.Giunto_Punti, m, &DocumentPoint::fisico),

@@ -855,6 +855,14 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
          customThermocouple(true),
          {{junctionTemperature(2), 160, Double}},
          "Junction compensation"},
+        // Type B: the window disables its junction box, so the dialog has no junction page.
+        {"junction point at 100 C, type B",
+         [&] {
+             customThermocouple(false)();
+             p->Tipo->setListIndex(codec::kThermocoupleTypeB);
+         },
+         {{junctionTemperature(2), 100, Double}},
+         nullptr},
         // External compensation: the dialog has no junction page to check.
         {"junction point at 100 C, external compensation",
          customThermocouple(false),
