@@ -782,7 +782,7 @@ bool PerPunti::Verifica_Punti()
 bool PerPunti::checkPhysicalPoints()
 {
     const int n = platform::CInt(platform::CDbl(nPunti->Text()));
-    const auto f = pm::verificaFisico(texts(Column::Fisico), texts(Column::Volt), n);
+    const auto f = pm::checkPhysicalPoints(texts(Column::Fisico), texts(Column::Volt), n);
     if (!f)
         return false;
     return showFailure(f->message, f->withLargest, Max_Punti, f->junctionPage, fieldOf(*f, *this));

@@ -191,7 +191,7 @@ std::optional<QString> pointsFault(const DocumentRecord &r)
     const int n = r.Num_Punti;
     const QStringList fisico = cells(r.Punti, n, &DocumentPoint::fisico);
     const QStringList volt = cells(r.Punti, n, &DocumentPoint::ingresso);
-    if (pm::verificaPunti(QString::number(n), volt, largest) || pm::verificaFisico(fisico, volt, n))
+    if (pm::verificaPunti(QString::number(n), volt, largest) || pm::checkPhysicalPoints(fisico, volt, n))
         return fieldName(DocumentField::SensorPoints, r);
 
     const int m = r.Num_Punti_Giunto;
