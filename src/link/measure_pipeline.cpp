@@ -156,22 +156,19 @@ QString outputPattern(int famiglia, int indice)
 {
     const QString mA = QStringLiteral("##0.000  mA");
     const QString V = QStringLiteral("##0.000   V");
-    switch (famiglia) {
-    case 1:
-    case 2: return mA;
-    case 3:
-        if (indice == 0 || indice == 1)
+    namespace oc = codec::output_code;
+    if (codec::Has_Current_Output_Only(famiglia))
+        return mA;
+    if (famiglia == codec::kFamily3) {
+        if (indice == oc::Family3NegativeCurrent || indice == oc::Family3Current)
             return mA;
-        if (indice == 2)
+        if (indice == oc::Family3Voltage)
             return V;
-        break;
-    case 4:
-        if (indice == 2)
+    } else if (famiglia == codec::kFamily4) {
+        if (indice == oc::Family4Current)
             return mA;
-        if (indice == 1)
+        if (indice == oc::Family4Voltage)
             return V;
-        break;
-    default: break;
     }
     return QString();
 }
