@@ -38,6 +38,22 @@ constexpr int List_Position(InputKind kind)
     return static_cast<int>(kind);
 }
 
+// The thermocouple-type list's entry of type B: the window disables its cold-junction box.
+inline constexpr std::int16_t kThermocoupleTypeB = 4;
+
+constexpr bool Junction_Box_Enabled(int thermocoupleType)
+{
+    return thermocoupleType != kThermocoupleTypeB;
+}
+
+// The points dialog has a junction page exactly for a thermocouple input with internal
+// cold-junction compensation whose junction box is enabled. The dialog asks it with the box's
+// state in the window, a document with its thermocouple type.
+constexpr bool Has_Junction_Page(bool thermocouple, bool internalJunction, bool junctionBoxEnabled)
+{
+    return thermocouple && internalJunction && junctionBoxEnabled;
+}
+
 inline constexpr int kMaxSensorPoints = 30;  // table slots (29 user points + 1 appended)
 inline constexpr int kMaxJunctionPoints = 7; // table slots (6 user points)
 

@@ -7,6 +7,7 @@
 #include "codec/device_numbers.h"
 #include "codec/input_config.h"
 #include "codec/number_text.h"
+#include "codec/output_calibration.h"
 #include "codec/temperature_units.h"
 
 namespace codec {
@@ -72,11 +73,11 @@ bool Is_Resistive(int code)
 {
     return In(code, 21, 24) || code == input_code::Resistance;
 }
-// The families with a current input (family 2 has none); their calibration holds the shunt's
-// counts the run programs a custom current table with.
+// A current input on a family that has one; its calibration holds the shunt's counts the run
+// programs a custom current table with.
 bool Is_Current_Row(int code, int family)
 {
-    return code == input_code::Current && (family == 1 || family == kFamily3 || family == kFamily4);
+    return code == input_code::Current && Has_Current_Input(family);
 }
 
 // The output value at the lower calibration point, in thousandths (families 1 and 2); the
@@ -831,7 +832,7 @@ PointConversion Decoder::pointConversion() const
         const OutputCalPoints cal = outputCalPoints(family, pc);
         // Without a calibration set the slope is 0 / 0; the points cannot be placed then.
         if (cal.C2 != cal.C3) {
-            const double slope = (cal.C1 - cal.C0) / (cal.C2 - cal.C3);
+            const double slope = Output_Cal_Slope(cal.C0, cal.C1, cal.C2, cal.C3);
             // The run laid the table over the output ends with the regulators' shifts in them
             // (the zero at the lower output end, the span at the upper, each a percentage of
             // the nominal span); the read-back's end values have them taken off. They go back
@@ -1067,7 +1068,7 @@ CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t input
         return refuse("too many junction points");
     // The tables end below the class-10 area, on other transmitters below the damping and
     // serial-number bytes.
-    const int limit = Has_Trips(id.Classe_Disp) ? kAddrClass10Start : kAddrDamping;
+    const int limit = Has_Class10_Area(id.Classe_Disp) ? kAddrClass10Start : kAddrDamping;
     if (spans.emf.start + spans.emf.count > limit)
         return refuse("tables run past their area");
 

@@ -5,7 +5,7 @@
 // programming window applies the result through its controls so that their handlers run as
 // they would for the user.
 //
-// Calling it: the read-back passes the eleven values it keeps (Conf_Adc as read, the regulator
+// Calling it: the read-back passes the thirteen values it keeps (Conf_Adc as read, the regulator
 // percentages on class 10); the language switch passes the same kept values with Conf_Adc
 // empty and the slider positions / 10. For a custom configuration (flags bit 5, or
 // Ingresso_Custom) the caller first asks Custom_Table_Reads which bytes to read, reads them
@@ -130,7 +130,7 @@ struct ListTexts {
 };
 
 struct DecoderInput {
-    // The eleven values of the read configuration, as the read-back keeps them.
+    // The thirteen values of the read configuration, as the read-back keeps them.
     std::int16_t Cod_Ingr_Letto = 0;      // input code (255: never configured)
     std::int16_t Flag_Letto = 0;          // flags byte
     std::optional<std::uint8_t> Conf_Adc; // converter byte; empty from the language switch

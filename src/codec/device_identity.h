@@ -22,11 +22,20 @@ struct DeviceIdentity {
 inline constexpr std::int16_t kModel12 = 12;
 inline constexpr std::int16_t kModel13 = 13;
 
+// Families 1 and 2 have a current output only (the rule below); what else follows from one of
+// them in one place only (the early front ends' single gain, family 2's segment limit and its
+// lists) is asked there by these names.
+inline constexpr std::int16_t kFamily1 = 1;
+inline constexpr std::int16_t kFamily2 = 2;
+
 // The two families whose outputs and sensor-break senses are their own: 3 (outputs that reach
-// below zero) and 4 (current, or 0 to 10 V). The rules below and the decoder's per-family
-// branches (nominal output rows, break senses) ask by these names.
+// below zero) and 4 (current, or 0 to 10 V). The rules below and the per-family branches of the
+// decoder and the plan (nominal output rows, break senses) ask by these names.
 inline constexpr std::int16_t kFamily3 = 3;
 inline constexpr std::int16_t kFamily4 = 4;
+
+// The class with rules of its own; the rules below ask by this name.
+inline constexpr std::int16_t kClass10 = 10;
 
 // The families and classes this program knows; another one is reported and handled as family
 // 4.
@@ -39,11 +48,24 @@ constexpr bool Is_Known_Class(int classe)
     return classe >= 9 && classe <= 10;
 }
 
-// Class 10 holds two trips and the output's zero and span regulators in its memory (and so
-// leaves less room for the point tables).
+// Class 10 holds two trips and the output's zero and span regulators in its memory.
 constexpr bool Has_Trips(int classe)
 {
-    return classe == 10;
+    return classe == kClass10;
+}
+
+// Class 10 keeps its regulators and trips in an area of its own at the top of the memory
+// (kAddrClass10Start on): the tables end below it, and a custom sensor table holds fewer points.
+constexpr bool Has_Class10_Area(int classe)
+{
+    return classe == kClass10;
+}
+
+// Class 10 ends a measurement frame with CR alone (its trip status takes the place of the LF):
+// the transaction's CR-only flag holds on class 10 only.
+constexpr bool Frames_End_With_CR_Only(int classe)
+{
+    return classe == kClass10;
 }
 
 // The selection lists bring the trips button and the trip lamps only on family 4 class 10.
@@ -55,7 +77,7 @@ constexpr bool Lists_Show_Trips(int famiglia, int classe)
 // Most points of a custom sensor table: 27 on class 10, 29 otherwise.
 constexpr int Max_Custom_Points(int classe)
 {
-    return Has_Trips(classe) ? 27 : 29;
+    return Has_Class10_Area(classe) ? 27 : 29;
 }
 
 // Models 12 and 13 have a damping time, each in steps of its own seconds.
@@ -86,7 +108,27 @@ constexpr bool Break_Level_Named_By_Direction(int famiglia, int modello)
 // set for each.
 constexpr bool Has_Current_Output_Only(int famiglia)
 {
-    return famiglia == 1 || famiglia == 2;
+    return famiglia == kFamily1 || famiglia == kFamily2;
+}
+
+// Family 2 has no current input; families 1, 3 and 4 have one, with the shunt's counts in their
+// calibration.
+constexpr bool Has_Current_Input(int famiglia)
+{
+    return famiglia == kFamily1 || famiglia == kFamily3 || famiglia == kFamily4;
+}
+
+// The early front ends of families 1 and 2 (variants up to 3) have one gain; model 12's has more.
+constexpr bool Has_One_Gain(const DeviceIdentity &id)
+{
+    return (id.Famiglia_Disp == kFamily1 || id.Famiglia_Disp == kFamily2) && id.Variante_Disp <= 3
+           && id.Modello_Disp != kModel12;
+}
+
+// Variant 5 of class 10 has an input stage of its own, without the models' rules.
+constexpr bool Has_Variant5_Input(const DeviceIdentity &id)
+{
+    return id.Classe_Disp == kClass10 && id.Variante_Disp == 5;
 }
 
 // Family 3's outputs reach below zero: a current output of its own code for a negative lower

@@ -148,7 +148,7 @@ constexpr TableLayout Table_Layout(int Ultimo_Punto, int Ultimo_Punto_Giunto)
 // 28 otherwise, so that the tables stay below the class-10 area / address 226.
 constexpr int Max_Segments(const DeviceIdentity &id)
 {
-    return (Has_Trips(id.Classe_Disp) || id.Famiglia_Disp == 2) ? 26 : 28;
+    return (Has_Class10_Area(id.Classe_Disp) || id.Famiglia_Disp == kFamily2) ? 26 : 28;
 }
 
 // Most points of a custom sensor table: 27 on class 10, 29 otherwise.

@@ -34,12 +34,6 @@ struct Gain {
     int multiplier = 1;
 };
 
-// The early front ends of families 1 and 2 (variants up to 3) have one gain; model 12's has more.
-constexpr bool Has_One_Gain(const DeviceIdentity &id)
-{
-    return (id.Famiglia_Disp == 1 || id.Famiglia_Disp == 2) && id.Variante_Disp <= 3 && id.Modello_Disp != kModel12;
-}
-
 Gain Choose_Gain(const ProgrammingRequest &rq, std::int16_t codiceSensore, const Tables &t)
 {
     const DeviceIdentity &id = rq.id;
@@ -83,13 +77,14 @@ Gain Choose_Gain(const ProgrammingRequest &rq, std::int16_t codiceSensore, const
 // The sensor-break bit means "alarm low" on some front ends and "alarm high" on others.
 bool Break_Bit(const ProgrammingRequest &rq)
 {
-    switch (rq.id.Famiglia_Disp) {
-    case 1:
-    case 2: return rq.BreakDown;
-    case 3: return !rq.BreakDown;
-    case 4: return rq.outType == 0 ? rq.BreakDown : !rq.BreakDown;
-    default: return false;
-    }
+    const int family = rq.id.Famiglia_Disp;
+    if (Has_Current_Output_Only(family))
+        return rq.BreakDown;
+    if (family == kFamily3)
+        return !rq.BreakDown;
+    if (family == kFamily4)
+        return rq.outType == 0 ? rq.BreakDown : !rq.BreakDown;
+    return false;
 }
 
 // Builds the buffer and remembers the first value that cannot be sent.
@@ -302,12 +297,6 @@ void Check_Custom_Point_Counts(PlanInProgress &s)
     const bool thermocouple = s.code >= ic::TcK && s.code <= ic::TcN;
     if ((s.flags & kFlagCjcInterno) && (G < (thermocouple ? 1 : 0) || G > kMaxSegmentiGiunto))
         s.q.fail(PlanFault::PointCount, 1, G, "Ultimo_Punto_Giunto");
-}
-
-// Variant 5 of class 10 has an input stage of its own, without the models' rules.
-constexpr bool Has_Variant5_Input(const DeviceIdentity &id)
-{
-    return id.Classe_Disp == 10 && id.Variante_Disp == 5;
 }
 
 // The sensor code, the junction and the RTD factor of the input, and the ends it may move.

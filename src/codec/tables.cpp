@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "codec/output_calibration.h"
 #include "codec/sensor_curves.h"
 #include "codec/temperature_units.h"
 
@@ -122,7 +123,7 @@ double Diode_Volts(const ConverterModel &m, double tj, double offset)
 
 OutputEnds Output_Ends(const ConverterModel &m, double outUpper, double outLower, float Adj_Max_Pgm, float Adj_Min_Pgm)
 {
-    const double k = (m.C1 - m.C0) / (m.C2 - m.C3);
+    const double k = Output_Cal_Slope(m.C0, m.C1, m.C2, m.C3);
     const double spanOut = outUpper - outLower;
     const double zeroShift = Adj_Max_Pgm / 100.0 * spanOut;
     const double spanShift = Adj_Min_Pgm / 100.0 * spanOut;

@@ -36,7 +36,7 @@ constexpr int voltageId = 34;
 
 void fillLists(const ListeProgramma &l, int16_t famiglia)
 {
-    const bool family2 = famiglia == 2;
+    const bool family2 = famiglia == codec::kFamily2;
     fill(l.Tipo, tipoIds);
     fill(l.pt, ptIds);
     fill(l.fili, filiIds);

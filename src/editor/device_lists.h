@@ -29,12 +29,6 @@ struct ListeProgramma {
     platform::MultiText *txtMod = nullptr;    // device name and identification line
 };
 
-// Positions in the output-type list, relied on by the handlers, the decoder and the documents.
-// The input-kind list is numbered by codec::InputKind.
-namespace lista {
-enum Vuscite : int { UscitaCorrente = 0, UscitaTensione = 1 };
-} // namespace lista
-
 // Empties the six lists and fills them for `famiglia` in table order, with no entry selected;
 // shows the trips button and the trip-lamp frame only where codec::Lists_Show_Trips holds
 // (family 4 class 10; families 1 to 3 and family 4 of another class hide them); writes the

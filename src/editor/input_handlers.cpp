@@ -3,6 +3,7 @@
 // range control with the limits, minimum span, unit and default range of the choice.
 #include "editor/program.h"
 
+#include "codec/configuration.h"
 #include "codec/device_identity.h"
 #include "codec/temperature_units.h"
 #include "link/temperature.h"
@@ -35,7 +36,6 @@ constexpr TypeRow thermocouples[8] = {
     {400, 1820, " 100", nullptr, 500, 1000}, {-200, 1000, " 100", " 50", 0, 200},
     {-200, 400, " 100", " 50", 0, 100},      {-200, 1300, " 100", " 50", 0, 200},
 };
-constexpr int typeB = 4;
 
 // RTDs Pt100, Pt1000, Ni100, Ni1000. Ni100 takes 0 to 100, within its limits.
 constexpr TypeRow rtds[4] = {
@@ -349,7 +349,7 @@ void Program::Tipo_Click()
     Giunto[0]->setEnabled(true);
     const int index = Tipo->ListIndex();
     if (index >= 0 && index < 8) {
-        if (index == typeB)
+        if (!codec::Junction_Box_Enabled(index))
             Giunto[0]->setEnabled(false);
         applyTypeRow(*this, thermocouples[index]);
     }

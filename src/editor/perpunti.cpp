@@ -1,5 +1,6 @@
 #include "editor/perpunti.h"
 
+#include "codec/configuration.h"
 #include "codec/memory_map.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
@@ -447,14 +448,11 @@ void PerPunti::prepareForInput(bool junctionEnabled)
             TabStrip1->setSelectedIndex(0);
         TabStrip1->removeTab(1);
     }
-    if (junctionEnabled) {
-        const bool internalThermocouple = (flags & codec::kFlagCjcInterno) && code >= 1 && code <= 20;
-        if (TabStrip1->count() == 1 && internalThermocouple)
+    if (codec::Has_Junction_Page(code >= 1 && code <= 20, (flags & codec::kFlagCjcInterno) != 0, junctionEnabled)) {
+        if (TabStrip1->count() == 1)
             TabStrip1->addTab(resText(165));
-        if (internalThermocouple) {
-            Titolo->setCaption(Titolo->Caption() + QStringLiteral(" ") + resText(209));
-            TabStrip1->setTabText(1, resText(165));
-        }
+        Titolo->setCaption(Titolo->Caption() + QStringLiteral(" ") + resText(209));
+        TabStrip1->setTabText(1, resText(165));
     }
 }
 
@@ -784,7 +782,7 @@ bool PerPunti::Verifica_Punti()
 bool PerPunti::checkPhysicalPoints()
 {
     const int n = platform::CInt(platform::CDbl(nPunti->Text()));
-    const auto f = pm::verificaFisico(texts(Column::Fisico), texts(Column::Volt), n);
+    const auto f = pm::checkPhysicalPoints(texts(Column::Fisico), texts(Column::Volt), n);
     if (!f)
         return false;
     return showFailure(f->message, f->withLargest, Max_Punti, f->junctionPage, fieldOf(*f, *this));

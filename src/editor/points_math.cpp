@@ -147,7 +147,7 @@ std::optional<Failure> verificaPunti(const QString &countText, const QStringList
     return std::nullopt;
 }
 
-std::optional<Failure> verificaFisico(const QStringList &fisico, const QStringList &volt, int n)
+std::optional<Failure> checkPhysicalPoints(const QStringList &fisico, const QStringList &volt, int n)
 {
     for (int i = 0; i < n; ++i)
         if (!readSingle(cell(fisico, i)))

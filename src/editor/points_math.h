@@ -78,7 +78,7 @@ std::optional<Failure> verificaPunti(const QString &countText, const QStringList
 
 // The physical cells of the user's rows must be numbers a single can hold, and so must the
 // point that an even count appends.
-std::optional<Failure> verificaFisico(const QStringList &fisico, const QStringList &volt, int n);
+std::optional<Failure> checkPhysicalPoints(const QStringList &fisico, const QStringList &volt, int n);
 
 // The junction check over m rows: temperatures within the unit's limits and increasing
 // strictly, then millivolt values increasing strictly (and within single range).

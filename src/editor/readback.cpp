@@ -6,6 +6,7 @@
 #include "codec/decoder.h"
 #include "codec/device_numbers.h"
 #include "codec/memory_map.h"
+#include "codec/output_calibration.h"
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
 #include "link/programming_run.h"
@@ -234,7 +235,7 @@ void formOutputEnds(const ReadBack &rb)
 {
     auto &cs = state::codec();
     const std::array<float, 6> &C = state::link().Taratura_Uscita;
-    const float K = (C[1] - C[0]) / (C[2] - C[3]);
+    const float K = codec::Output_Cal_Slope<float>(C);
     const bool slope = C[2] != C[3] && K != 0 && std::isfinite(K);
     if (slope) {
         const double p = double(C[3]) + double(float((rb.P - C[0]) / K));
@@ -274,7 +275,7 @@ void formOutputEnds(const ReadBack &rb)
     cs.exactOutputAtMin.reset();
     cs.exactOutputAtMax.reset();
     if (slope) {
-        const double k = (double(C[1]) - C[0]) / (double(C[2]) - C[3]);
+        const double k = codec::Output_Cal_Slope<double>(C);
         const Corrected m = corrected(C[3] + (codec::Float_Middle(double(rb.P)) - C[0]) / k,
                                       C[2] + (codec::Float_Middle(double(rb.Q)) - C[1]) / k);
         if (std::isfinite(m.atMin) && std::isfinite(m.atMax)) {

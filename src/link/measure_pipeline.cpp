@@ -2,6 +2,7 @@
 
 #include "codec/device_identity.h"
 #include "codec/memory_map.h"
+#include "codec/output_calibration.h"
 #include "link/calibration_reads.h"
 #include "link/temperature.h"
 #include "platform/numtext.h"
@@ -57,7 +58,8 @@ double frameValue(const FrameBytes &frame)
 
 std::optional<double> calibrationSlope(const std::array<float, 6> &c)
 {
-    const std::optional<double> k = divide(double(c[1]) - double(c[0]), double(c[2]) - double(c[3]));
+    // Equal output values (a zero divisor) give no finite slope, as an overflow does.
+    const std::optional<double> k = finite(codec::Output_Cal_Slope<double>(c));
     if (!k)
         return std::nullopt;
     const std::optional<float> single = toSingle(*k);
@@ -154,22 +156,19 @@ QString outputPattern(int famiglia, int indice)
 {
     const QString mA = QStringLiteral("##0.000  mA");
     const QString V = QStringLiteral("##0.000   V");
-    switch (famiglia) {
-    case 1:
-    case 2: return mA;
-    case 3:
-        if (indice == 0 || indice == 1)
+    namespace oc = codec::output_code;
+    if (codec::Has_Current_Output_Only(famiglia))
+        return mA;
+    if (famiglia == codec::kFamily3) {
+        if (indice == oc::Family3NegativeCurrent || indice == oc::Family3Current)
             return mA;
-        if (indice == 2)
+        if (indice == oc::Family3Voltage)
             return V;
-        break;
-    case 4:
-        if (indice == 2)
+    } else if (famiglia == codec::kFamily4) {
+        if (indice == oc::Family4Current)
             return mA;
-        if (indice == 1)
+        if (indice == oc::Family4Voltage)
             return V;
-        break;
-    default: break;
     }
     return QString();
 }

@@ -48,8 +48,8 @@ struct Scale {
     double span = 0;       // input range maximum - minimum, signed
 };
 
-// The slope k = (C1 - C0) / (C2 - C3), as a single and then through its 7-digit text; unset
-// (nullopt) when it cannot be computed.
+// The calibration's slope (codec::Output_Cal_Slope, in double), as a single and then through its
+// 7-digit text; unset (nullopt) when it cannot be computed.
 std::optional<double> calibrationSlope(const std::array<float, 6> &calibration);
 
 // Fills outP, outQ, P and D from the calibration record and the range points. A slope of 0 or

@@ -109,7 +109,7 @@ QByteArray Invia_Ricevi(const QByteArray &comando, const QByteArray &risposta, i
         // transmitter, whose reply waits on the port meanwhile, so it does not count.
         heldPastThePause = std::max(pause.elapsed() - pauseLength, nanoseconds(0));
 
-        const bool crOnly = soloCR && codec::Has_Trips(state::editor().id.Classe_Disp);
+        const bool crOnly = soloCR && codec::Frames_End_With_CR_Only(state::editor().id.Classe_Disp);
         QByteArray accumulated;
         ReplyScanner scanner(risposta, crOnly);
         for (;;) {

@@ -48,7 +48,6 @@ public:
     // command's one key, which the button's rules govern (a disabled button or bar takes none).
     // The key's text is taken again at every caption, in the toolkit's language of the moment.
     void setKeyShown(const QKeySequence &keys);
-    QKeySequence keyShown() const { return keyShown_; }
     // Runs Click as a choice by the user would (nothing when disabled or hidden).
     void press();
     std::function<void()> Click;

@@ -120,9 +120,5 @@ enum class DocumentField {
 // dialog's limits, a number that is not finite, a trip delay that is not a whole count of
 // steps. None when the record fits.
 std::optional<DocumentField> documentRecordFault(const DocumentRecord &record, const DocumentLimits &limits);
-inline bool documentRecordFits(const DocumentRecord &record, const DocumentLimits &limits)
-{
-    return !documentRecordFault(record, limits);
-}
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/documents.h"
 
+#include "codec/configuration.h"
 #include "codec/device_identity.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
@@ -203,12 +204,11 @@ QString fieldName(DocumentField field, const DocumentRecord &r)
     return QString();
 }
 
-constexpr int typeB = 4; // the thermocouple whose window disables the junction box
-
 // The points dialog has a junction page for a thermocouple with internal compensation.
 bool junctionPage(const DocumentRecord &r)
 {
-    return codec::Input_Kind_At(r.Strumento) == codec::InputKind::Thermocouple && r.Giunto == 1 && r.Tipo != typeB;
+    return codec::Has_Junction_Page(codec::Input_Kind_At(r.Strumento) == codec::InputKind::Thermocouple, r.Giunto == 1,
+                                    codec::Junction_Box_Enabled(r.Tipo));
 }
 
 // The cells show the singles the tables hold.
@@ -234,7 +234,7 @@ std::optional<QString> pointsFault(const DocumentRecord &r)
     const int n = r.Num_Punti;
     const QStringList fisico = cells(r.Punti, n, &DocumentPoint::fisico);
     const QStringList volt = cells(r.Punti, n, &DocumentPoint::ingresso);
-    if (pm::verificaPunti(QString::number(n), volt, largest) || pm::verificaFisico(fisico, volt, n))
+    if (pm::verificaPunti(QString::number(n), volt, largest) || pm::checkPhysicalPoints(fisico, volt, n))
         return fieldName(DocumentField::SensorPoints, r);
 
     const int m = r.Num_Punti_Giunto;

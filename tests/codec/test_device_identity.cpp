@@ -13,23 +13,24 @@ struct IdentityCase {
     int family, klass, model;
     bool knownFamily, knownClass, trips, listsShowTrips;
     int customPoints;
-    bool damping, breakLevel, breakLevelByDirection, currentOnly;
+    bool damping, breakLevel, breakLevelByDirection, currentOnly, currentInput;
 };
 
 TEST(DeviceIdentityRules, EachRuleAnswersByFamilyClassAndModel)
 {
     const IdentityCase cases[] = {
-        // family class model | known f, known c, trips, lists show trips | points | damping, level, by dir, current
-        {1, 9, 0, true, true, false, false, 29, false, false, false, true},
-        {2, 10, 12, true, true, true, false, 27, true, false, false, true},
-        {3, 9, 12, true, true, false, false, 29, true, false, false, false},
-        {3, 10, 13, true, true, true, false, 27, true, true, true, false},
-        {4, 9, 13, true, true, false, false, 29, true, true, false, false},
-        {4, 10, 0, true, true, true, true, 27, false, false, false, false},
-        {4, 10, 11, true, true, true, true, 27, false, false, false, false},
-        {4, 10, 14, true, true, true, true, 27, false, false, false, false},
-        {0, 8, 0, false, false, false, false, 29, false, false, false, false},
-        {5, 11, 13, false, false, false, false, 29, true, true, false, false},
+        // family class model | known f, known c, trips, lists show trips | points | damping, level, by dir,
+        // current output only, current input
+        {1, 9, 0, true, true, false, false, 29, false, false, false, true, true},
+        {2, 10, 12, true, true, true, false, 27, true, false, false, true, false},
+        {3, 9, 12, true, true, false, false, 29, true, false, false, false, true},
+        {3, 10, 13, true, true, true, false, 27, true, true, true, false, true},
+        {4, 9, 13, true, true, false, false, 29, true, true, false, false, true},
+        {4, 10, 0, true, true, true, true, 27, false, false, false, false, true},
+        {4, 10, 11, true, true, true, true, 27, false, false, false, false, true},
+        {4, 10, 14, true, true, true, true, 27, false, false, false, false, true},
+        {0, 8, 0, false, false, false, false, 29, false, false, false, false, false},
+        {5, 11, 13, false, false, false, false, 29, true, true, false, false, false},
     };
     for (const IdentityCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << c.family << " class " << c.klass << " model " << c.model);
@@ -37,6 +38,10 @@ TEST(DeviceIdentityRules, EachRuleAnswersByFamilyClassAndModel)
         EXPECT_EQ(Has_Factory_Calibration(c.family), c.knownFamily);
         EXPECT_EQ(Is_Known_Class(c.klass), c.knownClass);
         EXPECT_EQ(Has_Trips(c.klass), c.trips);
+        // The class that has the trips also has the memory area they live in and the frames that
+        // carry their status in place of the LF.
+        EXPECT_EQ(Has_Class10_Area(c.klass), c.trips);
+        EXPECT_EQ(Frames_End_With_CR_Only(c.klass), c.trips);
         EXPECT_EQ(Lists_Show_Trips(c.family, c.klass), c.listsShowTrips);
         EXPECT_EQ(Max_Custom_Points(c.klass), c.customPoints);
         EXPECT_EQ(Max_Custom_Points(DeviceIdentity{int16_t(c.family), int16_t(c.klass), 0, int16_t(c.model)}),
@@ -45,6 +50,7 @@ TEST(DeviceIdentityRules, EachRuleAnswersByFamilyClassAndModel)
         EXPECT_EQ(Has_Break_Level(c.model), c.breakLevel);
         EXPECT_EQ(Break_Level_Named_By_Direction(c.family, c.model), c.breakLevelByDirection);
         EXPECT_EQ(Has_Current_Output_Only(c.family), c.currentOnly);
+        EXPECT_EQ(Has_Current_Input(c.family), c.currentInput);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "platform/numtext.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <array>
 #include <optional>
 #include <set>
@@ -457,6 +456,10 @@ const Row rows[] = {
     {"Voltage_reverse_volts_out", 4, 9, 36, 0x40, 7, 1, 0, 100, 0, 10},
     {"Current_class10", 4, 10, 46, 0x00, 33, 2, 4, 20, 4, 20, 3, 2},
     {"Resistance_2w_reverse", 3, 9, 51, 0x40, 3, 1, 0, 400, 4, 20},
+    // Family 2: its shorter tables (26 segments on class 9 too), its one gain and its break
+    // sense, with the break bit clear and set.
+    {"TcK_linear_family2_class9", 2, 9, 1, 0x03, 32, 2, 0, 1200, 4, 20},
+    {"Pt100_3w_linear_family2_break_down", 2, 9, 21, 0x05, 160, 2, 0, 100, 4, 20},
     {"CustomTc_internal", 4, 9, 1, 0x23, 32, 2, 0, 600, 4, 20, 0, 0, true},
     // An output narrower than the window's minimum span, read from a transmitter: no document
     // put it there, so Start asks nothing and the unchanged save writes what it read.
@@ -1427,14 +1430,6 @@ TEST_F(AppendedPointWindow, ShowsTheFourUserPoints)
         EXPECT_FALSE(points.In_fisico[size_t(i)]->isHidden()) << i;
     }
     EXPECT_TRUE(points.In_fisico[4]->isHidden());
-    if (qEnvironmentVariableIsSet("TARVION_SHOW_POINTS")) {
-        points.show();
-        for (int i = 0; i < 20; ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(100);
-        }
-        points.grab().save(QString::fromLocal8Bit(qgetenv("TARVION_SHOW_POINTS")));
-    }
 }
 
 } // namespace

@@ -176,15 +176,15 @@ TEST(PointsMath, SensorCheck)
 TEST(PointsMath, PhysicalCellsMustBeStorable)
 {
     const QStringList volt = cells({"0", "1", "2", "3"});
-    EXPECT_EQ(verificaFisico(cells({"100", "50", "0"}), volt, 3), std::nullopt);
-    EXPECT_EQ(verificaFisico(cells({"100", "abc", "0"}), volt, 3), fail(169, Field::In_fisico, 1));
-    EXPECT_EQ(verificaFisico(cells({"100", "50", ""}), volt, 3), fail(169, Field::In_fisico, 2));
-    EXPECT_EQ(verificaFisico(cells({"1e39", "50"}), volt, 2), fail(169, Field::In_fisico, 0));
+    EXPECT_EQ(checkPhysicalPoints(cells({"100", "50", "0"}), volt, 3), std::nullopt);
+    EXPECT_EQ(checkPhysicalPoints(cells({"100", "abc", "0"}), volt, 3), fail(169, Field::In_fisico, 1));
+    EXPECT_EQ(checkPhysicalPoints(cells({"100", "50", ""}), volt, 3), fail(169, Field::In_fisico, 2));
+    EXPECT_EQ(checkPhysicalPoints(cells({"1e39", "50"}), volt, 2), fail(169, Field::In_fisico, 0));
     // Rows past the count are not read.
-    EXPECT_EQ(verificaFisico(cells({"1", "2", "x"}), volt, 2), std::nullopt);
+    EXPECT_EQ(checkPhysicalPoints(cells({"1", "2", "x"}), volt, 2), std::nullopt);
     // The appended point would pass what a single holds.
-    EXPECT_EQ(verificaFisico(cells({"-3e38", "3.4e38"}), volt, 2), fail(169, Field::In_fisico, 1));
-    EXPECT_EQ(verificaFisico(cells({"-3e38", "3.4e38", "3.4e38"}), volt, 3), std::nullopt);
+    EXPECT_EQ(checkPhysicalPoints(cells({"-3e38", "3.4e38"}), volt, 2), fail(169, Field::In_fisico, 1));
+    EXPECT_EQ(checkPhysicalPoints(cells({"-3e38", "3.4e38", "3.4e38"}), volt, 3), std::nullopt);
 }
 
 TEST(PointsMath, JunctionCheck)

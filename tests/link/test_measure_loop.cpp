@@ -325,23 +325,29 @@ TEST_F(MeasureLoop, FailedCalibrationReadEndsBeforeTheStream)
 
 // The output byte's code chooses the calibration set the output value is measured under: every
 // set of families 3 and 4 holds its own calibration here, and the bits above the code are set,
-// so a value measured under another set, or under none, shows another output. A value handed
-// over, not a matter of the line's timing: the transmitter answers in-process, on virtual time.
+// so a value measured under another set, or under none, shows another output. The code is the
+// one the measurement reads at address 7, not the last read configuration's, which only chooses
+// the output's unit. A value handed over, not a matter of the line's timing: the transmitter
+// answers in-process, on virtual time.
 TEST_F(MeasureLoop, OutputValueFollowsTheCalibrationSetOfTheOutputCode)
 {
     struct Row {
         uint8_t family;
-        int code;
+        int code;         // the output byte's
+        int lastReadCode; // Indice_Cal_Uscita of the last read configuration
         const char *label2;
     };
     // Output table points P = 1000 and Q = 3000 counts, a stream of 2000 counts: the output is
     // C3 + (2000 - C0) * (C2 - C3) / (C1 - C0) under the chosen set (C0, C1 by family and code).
     const Row rows[] = {
-        {4, 2, "11.381  mA"}, // 253, 252, 249: 4 and 20 mA at 808 and 3392
-        {3, 1, "13.541  mA"}, // the same bytes: 4 and 20 mA at 3412 and 1044
-        {3, 2, "0.571   V"},  // 230, 229, 228 with -7000 and +3000: -7 and 7 V at 2848 and 1280
-        {4, 1, "5.209   V"},  // the same bytes: 0 and 10 V at 3148 and 944
-        {3, 0, "0.782  mA"},  // 248, 232, 231 with -12000 and +8000: -10 and 10 mA at 2800 and 1316
+        {4, 2, 2, "11.381  mA"}, // 253, 252, 249: 4 and 20 mA at 808 and 3392
+        {3, 1, 1, "13.541  mA"}, // the same bytes: 4 and 20 mA at 3412 and 1044
+        {3, 2, 2, "0.571   V"},  // 230, 229, 228 with -7000 and +3000: -7 and 7 V at 2848 and 1280
+        {4, 1, 1, "5.209   V"},  // the same bytes: 0 and 10 V at 3148 and 944
+        {3, 0, 0, "0.782  mA"},  // 248, 232, 231 with -12000 and +8000: -10 and 10 mA at 2800 and 1316
+        // The transmitter now holds the negative current while the last read said current
+        // (code 1, 13.541 mA): the value follows the set read now, in the unit of the last read.
+        {3, 0, 1, "0.782  mA"},
     };
     sim::Memory m = sim::defaultMemory();
     testsupport::putFloat24(m, m[3], 1000);     // first point of the output table
@@ -362,12 +368,13 @@ TEST_F(MeasureLoop, OutputValueFollowsTheCalibrationSetOfTheOutputCode)
     testsupport::InProcessTransmitter inProcess(local, 1);
     MSComm1().setPortOpen(true);
     for (const Row &r : rows) {
-        SCOPED_TRACE("family " + std::to_string(r.family) + " code " + std::to_string(r.code));
+        SCOPED_TRACE("family " + std::to_string(r.family) + " code " + std::to_string(r.code) + " last read "
+                     + std::to_string(r.lastReadCode));
         m[7] = uint8_t(0xFC | r.code);
         local.setMemory(m);
         local.setIdentity({r.family, 10, 0, 0});
         state::editor().id.Famiglia_Disp = r.family;
-        state::codec().Indice_Cal_Uscita = uint8_t(r.code); // the last read configuration's code
+        state::codec().Indice_Cal_Uscita = uint8_t(r.lastReadCode);
         Label2.setCaption(QString());
         clockCalls = 0;
         stopAtPass(3);

@@ -185,6 +185,11 @@ DocumentRecord fitting()
     return r;
 }
 
+bool fits(const DocumentRecord &r, const DocumentLimits &limits)
+{
+    return !shell::documentRecordFault(r, limits);
+}
+
 } // namespace
 
 TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
@@ -299,20 +304,20 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DocumentRecord r = fitting();
-        ASSERT_TRUE(shell::documentRecordFits(r, family4()));
+        ASSERT_TRUE(fits(r, family4()));
         c.change(r);
-        EXPECT_EQ(shell::documentRecordFits(r, family4()), c.fits);
+        EXPECT_EQ(fits(r, family4()), c.fits);
     }
 
     // A family-1 window has no voltage output and a family-2 window no current input.
     DocumentRecord voltage = fitting();
-    EXPECT_FALSE(shell::documentRecordFits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
+    EXPECT_FALSE(fits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
     voltage.Vuscite = 0;
-    EXPECT_TRUE(shell::documentRecordFits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
+    EXPECT_TRUE(fits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
     DocumentRecord current = fitting();
     current.Strumento = 5;
     current.Custom = 0;
-    EXPECT_FALSE(shell::documentRecordFits(current, DocumentLimits{5, 8, 4, 3, 3, 1, -50, 50}));
+    EXPECT_FALSE(fits(current, DocumentLimits{5, 8, 4, 3, 3, 1, -50, 50}));
 }
 
 // The refusal names the field: the first one the open would apply that the window cannot take.

@@ -852,6 +852,15 @@ TEST_F(Documents, DocumentOutsideTheWindowsLimitsIsRefusedNamingTheField)
         // 100 is within the junction's -4..158 in degrees F.
         {"junction point at 100 F", customThermocouple(true), {{junctionTemperature(2), 100, Double}}, nullptr},
         {"junction point at 160 F", customThermocouple(true), {{junctionTemperature(2), 160, Double}}, nullptr},
+        // Type B: the window disables its junction box, so the dialog has no junction page and
+        // junction points that do not rise are not checked.
+        {"junction points not rising, type B",
+         [&] {
+             customThermocouple(false)();
+             p->Tipo->setListIndex(codec::kThermocoupleTypeB);
+         },
+         {{junctionTemperature(1), 0, Double}},
+         nullptr},
         // External compensation: the dialog has no junction page to check.
         {"junction point at 100 C, external compensation",
          customThermocouple(false),
