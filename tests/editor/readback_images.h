@@ -23,14 +23,17 @@ struct OutputCal {
     double C0, C1, C2, C3;
 };
 
-inline OutputCal putOutputCalibration(sim::Memory &m, int family, int outputCode)
+// Families 1 and 2 keep the outputs at their two calibration points as two words of
+// thousandths, the upper one first; the calibration of a given transmitter may be passed.
+inline OutputCal putOutputCalibration(sim::Memory &m, int family, int outputCode, int upperWord = 20010,
+                                      int lowerWord = 3995)
 {
     if (family == 1 || family == 2) {
         // C0 and C1 are the converter's own zero and 20 mV counts.
         const double n0 = m[254] / 16.0 + m[255] * 16.0, n20 = m[250] / 16.0 + m[251] * 16.0;
-        putWord(m, 248, 20010);
-        putWord(m, 252, 3995);
-        return {n0, n20, 20.010, 3.995};
+        putWord(m, 248, upperWord);
+        putWord(m, 252, lowerWord);
+        return {n0, n20, upperWord / 1000.0, lowerWord / 1000.0};
     }
     struct Set {
         int H, G, B, offC3, offC2;

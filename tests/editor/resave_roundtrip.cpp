@@ -68,6 +68,8 @@ struct Row {
     bool savesNothing = false;
     // The custom tables of a custom row; the sample tables when none.
     const images::CustomTables *tables = nullptr;
+    // Families 1 and 2: the outputs at the two calibration points, in thousandths of a mA.
+    int calibratedHigh = 20010, calibratedLow = 3995;
     // The one box the edited save shows, answered OK; none when empty.
     const char *editNotice = nullptr;
     // A second box the edited save shows after it, answered OK.
@@ -75,6 +77,12 @@ struct Row {
 };
 
 constexpr int kReverse = 0x40;
+
+// The row's transmitter's output calibration, put into `m`.
+images::OutputCal rowCalibration(sim::Memory &m, const Row &r)
+{
+    return images::putOutputCalibration(m, r.family, r.outputCode, r.calibratedHigh, r.calibratedLow);
+}
 constexpr const char *kUnlistedInputNotice =
     "The device holds an input that no list of this window offers: nothing was programmed. Choose an input to "
     "program the device";
@@ -83,7 +91,7 @@ constexpr const char *kUnlistedInputNotice =
 std::pair<double, double> endCounts(const Row &r)
 {
     sim::Memory scratch = sim::defaultMemory();
-    const images::OutputCal cal = images::putOutputCalibration(scratch, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(scratch, r);
     const double nominal = r.outHigh - r.outLow;
     const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
     const bool reverse = r.flags & kReverse;
@@ -116,7 +124,7 @@ sim::Memory buildImage(const Row &r)
     m[11] = uint8_t(r.flags);
     m[12] = 0;
     images::putRange(m, r.inMax, r.inMin);
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     // The regulators move the ends by their percentage of the nominal span: the zero the lower
     // output end, the span the upper one, whichever input end they sit at.
     const double nominal = r.outHigh - r.outLow;
@@ -151,7 +159,7 @@ sim::Memory buildImage(const Row &r)
 // (the reverse 3.95 mA end among them) with its own arithmetic.
 void endsElsewhere(sim::Memory &m, const Row &r)
 {
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     const bool reverse = r.flags & kReverse;
     const double countP = images::outputCount(cal, reverse ? r.outHigh : r.outLow);
     const double countQ = images::outputCount(cal, reverse ? r.outLow : r.outHigh);
@@ -220,7 +228,7 @@ void longDampingOverTrips(sim::Memory &m, const Row &r)
 // window's rounding.
 void customTablesElsewhere(sim::Memory &m, const Row &r)
 {
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     const bool reverse = r.flags & kReverse;
     images::putCustomTables(m, cal, r.inMin, r.inMax, reverse ? r.outHigh : r.outLow, reverse ? r.outLow : r.outHigh,
                             *r.tables);
@@ -327,11 +335,46 @@ Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Me
     r.custom = true;
     r.tables = &tables;
     if (ownFirstSave) {
-        r.cycles = 2;
+        r.cycles = std::max(r.cycles, 2);
         r.adjust = written;
         return r;
     }
     return elsewhere(r, 2, written);
+}
+
+// ---- Families 1 and 2: custom tables on a calibration at exactly 4 and 20 mA ----
+
+// There the output ends lie on the converter counts of zero and 20 mV, each at the start of a
+// Float_24 step, while the points between them lie on steps of another size.
+Row exactlyCalibrated(Row r, const images::CustomTables &tables, void (*written)(sim::Memory &, const Row &))
+{
+    r.calibratedHigh = 20000;
+    r.calibratedLow = 4000;
+    r.cycles = 4;
+    return customRow(r, tables, written, true);
+}
+
+// A resistance of 0..500 Ohm over 0..100, through the 1000 Ohm excitation current (0.1 mA).
+const images::CustomTables resistance0to500{
+    {0, 25, 50, 75, 100}, {0, 12.5, 25, 37.5, 50}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+// A Pt100 at about 0.317 mA, four user points 0..150 degrees C and the run's fifth.
+const images::CustomTables pt100FourPointsAppended{{0, 50, 100, 150, 153.75},
+                                                   {31.7, 37.85, 43.9, 49.87, 49.87 + (49.87 - 31.7) / 40},
+                                                   {-40, -10, 20, 50, 80, 110},
+                                                   {0, 0, 0, 0, 0, 0}};
+// A potentiometer's percentages: the converter table holds them as fractions.
+const images::CustomTables potentiometer10to90{
+    {0, 25, 50, 75, 100}, {10, 33, 52, 71, 90}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+
+void customPotentiometerTables(sim::Memory &m, const Row &r)
+{
+    customTablesElsewhere(m, r);
+    const int O = m[2];
+    const std::vector<double> &percent = r.tables->millivolts;
+    for (int i = 1; i <= int(percent.size()); ++i) {
+        const int at = (i % 2 == 0) ? 16 + 3 * (i / 2 - 1) : O + 3 * ((i - 1) / 2);
+        images::putFloat24(m, at, percent[size_t(i - 1)] / 100);
+    }
 }
 
 // ---- Output ends beyond 4096 output counts ----
@@ -340,7 +383,7 @@ Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Me
 // output end, the span the upper one, by their percentage of the nominal span.
 void customTablesOverRegulators(sim::Memory &m, const Row &r)
 {
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     const double nominal = r.outHigh - r.outLow;
     const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
     const bool reverse = r.flags & kReverse;
@@ -1138,6 +1181,128 @@ const Row rows[] = {
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model12", 4, 12, 2),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13", 3, 13, 1),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13_family4", 4, 13, 2),
+    // Families 1 and 2, custom tables on a calibration at exactly 4 and 20 mA: after the first
+    // save no save may move a point by a step.
+    exactlyCalibrated({.name = "CustomResistance_2w_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 51,
+                       .flags = 0x20,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      resistance0to500, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomResistance_3w_family2_class10",
+                       .family = 2,
+                       .klass = 10,
+                       .code = 51,
+                       .flags = 0x21,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      resistance0to500, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomPt100_four_points_appended_family1_class10",
+                       .family = 1,
+                       .klass = 10,
+                       .code = 21,
+                       .flags = 0x34,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 150,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      pt100FourPointsAppended, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomPt100_four_points_appended_reverse_family2_class9",
+                       .family = 2,
+                       .klass = 9,
+                       .code = 21,
+                       .flags = 0x74,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 150,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      pt100FourPointsAppended, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKBetweenTexts, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_fahrenheit_family2_class10",
+                       .family = 2,
+                       .klass = 10,
+                       .code = 1,
+                       .flags = 0x2B,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKForFahrenheit, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_four_points_appended_family2_class9",
+                       .family = 2,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x33,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 750,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKFourPointsAppended, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomCurrent_family1_class10",
+                       .family = 1,
+                       .klass = 10,
+                       .code = 46,
+                       .flags = 0x20,
+                       .confAdc = 34,
+                       .outputCode = 2,
+                       .inMin = 4,
+                       .inMax = 20,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      current4to20, customCurrentTables),
+    exactlyCalibrated({.name = "CustomPotentiometer_family2_class9",
+                       .family = 2,
+                       .klass = 9,
+                       .code = 31,
+                       .flags = 0x20,
+                       .confAdc = 34,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      potentiometer10to90, customPotentiometerTables),
+    exactlyCalibrated({.name = "CustomVoltage_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 36,
+                       .flags = 0x20,
+                       .confAdc = 36,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      resistance0to500, customTablesElsewhere),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -1369,7 +1534,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             const double stored =
                 codec::Decodifica_Float(now[size_t(last + 1)], now[size_t(last)], now[size_t(last + 2)]);
             sim::Memory scratch = sim::defaultMemory();
-            const double typed = images::outputCount(images::putOutputCalibration(scratch, r.family, r.outputCode), 26);
+            const double typed = images::outputCount(rowCalibration(scratch, r), 26);
             EXPECT_LE(stored, typed + 0.01);
             EXPECT_GT(stored, typed - 0.125 - 0.01); // one step of a value beyond 4096
             expectShownEnd(r, p->CtlRangeOut->TextMaxP(), 26);
