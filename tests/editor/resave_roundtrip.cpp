@@ -345,13 +345,15 @@ Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Me
 // ---- Families 1 and 2: custom tables on a calibration at exactly 4 and 20 mA ----
 
 // There the output ends lie on the converter counts of zero and 20 mV, each at the start of a
-// Float_24 step, while the points between them lie on steps of another size.
+// Float_24 step, while the points between them lie on steps of another size. The tables were
+// written elsewhere: already the first of four saves must write what it read.
 Row exactlyCalibrated(Row r, const images::CustomTables &tables, void (*written)(sim::Memory &, const Row &))
 {
     r.calibratedHigh = 20000;
     r.calibratedLow = 4000;
-    r.cycles = 4;
-    return customRow(r, tables, written, true);
+    Row row = customRow(r, tables, written);
+    row.cycles = 4;
+    return row;
 }
 
 // A resistance of 0..500 Ohm over 0..100, through the 1000 Ohm excitation current (0.1 mA).
@@ -365,6 +367,15 @@ const images::CustomTables pt100FourPointsAppended{{0, 50, 100, 150, 153.75},
 // A potentiometer's percentages: the converter table holds them as fractions.
 const images::CustomTables potentiometer10to90{
     {0, 25, 50, 75, 100}, {10, 33, 52, 71, 90}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+
+// A custom resistance of up to 550 Ohm: its input configuration byte is the wires' code on
+// the middle range class.
+void customResistanceTables(sim::Memory &m, const Row &r)
+{
+    customTablesElsewhere(m, r);
+    const int wireCode[] = {3, 2, 4}; // 2, 3, 4 wires
+    m[5] = uint8_t(64 + wireCode[r.flags & 0x03]);
+}
 
 void customPotentiometerTables(sim::Memory &m, const Row &r)
 {
@@ -1181,8 +1192,8 @@ const Row rows[] = {
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model12", 4, 12, 2),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13", 3, 13, 1),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13_family4", 4, 13, 2),
-    // Families 1 and 2, custom tables on a calibration at exactly 4 and 20 mA: after the first
-    // save no save may move a point by a step.
+    // Families 1 and 2, custom tables on a calibration at exactly 4 and 20 mA: no save may move
+    // a point by a step.
     exactlyCalibrated({.name = "CustomResistance_2w_family1_class9",
                        .family = 1,
                        .klass = 9,
@@ -1194,7 +1205,7 @@ const Row rows[] = {
                        .inMax = 100,
                        .outLow = 4,
                        .outHigh = 20},
-                      resistance0to500, customTablesElsewhere),
+                      resistance0to500, customResistanceTables),
     exactlyCalibrated({.name = "CustomResistance_3w_family2_class10",
                        .family = 2,
                        .klass = 10,
@@ -1206,7 +1217,7 @@ const Row rows[] = {
                        .inMax = 100,
                        .outLow = 4,
                        .outHigh = 20},
-                      resistance0to500, customTablesElsewhere),
+                      resistance0to500, customResistanceTables),
     exactlyCalibrated({.name = "CustomPt100_four_points_appended_family1_class10",
                        .family = 1,
                        .klass = 10,
