@@ -361,13 +361,14 @@ void Decoder::inputSection()
 
     switch (kind) {
     case InputKind::Thermocouple:
-        if (!custom_) {
-            cfg.Tipo = static_cast<std::int16_t>(c - 1);
-            r_.setTipo = true;
+        // A custom table keeps the type too: the window shows it, and the run writes the input
+        // code from it.
+        cfg.Tipo = static_cast<std::int16_t>(c - 1);
+        r_.setTipo = true;
+        if (!custom_)
             line(kindText + " " + Entry(in_.lists.Tipo, c - 1));
-        } else {
+        else
             line(kindText + customMark);
-        }
         cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
         cfg.Linear = (flags_ & kFlagLinearTc) != 0;
         line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));

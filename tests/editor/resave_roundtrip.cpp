@@ -388,6 +388,36 @@ void customPotentiometerTables(sim::Memory &m, const Row &r)
     }
 }
 
+// ---- Custom thermocouples of every type ----
+
+// A custom thermocouple of type `code` programmed elsewhere over 0..1000 degrees C: with an
+// internal junction the tables between the points window's texts, with an external one five
+// points and the junction tables never written.
+// The tables, and the input code of the type, as the transmitter holds them.
+template <void (*tables)(sim::Memory &, const Row &)> void tablesOfTheType(sim::Memory &m, const Row &r)
+{
+    tables(m, r);
+    m[10] = uint8_t(r.code);
+}
+
+Row customTypeRow(const char *name, int family, int klass, int code, int flags)
+{
+    const bool internal = flags & 0x01;
+    return customRow({.name = name,
+                      .family = family,
+                      .klass = klass,
+                      .code = code,
+                      .flags = flags,
+                      .confAdc = 32,
+                      .outputCode = family == 3 ? 1 : 2,
+                      .inMin = 0,
+                      .inMax = 1000,
+                      .outLow = 4,
+                      .outHigh = 20},
+                     internal ? typeKBetweenTexts : typeKFivePoints,
+                     internal ? tablesOfTheType<customTablesElsewhere> : tablesOfTheType<externalJunctionTables>);
+}
+
 // ---- Output ends beyond 4096 output counts ----
 
 // Custom tables written elsewhere over the output ends the regulators moved: the zero the lower
@@ -1192,6 +1222,15 @@ const Row rows[] = {
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model12", 4, 12, 2),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13", 3, 13, 1),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13_family4", 4, 13, 2),
+    // A custom thermocouple keeps its type through every save, on every family.
+    customTypeRow("CustomTcJ_family4_class9", 4, 9, 2, 0x23),
+    customTypeRow("CustomTcS_family3_class10", 3, 10, 3, 0x23),
+    customTypeRow("CustomTcR_family1_class9", 1, 9, 4, 0x23),
+    customTypeRow("CustomTcB_external_family4_class10", 4, 10, 5, 0x22),
+    customTypeRow("CustomTcE_fahrenheit_family2_class9", 2, 9, 6, 0x2B),
+    customTypeRow("CustomTcT_family1_class10", 1, 10, 7, 0x23),
+    customTypeRow("CustomTcN_external_family3_class9", 3, 9, 8, 0x22),
+    customTypeRow("CustomTcJ_external_reverse_family2_class10", 2, 10, 2, 0x62),
     // Families 1 and 2, custom tables on a calibration at exactly 4 and 20 mA: no save may move
     // a point by a step.
     exactlyCalibrated({.name = "CustomResistance_2w_family1_class9",
@@ -1457,6 +1496,9 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(span / 10.0).toStdString());
         }
         EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
+        if (r.code >= 1 && r.code <= 8) {
+            EXPECT_EQ(p->Tipo->ListIndex(), r.code - 1) << "thermocouple type";
+        }
         expectTripsShown(r);
 
         std::set<int> allowed;
