@@ -287,6 +287,7 @@ void Program::registerJobHost()
         in.exactOutMin = CtlRangeOut->exactMin();
         // The junction rows as the points window's OK stored them.
         const auto &ed = state::editor();
+        in.userTrips = !Soglie->isHidden() || ed.tripPoints != ed.tripPointsRead;
         for (size_t i = 0; i < 6; ++i) {
             in.In_fisicoG[i] = state::pointForRun(ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
             in.In_VoltG[i] = state::pointForRun(ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);

@@ -388,6 +388,39 @@ void customPotentiometerTables(sim::Memory &m, const Row &r)
     }
 }
 
+// ---- Trips never set ----
+
+// The trip words of a transmitter whose trips were never set: erased memory, which reads as
+// points below the range.
+void tripsNeverSet(sim::Memory &m, const Row &)
+{
+    for (int a = 219; a <= 226; ++a)
+        m[size_t(a)] = 0xFF;
+}
+
+// A Pt100 of 0..100 degrees C on class 10 with those words, programmed elsewhere; the box the
+// saves show, where the window offers the trips to set.
+Row tripsNeverSetRow(const char *name, int family, int code, const char *notice)
+{
+    Row r = elsewhere({.name = name,
+                       .family = family,
+                       .klass = 10,
+                       .code = code,
+                       .flags = code == 1 ? 0x03 : 0x05,
+                       .confAdc = 32,
+                       .outputCode = family == 3 ? 1 : 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      2, tripsNeverSet);
+    r.saveNotice = notice;
+    return r;
+}
+
+constexpr const char *kBothTripsLeft =
+    "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1, Trip 2";
+
 // ---- Custom thermocouples of every type ----
 
 // A custom thermocouple of type `code` programmed elsewhere over 0..1000 degrees C: with an
@@ -654,6 +687,8 @@ const Row rows[] = {
      .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
                    "same address). Outside the input range: Trip 1 low (Damping)",
      .firstSaveKeepsTrips = true},
+    // Family 3 offers no trips to set: the save leaves them as the transmitter holds them and
+    // says nothing.
     {.name = "Model13_damping_and_break_level_over_trips",
      .family = 3,
      .klass = 10,
@@ -661,6 +696,25 @@ const Row rows[] = {
      .flags = 0x05,
      .confAdc = 32,
      .outputCode = 1,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 20,
+     .model = 13,
+     .cycles = 2,
+     .adjust =
+         [](sim::Memory &m, const Row &) {
+             m[226] = 25;  // 2.5 s in steps of 0.1 s
+             m[12] = 0x6E; // break level with a current output
+         },
+     .firstSaveKeepsTrips = true},
+    {.name = "Model13_damping_and_break_level_over_trips_family4",
+     .family = 4,
+     .klass = 10,
+     .code = 21,
+     .flags = 0x05,
+     .confAdc = 32,
+     .outputCode = 2,
      .inMin = 0,
      .inMax = 100,
      .outLow = 4,
@@ -688,7 +742,8 @@ const Row rows[] = {
     unlistedInput("TempDifference_class9", 9),
     unlistedInput("TempDifference_class10", 10),
     // The damping reaches into trip 1's lower word so far that it is no output count: trip 2
-    // and the delay are still the transmitter's, and only that word is named.
+    // and the delay are still the transmitter's. Family 4 names only that word; family 3, which
+    // offers no trips to set, says nothing.
     elsewhere({.name = "Model13_damping_beyond_12_8s_over_trip1_lower",
                .family = 3,
                .klass = 10,
@@ -696,6 +751,19 @@ const Row rows[] = {
                .flags = 0x05,
                .confAdc = 32,
                .outputCode = 1,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .model = 13},
+              2, longDampingOverTrips),
+    elsewhere({.name = "Model13_damping_beyond_12_8s_over_trip1_lower_family4",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x05,
+               .confAdc = 32,
+               .outputCode = 2,
                .inMin = 0,
                .inMax = 200,
                .outLow = 4,
@@ -1222,6 +1290,12 @@ const Row rows[] = {
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model12", 4, 12, 2),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13", 3, 13, 1),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13_family4", 4, 13, 2),
+    // Trips never set, on the families whose window has no trips to set: a save says nothing
+    // of them and leaves them; family 4 offers them, and its box stays.
+    tripsNeverSetRow("Pt100_trips_never_set_family1_class10", 1, 21, nullptr),
+    tripsNeverSetRow("Pt100_trips_never_set_family2_class10", 2, 21, nullptr),
+    tripsNeverSetRow("TcK_trips_never_set_family3_class10", 3, 1, nullptr),
+    tripsNeverSetRow("Pt100_trips_never_set_family4_class10", 4, 21, kBothTripsLeft),
     // A custom thermocouple keeps its type through every save, on every family.
     customTypeRow("CustomTcJ_family4_class9", 4, 9, 2, 0x23),
     customTypeRow("CustomTcS_family3_class10", 3, 10, 3, 0x23),
