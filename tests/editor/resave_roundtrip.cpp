@@ -68,8 +68,8 @@ struct Row {
     bool savesNothing = false;
     // The custom tables of a custom row; the sample tables when none.
     const images::CustomTables *tables = nullptr;
-    // Families 1 and 2: the outputs at the two calibration points, in thousandths of a mA.
-    int calibratedHigh = 20010, calibratedLow = 3995;
+    // The transmitter's output calibration, where it is not the test images' own.
+    std::optional<images::CalibratedOutputs> calibrated{};
     // The one box the edited save shows, answered OK; none when empty.
     const char *editNotice = nullptr;
     // A second box the edited save shows after it, answered OK.
@@ -81,7 +81,7 @@ constexpr int kReverse = 0x40;
 // The row's transmitter's output calibration, put into `m`.
 images::OutputCal rowCalibration(sim::Memory &m, const Row &r)
 {
-    return images::putOutputCalibration(m, r.family, r.outputCode, r.calibratedHigh, r.calibratedLow);
+    return images::putOutputCalibration(m, r.family, r.outputCode, r.calibrated);
 }
 constexpr const char *kUnlistedInputNotice =
     "The device holds an input that no list of this window offers: nothing was programmed. Choose an input to "
@@ -342,19 +342,24 @@ Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Me
     return elsewhere(r, 2, written);
 }
 
-// ---- Families 1 and 2: custom tables on a calibration at exactly 4 and 20 mA ----
+// ---- Custom tables on a calibration at exactly 4 and 20 mA ----
 
-// There the output ends lie on the converter counts of zero and 20 mV, each at the start of a
-// Float_24 step, while the points between them lie on steps of another size. The tables were
-// written elsewhere: already the first of four saves must write what it read.
+// There the output ends lie on the calibration's counts, each at the start of a Float_24 step
+// (on families 1 and 2 the converter's zero and 20 mV), while the points between them lie on
+// steps of another size. The tables were written elsewhere: already the first of four saves
+// must write what it read.
 Row exactlyCalibrated(Row r, const images::CustomTables &tables, void (*written)(sim::Memory &, const Row &))
 {
-    r.calibratedHigh = 20000;
-    r.calibratedLow = 4000;
+    r.calibrated = images::CalibratedOutputs{20000, 4000};
     Row row = customRow(r, tables, written);
     row.cycles = 4;
     return row;
 }
+
+// Type K with a point at 45 % of the range, where families 3 and 4 have finer steps than at
+// their upper end.
+const images::CustomTables typeKPointAt45Percent{
+    {0, 450, 1000}, {0, 18.516, 41.276}, {-20, 30, 70}, {-0.778, 1.203, 3.267}};
 
 // A resistance of 0..500 Ohm over 0..100, through the 1000 Ohm excitation current (0.1 mA).
 const images::CustomTables resistance0to500{
@@ -1305,8 +1310,8 @@ const Row rows[] = {
     customTypeRow("CustomTcT_family1_class10", 1, 10, 7, 0x23),
     customTypeRow("CustomTcN_external_family3_class9", 3, 9, 8, 0x22),
     customTypeRow("CustomTcJ_external_reverse_family2_class10", 2, 10, 2, 0x62),
-    // Families 1 and 2, custom tables on a calibration at exactly 4 and 20 mA: no save may move
-    // a point by a step.
+    // Custom tables on a calibration at exactly 4 and 20 mA, on families 1 and 2 and beside them
+    // on 3 and 4: no save may move a point by a step.
     exactlyCalibrated({.name = "CustomResistance_2w_family1_class9",
                        .family = 1,
                        .klass = 9,
@@ -1430,6 +1435,30 @@ const Row rows[] = {
                        .outHigh = 20,
                        .edit = Edit::PointCells},
                       typeKBetweenTexts, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_point_at_45_percent_family4_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKPointAt45Percent, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_point_at_45_percent_family3_class10",
+                       .family = 3,
+                       .klass = 10,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 1,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKPointAt45Percent, customTablesElsewhere),
     exactlyCalibrated({.name = "CustomPotentiometer_family2_class9",
                        .family = 2,
                        .klass = 9,
