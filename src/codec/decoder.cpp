@@ -8,6 +8,7 @@
 #include "codec/input_config.h"
 #include "codec/number_text.h"
 #include "codec/output_calibration.h"
+#include "codec/tables.h"
 #include "codec/temperature_units.h"
 
 namespace codec {
@@ -158,6 +159,14 @@ struct PointConversion {
     double countAtMin = 0, countAtMax = 0; // output converter counts at rmin and rmax
     double rmin = 0, rmax = 0;
     PointScale scale;
+    // The output counts the next run lays the table's first point and its last point on the
+    // range on, when they are the counts the memory holds there (`endsHeld`). The run lays
+    // every point between those two by its place between them; placed between the ends as
+    // read instead, a point off by part of a step at either end would land a step away where
+    // the steps are finer.
+    bool endsHeld = false;
+    double runCountAtFirst = 0, runCountAtLast = 0;
+    int lastOnRange = 0; // the point number of the table's last point on the range
 
     // The physical values need two distinct output counts, the electrical ones two distinct
     // references.
@@ -262,6 +271,7 @@ private:
     void storedBreakDirection();
     PointConversion pointConversion() const;
     OutputCalPoints outputCalPoints(int family, const PointConversion &pc) const;
+    void runEnds(const CustomTableValues &stored, PointConversion &pc) const;
     bool convertPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out);
     bool voltagePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
     bool thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
@@ -352,13 +362,14 @@ void Decoder::inputSection()
 
     switch (kind) {
     case InputKind::Thermocouple:
-        if (!custom_) {
-            cfg.Tipo = static_cast<std::int16_t>(c - 1);
-            r_.setTipo = true;
+        // A custom table keeps the type too: the window shows it, and the run writes the input
+        // code from it.
+        cfg.Tipo = static_cast<std::int16_t>(c - 1);
+        r_.setTipo = true;
+        if (!custom_)
             line(kindText + " " + Entry(in_.lists.Tipo, c - 1));
-        } else {
+        else
             line(kindText + customMark);
-        }
         cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
         cfg.Linear = (flags_ & kFlagLinearTc) != 0;
         line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));
@@ -752,7 +763,8 @@ void Decoder::customTables()
     // texts come from the middles of the entries: the run's encoding truncates, and the stored
     // value itself, converted there and back with a little rounding below it, would lose a
     // step at every unchanged save.
-    const PointConversion conversion = pointConversion();
+    PointConversion conversion = pointConversion();
+    runEnds(tables, conversion);
     ConvertedPoints converted{cfg.points, cfg.points}, fromMiddles = converted;
     if (convertPoints(tables, conversion, converted)
         && convertPoints(readCustomTables(spans, EntryValue::Middle), conversion, fromMiddles)) {
@@ -860,6 +872,41 @@ PointConversion Decoder::pointConversion() const
     return pc;
 }
 
+// The output counts the next run lays the table's ends on: from the output ends and the
+// regulators the window is handed, through the calibration as the run reads it (singles). They
+// count only where the memory holds them at the table's ends; otherwise that run moves the ends
+// anyway, and the points stay where they lie between the ends as read.
+void Decoder::runEnds(const CustomTableValues &stored, PointConversion &pc) const
+{
+    const Configuration &cfg = r_.config;
+    const int points = stored.sensorPoints;
+    pc.lastOnRange = (flags_ & kFlagPuntoAggiunto) != 0 && points > 2 ? points - 1 : points;
+    if (pc.lastOnRange < 2 || !Has_Factory_Calibration(in_.id.Famiglia_Disp))
+        return;
+    const OutputCalPoints cal = outputCalPoints(in_.id.Famiglia_Disp, pc);
+    if (cal.C2 == cal.C3)
+        return;
+    ConverterModel model;
+    model.C0 = To_Single(cal.C0);
+    model.C1 = To_Single(cal.C1);
+    model.C2 = To_Single(cal.C2);
+    model.C3 = To_Single(cal.C3);
+    const double upper = r_.exactOutMax.value_or(To_Single(cfg.outMax));
+    const double lower = r_.exactOutMin.value_or(To_Single(cfg.outMin));
+    const OutputEnds ends = Output_Ends(model, upper, lower, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin));
+    const bool reverse = (flags_ & kFlagReverse) != 0;
+    const double atFirst = reverse ? ends.Dhi : ends.Dlo, atLast = reverse ? ends.Dlo : ends.Dhi;
+    auto holds = [](double stored, double count) {
+        const std::optional<Float24> f = Codifica_Float(count);
+        return f && Decodifica_Float(f->high(), f->low(), f->exponent) == stored;
+    };
+    if (atFirst != atLast && holds(At(stored.output, 1), atFirst) && holds(At(stored.output, pc.lastOnRange), atLast)) {
+        pc.endsHeld = true;
+        pc.runCountAtFirst = atFirst;
+        pc.runCountAtLast = atLast;
+    }
+}
+
 OutputCalPoints Decoder::outputCalPoints(int family, const PointConversion &pc) const
 {
     OutputCalPoints cal;
@@ -882,19 +929,35 @@ OutputCalPoints Decoder::outputCalPoints(int family, const PointConversion &pc) 
 }
 
 // The physical value of every sensor point, from its output count between the counts at the
-// range ends; each step is stored as a single.
+// range ends; each step is stored as a single. Where the next run lays the table's ends on the
+// counts the memory holds there, the points between them are placed as that run lays them:
+// by their counts between those two, from the first point to the last on the range.
 void Physical_Values(const CustomTableValues &t, const PointConversion &pc, const char *pattern, ConvertedPoints &out)
 {
     if (!pc.outputCountsApart())
         return;
+    std::array<float, kMaxSensorPoints + 1> value{};
     for (int i = 1; i <= t.sensorPoints; ++i) {
-        float value = To_Single(At(t.output, i));
-        value = To_Single(value - pc.countAtMin);
-        value = To_Single(value * (pc.rmax - pc.rmin));
-        value = To_Single(value / (pc.countAtMax - pc.countAtMin));
-        value = To_Single(value + pc.rmin);
-        out.put(&PointTables::fisico, i - 1, value, pattern);
+        float x = To_Single(At(t.output, i));
+        x = To_Single(x - pc.countAtMin);
+        x = To_Single(x * (pc.rmax - pc.rmin));
+        x = To_Single(x / (pc.countAtMax - pc.countAtMin));
+        At(value, i) = To_Single(x + pc.rmin);
     }
+    if (pc.endsHeld) {
+        const float first = At(value, 1), last = At(value, pc.lastOnRange);
+        for (int i = 2; i <= t.sensorPoints; ++i) {
+            if (i == pc.lastOnRange)
+                continue;
+            float x = To_Single(At(t.output, i));
+            x = To_Single(x - pc.runCountAtFirst);
+            x = To_Single(x * (last - first));
+            x = To_Single(x / (pc.runCountAtLast - pc.runCountAtFirst));
+            At(value, i) = To_Single(x + first);
+        }
+    }
+    for (int i = 1; i <= t.sensorPoints; ++i)
+        out.put(&PointTables::fisico, i - 1, At(value, i), pattern);
 }
 
 // Converts the points by the input code into `out`; false when the code has no conversion or a

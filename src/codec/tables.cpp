@@ -364,6 +364,12 @@ void Converter_And_Output_Tables(const TableInput &in, const ConverterModel &mod
     const bool attenuated = model13 ? kind == 10 : (kind == 8 || kind == 9);
     const double dv = model.V20 - model.V0;
     const double dOut = in.ends.Dhi - in.ends.Dlo;
+    // A custom table is laid over its own first and last points. Measured between them in
+    // double, as the points' offsets are, the span is the end point's offset itself, which then
+    // lands on its end count; the span as a single may fall short of it by a hair, and an end
+    // count at the very start of a step (a transmitter calibrated at exactly 4 and 20 mA) would
+    // be written a step low.
+    const double span = in.custom ? static_cast<double>(t.upper) - t.lower : t.span;
     for (int i = 1; i <= t.U + 1; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const double e = te[at];
@@ -381,7 +387,7 @@ void Converter_And_Output_Tables(const TableInput &in, const ConverterModel &mod
             t.Tab_Convertitore[at] = model.V0 + e * dv / model.Ref;
 
         const double offset = in.mA4_20 ? static_cast<double>(tf[at]) - t.lower : static_cast<double>(t.upper) - tf[at];
-        t.Tab_Uscita[at] = in.ends.Dlo + offset * dOut / t.span;
+        t.Tab_Uscita[at] = in.ends.Dlo + offset * dOut / span;
     }
 }
 

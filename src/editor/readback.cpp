@@ -517,6 +517,8 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
 
     try {
         applyDecoded(result);
+        if (result.tripsSet)
+            ed.tripPointsRead = result.config.trips.points;
     } catch (const platform::RunTimeError &) {
         return notDecodable();
     }

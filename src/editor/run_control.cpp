@@ -292,8 +292,11 @@ void Program::registerJobHost()
         in.exactMin = CtlRangeIn->exactMin();
         in.exactOutMax = CtlRangeOut->exactMax();
         in.exactOutMin = CtlRangeOut->exactMin();
-        // The junction rows as the points window's OK stored them.
         const auto &ed = state::editor();
+        // Without the trips button (families 1 to 3) the trips are the read ones unless a
+        // document brought others.
+        in.userTrips = !Soglie->isHidden() || ed.tripPoints != ed.tripPointsRead;
+        // The junction rows as the points window's OK stored them.
         for (size_t i = 0; i < 6; ++i) {
             in.In_fisicoG[i] = state::pointForRun(ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
             in.In_VoltG[i] = state::pointForRun(ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);

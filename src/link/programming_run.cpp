@@ -393,11 +393,12 @@ void keepSent(const codec::ProgrammingPlan &plan)
 }
 
 // The boxes about what the run writes otherwise than the window holds it.
-void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceIdentity &id)
+void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceIdentity &id, bool userTrips)
 {
     // Trips outside the range do not stop the run: a transmitter whose trip the damping
-    // moved could never be programmed again. The run leaves them as the device holds them.
-    if (codec::Has_Trips(id.Classe_Disp) && plan.tripsLeft())
+    // moved could never be programmed again. The run leaves them as the device holds them;
+    // where the user had none to set, nothing changed that a box would need to tell.
+    if (codec::Has_Trips(id.Classe_Disp) && plan.tripsLeft() && userTrips)
         platform::MsgBox(tripsLeftText(plan, id.Modello_Disp), platform::IconExclamation | platform::ButtonsOk);
     // The damping is written over the high byte of trip 1's lower point: that point reads back
     // as the damping leaves it, not as the window holds it.
@@ -436,7 +437,7 @@ ProgrammingRunResult Programma_Dispositivo(const ProgrammingArguments &args, con
         return run;
     }
     keepSent(plan);
-    warnOfLeftSettings(plan, rq.id);
+    warnOfLeftSettings(plan, rq.id, window.userTrips);
 
     try {
         sendWrites(plan.writes, plan.dampingFrame);

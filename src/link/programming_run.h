@@ -34,6 +34,10 @@ struct ProgrammingWindowInputs {
     std::optional<double> exactMax, exactMin;
     // The same for the output range's ends.
     std::optional<double> exactOutMax, exactOutMin;
+    // The user has trips to set: the window offers its trips dialog, or holds trips other than
+    // the ones read (a document's). Trips the run leaves as the transmitter holds them are named
+    // only then.
+    bool userTrips = true;
 };
 
 // The identity check: reads the identification until family and class match the ones the

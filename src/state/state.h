@@ -126,6 +126,8 @@ struct EditorState {
     QString Unita_Ingr;
 
     codec::TripPoints tripPoints;
+    // The trips as the last decode of the transmitter's memory showed them.
+    std::optional<codec::TripPoints> tripPointsRead;
     float Ritardo_Soglie = 0; // count of 0.05 s steps
     uint8_t Modo_Soglie = 0;
 

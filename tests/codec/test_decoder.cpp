@@ -314,7 +314,9 @@ TEST(DecoderInput, ThermocoupleJWithJunctionAndLinearisation)
     EXPECT_FALSE(r.umisClick);
 }
 
-TEST(DecoderInput, CustomThermocoupleKeepsItsTypeEntry)
+// A custom table does not hide the type: the window shows the one read (the window held
+// another), so that the run writes it back.
+TEST(DecoderInput, CustomThermocoupleShowsTheTypeRead)
 {
     DecoderInput in = Input(1);
     in.Cod_Ingr_Letto = input_code::TcS;
@@ -325,8 +327,8 @@ TEST(DecoderInput, CustomThermocoupleKeepsItsTypeEntry)
         in.memory.put(a, 0);
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_FALSE(r.setTipo);
-    EXPECT_EQ(r.config.Tipo, 6);
+    EXPECT_TRUE(r.setTipo);
+    EXPECT_EQ(r.config.Tipo, input_code::TcS - 1);
     EXPECT_EQ(r.lines[0], "Thermocouple (Custom) ");
     EXPECT_EQ(r.lines[1], "CJC : External");
     EXPECT_EQ(r.lines[2], "Linearization OFF");

@@ -477,6 +477,23 @@ std::vector<RoundTripCase> Cases()
     ci.points.fisico = {4, 12, 20};
     ci.points.ingresso = {4, 12, 20};
     v.push_back({"Custom_current_family3", f3, ci});
+    // Families 1 and 2, calibrated at exactly 4 and 20 mA: the output ends lie at the start of
+    // their steps, the points between them on finer ones. A resistance of 0..500 Ohm over
+    // 0..100, with points off the quarters; a thermocouple of four points and the appended one.
+    Configuration cr = Base(InputKind::Resistance, 0, 100);
+    cr.fili = 0;
+    cr.Custom = true;
+    cr.points.count = 5;
+    cr.points.fisico = {0, 21, 48, 77, 100};
+    cr.points.ingresso = {0, 105, 240, 385, 500};
+    v.push_back({"Custom_resistance_family1", f1, cr});
+    Configuration crTrips = cr;
+    crTrips.trips = TripSettings{{70, 60, 30, 20}, 20, 0};
+    v.push_back({"Custom_resistance_family2_class10", DeviceIdentity{2, 10, 4, 0}, crTrips});
+    Configuration ck4f1 = ck4;
+    ck4f1.points.fisico = {0, 230, 470, 750, 768.75f};
+    ck4f1.trips = TripSettings{{600, 500, 200, 100}, 20, 0};
+    v.push_back({"Custom_K_four_points_appended_family1_class10", DeviceIdentity{1, 10, 2, 0}, ck4f1});
     return v;
 }
 

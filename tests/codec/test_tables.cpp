@@ -427,6 +427,37 @@ TEST_F(TableFixture, CustomTablesReplaceTheRange)
     EXPECT_EQ(Build_Tables(in, model).G, 5);
 }
 
+// A custom table's first and last points land on the output ends' counts themselves, also
+// where its ends are no round numbers (degrees F read back) and the counts lie at the very
+// start of a Float_24 step (a calibration at exactly 4 and 20 mA): a hair below, the end would
+// be stored a step low.
+TEST_F(TableFixture, CustomTableEndsLandOnTheEndCounts)
+{
+    ConverterModel exact = model;
+    exact.C0 = 372;
+    exact.C1 = 1516.3125;
+    exact.C2 = 20;
+    exact.C3 = 4;
+    in.custom = true;
+    in.Ultimo_Punto = 4;
+    in.Ultimo_Punto_Giunto = 1;
+    in.ends = Output_Ends(exact, 20, 4, 0, 0);
+    ASSERT_EQ(in.ends.Dlo, 372);
+    ASSERT_EQ(in.ends.Dhi, 1516.3125);
+    const float fis[] = {32.0000305f, 482.00003f, 932.00006f, 1382.0001f, 1831.9999f};
+    for (int i = 0; i < 5; ++i) {
+        in.Punti_Fisico[static_cast<std::size_t>(i)] = fis[i];
+        in.Punti_Ingresso[static_cast<std::size_t>(i)] = 10.0f * i;
+    }
+    for (const bool direct : {true, false}) {
+        in.mA4_20 = direct;
+        const Tables t = Build_Tables(in, exact);
+        ASSERT_EQ(t.U, 4);
+        EXPECT_EQ(t.Tab_Uscita[1], direct ? in.ends.Dlo : in.ends.Dhi) << direct;
+        EXPECT_EQ(t.Tab_Uscita[5], direct ? in.ends.Dhi : in.ends.Dlo) << direct;
+    }
+}
+
 // ---- Curves past their bands ---------------------------------------------------------
 
 TEST(ExtendedCurve, EvaluatesTheOutermostBand)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace images {
@@ -23,14 +24,23 @@ struct OutputCal {
     double C0, C1, C2, C3;
 };
 
-inline OutputCal putOutputCalibration(sim::Memory &m, int family, int outputCode)
+// The outputs at the two calibration points, the upper one first, in thousandths.
+struct CalibratedOutputs {
+    int upper, lower;
+};
+
+// The calibration of a given transmitter may be passed: the outputs it holds at its two points.
+inline OutputCal putOutputCalibration(sim::Memory &m, int family, int outputCode,
+                                      std::optional<CalibratedOutputs> outputs = std::nullopt)
 {
     if (family == 1 || family == 2) {
-        // C0 and C1 are the converter's own zero and 20 mV counts.
+        // C0 and C1 are the converter's own zero and 20 mV counts; two words of thousandths
+        // hold the outputs there.
         const double n0 = m[254] / 16.0 + m[255] * 16.0, n20 = m[250] / 16.0 + m[251] * 16.0;
-        putWord(m, 248, 20010);
-        putWord(m, 252, 3995);
-        return {n0, n20, 20.010, 3.995};
+        const CalibratedOutputs at = outputs.value_or(CalibratedOutputs{20010, 3995});
+        putWord(m, 248, at.upper);
+        putWord(m, 252, at.lower);
+        return {n0, n20, at.upper / 1000.0, at.lower / 1000.0};
     }
     struct Set {
         int H, G, B, offC3, offC2;
@@ -49,6 +59,10 @@ inline OutputCal putOutputCalibration(sim::Memory &m, int family, int outputCode
         s = {230, 229, 228, 0, 6000, 3148, 944, 0.012, 9.991};
     else
         return {0, 0, 0, 0};
+    if (outputs) {
+        s.C2 = outputs->upper / 1000.0;
+        s.C3 = outputs->lower / 1000.0;
+    }
     const int first = int(std::lround(s.C3 * 1000)) - s.offC3;
     const int second = int(std::lround(s.C2 * 1000)) - s.offC2;
     m[size_t(s.H)] = uint8_t(first & 0xFF);

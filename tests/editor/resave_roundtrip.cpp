@@ -67,6 +67,8 @@ struct Row {
     bool savesNothing = false;
     // The custom tables of a custom row; the sample tables when none.
     const images::CustomTables *tables = nullptr;
+    // The transmitter's output calibration, where it is not the test images' own.
+    std::optional<images::CalibratedOutputs> calibrated{};
     // The one box the edited save shows, answered OK; none when empty.
     const char *editNotice = nullptr;
     // A second box the edited save shows after it, answered OK.
@@ -74,6 +76,12 @@ struct Row {
 };
 
 constexpr int kReverse = 0x40;
+
+// The row's transmitter's output calibration, put into `m`.
+images::OutputCal rowCalibration(sim::Memory &m, const Row &r)
+{
+    return images::putOutputCalibration(m, r.family, r.outputCode, r.calibrated);
+}
 constexpr const char *kUnlistedInputNotice =
     "The device holds an input that no list of this window offers: nothing was programmed. Choose an input to "
     "program the device";
@@ -82,7 +90,7 @@ constexpr const char *kUnlistedInputNotice =
 std::pair<double, double> endCounts(const Row &r)
 {
     sim::Memory scratch = sim::defaultMemory();
-    const images::OutputCal cal = images::putOutputCalibration(scratch, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(scratch, r);
     const double nominal = r.outHigh - r.outLow;
     const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
     const bool reverse = r.flags & kReverse;
@@ -115,7 +123,7 @@ sim::Memory buildImage(const Row &r)
     m[11] = uint8_t(r.flags);
     m[12] = 0;
     images::putRange(m, r.inMax, r.inMin);
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     // The regulators move the ends by their percentage of the nominal span: the zero the lower
     // output end, the span the upper one, whichever input end they sit at.
     const double nominal = r.outHigh - r.outLow;
@@ -150,7 +158,7 @@ sim::Memory buildImage(const Row &r)
 // (the reverse 3.95 mA end among them) with its own arithmetic.
 void endsElsewhere(sim::Memory &m, const Row &r)
 {
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     const bool reverse = r.flags & kReverse;
     const double countP = images::outputCount(cal, reverse ? r.outHigh : r.outLow);
     const double countQ = images::outputCount(cal, reverse ? r.outLow : r.outHigh);
@@ -219,7 +227,7 @@ void longDampingOverTrips(sim::Memory &m, const Row &r)
 // window's rounding.
 void customTablesElsewhere(sim::Memory &m, const Row &r)
 {
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     const bool reverse = r.flags & kReverse;
     images::putCustomTables(m, cal, r.inMin, r.inMax, reverse ? r.outHigh : r.outLow, reverse ? r.outLow : r.outHigh,
                             *r.tables);
@@ -326,11 +334,125 @@ Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Me
     r.custom = true;
     r.tables = &tables;
     if (ownFirstSave) {
-        r.cycles = 2;
+        r.cycles = std::max(r.cycles, 2);
         r.adjust = written;
         return r;
     }
     return elsewhere(r, 2, written);
+}
+
+// ---- Custom tables on a calibration at exactly 4 and 20 mA ----
+
+// There the output ends lie on the calibration's counts, each at the start of a Float_24 step
+// (on families 1 and 2 the converter's zero and 20 mV), while the points between them lie on
+// steps of another size. The tables were written elsewhere: already the first of four saves
+// must write what it read.
+Row exactlyCalibrated(Row r, const images::CustomTables &tables, void (*written)(sim::Memory &, const Row &))
+{
+    r.calibrated = images::CalibratedOutputs{20000, 4000};
+    Row row = customRow(r, tables, written);
+    row.cycles = 4;
+    return row;
+}
+
+// Type K with a point at 45 % of the range, where families 3 and 4 have finer steps than at
+// their upper end.
+const images::CustomTables typeKPointAt45Percent{
+    {0, 450, 1000}, {0, 18.516, 41.276}, {-20, 30, 70}, {-0.778, 1.203, 3.267}};
+
+// A resistance of 0..500 Ohm over 0..100, through the 1000 Ohm excitation current (0.1 mA).
+const images::CustomTables resistance0to500{
+    {0, 25, 50, 75, 100}, {0, 12.5, 25, 37.5, 50}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+// A Pt100 at about 0.317 mA, four user points 0..150 degrees C and the run's fifth.
+const images::CustomTables pt100FourPointsAppended{{0, 50, 100, 150, 153.75},
+                                                   {31.7, 37.85, 43.9, 49.87, 49.87 + (49.87 - 31.7) / 40},
+                                                   {-40, -10, 20, 50, 80, 110},
+                                                   {0, 0, 0, 0, 0, 0}};
+// A potentiometer's percentages: the converter table holds them as fractions.
+const images::CustomTables potentiometer10to90{
+    {0, 25, 50, 75, 100}, {10, 33, 52, 71, 90}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+
+// A custom resistance of up to 550 Ohm: its input configuration byte is the wires' code on
+// the middle range class.
+void customResistanceTables(sim::Memory &m, const Row &r)
+{
+    customTablesElsewhere(m, r);
+    const int wireCode[] = {3, 2, 4}; // 2, 3, 4 wires
+    m[5] = uint8_t(64 + wireCode[r.flags & 0x03]);
+}
+
+void customPotentiometerTables(sim::Memory &m, const Row &r)
+{
+    customTablesElsewhere(m, r);
+    const int O = m[2];
+    const std::vector<double> &percent = r.tables->millivolts;
+    for (int i = 1; i <= int(percent.size()); ++i) {
+        const int at = (i % 2 == 0) ? 16 + 3 * (i / 2 - 1) : O + 3 * ((i - 1) / 2);
+        images::putFloat24(m, at, percent[size_t(i - 1)] / 100);
+    }
+}
+
+// ---- Trips never set ----
+
+// The trip words of a transmitter whose trips were never set: erased memory, which reads as
+// points below the range.
+void tripsNeverSet(sim::Memory &m, const Row &)
+{
+    for (int a = 219; a <= 226; ++a)
+        m[size_t(a)] = 0xFF;
+}
+
+// A Pt100 of 0..100 degrees C on class 10 with those words, programmed elsewhere; the box the
+// saves show, where the window offers the trips to set.
+Row tripsNeverSetRow(const char *name, int family, int code, const char *notice)
+{
+    Row r = elsewhere({.name = name,
+                       .family = family,
+                       .klass = 10,
+                       .code = code,
+                       .flags = code == 1 ? 0x03 : 0x05,
+                       .confAdc = 32,
+                       .outputCode = family == 3 ? 1 : 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      2, tripsNeverSet);
+    r.saveNotice = notice;
+    return r;
+}
+
+constexpr const char *kBothTripsLeft =
+    "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1, Trip 2";
+
+// ---- Custom thermocouples of every type ----
+
+// A custom thermocouple of type `code` programmed elsewhere over 0..1000 degrees C: with an
+// internal junction the tables between the points window's texts, with an external one five
+// points and the junction tables never written.
+// The tables, and the input code of the type, as the transmitter holds them.
+template <void (*tables)(sim::Memory &, const Row &)> void tablesOfTheType(sim::Memory &m, const Row &r)
+{
+    tables(m, r);
+    m[10] = uint8_t(r.code);
+}
+
+Row customTypeRow(const char *name, int family, int klass, int code, int flags)
+{
+    const bool internal = flags & 0x01;
+    return customRow({.name = name,
+                      .family = family,
+                      .klass = klass,
+                      .code = code,
+                      .flags = flags,
+                      .confAdc = 32,
+                      .outputCode = family == 3 ? 1 : 2,
+                      .inMin = 0,
+                      .inMax = 1000,
+                      .outLow = 4,
+                      .outHigh = 20},
+                     internal ? typeKBetweenTexts : typeKFivePoints,
+                     internal ? tablesOfTheType<customTablesElsewhere> : tablesOfTheType<externalJunctionTables>);
 }
 
 // ---- Output ends beyond 4096 output counts ----
@@ -339,7 +461,7 @@ Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Me
 // output end, the span the upper one, by their percentage of the nominal span.
 void customTablesOverRegulators(sim::Memory &m, const Row &r)
 {
-    const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
+    const images::OutputCal cal = rowCalibration(m, r);
     const double nominal = r.outHigh - r.outLow;
     const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
     const bool reverse = r.flags & kReverse;
@@ -573,6 +695,8 @@ const Row rows[] = {
      .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
                    "same address). Outside the input range: Trip 1 low (Damping)",
      .firstSaveKeepsTrips = true},
+    // Family 3 offers no trips to set: the save leaves them as the transmitter holds them and
+    // says nothing.
     {.name = "Model13_damping_and_break_level_over_trips",
      .family = 3,
      .klass = 10,
@@ -580,6 +704,25 @@ const Row rows[] = {
      .flags = 0x05,
      .confAdc = 32,
      .outputCode = 1,
+     .inMin = 0,
+     .inMax = 100,
+     .outLow = 4,
+     .outHigh = 20,
+     .model = 13,
+     .cycles = 2,
+     .adjust =
+         [](sim::Memory &m, const Row &) {
+             m[226] = 25;  // 2.5 s in steps of 0.1 s
+             m[12] = 0x6E; // break level with a current output
+         },
+     .firstSaveKeepsTrips = true},
+    {.name = "Model13_damping_and_break_level_over_trips_family4",
+     .family = 4,
+     .klass = 10,
+     .code = 21,
+     .flags = 0x05,
+     .confAdc = 32,
+     .outputCode = 2,
      .inMin = 0,
      .inMax = 100,
      .outLow = 4,
@@ -607,7 +750,8 @@ const Row rows[] = {
     unlistedInput("TempDifference_class9", 9),
     unlistedInput("TempDifference_class10", 10),
     // The damping reaches into trip 1's lower word so far that it is no output count: trip 2
-    // and the delay are still the transmitter's, and only that word is named.
+    // and the delay are still the transmitter's. Family 4 names only that word; family 3, which
+    // offers no trips to set, says nothing.
     elsewhere({.name = "Model13_damping_beyond_12_8s_over_trip1_lower",
                .family = 3,
                .klass = 10,
@@ -615,6 +759,19 @@ const Row rows[] = {
                .flags = 0x05,
                .confAdc = 32,
                .outputCode = 1,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .model = 13},
+              2, longDampingOverTrips),
+    elsewhere({.name = "Model13_damping_beyond_12_8s_over_trip1_lower_family4",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x05,
+               .confAdc = 32,
+               .outputCode = 2,
                .inMin = 0,
                .inMax = 200,
                .outLow = 4,
@@ -1141,6 +1298,194 @@ const Row rows[] = {
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model12", 4, 12, 2),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13", 3, 13, 1),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13_family4", 4, 13, 2),
+    // Trips never set, on the families whose window has no trips to set: a save says nothing
+    // of them and leaves them; family 4 offers them, and its box stays.
+    tripsNeverSetRow("Pt100_trips_never_set_family1_class10", 1, 21, nullptr),
+    tripsNeverSetRow("Pt100_trips_never_set_family2_class10", 2, 21, nullptr),
+    tripsNeverSetRow("TcK_trips_never_set_family3_class10", 3, 1, nullptr),
+    tripsNeverSetRow("Pt100_trips_never_set_family4_class10", 4, 21, kBothTripsLeft),
+    // A custom thermocouple keeps its type through every save, on every family.
+    customTypeRow("CustomTcJ_family4_class9", 4, 9, 2, 0x23),
+    customTypeRow("CustomTcS_family3_class10", 3, 10, 3, 0x23),
+    customTypeRow("CustomTcR_family1_class9", 1, 9, 4, 0x23),
+    customTypeRow("CustomTcB_external_family4_class10", 4, 10, 5, 0x22),
+    customTypeRow("CustomTcE_fahrenheit_family2_class9", 2, 9, 6, 0x2B),
+    customTypeRow("CustomTcT_family1_class10", 1, 10, 7, 0x23),
+    customTypeRow("CustomTcN_external_family3_class9", 3, 9, 8, 0x22),
+    customTypeRow("CustomTcJ_external_reverse_family2_class10", 2, 10, 2, 0x62),
+    // Custom tables on a calibration at exactly 4 and 20 mA, on families 1 and 2 and beside them
+    // on 3 and 4: no save may move a point by a step.
+    exactlyCalibrated({.name = "CustomResistance_2w_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 51,
+                       .flags = 0x20,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      resistance0to500, customResistanceTables),
+    exactlyCalibrated({.name = "CustomResistance_3w_family2_class10",
+                       .family = 2,
+                       .klass = 10,
+                       .code = 51,
+                       .flags = 0x21,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      resistance0to500, customResistanceTables),
+    exactlyCalibrated({.name = "CustomPt100_four_points_appended_family1_class10",
+                       .family = 1,
+                       .klass = 10,
+                       .code = 21,
+                       .flags = 0x34,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 150,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      pt100FourPointsAppended, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomPt100_four_points_appended_reverse_family2_class9",
+                       .family = 2,
+                       .klass = 9,
+                       .code = 21,
+                       .flags = 0x74,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 150,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      pt100FourPointsAppended, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKBetweenTexts, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_fahrenheit_family2_class10",
+                       .family = 2,
+                       .klass = 10,
+                       .code = 1,
+                       .flags = 0x2B,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKForFahrenheit, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_four_points_appended_family2_class9",
+                       .family = 2,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x33,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 750,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKFourPointsAppended, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomCurrent_family1_class10",
+                       .family = 1,
+                       .klass = 10,
+                       .code = 46,
+                       .flags = 0x20,
+                       .confAdc = 34,
+                       .outputCode = 2,
+                       .inMin = 4,
+                       .inMax = 20,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      current4to20, customCurrentTables),
+    exactlyCalibrated({.name = "CustomTcK_regulators_family1_class10",
+                       .family = 1,
+                       .klass = 10,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20,
+                       .zero = 5,
+                       .span = -8},
+                      typeKBetweenTexts, customTablesOverRegulators),
+    exactlyCalibrated({.name = "Edit_custom_point_cells_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20,
+                       .edit = Edit::PointCells},
+                      typeKBetweenTexts, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_point_at_45_percent_family4_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKPointAt45Percent, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomTcK_point_at_45_percent_family3_class10",
+                       .family = 3,
+                       .klass = 10,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 1,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      typeKPointAt45Percent, customTablesElsewhere),
+    exactlyCalibrated({.name = "CustomPotentiometer_family2_class9",
+                       .family = 2,
+                       .klass = 9,
+                       .code = 31,
+                       .flags = 0x20,
+                       .confAdc = 34,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      potentiometer10to90, customPotentiometerTables),
+    exactlyCalibrated({.name = "CustomVoltage_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 36,
+                       .flags = 0x20,
+                       .confAdc = 36,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20},
+                      resistance0to500, customTablesElsewhere),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -1284,6 +1629,9 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(span / 10.0).toStdString());
         }
         EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
+        if (r.code >= 1 && r.code <= 8) {
+            EXPECT_EQ(p->Tipo->ListIndex(), r.code - 1) << "thermocouple type";
+        }
         expectTripsShown(r);
 
         std::set<int> allowed;
@@ -1372,7 +1720,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             const double stored =
                 codec::Decodifica_Float(now[size_t(last + 1)], now[size_t(last)], now[size_t(last + 2)]);
             sim::Memory scratch = sim::defaultMemory();
-            const double typed = images::outputCount(images::putOutputCalibration(scratch, r.family, r.outputCode), 26);
+            const double typed = images::outputCount(rowCalibration(scratch, r), 26);
             EXPECT_LE(stored, typed + 0.01);
             EXPECT_GT(stored, typed - 0.125 - 0.01); // one step of a value beyond 4096
             expectShownEnd(r, p->CtlRangeOut->TextMaxP(), 26);

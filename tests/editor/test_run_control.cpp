@@ -1,6 +1,7 @@
 // Run control of the programming window: the programming parameters, the mode buttons, Stop,
 // and Start in both modes with its checks before a programming run.
 #include "program_fixture.h"
+#include "readback_images.h"
 
 #include "link/measurement.h"
 #include "link/programming_run.h"
@@ -529,6 +530,91 @@ INSTANTIATE_TEST_SUITE_P(
                   "Soglia 1 alta, Soglia 2",
                   true, 12}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A class-10 transmitter whose trips were never set (its trip words are erased memory, points
+// below the range), type K over 0..1200 degrees C. Only family 4's window offers the trips to
+// set: elsewhere an unchanged Start says nothing of the trips the run leaves, while trips the
+// window holds from elsewhere than the read (a document's) are named as on family 4.
+struct TripsNotSet {
+    const char *name;
+    int16_t family;
+    bool tripsFromADocument;
+    const char *text; // nullptr: no box
+};
+
+class ProgramTripsNotSet : public RunControl, public ::testing::WithParamInterface<TripsNotSet> {
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        sim::Memory m = sim::defaultMemory();
+        const images::OutputCal cal = images::putOutputCalibration(m, GetParam().family, 2);
+        // The output table over the family's own calibration: 27 points from 4 to 20 mA.
+        const double low = images::outputCount(cal, 4), high = images::outputCount(cal, 20);
+        for (int i = 0; i < 27; ++i)
+            images::putFloat24(m, m[3] + 3 * i, low + i * (high - low) / 26);
+        for (int a = 219; a <= 226; ++a)
+            m[size_t(a)] = 0xFF;
+        transmitter.setMemory(m);
+        plugTransmitter({uint8_t(GetParam().family), 10, 0, 0});
+        p = &load();
+        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+        window_registry::mainWindow().lingua = &lingua;
+        previousHook = platform::Form::onModalShown;
+        platform::Form::onModalShown = [this](platform::Form &form) {
+            if (qobject_cast<Video *>(&form))
+                ++videosShown;
+        };
+    }
+};
+
+TEST_P(ProgramTripsNotSet, NamesOnlyTripsTheUserHad)
+{
+    const TripsNotSet &c = GetParam();
+    ASSERT_EQ(platform::CDbl(p->CtlRangeIn->TextMaxP()), 1200);
+    EXPECT_EQ(p->Soglie->isHidden(), c.family != 4);
+    programMode();
+    auto &ed = state::editor();
+    if (c.tripsFromADocument)
+        ed.tripPoints = {1300, 1250, 100, 90};
+    std::array<uint8_t, 8> before{};
+    for (int a = 219; a <= 226; ++a)
+        before[size_t(a - 219)] = transmitter.byte(a);
+    if (c.text)
+        dialogs->answer(AnswerOk);
+
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 1);
+    if (c.text) {
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text, QString::fromUtf8(c.text));
+    } else {
+        EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    }
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(lastJobOutcome().readBack);
+    // Either way the transmitter keeps the trips it held.
+    for (int a = 219; a <= 226; ++a)
+        EXPECT_EQ(transmitter.byte(a), before[size_t(a - 219)]) << "address " << a;
+}
+
+constexpr const char *kBothLeft =
+    "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1, Trip 2";
+constexpr const char *kTrip1Left =
+    "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1";
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramTripsNotSet,
+                         ::testing::Values(TripsNotSet{"Family1_unchanged", 1, false, nullptr},
+                                           TripsNotSet{"Family2_unchanged", 2, false, nullptr},
+                                           TripsNotSet{"Family4_unchanged", 4, false, kBothLeft},
+                                           TripsNotSet{"Family1_trips_from_a_document", 1, true, kTrip1Left},
+                                           TripsNotSet{"Family4_trips_from_a_document", 4, true, kTrip1Left}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 
