@@ -560,6 +560,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, DroppedWrite,
                          ::testing::Values(DropCase{"Clean", -1, 0}, DropCase{"InputCode", 10, 88}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// On the line: the transmitter falls silent at the tables' first read. The read waits out its
+// time limit once, shows its one box, and after Cancel sends nothing more.
+TEST_F(RunFailures, TableReadSilentOnTheLineEndsAtItsTimeLimitWithOneBox)
+{
+    sim::Memory memory = sim::defaultMemory();
+    memory[size_t(codec::kAddrFlags)] |= uint8_t(codec::kFlagCustom);
+    // The replies before the tables' first read, counted on a clean load in virtual time.
+    transmitter.setMemory(memory);
+    plugTransmitter({4, 10, 0, 0});
+    p = &load();
+    ASSERT_EQ(p->Custom->Value(), 1);
+    size_t replies = 0;
+    bool found = false;
+    for (const sim::Frame &f : transmitter.commands()) {
+        if (f.bytes == frames::R(codec::kAddrTablesStart)) {
+            found = true;
+            break;
+        }
+        replies += f.bytes.startsWith("$R") || f.bytes.startsWith("$V");
+    }
+    ASSERT_TRUE(found);
+    ProgramForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MSComm1().setPortOpen(false);
+    state::resetAll();
+
+    transmitter.setMemory(memory);
+    transmitter.clearFrames();
+    ASSERT_NO_FATAL_FAILURE(plugTransmitter({4, 10, 0, 0}, Wire::Pty));
+    std::vector<sim::ReplyFault> faults(replies, sim::ReplyFault::none());
+    faults.resize(replies + 100, sim::ReplyFault::silence());
+    transmitter.queueReplyFaults(faults);
+    sim::Clock::time_point boxAt{};
+    dialogs->onBox = [&boxAt](const platform::ScriptedDialogs::Box &) { boxAt = sim::Clock::now(); };
+    dialogs->answer(platform::AnswerCancel);
+    p = &load();
+
+    expectCommunicationFailureBox();
+    expectNotConnected();
+    const auto log = transmitter.commands();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().bytes, frames::R(codec::kAddrTablesStart));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(boxAt - log.back().at).count();
+    EXPECT_GE(waited, 4000 - 50);
+    // Nothing went out after the box either.
+    EXPECT_TRUE(transmitter.waitUntilSent(100));
+    EXPECT_EQ(transmitter.commands().size(), log.size());
+}
+
 // ---- a run whose writes stop arriving ----
 
 // The transmitter takes the first hundred writes of a run and loses the rest (its line went
