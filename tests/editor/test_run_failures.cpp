@@ -604,8 +604,8 @@ TEST_F(RunFailures, TableReadSilentOnTheLineEndsAtItsTimeLimitWithOneBox)
     EXPECT_EQ(log.back().bytes, frames::R(codec::kAddrTablesStart));
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(boxAt - log.back().at).count();
     EXPECT_GE(waited, 4000 - 50);
-    // Nothing went out after the box either.
-    EXPECT_TRUE(transmitter.waitUntilSent(100));
+    // Nothing goes out after the box either.
+    EXPECT_FALSE(transmitter.waitForFrames(transmitter.frames().size() + 1, 300));
     EXPECT_EQ(transmitter.commands().size(), log.size());
 }
 
