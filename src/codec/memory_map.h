@@ -157,6 +157,11 @@ constexpr int Max_Custom_Points(const DeviceIdentity &id)
     return Max_Custom_Points(id.Classe_Disp);
 }
 
+// Tabella_Uscita holds the output converter's counts (but for the temperature difference), 16-bit
+// words (the trip words, compared with them, are words too): a value of greater magnitude is no
+// count a run writes, and a memory that holds one holds no output table.
+inline constexpr double kOutputCountLimit = 65535;
+
 // Address of the last real point of Tabella_Uscita, given J (address 4) and the
 // flags byte (address 11): an appended extrapolated point sits in between.
 constexpr int Last_Output_Point_Address(int J, int flags)

@@ -464,12 +464,19 @@ void Trip_Counts_And_Mode(PlanInProgress &s)
     if (plan.tripsLeft())
         return;
     const double dOut = plan.ends.Dhi - plan.ends.Dlo;
+    const auto isWord = [](double raw) { return raw >= 0 && raw <= 32767; };
     for (std::size_t i = 0; i < 4; ++i) {
         const double offsetIn =
             rq.mA4_20 ? static_cast<double>(points[i]) - s.lower : static_cast<double>(s.upper) - points[i];
         const double raw = Round_Even(plan.ends.Dlo + offsetIn * dOut / plan.tables.span);
-        if (!(raw >= 0 && raw <= 32767)) {
-            s.q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw, Builder::Trip_Name(static_cast<int>(i + 1)));
+        if (!isWord(raw)) {
+            // A trip inside the range lies between the output ends' counts: when one of those
+            // is no word either, the output range is what cannot be programmed, not the trip.
+            if (!isWord(Round_Even(plan.ends.Dlo)) || !isWord(Round_Even(plan.ends.Dhi)))
+                s.q.fail(PlanFault::TableValue, static_cast<int>(PlanTable::Uscita), raw, "Tabella_Uscita");
+            else
+                s.q.fail(PlanFault::TripPoint, static_cast<int>(i + 1), raw,
+                         Builder::Trip_Name(static_cast<int>(i + 1)));
             continue;
         }
         plan.Soglia_Raw[i] = static_cast<std::int16_t>(raw);
@@ -491,9 +498,16 @@ void Queue_Point_Tables(PlanInProgress &s)
     for (int i = 1; i <= t.U + 1; i += 2)
         s.q.queue_float(t.layout.O + 3 * ((i - 1) / 2), t.Tab_Convertitore[static_cast<std::size_t>(i)],
                         PlanTable::Convertitore, i, "Tabella_Ingresso");
-    for (int i = 1; i <= t.U + 1; ++i)
-        s.q.queue_float(t.layout.T + 3 * (i - 1), t.Tab_Uscita[static_cast<std::size_t>(i)], PlanTable::Uscita, i,
-                        "Tabella_Uscita");
+    for (int i = 1; i <= t.U + 1; ++i) {
+        const double count = t.Tab_Uscita[static_cast<std::size_t>(i)];
+        // A count the output converter cannot hold would be read back as no table at all. (The
+        // temperature difference keeps no counts there.)
+        if (!(s.code == ic::TempDifference && !s.custom) && !(std::fabs(count) <= kOutputCountLimit)) {
+            s.q.fail(PlanFault::TableValue, static_cast<int>(PlanTable::Uscita), count, "Tabella_Uscita", i);
+            return;
+        }
+        s.q.queue_float(t.layout.T + 3 * (i - 1), count, PlanTable::Uscita, i, "Tabella_Uscita");
+    }
 
     if (s.code == ic::TempDifference)
         s.q.queue_float(t.layout.D + 21, s.plan.ends.Dlo, PlanTable::Dlo, 0, "Dlo");

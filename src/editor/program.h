@@ -48,7 +48,8 @@ public:
     // Decodes the last read configuration (state::codec()) and applies it to the window, the
     // summary into RichTextBox1. Conf_Adc empty and the regulators from the sliders when the
     // language changes. False when it could not be decoded: a message said so and the summary
-    // box kept its text. Modo_Interattivo is true afterwards in every case.
+    // box kept its text, or a point-table read failed and the window went not connected.
+    // Modo_Interattivo is true afterwards in every case.
     bool Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero, std::optional<double> regSpan);
     // The window's choices as they stand.
     codec::Configuration windowConfiguration() const;
@@ -242,6 +243,11 @@ private:
     void readAtLoad();
     // The end of a read that failed (readback.cpp).
     void endFailedRead();
+    // How the decoding of the last read ended: applied, not decodable (a box said so), or
+    // ended by a point-table read that failed (the window is not connected).
+    enum class DecodeEnd { Applied, NotDecodable, ReadFailed };
+    DecodeEnd decodeLastRead(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
+                             std::optional<double> regSpan);
     ReadOccasion readOccasion_ = ReadOccasion::Load;
     void connectHandlers();
     void registerControls();

@@ -85,24 +85,31 @@ void putRun(codec::MemorySnapshot &memory, int start, const Risultato_Lettura &r
 }
 
 // The point tables fetched from the transmitter into the decoder's snapshot, in the order the
-// transmitter has always been asked for them: the table addresses, then what they name.
-void readCustomTables(codec::DecoderInput &in)
+// transmitter has always been asked for them: the table addresses, then what they name. False
+// at the first read that failed (cancelled in its Retry/Cancel box, or the port failed inside
+// the transaction): the reads end there, and no table is decoded from the bytes it left.
+bool readCustomTables(codec::MemorySnapshot &memory, const codec::DeviceIdentity &id, std::optional<uint8_t> confAdc)
 {
     const auto &cs = state::codec();
     state::DeviceJob busy;
-    in.memory.put(codec::kAddrConfAdc, in.Conf_Adc.value_or(0));
-    in.memory.put(codec::kAddrOutputByte, uint8_t(cs.Conf_Uscita));
+    memory.put(codec::kAddrConfAdc, confAdc.value_or(0));
+    memory.put(codec::kAddrOutputByte, uint8_t(cs.Conf_Uscita));
     const Risultato_Lettura addresses = Leggi_EERAM(codec::kAddrTabellaDiodo, 4);
-    putRun(in.memory, codec::kAddrTabellaDiodo, addresses, 4);
-    const codec::CustomTableReads plan = codec::Custom_Table_Reads(in.id, cs.Cod_Ingr_Letto, addresses[1], addresses[2],
+    if (addresses[0] != 0)
+        return false;
+    putRun(memory, codec::kAddrTabellaDiodo, addresses, 4);
+    const codec::CustomTableReads plan = codec::Custom_Table_Reads(id, cs.Cod_Ingr_Letto, addresses[1], addresses[2],
                                                                    addresses[3], addresses[4], uint8_t(cs.Conf_Uscita));
     for (size_t i = 0; i < plan.reads.size(); ++i) {
         const codec::ByteRun &run = plan.reads[i];
         if (i == 0 && run == codec::ByteRun{codec::kAddrTabellaDiodo, 4})
             continue; // read above
         const Risultato_Lettura r = Leggi_EERAM(run.start, run.count);
-        putRun(in.memory, run.start, r, run.count);
+        if (r[0] != 0)
+            return false;
+        putRun(memory, run.start, r, run.count);
     }
+    return true;
 }
 
 // The end of a read: the transmitter leaves its memory-access mode, the light turns red.
@@ -128,7 +135,10 @@ struct BeforeRead {
 
 // A transmitter that answers but whose memory holds no output table (never configured) stays
 // connected with the window's defaults, so that it can be programmed; one message says why.
-void showNotConfigured(Program &p, const BeforeRead &before)
+// After a programming run the window holds what was just written, and a memory that still
+// holds no table a run wrote (the run's writes did not all arrive) cannot be decoded: the
+// run's own comparison then names the settings the transmitter did not store.
+void showNotConfigured(Program &p, const BeforeRead &before, Program::ReadOccasion occasion)
 {
     auto &ed = state::editor();
     // Nothing read from such a memory may reach the next programming run.
@@ -141,7 +151,8 @@ void showNotConfigured(Program &p, const BeforeRead &before)
     p.valore_damp->setText(before.damping);
     p.RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
     releaseMemoryAccess(p);
-    platform::MsgBox(resText(textNotConfigured), platform::IconExclamation | platform::ButtonsOk);
+    platform::MsgBox(resText(occasion == Program::ReadOccasion::AfterRun ? textNotDecodable : textNotConfigured),
+                     platform::IconExclamation | platform::ButtonsOk);
 }
 
 // What the memory reads gather for the values formed after them.
@@ -226,6 +237,28 @@ bool readRegulators(Program &p, ReadBack &rb)
     p.Slider3->setValue(std::clamp(r[1] - codec::kRegulatorBias, p.Slider3->Min(), p.Slider3->Max()));
     p.Slider4->setValue(std::clamp(r[2] - codec::kRegulatorBias, p.Slider4->Min(), p.Slider4->Max()));
     return true;
+}
+
+// The output table's end points P and Q with Leggi_Campo. Points that are no output count (a
+// memory left half written by a run whose writes did not all arrive, or written by no run) are
+// no range the window could show: the memory counts as one that holds no table, as does one
+// whose point fits no single, which stops the read itself. The temperature difference (the
+// decoder's band of codes 56 to 60) keeps no counts there.
+RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
+{
+    RangeReadOutcome outcome = RangeReadOutcome::Failed;
+    try {
+        outcome = Leggi_Campo(rb.P, rb.Q);
+    } catch (const platform::RunTimeError &e) {
+        if (e.number() != platform::errOverflow)
+            throw;
+        return RangeReadOutcome::NotConfigured;
+    }
+    const bool temperatureDifference = inputCode >= codec::input_code::TempDifference && inputCode <= 60;
+    const auto isCount = [](float v) { return std::fabs(v) <= codec::kOutputCountLimit; };
+    if (outcome == RangeReadOutcome::Read && !temperatureDifference && !(isCount(rb.P) && isCount(rb.Q)))
+        return RangeReadOutcome::NotConfigured;
+    return outcome;
 }
 
 // The output's ends from the calibration and the end counts, and the ends without the
@@ -363,8 +396,8 @@ bool Program::Leggi_Pgm(ReadOccasion occasion)
             endFailedRead();
             return false;
         }
-        if (Leggi_Campo(rb.P, rb.Q) == RangeReadOutcome::NotConfigured) {
-            showNotConfigured(*this, before);
+        if (readRange(rb, cs.Cod_Ingr_Letto) == RangeReadOutcome::NotConfigured) {
+            showNotConfigured(*this, before, occasion);
             return false;
         }
         if (ln.Errore_Taratura) {
@@ -381,7 +414,9 @@ bool Program::Leggi_Pgm(ReadOccasion occasion)
     formOutputEnds(rb);
     if (hasTrips)
         formTripValues(rb);
-    Decodifica_Pgm(rb.confAdc, rb.Z, rb.W);
+    // A table read that failed has ended the read: no release, as after any failed read.
+    if (decodeLastRead(rb.confAdc, rb.Z, rb.W) == DecodeEnd::ReadFailed)
+        return false;
     releaseMemoryAccess(*this);
     return false;
 }
@@ -475,6 +510,12 @@ codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::
 bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
                              std::optional<double> regSpan)
 {
+    return decodeLastRead(Conf_Adc, regZero, regSpan) == DecodeEnd::Applied;
+}
+
+Program::DecodeEnd Program::decodeLastRead(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
+                                           std::optional<double> regSpan)
+{
     auto &ed = state::editor();
     auto &cs = state::codec();
     // Whatever ends the call, ticking the custom box opens the points window again afterwards.
@@ -484,7 +525,13 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
 
     auto notDecodable = [] {
         platform::MsgBox(resText(textNotDecodable), platform::IconExclamation | platform::ButtonsOk);
-        return false;
+        return DecodeEnd::NotDecodable;
+    };
+    // A table read that failed ends the read as any failed read does: the window goes not
+    // connected, so that no table it did not read is shown or written by the next Start.
+    auto readFailed = [this] {
+        endFailedRead();
+        return DecodeEnd::ReadFailed;
     };
 
     // Tables read off a port that went away meanwhile are no configuration: the read failed.
@@ -494,24 +541,24 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
     const auto portWentAway = [&] { return readsTables && portWasOpen && !MSComm1().PortOpen(); };
     codec::DecodeResult result;
     try {
-        codec::DecoderInput in = decoderInput(Conf_Adc, regZero, regSpan);
-        // The decoder fetches nothing: the point tables come from the transmitter again first.
+        // The decoder fetches nothing: the point tables come from the transmitter again first,
+        // before the lists are filled anew, so that a read that fails leaves the window as it was.
+        codec::MemorySnapshot tables;
         if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
             readsTables = true;
-            readCustomTables(in);
+            if (!readCustomTables(tables, ed.id, Conf_Adc))
+                return readFailed();
         }
+        codec::DecoderInput in = decoderInput(Conf_Adc, regZero, regSpan);
+        in.memory = tables;
         result = codec::Decodifica_Pgm(in);
     } catch (const platform::RunTimeError &) {
-        if (portWentAway()) {
-            endFailedRead();
-            return false;
-        }
+        if (portWentAway())
+            return readFailed();
         return notDecodable();
     }
-    if (portWentAway()) {
-        endFailedRead();
-        return false;
-    }
+    if (portWentAway())
+        return readFailed();
     if (!result.ok)
         return notDecodable();
 
@@ -526,7 +573,7 @@ bool Program::Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<doub
     if (result.customPath && !result.customTablesRead)
         platform::MsgBox(resText(textTablesRefused), platform::IconExclamation | platform::ButtonsOk);
     RichTextBox1->setText(q(result.summary));
-    return true;
+    return DecodeEnd::Applied;
 }
 
 // The kind first: its handler puts in the defaults that the read values replace.

@@ -138,9 +138,11 @@ RangeReadOutcome Leggi_Campo(float &P, float &Q)
     // No failure test of its own: a failed read leaves 0, so bit 4 counts as clear.
     r = Leggi_EERAM(codec::kAddrFlags, 1);
     const int q = codec::Last_Output_Point_Address(c, r[1]);
+    // An appended point in a table of one value leaves no regular last point: the memory
+    // answered, but holds no table a run wrote.
     if (q < a) {
         link.Errore_Taratura = true;
-        return RangeReadOutcome::Failed;
+        return RangeReadOutcome::NotConfigured;
     }
 
     r = Leggi_EERAM(q, 3);

@@ -799,11 +799,26 @@ INSTANTIATE_TEST_SUITE_P(
                       r.valore_damp.reset();
                   },
                   PlanFault::Damping, 0},
-        FaultCase{"TripCountAbove32767",
+        // The trips' counts lie between the output ends' counts: an end that is no trip word is
+        // the output range's fault, named so, not that of the first trip inside the range.
+        FaultCase{"OutputEndBeyondATripWord",
                   [](ProgrammingRequest &r) {
                       r.outUpper = 4000; // output ends far past the calibration
                   },
-                  PlanFault::TripPoint, 1},
+                  PlanFault::TableValue, static_cast<int>(PlanTable::Uscita)},
+        // With no trip inside the range the table itself holds the count no converter takes.
+        FaultCase{"OutputCountBeyondAWordWithTheTripsLeft",
+                  [](ProgrammingRequest &r) {
+                      r.outUpper = 4000;
+                      r.trips.points = TripPoints{5000, 5000, 5000, 5000};
+                  },
+                  PlanFault::TableValue, static_cast<int>(PlanTable::Uscita)},
+        FaultCase{"OutputEndsOfAHalfWrittenMemory",
+                  [](ProgrammingRequest &r) {
+                      r.outUpper = -1.05e36f; // as a read-back of unwritten table bytes gave them
+                      r.outLower = -1.05e36f;
+                  },
+                  PlanFault::TableValue, static_cast<int>(PlanTable::Uscita)},
         FaultCase{"StaleTripWordNegative",
                   [](ProgrammingRequest &r) {
                       r.trips.points.Soglia2_Bassa = -100; // outside: the last words are sent again

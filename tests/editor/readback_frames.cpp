@@ -317,3 +317,21 @@ TEST_F(ReadBackFixture, CustomTablesAreReadInTheirOrder)
     EXPECT_EQ(state::editor().Num_Punti_Giunto, 6);
     EXPECT_EQ(p->Custom->Value(), 1);
 }
+
+// Points beyond an output count make a memory that holds no table, but the temperature
+// difference keeps no counts in its output table: a gain of millions is still its table.
+TEST_F(ReadBackFixture, TemperatureDifferenceTableIsReadBeyondAnOutputCount)
+{
+    sim::Memory m = sim::defaultMemory();
+    m[codec::kAddrCodiceIngresso] = uint8_t(codec::input_code::TempDifference);
+    m[codec::kAddrFlags] = 0x80;
+    images::putFloat24(m, m[codec::kAddrTabellaUscita], 2.5e6);
+    images::putFloat24(m, m[codec::kAddrTabellaGiunto] - 3, 2.5e6);
+    connect({4, 9, 0, 0}, m);
+    transmitter.clearFrames();
+    p->Leggi_Pgm();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_TRUE(p->RichTextBox1->Text().startsWith(en(155))) << p->RichTextBox1->Text().toStdString();
+    EXPECT_EQ(readSequence().back(), -1);
+    EXPECT_FALSE(state::codec().lastReadNotConfigured);
+}

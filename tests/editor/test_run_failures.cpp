@@ -10,6 +10,7 @@
 #include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
+#include "support/frame_hook.h"
 #include "support/unplug_when.h"
 
 #include <QDialog>
@@ -374,6 +375,84 @@ INSTANTIATE_TEST_SUITE_P(
         ReadLoss{"DuringTheReadBack", once(isFP, isConfigurationBlock), true, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// ---- a point-table read that fails ----
+
+struct TableReadFault {
+    const char *name;
+    bool afterRun; // the read-back after a programming run, else the read at the load
+    bool silent;   // the transmitter answers nothing from the first table read on, else only
+                   // that one reply is lost
+};
+
+class TableReadFails : public RunFailures, public ::testing::WithParamInterface<TableReadFault> {};
+
+// Custom tables, read by the decoder's own reads: the first that the user cancels ends the
+// read. One box (the transaction's own), no read after it, no release, and the window not
+// connected: it shows no table it did not read, and Start cannot write one.
+TEST_P(TableReadFails, EndsTheReadAtTheFirstAndLeavesTheWindowNotConnected)
+{
+    const TableReadFault &c = GetParam();
+    sim::Memory memory = sim::defaultMemory();
+    memory[size_t(codec::kAddrFlags)] |= uint8_t(codec::kFlagCustom);
+    transmitter.setMemory(memory);
+    plugTransmitter({4, 10, 0, 0});
+    testsupport::FrameHook hook(*inProcess);
+    // The first frame of the tables' own reads is the first "$R" of address 16: at the load the
+    // first one sent, after a run the first one after the run's writes.
+    bool armed = !c.afterRun, cut = false;
+    hook.set([&](const QByteArray &frame) {
+        armed = armed || frame.startsWith("$W");
+        if (armed && !cut && frame == frames::R(codec::kAddrTablesStart)) {
+            cut = true;
+            transmitter.clearFrames();
+            if (c.silent)
+                transmitter.setSilent(true);
+            else
+                transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+        }
+        return true;
+    });
+    if (c.afterRun) {
+        p = &load();
+        ASSERT_TRUE(state::link().Connesso);
+        ASSERT_EQ(p->Custom->Value(), 1);
+        ASSERT_TRUE(dialogs->boxes().empty());
+        programMode();
+    }
+    dialogs->answer(platform::AnswerCancel);
+    if (c.afterRun)
+        p->Command1_Click();
+    else
+        p = &load();
+
+    ASSERT_TRUE(cut);
+    expectCommunicationFailureBox();
+    EXPECT_EQ(dialogs->boxes()[0].title, en(145));
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::IconCritical | platform::ButtonsRetryCancel);
+    expectNotConnected();
+    // Nothing more was asked of the transmitter after the cancelled read.
+    const auto log = transmitter.commands();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().bytes, frames::R(codec::kAddrTablesStart));
+    EXPECT_EQ(countPrefix(log, "$R"), 1);
+    EXPECT_EQ(countPrefix(log, "$FP"), 0);
+    if (c.afterRun) {
+        EXPECT_TRUE(lastJobOutcome().readBack);
+        EXPECT_FALSE(main.start.isEnabled());
+    } else {
+        // The load's defaults stand: no custom table was put in the window.
+        EXPECT_EQ(p->Custom->Value(), 0);
+        EXPECT_TRUE(p->Strumento->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableReadFails,
+                         ::testing::Values(TableReadFault{"AtTheLoadOneReplyCut", false, false},
+                                           TableReadFault{"AtTheLoadSilentFromTheTables", false, true},
+                                           TableReadFault{"AfterARunOneReplyCut", true, false},
+                                           TableReadFault{"AfterARunSilentFromTheTables", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ---- a dialog held open during the measurement ----
 
 // The user opens a dialog while the values come (the menus stay enabled in measure mode) and
@@ -481,9 +560,133 @@ INSTANTIATE_TEST_SUITE_P(Cases, DroppedWrite,
                          ::testing::Values(DropCase{"Clean", -1, 0}, DropCase{"InputCode", 10, 88}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// On the line: the transmitter falls silent at the tables' first read. The read waits out its
+// time limit once, shows its one box, and after Cancel sends nothing more.
+TEST_F(RunFailures, TableReadSilentOnTheLineEndsAtItsTimeLimitWithOneBox)
+{
+    sim::Memory memory = sim::defaultMemory();
+    memory[size_t(codec::kAddrFlags)] |= uint8_t(codec::kFlagCustom);
+    // The replies before the tables' first read, counted on a clean load in virtual time.
+    transmitter.setMemory(memory);
+    plugTransmitter({4, 10, 0, 0});
+    p = &load();
+    ASSERT_EQ(p->Custom->Value(), 1);
+    size_t replies = 0;
+    bool found = false;
+    for (const sim::Frame &f : transmitter.commands()) {
+        if (f.bytes == frames::R(codec::kAddrTablesStart)) {
+            found = true;
+            break;
+        }
+        replies += f.bytes.startsWith("$R") || f.bytes.startsWith("$V");
+    }
+    ASSERT_TRUE(found);
+    ProgramForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MSComm1().setPortOpen(false);
+    state::resetAll();
+
+    transmitter.setMemory(memory);
+    transmitter.clearFrames();
+    ASSERT_NO_FATAL_FAILURE(plugTransmitter({4, 10, 0, 0}, Wire::Pty));
+    std::vector<sim::ReplyFault> faults(replies, sim::ReplyFault::none());
+    faults.resize(replies + 100, sim::ReplyFault::silence());
+    transmitter.queueReplyFaults(faults);
+    sim::Clock::time_point boxAt{};
+    dialogs->onBox = [&boxAt](const platform::ScriptedDialogs::Box &) { boxAt = sim::Clock::now(); };
+    dialogs->answer(platform::AnswerCancel);
+    p = &load();
+
+    expectCommunicationFailureBox();
+    expectNotConnected();
+    const auto log = transmitter.commands();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().bytes, frames::R(codec::kAddrTablesStart));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(boxAt - log.back().at).count();
+    EXPECT_GE(waited, 4000 - 50);
+    // Nothing goes out after the box either.
+    EXPECT_FALSE(transmitter.waitForFrames(transmitter.frames().size() + 1, 300));
+    EXPECT_EQ(transmitter.commands().size(), log.size());
+}
+
+// ---- a run whose writes stop arriving ----
+
+// The transmitter takes the first hundred writes of a run and loses the rest (its line went
+// quiet mid-run): its memory holds the new table addresses but, beyond the small tables of
+// the configuration it held, erased bytes where the new output table belongs. The read-back
+// shows no such table as an output range: it cannot be decoded, the window keeps what was
+// just programmed, the run's comparison names what was not stored, and the next Start writes
+// the whole configuration again.
+TEST_F(RunFailures, ARunCutAtAHundredWritesIsProgrammedAgainAsTheWindowHoldsIt)
+{
+    transmitter.setMemory(sim::defaultMemory());
+    plugTransmitter({4, 10, 0, 0});
+    testsupport::FrameHook hook(*inProcess);
+    p = &load();
+    editVoltage();
+    dialogs->answer(AnswerOk);
+    p->Command1_Click();
+    ASSERT_EQ(lastJobOutcome().result, runDone);
+    const sim::Memory voltage = transmitter.memory();
+    const int tablesEnd = voltage[codec::kAddrTabellaGiunto] + voltage[2] - voltage[1];
+    for (int a = tablesEnd; a < codec::kAddrClass10Start; ++a)
+        transmitter.setByte(a, 0xFF);
+
+    // Thermocouple K, 0 to 200 °C, its trips inside the range.
+    p->Strumento->setListIndex(0);
+    auto &ed = state::editor();
+    ed.tripPoints = {150, 140, 60, 50};
+    const QString outMax = p->CtlRangeOut->TextMaxP(), outMin = p->CtlRangeOut->TextMinP();
+    int writes = 0;
+    hook.set([&writes](const QByteArray &frame) { return !frame.startsWith("$W") || ++writes <= 100; });
+    dialogs->clear();
+    dialogs->answer(AnswerOk);
+    dialogs->answer(AnswerOk);
+    p->Command1_Click();
+
+    ASSERT_GT(writes, 100);
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    ASSERT_EQ(dialogs->boxes().size(), 2u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(290));
+    EXPECT_TRUE(dialogs->boxes()[1].text.startsWith(en(293))) << dialogs->boxes()[1].text.toStdString();
+    EXPECT_TRUE(dialogs->boxes()[1].text.contains(en(215)));
+    EXPECT_EQ(p->CtlRangeOut->TextMaxP(), outMax);
+    EXPECT_EQ(p->CtlRangeOut->TextMinP(), outMin);
+    EXPECT_EQ(p->Strumento->ListIndex(), 0);
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_TRUE(p->Command1->isEnabled());
+
+    // The line is back: the whole configuration goes again, nothing is refused.
+    hook.set(nullptr);
+    dialogs->clear();
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
+    EXPECT_EQ(transmitter.byte(codec::kAddrCodiceIngresso), codec::input_code::TcK);
+    EXPECT_EQ(p->CtlRangeOut->TextMaxP(), outMax);
+    EXPECT_EQ(p->CtlRangeOut->TextMinP(), outMin);
+    EXPECT_TRUE(p->RichTextBox1->Text().startsWith(en(31)));
+}
+
 // ---- a memory never configured ----
 
-class NeverConfigured : public RunFailures, public ::testing::WithParamInterface<int> {};
+// A memory that answers but holds no output table a run wrote, and what makes it so.
+struct UnconfiguredMemory {
+    const char *name;
+    std::function<sim::Memory()> memory;
+};
+
+class NeverConfigured : public RunFailures, public ::testing::WithParamInterface<UnconfiguredMemory> {
+protected:
+    // The transmitter answers, so it is shown connected with the window's defaults and can be
+    // programmed; one box says why nothing was read.
+    void expectConnectedAndProgrammable();
+};
+
+// Table points that are no output counts, as where a run's table writes never arrived. (The
+// measurement, which knows no input code, cannot tell them from the temperature difference's.)
+class OutputPointsNoCounts : public NeverConfigured {};
 
 // The configuration area holds `fill` throughout; the factory calibration stays.
 sim::Memory neverConfigured(uint8_t fill)
@@ -494,13 +697,22 @@ sim::Memory neverConfigured(uint8_t fill)
     return memory;
 }
 
-// The configuration area holds one value throughout (the factory calibration stays): the
-// transmitter answers, so it is shown connected with the window's defaults and can be
-// programmed.
-TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
+// The factory image with its output table's first and last points replaced.
+sim::Memory outputPoints(std::array<uint8_t, 3> first, std::array<uint8_t, 3> last)
+{
+    sim::Memory memory = sim::defaultMemory();
+    const int T = memory[codec::kAddrTabellaUscita], J = memory[codec::kAddrTabellaGiunto];
+    for (int i = 0; i < 3; ++i) {
+        memory[size_t(T + i)] = first[size_t(i)];
+        memory[size_t(J - 3 + i)] = last[size_t(i)];
+    }
+    return memory;
+}
+
+void NeverConfigured::expectConnectedAndProgrammable()
 {
     dialogs->answer(AnswerOk);
-    connect(neverConfigured(uint8_t(GetParam())));
+    connect(GetParam().memory());
 
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(292));
@@ -524,12 +736,22 @@ TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
     EXPECT_NE(p->RichTextBox1->Text(), QStringLiteral("Dispositivo non configurato"));
 }
 
+TEST_P(NeverConfigured, IsConnectedAndCanBeProgrammed)
+{
+    expectConnectedAndProgrammable();
+}
+
+TEST_P(OutputPointsNoCounts, IsConnectedAndCanBeProgrammed)
+{
+    expectConnectedAndProgrammable();
+}
+
 // Measuring needs the range that only a configuration holds: the read-back's message says so
 // before, the measurement says it again and leaves the window connected, ready to program.
 TEST_P(NeverConfigured, MeasuringSaysWhyAndStaysConnected)
 {
     dialogs->answer(AnswerOk);
-    connect(neverConfigured(uint8_t(GetParam())));
+    connect(GetParam().memory());
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_TRUE(en(292).contains(QStringLiteral("measur")));
     dialogs->clear();
@@ -609,8 +831,36 @@ TEST_P(BlankMemory, IsRefusedForWantOfTheFactoryCalibration)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fill, NeverConfigured, ::testing::Values(0xFF, 0x00),
-                         [](const auto &info) { return info.param == 0xFF ? "AllFF" : "AllZero"; });
+INSTANTIATE_TEST_SUITE_P(Memories, NeverConfigured,
+                         ::testing::Values(
+                             // The configuration area holds one value throughout (the factory calibration stays).
+                             UnconfiguredMemory{"AllFF", [] { return neverConfigured(0xFF); }},
+                             UnconfiguredMemory{"AllZero", [] { return neverConfigured(0x00); }},
+                             // A table of one value whose flags name an appended point: no regular last point.
+                             UnconfiguredMemory{"OneOutputValueWithAnAppendedPoint",
+                                                [] {
+                                                    sim::Memory m = sim::defaultMemory();
+                                                    m[codec::kAddrTabellaGiunto] =
+                                                        uint8_t(m[codec::kAddrTabellaUscita] + 3);
+                                                    m[codec::kAddrFlags] |= uint8_t(codec::kFlagPuntoAggiunto);
+                                                    return m;
+                                                }}),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Memories, OutputPointsNoCounts,
+    ::testing::Values(UnconfiguredMemory{"ErasedOutputPoints",
+                                         [] {
+                                             return outputPoints({0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF});
+                                         }},
+                      UnconfiguredMemory{"LastPointBeyondAWord",
+                                         [] {
+                                             return outputPoints({0x00, 0x60, 0x8A}, {0x00, 0x00, 0x8F});
+                                         }},
+                      UnconfiguredMemory{"FirstPointBeyondASingle",
+                                         [] {
+                                             return outputPoints({0x00, 0x80, 0xFF}, {0x00, 0x60, 0x8A});
+                                         }}),
+    [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Fill, BlankMemory, ::testing::Values(0xFF, 0x00),
                          [](const auto &info) { return info.param == 0xFF ? "AllFF" : "AllZero"; });
 

@@ -213,7 +213,7 @@ TEST_F(LinkTest, RangeReadRefusesTablePointersOutsideTheTableArea)
         transmitter.clearFrames();
         state::link().Campo_Alto = 77;
         float P = 1, Q = 2;
-        Leggi_Campo(P, Q);
+        EXPECT_EQ(Leggi_Campo(P, Q), RangeReadOutcome::NotConfigured);
         EXPECT_TRUE(state::link().Errore_Taratura);
         EXPECT_DOUBLE_EQ(state::link().Campo_Alto, 77);
         EXPECT_FLOAT_EQ(Q, 2);

@@ -348,7 +348,8 @@ struct RefusedValue {
     int16_t model;
     float upper; // the input range's upper end as the window holds it
     float trip1High;
-    const char *named; // what the message says after its first words
+    const char *named;   // what the message says after its first words
+    float outUpper = 20; // the output range's upper end
 };
 
 class PlanRefusal : public ProgrammingRun, public ::testing::WithParamInterface<RefusedValue> {};
@@ -366,6 +367,7 @@ TEST_P(PlanRefusal, NamesTheSettingAndSendsNothing)
     dialogs->answer(platform::AnswerOk);
     Args a;
     a.upper = c.upper;
+    a.outUpper = c.outUpper;
     EXPECT_EQ(run(a, w), runDeclined);
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(288) + QString::fromUtf8(c.named));
@@ -377,7 +379,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanRefusal,
                                            RefusedValue{"NegativeDamping", 0, "-1", 13, 1200, 100, "Damping = -1"},
                                            RefusedValue{"DampingNoNumber", 0, "abc", 12, 1200, 100, "Damping = abc"},
                                            RefusedValue{"InputRange", 0, "0", 0, 1e30f, 100,
-                                                        "Input Range = 0 ... 1E+30"}),
+                                                        "Input Range = 0 ... 1E+30"},
+                                           // With a trip inside the range: the output's end is what is out.
+                                           RefusedValue{"OutputRangeBeyondTheConverter", 0, "0", 0, 1200, 0,
+                                                        "Output Range = 4 ... 1E+30", 1e30f}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgrammingRun, FailedCalibrationReadEndsDoneWithNothingWritten)

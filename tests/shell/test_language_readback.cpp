@@ -8,6 +8,7 @@
 #include "link/programming_run.h"
 #include "link_ui/video.h"
 #include "shell/language_window.h"
+#include "support/frame_hook.h"
 
 namespace {
 
@@ -201,6 +202,70 @@ TEST_F(LanguageAfterRead, PointTablesAreReadAgainUnlessAJobIsRunning)
     EXPECT_EQ(p->Custom->Value(), 0);
     EXPECT_TRUE(p->RichTextBox1->Text().startsWith(en(31)));
 }
+
+namespace {
+
+struct SwitchTableFault {
+    const char *name;
+    bool silent; // the transmitter answers nothing from the first table read on, else only
+                 // that one reply is lost
+};
+
+class LanguageTableReadFails : public LanguageAfterRead, public ::testing::WithParamInterface<SwitchTableFault> {};
+
+// The switch reads the point tables again: the first read the user cancels ends it, as any
+// failed read does. One box, nothing more read, and the window not connected, with the lists
+// and the choices it showed (not refilled for tables it did not read).
+TEST_P(LanguageTableReadFails, EndsTheReadAtTheFirstAndLeavesTheWindowNotConnected)
+{
+    connect(sim::Identity{}, customImage());
+    p->Leggi_Pgm();
+    ASSERT_EQ(p->Custom->Value(), 1);
+    ASSERT_TRUE(dialogs->boxes().empty());
+    const QStringList kinds = entries(p->Strumento);
+    const int kind = p->Strumento->ListIndex();
+    // The port again, through the hook.
+    MSComm1().setPortOpen(false);
+    testsupport::FrameHook hook(*inProcess);
+    MSComm1().setPortOpen(true);
+    bool cut = false;
+    hook.set([&](const QByteArray &frame) {
+        if (!cut && frame == frames::R(codec::kAddrTablesStart)) {
+            cut = true;
+            transmitter.clearFrames();
+            if (GetParam().silent)
+                transmitter.setSilent(true);
+            else
+                transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+        }
+        return true;
+    });
+    dialogs->answer(platform::AnswerCancel);
+
+    LanguageForm().get().Command1->press();
+
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, it(85));
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::IconCritical | platform::ButtonsRetryCancel);
+    EXPECT_FALSE(state::link().Connesso);
+    EXPECT_EQ(p->txtMod->Text(), it(84));
+    EXPECT_EQ(p->RichTextBox1->Text(), it(115));
+    EXPECT_FALSE(p->Command1->isEnabled());
+    EXPECT_EQ(countCommands("$R"), 1);
+    EXPECT_EQ(countCommands("$FP"), 0);
+    EXPECT_EQ(entries(p->Strumento), kinds);
+    EXPECT_EQ(p->Strumento->ListIndex(), kind);
+    EXPECT_FALSE(state::link().deviceBusy);
+    MSComm1().setPortOpen(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageTableReadFails,
+                         ::testing::Values(SwitchTableFault{"OneReplyCut", false},
+                                           SwitchTableFault{"SilentFromTheTables", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
 
 namespace {
 
