@@ -1524,6 +1524,66 @@ INSTANTIATE_TEST_SUITE_P(Rows, Resave, ::testing::ValuesIn(rows),
 
 // The points window after reading a table of four user points and the run's appended one: it
 // shows the user's four, as they were entered, and keeps the fifth for the run.
+// A window loaded afresh reads the transmitter it finds: a custom choice that an earlier window
+// read from another transmitter is not this one's.
+class ReloadAfterCustom : public ProgramFixture {
+protected:
+    void TearDown() override
+    {
+        VideoForm().unload();
+        ProgramFixture::TearDown();
+    }
+    // A new window on the transmitter, and the point-table reads its load sent.
+    int reload()
+    {
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        transmitter.clearFrames();
+        p = &load();
+        EXPECT_TRUE(state::link().Connesso);
+        EXPECT_TRUE(dialogs->boxes().empty());
+        return countCommands("$R");
+    }
+    void program()
+    {
+        p->Modo->at(1)->setValue(true);
+        transmitter.clearFrames();
+        p->Command1_Click();
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_TRUE(lastJobOutcome().readBack);
+    }
+    Program *p = nullptr;
+};
+
+TEST_F(ReloadAfterCustom, PlainTransmitterIsShownAndWrittenPlain)
+{
+    const Row plain{"plain", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20};
+    Row custom = typeKBetweenTextsRow("custom", Edit::None, 1);
+    custom.adjust = nullptr;
+    // The plain transmitter as the program writes it, and what its load reads in a fresh window.
+    transmitter.setMemory(buildImage(plain));
+    plugTransmitter({4, 9, 0, 0});
+    reload();
+    ASSERT_NO_FATAL_FAILURE(program());
+    const sim::Memory written = transmitter.memory();
+    const int plainReads = reload();
+    ASSERT_EQ(p->Custom->Value(), 0);
+
+    transmitter.setMemory(buildImage(custom));
+    reload();
+    ASSERT_EQ(p->Custom->Value(), 1);
+    ASSERT_TRUE(state::editor().Ingresso_Custom);
+
+    transmitter.setMemory(written);
+    EXPECT_EQ(reload(), plainReads);
+    EXPECT_EQ(p->Custom->Value(), 0);
+    EXPECT_FALSE(state::editor().Ingresso_Custom);
+    EXPECT_FALSE(p->RichTextBox1->Text().contains(QStringLiteral("Custom"))) << p->RichTextBox1->Text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(program());
+    const std::set<int> changed = changedAddresses(written, transmitter.memory());
+    EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
+}
+
 class AppendedPointWindow : public ProgramFixture {};
 
 TEST_F(AppendedPointWindow, ShowsTheFourUserPoints)

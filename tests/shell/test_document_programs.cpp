@@ -392,14 +392,17 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
     const QString other = docs.filePath(QStringLiteral("other.Q58"));
     for (bool afterAnother : {false, true}) {
         SCOPED_TRACE(afterAnother ? "in a window that had another document open" : "in a fresh window");
-        // A program started afresh on the other transmitter.
-        state::editor().Ingresso_Custom = false;
+        // A window loaded afresh on the other transmitter, a plain one: what the window before
+        // held as custom, read or opened, is not this transmitter's.
         transmitter.setMemory(buildImage(otherTransmitter(r.image)));
         ASSERT_NO_FATAL_FAILURE(reload());
         ASSERT_EQ(p->Custom->Value(), 0);
+        ASSERT_FALSE(state::editor().Ingresso_Custom);
         if (afterAnother) {
             ASSERT_NO_FATAL_FAILURE(otherDocument(other));
             ASSERT_NO_FATAL_FAILURE(reload());
+            ASSERT_EQ(p->Custom->Value(), 0);
+            ASSERT_FALSE(state::editor().Ingresso_Custom);
             ASSERT_NO_FATAL_FAILURE(open(other, 0));
         }
         pointsShown = 0;
