@@ -603,6 +603,10 @@ void Program::Form_Load()
 
     cmd_serial->hide();
     Passo_Guida = 0;
+    // A window loaded afresh has its Custom box unticked: the custom choice of an earlier
+    // window or document is not this one's, and its read would take the tables of a transmitter
+    // without the custom bit for custom ones.
+    ed.Ingresso_Custom = false;
     Centigradi = true;
     setBreakDown(false);
     mA4_20 = true;

@@ -284,6 +284,7 @@ private:
     void applyDecodedOutput(const codec::DecodeResult &result);
     void applyDecodedBreak(const codec::DecodeResult &result);
     void applyDecodedPoints(const codec::DecodeResult &result);
+    void keepRangeEnds(const codec::DecodeResult &result, int lastUser);
 
     bool breakDown_ = false;
     bool registered_ = false;

@@ -670,6 +670,27 @@ void Program::applyDecoded(const codec::DecodeResult &r)
     outputRangeUnread_ = r.kindMatched && c.kind == codec::InputKind::TempDifference;
 }
 
+// A run takes a custom input's range from its first and its last user point. The range code
+// holds those finer than the output table's entries, which give a point back only to a few
+// hundred-thousandths of the span, and the point's text rounds it further (4.615 shown 4.6).
+// Where a range end read and the point from the table agree to the table's precision, the end
+// is kept behind the point, so that an unchanged save writes the range as read; the tables
+// keep the point from the table.
+void Program::keepRangeEnds(const codec::DecodeResult &r, int lastUser)
+{
+    auto &ed = state::editor();
+    if (!r.exactMin || !r.exactMax || lastUser <= 0 || size_t(lastUser) >= ed.exactPoints.fisico.size())
+        return;
+    const double tolerance = 1e-4 * std::fabs(*r.exactMax - *r.exactMin);
+    const auto keep = [tolerance](const std::optional<state::ExactPoint> &point, double end,
+                                  std::optional<double> &kept) {
+        if (point && std::fabs(point->read - end) <= tolerance)
+            kept = end;
+    };
+    keep(ed.exactPoints.fisico[0], *r.exactMin, ed.exactPoints.rangeMin);
+    keep(ed.exactPoints.fisico[size_t(lastUser)], *r.exactMax, ed.exactPoints.rangeMax);
+}
+
 // The custom box last: a configuration without points unticks it; one with points gives the
 // window the tables read and ticks it.
 void Program::applyDecodedPoints(const codec::DecodeResult &r)
@@ -701,6 +722,7 @@ void Program::applyDecodedPoints(const codec::DecodeResult &r)
         keep(ed.exactPoints.ingresso, ed.Punti_Ingresso, x.ingresso);
         keep(ed.exactPoints.giuntoFisico, ed.Giunto_Fisico, x.giuntoFisico);
         keep(ed.exactPoints.giuntoIngresso, ed.Giunto_Ingresso, x.giuntoIngresso);
+        keepRangeEnds(r, t.count - 1 - (t.appended ? 1 : 0));
     }
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;

@@ -63,8 +63,15 @@ void customRange(float &upper, float &lower)
     const auto &ed = state::editor();
     const int last = ed.Punto_Aggiunto ? ed.Ultimo_Punto - 1 : ed.Ultimo_Punto;
     const int n = int(ed.Punti_Fisico.size());
-    upper = last >= 0 && last < n ? ed.Punti_Fisico[size_t(last)] : 0.0f;
-    lower = ed.Punti_Fisico[0];
+    // A point still as read hands over the range end read behind it (4.615 where the point
+    // shows 4.6), so that an unchanged save writes the range it read.
+    const auto end = [&ed](size_t i, const std::optional<double> &read) {
+        const float held = ed.Punti_Fisico[i];
+        const std::optional<state::ExactPoint> &exact = ed.exactPoints.fisico[i];
+        return exact && exact->shown == held && read ? float(*read) : held;
+    };
+    upper = last >= 0 && last < n ? end(size_t(last), ed.exactPoints.rangeMax) : 0.0f;
+    lower = end(0, ed.exactPoints.rangeMin);
 }
 
 Video::Video(QWidget *parent) : platform::Form(parent, Qt::Dialog)

@@ -29,7 +29,8 @@ struct JobWindowHost {
 JobWindowHost &jobWindowHost();
 
 // The input range handed to the programming run for a custom table: the first point and the
-// last point the user entered (the one before an appended point).
+// last point the user entered (the one before an appended point); a point still as read hands
+// over the range end read behind it.
 void customRange(float &upper, float &lower);
 
 // The job's outcome, for whoever wants to know after the window has gone.

@@ -4,6 +4,7 @@
 #include "codec/device_identity.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
+#include "link_ui/video.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/numtext.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 
 using state::resText;
 
@@ -355,12 +357,11 @@ void storePoints(DocumentRecord &r)
     r.Num_Punti = int16_t(n);
     r.Num_Punti_Giunto = int16_t(m);
     // The range a custom input hands programming: its first and its last user point as the
-    // window holds them (the points dialog's OK writes the same into the range boxes). A read
-    // point holds its rounded text, and the value read stays behind it in the table.
-    if (n > 0) {
-        r.inMin = ed.Punti_Fisico[0];
-        r.inMax = ed.Punti_Fisico[n - 1];
-    }
+    // window holds them (the points dialog's OK writes the same into the range boxes), or the
+    // range end read that a point still as read keeps behind it. A read point holds its rounded
+    // text, and the value read stays behind it in the table.
+    if (n > 0)
+        customRange(r.inMax, r.inMin);
     // Each point as a run takes it: the value read behind a point the window still holds
     // as read.
     const auto &x = ed.exactPoints;
@@ -508,25 +509,31 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         put(r.Punti[i].ingresso, ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]);
     }
     // The first and the last user point as the window held them, when the document's range
-    // is their rounded texts: the range programming takes from them stays that of the window
-    // the document was saved from.
-    const auto heldAsRounded = [&ed](int i, float held) {
+    // is their rounded texts or the range end read behind them: the range programming takes
+    // from them stays that of the window the document was saved from.
+    const auto heldAsRounded = [&ed, &r](int i, float held, std::optional<double> &rangeEnd) {
         const double value = state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
         if (double(held) == value)
             return;
+        // A range end read, which the table gives back only to a few hundred-thousandths of
+        // the span: kept behind the point as the read-back keeps it, the point shown rounded as
+        // the read-back shows it.
+        const bool rangeRead = std::fabs(double(held) - value) <= 1e-4 * std::fabs(double(r.inMax) - double(r.inMin));
+        if (rangeRead)
+            rangeEnd = double(held);
         for (const char *pattern : {"####0.#", "####0"}) {
             float rounded = 0;
             if (CtlRange::readSingle(platform::Format(value, QString::fromLatin1(pattern)), rounded)
-                && rounded == held) {
-                ed.Punti_Fisico[i] = held;
-                ed.exactPoints.fisico[i] = state::ExactPoint{held, value};
+                && (rounded == held || rangeRead)) {
+                ed.Punti_Fisico[i] = rounded;
+                ed.exactPoints.fisico[i] = state::ExactPoint{rounded, value};
                 return;
             }
         }
     };
     if (n > 0) {
-        heldAsRounded(0, r.inMin);
-        heldAsRounded(n - 1, r.inMax);
+        heldAsRounded(0, r.inMin, ed.exactPoints.rangeMin);
+        heldAsRounded(n - 1, r.inMax, ed.exactPoints.rangeMax);
     }
     // A document without junction points leaves none of an earlier one in use.
     ed.Giunto_Fisico.fill(0);

@@ -100,6 +100,9 @@ struct ExactPoint {
 struct ExactPoints {
     std::array<std::optional<ExactPoint>, 30> fisico{}, ingresso{};
     std::array<std::optional<ExactPoint>, 7> giuntoFisico{}, giuntoIngresso{};
+    // The range ends read, which the range code holds finer than the table gives the first and
+    // the last user point back: a run takes them for the range while those points are as read.
+    std::optional<double> rangeMin{}, rangeMax{};
 };
 
 // Configuration editor: identity, programming parameters, trips, point tables, flags.

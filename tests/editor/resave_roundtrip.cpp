@@ -326,6 +326,26 @@ void customCurrentTables(sim::Memory &m, const Row &r)
     }
 }
 
+// Custom tables whose first and last user points lie between the points window's texts: the
+// range code holds them finer than the texts (4.615 mA shown 4.6, 40.35 degC shown 40.4).
+const images::CustomTables currentFrom4_615{
+    {4.615, 12, 20}, {4.615, 12, 20}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+const images::CustomTables typeKEndsBetweenTexts{
+    {40.35, 250, 500, 750, 999.65}, {1.65104, 10.153, 20.644, 31.213, 41.262}, {-20, 30, 70}, {-0.778, 1.203, 3.267}};
+const images::CustomTables pt100EndsBetweenTexts{{0.35, 100, 199.96}, {31.81, 43.9, 55.74}, {-10, 10}, {-0.39, 0.4}};
+
+// The program that wrote those tables wrote the range code from the row's ends as well.
+template <void (*tables)(sim::Memory &, const Row &)> void withRangeElsewhere(sim::Memory &m, const Row &r)
+{
+    tables(m, r);
+    rangeElsewhere(m, r);
+}
+void pt100WithRangeElsewhere(sim::Memory &m, const Row &r)
+{
+    withRangeElsewhere<customTablesElsewhere>(m, r);
+    m[5] = 2; // Pt100, 3 wires, up to 212 Ohm
+}
+
 // A custom row programmed elsewhere, or by the run's own steps of old (`ownFirstSave`: the
 // first save recomputes it and is not compared).
 Row customRow(Row r, const images::CustomTables &tables, void (*written)(sim::Memory &, const Row &),
@@ -1020,6 +1040,115 @@ const Row rows[] = {
                .outLow = 4,
                .outHigh = 20},
               current4to20, customCurrentTables),
+    // Range ends between the points window's texts: the range goes back as read.
+    customRow({.name = "CustomCurrent_first_point_4_615mA_family3_class9",
+               .family = 3,
+               .klass = 9,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 1,
+               .inMin = 4.615,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 20},
+              currentFrom4_615, withRangeElsewhere<customCurrentTables>),
+    customRow({.name = "CustomCurrent_first_point_4_615mA_family3_class10",
+               .family = 3,
+               .klass = 10,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 1,
+               .inMin = 4.615,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 20},
+              currentFrom4_615, withRangeElsewhere<customCurrentTables>),
+    customRow({.name = "CustomCurrent_first_point_4_615mA_family4_class9",
+               .family = 4,
+               .klass = 9,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 2,
+               .inMin = 4.615,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 20},
+              currentFrom4_615, withRangeElsewhere<customCurrentTables>),
+    customRow({.name = "CustomCurrent_first_point_4_615mA_family4_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 46,
+               .flags = 0x20,
+               .confAdc = 34,
+               .outputCode = 2,
+               .inMin = 4.615,
+               .inMax = 20,
+               .outLow = 4,
+               .outHigh = 20},
+              currentFrom4_615, withRangeElsewhere<customCurrentTables>),
+    customRow({.name = "CustomTcK_ends_between_texts_class9",
+               .family = 4,
+               .klass = 9,
+               .code = 1,
+               .flags = 0x23,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 40.35,
+               .inMax = 999.65,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKEndsBetweenTexts, withRangeElsewhere<customTablesElsewhere>),
+    customRow({.name = "CustomTcK_ends_between_texts_fahrenheit_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x2B,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 40.35,
+               .inMax = 999.65,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKEndsBetweenTexts, withRangeElsewhere<customTablesElsewhere>),
+    customRow({.name = "CustomTcK_ends_between_texts_family3_class10",
+               .family = 3,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x23,
+               .confAdc = 32,
+               .outputCode = 1,
+               .inMin = 40.35,
+               .inMax = 999.65,
+               .outLow = 4,
+               .outHigh = 20},
+              typeKEndsBetweenTexts, withRangeElsewhere<customTablesElsewhere>),
+    customRow({.name = "CustomPt100_ends_between_texts_class9",
+               .family = 4,
+               .klass = 9,
+               .code = 21,
+               .flags = 0x25,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0.35,
+               .inMax = 199.96,
+               .outLow = 4,
+               .outHigh = 20},
+              pt100EndsBetweenTexts, pt100WithRangeElsewhere),
+    customRow({.name = "CustomPt100_ends_between_texts_fahrenheit_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x2D,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0.35,
+               .inMax = 199.96,
+               .outLow = 4,
+               .outHigh = 20},
+              pt100EndsBetweenTexts, pt100WithRangeElsewhere),
     // Model 13 on families 1, 2 and 4 has no break-level list to choose from: the level the
     // transmitter holds goes back as read ("none", and the levels beside it).
     elsewhere({"Family4_model13_break_level_none_class9", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20, 0, 0, false, Edit::None,
@@ -1743,6 +1872,66 @@ INSTANTIATE_TEST_SUITE_P(Rows, Resave, ::testing::ValuesIn(rows),
 
 // The points window after reading a table of four user points and the run's appended one: it
 // shows the user's four, as they were entered, and keeps the fifth for the run.
+// A window loaded afresh reads the transmitter it finds: a custom choice that an earlier window
+// read from another transmitter is not this one's.
+class ReloadAfterCustom : public ProgramFixture {
+protected:
+    void TearDown() override
+    {
+        VideoForm().unload();
+        ProgramFixture::TearDown();
+    }
+    // A new window on the transmitter, and the point-table reads its load sent.
+    int reload()
+    {
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        transmitter.clearFrames();
+        p = &load();
+        EXPECT_TRUE(state::link().Connesso);
+        EXPECT_TRUE(dialogs->boxes().empty());
+        return countCommands("$R");
+    }
+    void program()
+    {
+        p->Modo->at(1)->setValue(true);
+        transmitter.clearFrames();
+        p->Command1_Click();
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_TRUE(lastJobOutcome().readBack);
+    }
+    Program *p = nullptr;
+};
+
+TEST_F(ReloadAfterCustom, PlainTransmitterIsShownAndWrittenPlain)
+{
+    const Row plain{"plain", 4, 9, 21, 0x05, 32, 2, 0, 100, 4, 20};
+    Row custom = typeKBetweenTextsRow("custom", Edit::None, 1);
+    custom.adjust = nullptr;
+    // The plain transmitter as the program writes it, and what its load reads in a fresh window.
+    transmitter.setMemory(buildImage(plain));
+    plugTransmitter({4, 9, 0, 0});
+    reload();
+    ASSERT_NO_FATAL_FAILURE(program());
+    const sim::Memory written = transmitter.memory();
+    const int plainReads = reload();
+    ASSERT_EQ(p->Custom->Value(), 0);
+
+    transmitter.setMemory(buildImage(custom));
+    reload();
+    ASSERT_EQ(p->Custom->Value(), 1);
+    ASSERT_TRUE(state::editor().Ingresso_Custom);
+
+    transmitter.setMemory(written);
+    EXPECT_EQ(reload(), plainReads);
+    EXPECT_EQ(p->Custom->Value(), 0);
+    EXPECT_FALSE(state::editor().Ingresso_Custom);
+    EXPECT_FALSE(p->RichTextBox1->Text().contains(QStringLiteral("Custom"))) << p->RichTextBox1->Text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(program());
+    const std::set<int> changed = changedAddresses(written, transmitter.memory());
+    EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
+}
+
 class AppendedPointWindow : public ProgramFixture {};
 
 TEST_F(AppendedPointWindow, ShowsTheFourUserPoints)

@@ -101,6 +101,11 @@ const images::CustomTables pt100Table{{0, 100, 200}, {31.7, 43.9, 55.75}, {-10, 
 const images::CustomTables current{
     {4.615, 8, 12, 16, 20}, {4.615, 8, 12, 16, 20}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
 
+// Range ends between the points window's texts (40.35 shows as 40.4, 0.35 as 0.4).
+const images::CustomTables typeKEndsBetweenTexts{
+    {40.35, 250, 500, 750, 999.65}, {1.65104, 10.153, 20.644, 31.213, 41.262}, {-10, 30, 60}, {-0.392, 1.203, 2.436}};
+const images::CustomTables pt100EndsBetweenTexts{{0.35, 100, 199.96}, {31.81, 43.9, 55.74}, {-10, 10}, {-0.39, 0.4}};
+
 // What the user types in a points dialog the window's own edit opens, before its OK.
 std::function<void(PerPunti &)> typeInPoints;
 
@@ -167,6 +172,10 @@ const Row rows[] = {
      true},
     {"CustomPt100_fahrenheit_trips_class10", {4, 10, 21, 0x2D, 32, 2, 0, 200, 4, 20, 0, 0, &pt100Table, 2}},
     {"CustomCurrent_4_615mA_family3_class9", {3, 9, 46, 0x20, 34, 1, 4.615, 20, 4, 20, 0, 0, &current, -1, true}},
+    {"CustomTcK_ends_between_texts_fahrenheit_class10",
+     {4, 10, 1, 0x2B, 32, 2, 40.35, 999.65, 4, 20, 0, 0, &typeKEndsBetweenTexts}},
+    {"CustomPt100_ends_between_texts_class9",
+     {4, 9, 21, 0x25, 32, 2, 0.35, 199.96, 4, 20, 0, 0, &pt100EndsBetweenTexts, 2}},
     {"CustomTcK_four_points_appended_class9", {4, 9, 1, 0x33, 32, 2, 0, 750, 4, 20, 0, 0, &typeKFourPointsAppended}},
     {"CustomTcK_internal_junction_without_junction_points",
      {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20},
@@ -383,14 +392,17 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
     const QString other = docs.filePath(QStringLiteral("other.Q58"));
     for (bool afterAnother : {false, true}) {
         SCOPED_TRACE(afterAnother ? "in a window that had another document open" : "in a fresh window");
-        // A program started afresh on the other transmitter.
-        state::editor().Ingresso_Custom = false;
+        // A window loaded afresh on the other transmitter, a plain one: what the window before
+        // held as custom, read or opened, is not this transmitter's.
         transmitter.setMemory(buildImage(otherTransmitter(r.image)));
         ASSERT_NO_FATAL_FAILURE(reload());
         ASSERT_EQ(p->Custom->Value(), 0);
+        ASSERT_FALSE(state::editor().Ingresso_Custom);
         if (afterAnother) {
             ASSERT_NO_FATAL_FAILURE(otherDocument(other));
             ASSERT_NO_FATAL_FAILURE(reload());
+            ASSERT_EQ(p->Custom->Value(), 0);
+            ASSERT_FALSE(state::editor().Ingresso_Custom);
             ASSERT_NO_FATAL_FAILURE(open(other, 0));
         }
         pointsShown = 0;
