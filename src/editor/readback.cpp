@@ -6,6 +6,7 @@
 #include "codec/decoder.h"
 #include "codec/device_numbers.h"
 #include "codec/memory_map.h"
+#include "codec/tables.h"
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
 #include "link/programming_run.h"
@@ -227,6 +228,40 @@ bool readRegulators(Program &p, ReadBack &rb)
     return true;
 }
 
+// An end typed in a box (three decimals at most) was written from that value: handed back as
+// it is, the entries between the ends, which the run lays over breakpoints of its own, come out
+// as that save wrote them, where the middle of the end's step would move some of them by a step
+// at the next save. So each read end, rounded as its box shows it, replaces the middle where the
+// run turns it into the very bytes read. A custom table's entries come back through its points,
+// read from the entries' middles: between the ends' middles they land on the entries read, and
+// between the texts they would not.
+void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
+{
+    auto &cs = state::codec();
+    if ((cs.Flag_Letto & codec::kFlagCustom) != 0)
+        return;
+    const std::array<float, 6> &C = state::link().Taratura_Uscita;
+    auto onText = [](double v) { return std::round(v * 1000) / 1000; };
+    const double atMin = onText(*cs.exactOutputAtMin), atMax = onText(*cs.exactOutputAtMax);
+    codec::ConverterModel line;
+    line.C0 = C[0];
+    line.C1 = C[1];
+    line.C2 = C[2];
+    line.C3 = C[3];
+    // The larger end is the box's maximum, and the regulators come back from their boxes as
+    // singles.
+    const codec::OutputEnds e = codec::Output_Ends(line, reverse ? atMin : atMax, reverse ? atMax : atMin,
+                                                   float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
+    auto storedAs = [](double count, float read) {
+        const std::optional<codec::Float24> written = codec::Codifica_Float(count);
+        return written && written == codec::Codifica_Float(double(read));
+    };
+    if (storedAs(reverse ? e.Dhi : e.Dlo, rb.P))
+        cs.exactOutputAtMin = atMin;
+    if (storedAs(reverse ? e.Dlo : e.Dhi, rb.Q))
+        cs.exactOutputAtMax = atMax;
+}
+
 // The output's ends from the calibration and the end counts, and the ends without the
 // regulators' shifts. Each value is formed on its own: one that cannot be formed keeps what
 // it held.
@@ -280,6 +315,7 @@ void formOutputEnds(const ReadBack &rb)
         if (std::isfinite(m.atMin) && std::isfinite(m.atMax)) {
             cs.exactOutputAtMin = m.atMin;
             cs.exactOutputAtMax = m.atMax;
+            keepEndsOnTheirTexts(rb, reverse);
         }
     }
 }
