@@ -608,15 +608,16 @@ void Decoder::regulators(const OutputRange &range)
     cfg.Slider3 = Slider_Position(cfg.AdjMax);
 }
 
-// The output range line gives the lower output end first in either direction; class 10 adds
-// the stored regulators.
+// The output range line gives the lower output end first in either direction, an end that
+// rounds to 0 as 0 like its box; class 10 adds the stored regulators.
 void Decoder::outputRangeLines(bool reverse)
 {
     namespace dt = decoder_text;
     const double outputAtMin = in_.Uscita_P_Corr;
     const double outputAtMax = in_.Uscita_Q_Corr;
-    line(text(dt::kOutputRange) + ": " + fmt(reverse ? outputAtMax : outputAtMin, kRangePattern)
-         + text(dt::kRangeSeparator) + fmt(reverse ? outputAtMin : outputAtMax, kRangePattern) + r_.outputUnit);
+    line(text(dt::kOutputRange) + ": " + Unsigned_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
+         + text(dt::kRangeSeparator) + Unsigned_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern))
+         + r_.outputUnit);
     if (Has_Trips(in_.id.Classe_Disp)) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");

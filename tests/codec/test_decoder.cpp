@@ -737,8 +737,8 @@ TEST(DecoderOutput, ClassTenBoxesShowTheEndsKeptBehindThem)
 }
 
 // A value that rounds to 0 in its box shows 0, not "-0.": an output end read a hair below 0
-// (class 10 shows its ends as read, class 9 a reverse output), and a class-9 regulator worked
-// out a hair below 0 from an end a hair below its nominal value.
+// (class 10 shows its ends as read, class 9 a reverse output), in its box and in the summary,
+// and a class-9 regulator worked out a hair below 0 from an end a hair below its nominal value.
 TEST(DecoderOutput, NoMinusZeroInTheOutputOrRegulatorBoxes)
 {
     struct Case {
@@ -780,6 +780,11 @@ TEST(DecoderOutput, NoMinusZeroInTheOutputOrRegulatorBoxes)
         EXPECT_EQ(r.adjMinText, c.span) << what;
         EXPECT_EQ(r.config.Slider3, 0) << what;
         EXPECT_EQ(r.config.Slider4, 0) << what;
+        // The summary's output range line likewise.
+        const auto outputLine = std::find_if(r.lines.begin(), r.lines.end(),
+                                             [](const std::string &l) { return l.rfind("Output Range: ", 0) == 0; });
+        ASSERT_NE(outputLine, r.lines.end()) << what;
+        EXPECT_EQ(outputLine->find("-0."), std::string::npos) << what << ": " << *outputLine;
     }
 }
 
