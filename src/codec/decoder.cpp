@@ -575,6 +575,12 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
         shownMax = *r_.exactOutMax;
         shownMin = *r_.exactOutMin;
     }
+    // A nominal range carries the difference in its regulators, printed in tenths of a percent:
+    // the nominal ends with those regulators are a hair off the ends held, so those go with it.
+    if (!range.asRead && !reverse && in_.exactOutputAtMin && in_.exactOutputAtMax) {
+        r_.heldOutAtMin = in_.exactOutputAtMin;
+        r_.heldOutAtMax = in_.exactOutputAtMax;
+    }
     r_.outTextMax = Unsigned_Zero(fmt(shownMax, kRangePattern));
     r_.outTextMin = Unsigned_Zero(fmt(shownMin, kRangePattern));
     cfg.outMax = number(r_.outTextMax);
@@ -609,12 +615,15 @@ void Decoder::regulators(const OutputRange &range)
 }
 
 // The output range line gives the lower output end first in either direction, an end that
-// rounds to 0 as 0 like its box; class 10 adds the stored regulators.
+// rounds to 0 as 0 like its box; class 10 adds the stored regulators. The ends are those the
+// boxes keep behind their texts where the read-back formed them: the values the stored bytes
+// truncate them to would show a -19.5 mA end as -19.499.
 void Decoder::outputRangeLines(bool reverse)
 {
     namespace dt = decoder_text;
-    const double outputAtMin = in_.Uscita_P_Corr;
-    const double outputAtMax = in_.Uscita_Q_Corr;
+    const bool exact = in_.exactOutputAtMin && in_.exactOutputAtMax;
+    const double outputAtMin = exact ? *in_.exactOutputAtMin : in_.Uscita_P_Corr;
+    const double outputAtMax = exact ? *in_.exactOutputAtMax : in_.Uscita_Q_Corr;
     line(text(dt::kOutputRange) + ": " + Unsigned_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
          + text(dt::kRangeSeparator) + Unsigned_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern))
          + r_.outputUnit);

@@ -14,6 +14,8 @@
 #include "state/state.h"
 #include "state/texts.h"
 
+#include <tuple>
+
 using state::resText;
 
 namespace {
@@ -283,8 +285,7 @@ void Program::registerJobHost()
         in.linearOn = Linear->Value() == 1;
         in.exactMax = CtlRangeIn->exactMax();
         in.exactMin = CtlRangeIn->exactMin();
-        in.exactOutMax = CtlRangeOut->exactMax();
-        in.exactOutMin = CtlRangeOut->exactMin();
+        std::tie(in.exactOutMax, in.exactOutMin) = exactOutputEnds();
         // The junction rows as the points window's OK stored them.
         const auto &ed = state::editor();
         for (size_t i = 0; i < 6; ++i) {
@@ -294,6 +295,24 @@ void Program::registerJobHost()
         return in;
     };
     h.Leggi_Pgm = [this] { return Leggi_Pgm(ReadOccasion::AfterRun); };
+}
+
+// The ends kept behind the output range's texts while the boxes show those texts. Ends kept
+// beside regulators hold only as a pair and beside those regulators: a change of either end or
+// either regulator programs what the window then shows.
+std::pair<std::optional<double>, std::optional<double>> Program::exactOutputEnds() const
+{
+    const std::optional<double> upper = CtlRangeOut->exactMax(), lower = CtlRangeOut->exactMin();
+    const std::optional<EndsBesideRegulators> &beside = endsBesideRegulators_;
+    if (beside && ((upper && *upper == beside->upper) || (lower && *lower == beside->lower))) {
+        double zero = 0, span = 0;
+        const bool unchanged = upper && lower && platform::tryCDbl(AdjMax->Text(), zero)
+                               && platform::tryCDbl(AdjMin->Text(), span) && float(zero) == beside->zero
+                               && float(span) == beside->span;
+        if (!unchanged)
+            return {};
+    }
+    return {upper, lower};
 }
 
 void Program::clearJobHost()

@@ -736,6 +736,59 @@ TEST(DecoderOutput, ClassTenBoxesShowTheEndsKeptBehindThem)
     EXPECT_EQ(*r.exactOutMax, 19.5);
 }
 
+// The summary's output range line gives the ends the read-back kept, not the values the stored
+// bytes truncate them to (-19.499 for -19.5 mA), on either class. A nominal range on class 9
+// shows that range and hands on the ends held, which go behind its texts; ends shown as read
+// hand on their own ends instead, and without ends kept the line gives the values read.
+TEST(DecoderOutput, TheOutputRangeLineGivesTheEndsKept)
+{
+    struct Case {
+        int klass;
+        bool reverse, kept;
+        float P, Q;
+        const char *max, *min, *line;
+        bool held; // the ends held are handed on beside the nominal texts
+    };
+    const Case cases[] = {
+        {9, false, true, -19.4992f, 19.4995f, "20.", "-20.", "Output Range: -19.5 to 19.5 mA", true},
+        {10, false, true, -19.4992f, 19.4995f, "19.5", "-19.5", "Output Range: -19.5 to 19.5 mA", false},
+        {9, true, true, 19.4995f, -19.4992f, "19.5", "-19.5", "Output Range: -19.5 to 19.5 mA", false},
+        {9, false, false, -19.4992f, 19.4995f, "20.", "-20.", "Output Range: -19.499 to 19.5 mA", false},
+    };
+    for (const Case &c : cases) {
+        DecoderInput in = Input(3, kEnglish, static_cast<std::int16_t>(c.klass));
+        in.Cod_Ingr_Letto = input_code::Pt100;
+        in.Indice_Cal_Uscita = 0;
+        in.Flag_Letto = static_cast<std::int16_t>(c.reverse ? kFlagReverse : 0);
+        in.current.mA4_20 = !c.reverse;
+        in.Valori_Soglie = {0, 60, 55, 20, 15, 20, 0};
+        if (c.klass == 10) {
+            in.regZero = 0;
+            in.regSpan = 0;
+        }
+        in.Uscita_P_Corr = c.P;
+        in.Uscita_Q_Corr = c.Q;
+        if (c.kept) {
+            in.exactOutputAtMin = c.reverse ? 19.5 : -19.5;
+            in.exactOutputAtMax = c.reverse ? -19.5 : 19.5;
+        }
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::string what =
+            "class " + std::to_string(c.klass) + (c.reverse ? " reverse" : "") + (c.kept ? " kept" : "");
+        EXPECT_EQ(r.outTextMax, c.max) << what;
+        EXPECT_EQ(r.outTextMin, c.min) << what;
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), c.line), r.lines.end()) << what;
+        EXPECT_EQ(r.heldOutAtMin.has_value(), c.held) << what;
+        EXPECT_EQ(r.heldOutAtMax.has_value(), c.held) << what;
+        if (c.held) {
+            EXPECT_EQ(*r.heldOutAtMin, -19.5) << what;
+            EXPECT_EQ(*r.heldOutAtMax, 19.5) << what;
+            EXPECT_FALSE(r.exactOutMin || r.exactOutMax) << what;
+        }
+    }
+}
+
 // A value that rounds to 0 in its box shows 0, not "-0.": an output end read a hair below 0
 // (class 10 shows its ends as read, class 9 a reverse output), in its box and in the summary,
 // and a class-9 regulator worked out a hair below 0 from an end a hair below its nominal value.

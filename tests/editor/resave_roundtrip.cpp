@@ -34,7 +34,12 @@ enum class Edit {
     // An output end typed near its nominal value: the edited save writes it, and every
     // unchanged save after it keeps it.
     OutputUpperTo19_5,
-    OutputLowerTo4_5
+    OutputLowerTo4_5,
+    // The lower end typed as 5 mA, outside the nominal range's window.
+    OutputLowerTo5,
+    // The zero regulator typed as +1.0 %: the edited save moves the lower output end by 1 %
+    // of the nominal span.
+    ZeroRegulatorTo1
 };
 
 // The output range and regulators a read-back shows where they are not the row's own ends and
@@ -43,6 +48,8 @@ enum class Edit {
 struct ShownOutput {
     double low, high;
     int zero, span; // slider positions
+    // The summary's output range line, which gives the ends the transmitter holds.
+    const char *summary = nullptr;
 };
 
 struct Row {
@@ -87,6 +94,8 @@ struct Row {
     // Unchanged saves compared after the edited one.
     int savesAfterEdit = 0;
     std::optional<ShownOutput> shown{};
+    // What the read-backs after the edited save show, where not the typed end itself.
+    std::optional<ShownOutput> shownAfterEdit{};
 };
 
 constexpr int kReverse = 0x40;
@@ -401,25 +410,28 @@ Row nearNominalRow(const char *name, int family, int klass, int outputCode, doub
 }
 
 // The same ends on class 9, whose window shows the nominal range with the difference in its
-// regulators: the first save writes the ends those regulators give (a hair off the read ones,
-// the regulators being in tenths of a percent), and the saves after it change nothing.
-Row nearNominalClass9Row(const char *name, int family, int outputCode, double low, double high, ShownOutput shown)
+// regulators (in tenths of a percent, so those regulators give ends a hair off the ones held):
+// already the first save writes the ends held.
+Row nearNominalClass9Row(const char *name, int family, int outputCode, double low, double high, ShownOutput shown,
+                         int flags = 0x05, Edit edit = Edit::None, std::optional<ShownOutput> shownAfterEdit = {})
 {
-    Row r = nearNominalRow(name, family, 9, outputCode, low, high);
-    r.firstSaveCounts = false;
-    r.adjust = nullptr;
-    r.ownTables = false;
+    Row r = nearNominalRow(name, family, 9, outputCode, low, high, flags);
     r.shown = shown;
+    r.edit = edit;
+    r.shownAfterEdit = shownAfterEdit;
+    if (edit != Edit::None)
+        r.savesAfterEdit = 2;
     return r;
 }
 
-// A type K transmitter of class 10, 0..1200 degrees C on 4..20 mA with trips, whose output end
-// is typed near its nominal value and then saved unchanged twice.
-Row typedNearNominalRow(const char *name, Edit edit, int flags = 0x03, int family = 4, int zero = 0, int span = 0)
+// A type K transmitter, 0..1200 degrees C on 4..20 mA (class 10 with trips), whose output end
+// or regulator is typed and then saved unchanged twice.
+Row typedNearNominalRow(const char *name, Edit edit, int flags = 0x03, int family = 4, int zero = 0, int span = 0,
+                        int klass = 10, std::optional<ShownOutput> shownAfterEdit = {})
 {
     return {.name = name,
             .family = family,
-            .klass = 10,
+            .klass = klass,
             .code = 1,
             .flags = flags,
             .confAdc = 32,
@@ -431,8 +443,9 @@ Row typedNearNominalRow(const char *name, Edit edit, int flags = 0x03, int famil
             .zero = zero,
             .span = span,
             .edit = edit,
-            .tripsShown = std::array<double, 4>{840, 780, 240, 180},
-            .savesAfterEdit = 2};
+            .tripsShown = klass == 10 ? std::optional(std::array<double, 4>{840, 780, 240, 180}) : std::nullopt,
+            .savesAfterEdit = 2,
+            .shownAfterEdit = shownAfterEdit};
 }
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
@@ -1234,9 +1247,25 @@ const Row rows[] = {
     nearNominalRow("Pt100_volts_out_0_9_8V_regulators_family3_class10", 3, 10, 2, 0, 9.8, 0x05, -5, 10),
     nearNominalRow("Pt100_4_20mA_regulators_class10", 4, 10, 2, 4, 20, 0x05, -5, 10),
     nearNominalRow("Pt100_volts_out_0_10V_class10", 4, 10, 1, 0, 10),
-    nearNominalClass9Row("Pt100_4_19_5mA_class9", 4, 2, 4, 19.5, {4, 20, 0, -31}),
-    nearNominalClass9Row("Pt100_volts_out_0_9_8V_class9", 4, 1, 0, 9.8, {0, 10, 0, -20}),
-    nearNominalClass9Row("Pt100_minus19_5_19_5mA_family3_class9", 3, 0, -19.5, 19.5, {-20, 20, 13, -12}),
+    nearNominalClass9Row("Pt100_4_19_5mA_class9", 4, 2, 4, 19.5, {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    nearNominalClass9Row("Pt100_volts_out_0_9_8V_class9", 4, 1, 0, 9.8, {0, 10, 0, -20, "Output Range: 0. to 9.8 V"}),
+    nearNominalClass9Row("Pt100_minus19_5_19_5mA_family3_class9", 3, 0, -19.5, 19.5,
+                         {-20, 20, 13, -12, "Output Range: -19.5 to 19.5 mA"}),
+    nearNominalClass9Row("Pt100_4_5_20mA_class9", 4, 2, 4.5, 20, {4, 20, 31, 0, "Output Range: 4.5 to 20. mA"}),
+    nearNominalClass9Row("Pt100_4_19_5mA_family1_class9", 1, 0, 4, 19.5,
+                         {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    nearNominalRow("Pt100_4_19_5mA_reverse_class9", 4, 9, 2, 4, 19.5, 0x45),
+    // A regulator typed beside a nominal range shown with its difference in the regulators:
+    // the save programs the nominal ends with the regulators the boxes show, and the saves
+    // after it keep them.
+    nearNominalClass9Row("Edit_zero_regulator_typed_1_Pt100_4_19_5mA_class9", 4, 2, 4, 19.5,
+                         {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}, 0x05, Edit::ZeroRegulatorTo1,
+                         ShownOutput{4, 20, 10, -31, "Output Range: 4.16 to 19.504 mA"}),
+    // An end typed beside such a range: the other end is programmed as its text and the
+    // regulators shown give it (20 mA - 3.1 % = 19.535 mA), and the saves after it keep both.
+    nearNominalClass9Row("Edit_output_lower_typed_5mA_Pt100_4_19_5mA_class9", 4, 2, 4, 19.5,
+                         {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}, 0x05, Edit::OutputLowerTo5,
+                         ShownOutput{5, 19.535, 0, 0, "Output Range: 5. to 19.535 mA"}),
     // An end typed near its nominal value stays typed through the saves after it, in the box
     // and in the transmitter; the trips move with the output end they are counted on.
     typedNearNominalRow("Edit_output_upper_typed_19_5mA_trips_class10", Edit::OutputUpperTo19_5),
@@ -1244,6 +1273,17 @@ const Row rows[] = {
     typedNearNominalRow("Edit_output_upper_typed_19_5mA_reverse_class10", Edit::OutputUpperTo19_5, 0x43),
     typedNearNominalRow("Edit_output_lower_typed_4_5mA_family3_class10", Edit::OutputLowerTo4_5, 0x03, 3),
     typedNearNominalRow("Edit_output_upper_typed_19_5mA_regulators_class10", Edit::OutputUpperTo19_5, 0x03, 4, -5, 10),
+    typedNearNominalRow("Edit_zero_regulator_typed_1_class10", Edit::ZeroRegulatorTo1, 0x03, 4, 0, 0, 10,
+                        ShownOutput{4, 20, 10, 0, "Output Range: 4. to 20. mA"}),
+    // The same on class 9: the read-back shows the nominal range with the difference in the
+    // regulators, and the saves after it write the ends typed.
+    typedNearNominalRow("Edit_output_upper_typed_19_5mA_class9", Edit::OutputUpperTo19_5, 0x03, 4, 0, 0, 9,
+                        ShownOutput{4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    typedNearNominalRow("Edit_output_lower_typed_4_5mA_class9", Edit::OutputLowerTo4_5, 0x03, 4, 0, 0, 9,
+                        ShownOutput{4, 20, 31, 0, "Output Range: 4.5 to 20. mA"}),
+    typedNearNominalRow("Edit_output_upper_typed_19_5mA_reverse_class9", Edit::OutputUpperTo19_5, 0x43, 4, 0, 0, 9),
+    typedNearNominalRow("Edit_zero_regulator_typed_1_class9", Edit::ZeroRegulatorTo1, 0x03, 4, 0, 0, 9,
+                        ShownOutput{4, 20, 10, 0, "Output Range: 4.16 to 20. mA"}),
     // Custom tables near a nominal range on class 10: their points come back over the ends as
     // read, with and without regulators, and a typed end stays typed there too.
     customRow({.name = "CustomPt100_4_19_5mA_trips_class10",
@@ -1429,13 +1469,18 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         const bool asRead = r.klass != 10 && (r.flags & kReverse);
         const double nominal = r.outHigh - r.outLow;
         int zero = asRead ? 0 : r.zero, span = asRead ? 0 : r.span;
-        double maxShown = asRead ? r.outHigh + r.span / 1000.0 * nominal : shownHigh;
-        double minShown = asRead ? r.outLow + r.zero / 1000.0 * nominal : shownLow;
-        if (r.shown) {
-            zero = r.shown->zero;
-            span = r.shown->span;
-            maxShown = r.shown->high;
-            minShown = r.shown->low;
+        double maxShown = asRead ? shownHigh + r.span / 1000.0 * nominal : shownHigh;
+        double minShown = asRead ? shownLow + r.zero / 1000.0 * nominal : shownLow;
+        const std::optional<ShownOutput> &shownNow = cycle > 1 && r.shownAfterEdit ? r.shownAfterEdit : r.shown;
+        if (shownNow) {
+            zero = shownNow->zero;
+            span = shownNow->span;
+            maxShown = shownNow->high;
+            minShown = shownNow->low;
+            if (shownNow->summary) {
+                EXPECT_TRUE(p->RichTextBox1->Text().contains(QString::fromLatin1(shownNow->summary)))
+                    << p->RichTextBox1->Text().toStdString();
+            }
         }
         expectShownEnd(r, p->CtlRangeOut->TextMaxP(), maxShown);
         expectShownEnd(r, p->CtlRangeOut->TextMinP(), minShown);
@@ -1470,20 +1515,32 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
                 allowed.insert(a);
             break;
         case Edit::OutputUpperTo19_5:
-        case Edit::OutputLowerTo4_5: {
+        case Edit::OutputLowerTo4_5:
+        case Edit::OutputLowerTo5: {
             // The output table and the trips' words, which are output counts.
             const bool upper = edit == Edit::OutputUpperTo19_5;
+            const double typed = upper ? 19.5 : edit == Edit::OutputLowerTo5 ? 5 : 4.5;
             if (upper)
-                p->CtlRangeOut->setTextMaxP(QStringLiteral("19.5"));
+                p->CtlRangeOut->setTextMaxP(platform::CStr(typed));
             else
-                p->CtlRangeOut->setTextMinP(QStringLiteral("4.5"));
-            (upper ? shownHigh : shownLow) = upper ? 19.5 : 4.5;
+                p->CtlRangeOut->setTextMinP(platform::CStr(typed));
+            (upper ? shownHigh : shownLow) = typed;
             for (int a = written[3]; a < written[4]; ++a)
                 allowed.insert(a);
             for (int a = 219; a <= 226; ++a)
                 allowed.insert(a);
             break;
         }
+        case Edit::ZeroRegulatorTo1:
+            // Start takes the entry as Enter would. The output table moves; class 10 stores the
+            // regulator too, and its trips' words are output counts.
+            p->AdjMax->setText(QStringLiteral("1"));
+            for (int a = written[3]; a < written[4]; ++a)
+                allowed.insert(a);
+            if (r.klass == 10)
+                for (int a = 217; a <= 226; ++a)
+                    allowed.insert(a);
+            break;
         case Edit::Trip1Upper:
             ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Alta + 5;
             allowed = {223, 224}; // trip 1 upper switching point, low byte first
@@ -1525,6 +1582,18 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         EXPECT_FALSE(changed.empty());
         for (int a : changed)
             EXPECT_TRUE(allowed.count(a)) << "address " << a << " changed; changed: " << listed(changed);
+        if (r.shownAfterEdit) {
+            // The read-back after the run shows what the saves after it start from.
+            const ShownOutput &after = *r.shownAfterEdit;
+            expectShownEnd(r, p->CtlRangeOut->TextMaxP(), after.high);
+            expectShownEnd(r, p->CtlRangeOut->TextMinP(), after.low);
+            EXPECT_EQ(p->Slider3->Value(), after.zero);
+            EXPECT_EQ(p->Slider4->Value(), after.span);
+            EXPECT_TRUE(p->RichTextBox1->Text().contains(QString::fromLatin1(after.summary)))
+                << p->RichTextBox1->Text().toStdString();
+            written = transmitter.memory();
+            continue;
+        }
         if (edit == Edit::OutputUpperTo19_5 || edit == Edit::OutputLowerTo4_5) {
             // The read-back after the run shows the end typed, in the box as in the summary.
             const bool upper = edit == Edit::OutputUpperTo19_5;
