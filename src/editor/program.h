@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace codec {
 struct DecodeResult;
@@ -284,6 +285,9 @@ private:
     void applyDecodedOutput(const codec::DecodeResult &result);
     void applyDecodedBreak(const codec::DecodeResult &result);
     void applyDecodedPoints(const codec::DecodeResult &result);
+    // The output ends the run takes in place of the range's texts (run_control.cpp).
+    std::pair<std::optional<double>, std::optional<double>> exactOutputEnds() const;
+    void keepHeldOutputEnds(double atMin, double atMax);
 
     bool breakDown_ = false;
     bool registered_ = false;
@@ -291,6 +295,13 @@ private:
     // show as the transmitter holds it: the first input chosen puts the output's default in
     // the range boxes, so that what a run writes is what the window shows.
     bool outputRangeUnread_ = false;
+    // A nominal output range read with its difference in the regulators: the ends kept behind
+    // its texts give back the ends the transmitter holds only beside the regulators shown then.
+    struct EndsBesideRegulators {
+        double upper = 0, lower = 0;
+        float zero = 0, span = 0;
+    };
+    std::optional<EndsBesideRegulators> endsBesideRegulators_;
 };
 
 // The window's implicit global instance.
