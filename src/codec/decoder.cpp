@@ -589,7 +589,9 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
     }
     // A nominal range carries the difference in its regulators, printed in tenths of a percent:
     // the nominal ends with those regulators are a hair off the ends held, so those go with it.
-    if (!range.asRead && !reverse && in_.exactOutputAtMin && in_.exactOutputAtMax) {
+    // A custom table is not among them: its points are placed over the counts the run lays its
+    // ends on from the texts and regulators shown.
+    if (!range.asRead && !reverse && !custom_ && in_.exactOutputAtMin && in_.exactOutputAtMax) {
         r_.heldOutAtMin = in_.exactOutputAtMin;
         r_.heldOutAtMax = in_.exactOutputAtMax;
     }

@@ -152,6 +152,11 @@ const Row rows[] = {
     {"Voltage_input_family3_class9", {3, 9, 36, 0x00, 34, 1, 0, 50, 4, 20}},
     {"Pt100_fahrenheit_trips_class10", {4, 10, 21, 0x0C, 32, 2, 0, celsius(400), 4, 20}},
     {"Pt100_reverse_output_as_read_class9", {4, 9, 21, 0x45, 32, 2, 0, 100, 4, 19.5}},
+    // Ends near a nominal range: class 9 shows that range with the difference in its
+    // regulators, class 10 the ends held beside its stored regulators.
+    {"Pt100_4_19_5mA_near_nominal_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 4, 19.5}},
+    {"Pt100_minus19_5_19_5mA_near_nominal_family3_class9", {3, 9, 21, 0x05, 32, 2, 0, 100, -19.5, 19.5}},
+    {"Pt100_4_19_5mA_regulators_class10", {4, 10, 21, 0x05, 32, 2, 0, 200, 4, 19.5, -5, 10}},
     {"Resistance_voltage_output_0_10V_class9", {4, 9, 51, 0x01, 32, 1, 0, 400, 0, 10}},
     {"Current_input_regulators_family3_class10", {3, 10, 46, 0x00, 34, 1, 4, 20, 4, 20, -20, 15}},
     {"CustomTcK_between_texts_class9", {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKBetweenTexts}},
