@@ -104,6 +104,11 @@ public:
     static std::optional<RangeLimits> inputRangeLimits(codec::InputKind kind, int typeEntry, bool centigradi);
     static std::optional<RangeLimits> outputRangeLimits(int outputEntry);
 
+    // Ties the output ends kept behind the range's texts to the regulators the boxes show now,
+    // as a read-back ties a nominal range's (the run takes them only while both stand); with
+    // `tie` false, or no pair kept, the run takes whatever ends the boxes keep.
+    void tieOutputEndsToRegulators(bool tie);
+
     // ---- public variables ----
     bool Centigradi = true; // true: temperatures in °C
     bool mA4_20 = true;     // true: direct output

@@ -324,6 +324,15 @@ std::pair<std::optional<double>, std::optional<double>> Program::exactOutputEnds
     return {upper, lower};
 }
 
+void Program::tieOutputEndsToRegulators(bool tie)
+{
+    endsBesideRegulators_.reset();
+    const std::optional<double> upper = CtlRangeOut->exactMax(), lower = CtlRangeOut->exactMin();
+    double zero = 0, span = 0;
+    if (tie && upper && lower && platform::tryCDbl(AdjMax->Text(), zero) && platform::tryCDbl(AdjMin->Text(), span))
+        endsBesideRegulators_ = EndsBesideRegulators{*upper, *lower, float(zero), float(span)};
+}
+
 void Program::clearJobHost()
 {
     jobWindowHost() = JobWindowHost{};
