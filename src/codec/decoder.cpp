@@ -487,9 +487,11 @@ void Decoder::outputType()
 // one set. The outputs at the lower and the upper input end are compared in either direction:
 // the rows look for a nominal range's high end at the upper input end, so a reverse output
 // never matches one and is shown as read. Turned round before the rows, ends near 4..20 mA
-// (3.95 mA) would snap to it and the next save would write the nominal end. A class-10 reverse
-// output still shows its nominal ends, since the read-back takes each stored regulator's shift
-// off the output end it moved.
+// (3.95 mA) would snap to it and the next save would write the nominal end.
+// Class 10 keeps its regulators in their own bytes, and the read-back has taken their shifts
+// off the ends: what is left are the ends the user set, shown as read. Taken for the nominal
+// range, an end near it (19.5 mA) would be shown, and then written, as that range's end, with
+// nothing to carry the difference since the regulators show what is stored.
 OutputRange Decoder::nominalOutputRange() const
 {
     const int family = in_.id.Famiglia_Disp;
@@ -531,6 +533,10 @@ OutputRange Decoder::nominalOutputRange() const
         if (below(outputAtMax, 18.85) && above(outputAtMin, -1.15))
             asRead();
     };
+    if (Has_Trips(in_.id.Classe_Disp)) {
+        asRead();
+        return range;
+    }
     near4To20mA ? nominal(4, 20, 0.016) : asRead();
     if (Is_Voltage_Output_Code(family, outputCode)) {
         if (family == kFamily4) {
@@ -556,21 +562,43 @@ OutputRange Decoder::nominalOutputRange() const
     return range;
 }
 
+// A text that rounds to 0 shows 0, without the sign of the value it rounds ("-0." for
+// -0.0002 mA or a regulator of -0.01 %).
+std::string Unsigned_Zero(std::string text)
+{
+    if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 // `CtlRangeOut`'s boxes: a reverse output's ends are turned round, so that the larger value is
 // the maximum.
 void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
 {
     Configuration &cfg = r_.config;
-    r_.outTextMax = fmt(reverse ? range.low : range.high, kRangePattern);
-    r_.outTextMin = fmt(reverse ? range.high : range.low, kRangePattern);
-    cfg.outMax = number(r_.outTextMax);
-    cfg.outMin = number(r_.outTextMin);
+    double shownMax = reverse ? range.low : range.high;
+    double shownMin = reverse ? range.high : range.low;
     // Ends shown as read are rounded by their texts: behind them go the read ends, which the
-    // run takes while the boxes still show those texts.
+    // run takes while the boxes still show those texts, and the texts show them, not the
+    // values the stored bytes truncate them to (-19.499 for the -19.5 mA written).
     if (range.asRead && in_.exactOutputAtMin && in_.exactOutputAtMax) {
         r_.exactOutMax = reverse ? *in_.exactOutputAtMin : *in_.exactOutputAtMax;
         r_.exactOutMin = reverse ? *in_.exactOutputAtMax : *in_.exactOutputAtMin;
+        shownMax = *r_.exactOutMax;
+        shownMin = *r_.exactOutMin;
     }
+    // A nominal range carries the difference in its regulators, printed in tenths of a percent:
+    // the nominal ends with those regulators are a hair off the ends held, so those go with it.
+    // A custom table is not among them: its points are placed over the counts the run lays its
+    // ends on from the texts and regulators shown.
+    if (!range.asRead && !reverse && !custom_ && in_.exactOutputAtMin && in_.exactOutputAtMax) {
+        r_.heldOutAtMin = in_.exactOutputAtMin;
+        r_.heldOutAtMax = in_.exactOutputAtMax;
+    }
+    r_.outTextMax = Unsigned_Zero(fmt(shownMax, kRangePattern));
+    r_.outTextMin = Unsigned_Zero(fmt(shownMin, kRangePattern));
+    cfg.outMax = number(r_.outTextMax);
+    cfg.outMin = number(r_.outTextMin);
 }
 
 // A slider position in tenths of a percent. The sliders take -50..50 only; a nominal range
@@ -582,8 +610,8 @@ std::int16_t Slider_Position(double percent)
 }
 
 // `AdjMax`, `AdjMin` and their sliders. On class 10 the end points come with the stored shift
-// removed, so the range's percentages are near 0; the boxes and sliders show the stored
-// regulators instead, which is also what the next programming run writes back.
+// removed and are shown as read; the boxes and sliders show the stored regulators, which is
+// also what the next programming run writes back.
 void Decoder::regulators(const OutputRange &range)
 {
     Configuration &cfg = r_.config;
@@ -592,23 +620,27 @@ void Decoder::regulators(const OutputRange &range)
         zeroText = fmt(in_.regZero.value_or(0), "#0.#");
         spanText = fmt(in_.regSpan.value_or(0), "#0.#");
     }
-    r_.adjMaxText = zeroText;
-    r_.adjMinText = spanText;
+    r_.adjMaxText = zeroText = Unsigned_Zero(zeroText);
+    r_.adjMinText = spanText = Unsigned_Zero(spanText);
     cfg.AdjMax = number(zeroText);
     cfg.AdjMin = number(spanText);
     cfg.Slider4 = Slider_Position(cfg.AdjMin);
     cfg.Slider3 = Slider_Position(cfg.AdjMax);
 }
 
-// The output range line gives the lower output end first in either direction; class 10 adds
-// the stored regulators.
+// The output range line gives the lower output end first in either direction, an end that
+// rounds to 0 as 0 like its box; class 10 adds the stored regulators. The ends are those the
+// boxes keep behind their texts where the read-back formed them: the values the stored bytes
+// truncate them to would show a -19.5 mA end as -19.499.
 void Decoder::outputRangeLines(bool reverse)
 {
     namespace dt = decoder_text;
-    const double outputAtMin = in_.Uscita_P_Corr;
-    const double outputAtMax = in_.Uscita_Q_Corr;
-    line(text(dt::kOutputRange) + ": " + fmt(reverse ? outputAtMax : outputAtMin, kRangePattern)
-         + text(dt::kRangeSeparator) + fmt(reverse ? outputAtMin : outputAtMax, kRangePattern) + r_.outputUnit);
+    const bool exact = in_.exactOutputAtMin && in_.exactOutputAtMax;
+    const double outputAtMin = exact ? *in_.exactOutputAtMin : in_.Uscita_P_Corr;
+    const double outputAtMax = exact ? *in_.exactOutputAtMax : in_.Uscita_Q_Corr;
+    line(text(dt::kOutputRange) + ": " + Unsigned_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
+         + text(dt::kRangeSeparator) + Unsigned_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern))
+         + r_.outputUnit);
     if (Has_Trips(in_.id.Classe_Disp)) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");

@@ -209,6 +209,10 @@ struct DecodeResult {
     // The output ends shown as read, before the texts round them (as exactMin/exactMax for
     // the input range); none for a nominal range, whose texts are the ends themselves.
     std::optional<double> exactOutMax, exactOutMin;
+    // A nominal range on a direct output: the ends the transmitter holds (at the lower and the
+    // upper input end), the regulators' shifts in them, which the window keeps behind the
+    // nominal texts together with the regulators its boxes show.
+    std::optional<double> heldOutAtMin, heldOutAtMax;
     std::string adjMaxText, adjMinText;              // AdjMax / AdjMin (zero / span regulator)
     bool exitVersClick = false;                      // call ExitVers_Click once
     bool breakLevelList = false;                     // model 13 of family 3: rebuild lev_brk_856

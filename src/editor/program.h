@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace codec {
 struct DecodeResult;
@@ -102,6 +103,11 @@ public:
     };
     static std::optional<RangeLimits> inputRangeLimits(codec::InputKind kind, int typeEntry, bool centigradi);
     static std::optional<RangeLimits> outputRangeLimits(int outputEntry);
+
+    // Ties the output ends kept behind the range's texts to the regulators the boxes show now,
+    // as a read-back ties a nominal range's (the run takes them only while both stand); with
+    // `tie` false, or no pair kept, the run takes whatever ends the boxes keep.
+    void tieOutputEndsToRegulators(bool tie);
 
     // ---- public variables ----
     bool Centigradi = true; // true: temperatures in °C
@@ -285,6 +291,9 @@ private:
     void applyDecodedBreak(const codec::DecodeResult &result);
     void applyDecodedPoints(const codec::DecodeResult &result);
     void keepRangeEnds(const codec::DecodeResult &result, int lastUser);
+    // The output ends the run takes in place of the range's texts (run_control.cpp).
+    std::pair<std::optional<double>, std::optional<double>> exactOutputEnds() const;
+    void keepHeldOutputEnds(double atMin, double atMax);
 
     bool breakDown_ = false;
     bool registered_ = false;
@@ -292,6 +301,13 @@ private:
     // show as the transmitter holds it: the first input chosen puts the output's default in
     // the range boxes, so that what a run writes is what the window shows.
     bool outputRangeUnread_ = false;
+    // A nominal output range read with its difference in the regulators: the ends kept behind
+    // its texts give back the ends the transmitter holds only beside the regulators shown then.
+    struct EndsBesideRegulators {
+        double upper = 0, lower = 0;
+        float zero = 0, span = 0;
+    };
+    std::optional<EndsBesideRegulators> endsBesideRegulators_;
 };
 
 // The window's implicit global instance.

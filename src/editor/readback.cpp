@@ -7,6 +7,7 @@
 #include "codec/device_numbers.h"
 #include "codec/memory_map.h"
 #include "codec/output_calibration.h"
+#include "codec/tables.h"
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
 #include "link/programming_run.h"
@@ -261,6 +262,49 @@ RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
     return outcome;
 }
 
+// The output calibration's line, as the run lays the output ends on it.
+codec::ConverterModel outputLine()
+{
+    const std::array<float, 6> &C = state::link().Taratura_Uscita;
+    codec::ConverterModel line;
+    line.C0 = C[0];
+    line.C1 = C[1];
+    line.C2 = C[2];
+    line.C3 = C[3];
+    return line;
+}
+
+// Whether the run stores `count` as the bytes that hold `read`.
+bool storedAs(double count, double read)
+{
+    const std::optional<codec::Float24> written = codec::Codifica_Float(count);
+    return written && written == codec::Codifica_Float(read);
+}
+
+// An end typed in a box (three decimals at most) was written from that value: handed back as
+// it is, the entries between the ends, which the run lays over breakpoints of its own, come out
+// as that save wrote them, where the middle of the end's step would move some of them by a step
+// at the next save. So each read end, rounded as its box shows it, replaces the middle where the
+// run turns it into the very bytes read. A custom table's entries come back through its points,
+// read from the entries' middles: between the ends' middles they land on the entries read, and
+// between the texts they would not.
+void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
+{
+    auto &cs = state::codec();
+    if ((cs.Flag_Letto & codec::kFlagCustom) != 0)
+        return;
+    auto onText = [](double v) { return std::round(v * 1000) / 1000; };
+    const double atMin = onText(*cs.exactOutputAtMin), atMax = onText(*cs.exactOutputAtMax);
+    // The larger end is the box's maximum, and the regulators come back from their boxes as
+    // singles.
+    const codec::OutputEnds e = codec::Output_Ends(outputLine(), reverse ? atMin : atMax, reverse ? atMax : atMin,
+                                                   float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
+    if (storedAs(reverse ? e.Dhi : e.Dlo, double(rb.P)))
+        cs.exactOutputAtMin = atMin;
+    if (storedAs(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
+        cs.exactOutputAtMax = atMax;
+}
+
 // The output's ends from the calibration and the end counts, and the ends without the
 // regulators' shifts. Each value is formed on its own: one that cannot be formed keeps what
 // it held.
@@ -314,6 +358,7 @@ void formOutputEnds(const ReadBack &rb)
         if (std::isfinite(m.atMin) && std::isfinite(m.atMax)) {
             cs.exactOutputAtMin = m.atMin;
             cs.exactOutputAtMax = m.atMax;
+            keepEndsOnTheirTexts(rb, reverse);
         }
     }
 }
@@ -623,8 +668,35 @@ void Program::applyDecodedOutput(const codec::DecodeResult &r)
     AdjMin->setText(q(r.adjMinText));
     Slider4->setValue(c.Slider4);
     Slider3->setValue(c.Slider3);
+    endsBesideRegulators_.reset();
+    if (r.heldOutAtMin && r.heldOutAtMax)
+        keepHeldOutputEnds(*r.heldOutAtMin, *r.heldOutAtMax);
     if (r.exitVersClick)
         ExitVers_Click();
+}
+
+// A nominal range shown with the difference in its regulators, in tenths of a percent: the
+// nominal ends with those regulators would write ends a hair off the ones held (19.504 mA for
+// 19.5). Behind the nominal texts go the ends that, with the regulators as the run reads their
+// boxes, give back the ends held, each shifted by its regulator's percentage of their span.
+void Program::keepHeldOutputEnds(double atMin, double atMax)
+{
+    double zeroText = 0, spanText = 0;
+    if (!platform::tryCDbl(AdjMax->Text(), zeroText) || !platform::tryCDbl(AdjMin->Text(), spanText))
+        return;
+    const float zero = float(zeroText), span = float(spanText);
+    if (100 + double(span) - double(zero) == 0)
+        return;
+    const double S = (atMax - atMin) / (100 + double(span) - double(zero)) * 100;
+    const double lower = atMin - double(zero) * S / 100, upper = atMax - double(span) * S / 100;
+    // Kept only where the run turns them into the very bytes that the ends held give.
+    const codec::OutputEnds held = codec::Output_Ends(outputLine(), atMax, atMin, 0, 0);
+    const codec::OutputEnds kept = codec::Output_Ends(outputLine(), upper, lower, zero, span);
+    if (!storedAs(kept.Dlo, held.Dlo) || !storedAs(kept.Dhi, held.Dhi))
+        return;
+    CtlRangeOut->setTextMaxP(CtlRangeOut->TextMaxP(), upper);
+    CtlRangeOut->setTextMinP(CtlRangeOut->TextMinP(), lower);
+    endsBesideRegulators_ = EndsBesideRegulators{upper, lower, zero, span};
 }
 
 // The sensor-break direction and caption, with the break-level list where the model has one.
@@ -787,12 +859,15 @@ void Program::reapplyWindowChoices()
         r.kindText = Strumento->List(kind).toStdString();
 
     // Applied as a decoded configuration is, so that each value goes in after the handlers
-    // that would put their defaults over it.
+    // that would put their defaults over it; the output ends behind the texts stay tied to
+    // the regulators they were kept beside.
+    const std::optional<EndsBesideRegulators> beside = endsBesideRegulators_;
     try {
         applyDecoded(r);
     } catch (const platform::RunTimeError &) {
         // A value a control refuses keeps what the handlers gave it.
     }
+    endsBesideRegulators_ = beside;
     ed.Punto_Aggiunto = appended;
     ed.Modo_Interattivo = true;
     valore_damp->setText(damping);

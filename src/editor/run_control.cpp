@@ -15,6 +15,7 @@
 #include "state/texts.h"
 
 #include <QPointer>
+#include <tuple>
 
 using state::resText;
 
@@ -290,8 +291,7 @@ void Program::registerJobHost()
         in.linearOn = Linear->Value() == 1;
         in.exactMax = CtlRangeIn->exactMax();
         in.exactMin = CtlRangeIn->exactMin();
-        in.exactOutMax = CtlRangeOut->exactMax();
-        in.exactOutMin = CtlRangeOut->exactMin();
+        std::tie(in.exactOutMax, in.exactOutMin) = exactOutputEnds();
         const auto &ed = state::editor();
         // Without the trips button (families 1 to 3) the trips are the read ones unless a
         // document brought others.
@@ -304,6 +304,33 @@ void Program::registerJobHost()
         return in;
     };
     h.Leggi_Pgm = [this] { return Leggi_Pgm(ReadOccasion::AfterRun); };
+}
+
+// The ends kept behind the output range's texts while the boxes show those texts. Ends kept
+// beside regulators hold only as a pair and beside those regulators: a change of either end or
+// either regulator programs what the window then shows.
+std::pair<std::optional<double>, std::optional<double>> Program::exactOutputEnds() const
+{
+    const std::optional<double> upper = CtlRangeOut->exactMax(), lower = CtlRangeOut->exactMin();
+    const std::optional<EndsBesideRegulators> &beside = endsBesideRegulators_;
+    if (beside && ((upper && *upper == beside->upper) || (lower && *lower == beside->lower))) {
+        double zero = 0, span = 0;
+        const bool unchanged = upper && lower && platform::tryCDbl(AdjMax->Text(), zero)
+                               && platform::tryCDbl(AdjMin->Text(), span) && float(zero) == beside->zero
+                               && float(span) == beside->span;
+        if (!unchanged)
+            return {};
+    }
+    return {upper, lower};
+}
+
+void Program::tieOutputEndsToRegulators(bool tie)
+{
+    endsBesideRegulators_.reset();
+    const std::optional<double> upper = CtlRangeOut->exactMax(), lower = CtlRangeOut->exactMin();
+    double zero = 0, span = 0;
+    if (tie && upper && lower && platform::tryCDbl(AdjMax->Text(), zero) && platform::tryCDbl(AdjMin->Text(), span))
+        endsBesideRegulators_ = EndsBesideRegulators{*upper, *lower, float(zero), float(span)};
 }
 
 void Program::clearJobHost()

@@ -18,6 +18,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using state::resText;
 
@@ -129,8 +131,67 @@ std::optional<QString> rangeFault(const DocumentRecord &r)
     return std::nullopt;
 }
 
+// A range value in its box. A value the box's text would not give back (a read end, saved as
+// the window held it behind its text) is shown as the read-back shows it and kept behind that
+// text, so that an unchanged box programs it as the window it was saved from did.
+struct RangeText {
+    QString text;
+    std::optional<double> exact;
+};
+RangeText rangeText(float value)
+{
+    const QString rounded = platform::Format(value, QStringLiteral("####0.###"));
+    float back = 0;
+    if (CtlRange::readSingle(rounded, back) && back == value)
+        return {platform::CStrSingle(value), std::nullopt};
+    return {rounded, double(value)};
+}
+
+// A window without trips shows an output read near a nominal range as that range, with the
+// difference in its regulators printed in tenths of a percent; behind the nominal texts it
+// keeps the ends that, with those regulators, give the ends the transmitter held (19.996 behind
+// "20." beside -3.1 %), and the document holds those. The nominal range is the one whose
+// read-back of those held ends prints the document's regulators: the open shows its texts, as
+// the window did. The record cannot tell an end typed that near (19.995 beside 0 %) from one
+// held: it shows as the read-back after its Start would show it. None for a reverse output,
+// which the read-back shows as read.
+struct NominalOutput {
+    float upper = 0, lower = 0;
+};
+std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
+{
+    if (codec::Has_Trips(state::editor().id.Classe_Disp) || !platform::fromFileBool(r.mA4_20))
+        return std::nullopt;
+    struct Nominal {
+        double low, high;
+    };
+    static const std::vector<Nominal> currents{{4, 20}, {0, 20}, {-20, 20}}, voltages{{0, 10}, {-10, 10}};
+    const double zero = r.Slider3 / 10.0, span = r.Slider4 / 10.0;
+    const double upper = r.outMax, lower = r.outMin;
+    const double atMin = lower + zero * (upper - lower) / 100, atMax = upper + span * (upper - lower) / 100;
+    // A regulator prints its shift to the nearest tenth of a percent of the nominal span; the
+    // slack is the single the document holds each end in.
+    const auto prints = [](double shift, double nominalSpan, double regulator) {
+        return std::abs(shift / nominalSpan * 100 - regulator) <= 0.05 + 1e-4;
+    };
+    for (const Nominal &n : r.Vuscite == -1 ? voltages : currents)
+        if (prints(atMin - n.low, n.high - n.low, zero) && prints(atMax - n.high, n.high - n.low, span))
+            return NominalOutput{float(n.high), float(n.low)};
+    return std::nullopt;
+}
+
+// The output range's texts and the values kept behind them.
+std::pair<RangeText, RangeText> outputTexts(const DocumentRecord &r)
+{
+    if (const std::optional<NominalOutput> nominal = nominalOutputOf(r))
+        return {{platform::CStrSingle(nominal->upper), double(r.outMax)},
+                {platform::CStrSingle(nominal->lower), double(r.outMin)}};
+    return {rangeText(r.outMax), rangeText(r.outMin)};
+}
+
 // A range value outside the limits the window gives it: the range control asks whether to keep
-// it, as its check asks for a typed one, each range's upper value first.
+// it, as its check asks for a typed one, each range's upper value first. Judged, as that check
+// judges, by the value the box's text shows: an end kept behind "20." may lie a hair beyond.
 struct OutOfLimits {
     bool output = false;
 };
@@ -138,16 +199,22 @@ struct OutOfLimits {
 std::vector<OutOfLimits> valuesOutsideTheLimits(const DocumentRecord &r)
 {
     std::vector<OutOfLimits> out;
-    const auto check = [&out](float min, float max, const std::optional<Program::RangeLimits> &limits, bool output) {
+    const auto shown = [](const RangeText &t) {
+        float value = 0;
+        return CtlRange::readSingle(t.text, value) ? value : float(t.exact.value_or(0));
+    };
+    const auto check = [&](const RangeText &max, const RangeText &min,
+                           const std::optional<Program::RangeLimits> &limits, bool output) {
         if (!limits)
             return;
-        if (max > limits->upper)
+        if (shown(max) > limits->upper)
             out.push_back({output});
-        if (min < limits->lower)
+        if (shown(min) < limits->lower)
             out.push_back({output});
     };
-    check(r.inMin, r.inMax, documentInputLimits(r), false);
-    check(r.outMin, r.outMax, documentOutputLimits(r), true);
+    check(rangeText(r.inMax), rangeText(r.inMin), documentInputLimits(r), false);
+    const auto [outUpper, outLower] = outputTexts(r);
+    check(outUpper, outLower, documentOutputLimits(r), true);
     return out;
 }
 
@@ -436,25 +503,8 @@ void applyInput(Program &p, const DocumentRecord &r)
     }
 }
 
-// A range value in its box. A value the box's text would not give back (a read end, saved as
-// the window held it behind its text) is shown as the read-back shows it and kept behind that
-// text, so that an unchanged box programs it as the window it was saved from did.
-struct RangeText {
-    QString text;
-    std::optional<double> exact;
-};
-RangeText rangeText(float value)
+void setRange(CtlRange &c, const RangeText &upper, const RangeText &lower)
 {
-    const QString rounded = platform::Format(value, QStringLiteral("####0.###"));
-    float back = 0;
-    if (CtlRange::readSingle(rounded, back) && back == value)
-        return {platform::CStrSingle(value), std::nullopt};
-    return {rounded, double(value)};
-}
-
-void setRange(CtlRange &c, float max, float min)
-{
-    const RangeText upper = rangeText(max), lower = rangeText(min);
     c.setTextMaxP(upper.text, upper.exact);
     c.setTextMinP(lower.text, lower.exact);
 }
@@ -464,9 +514,10 @@ void applyRanges(Program &p, const DocumentRecord &r)
 {
     p.Slider3->setValue(r.Slider3);
     p.Slider4->setValue(r.Slider4);
-    setRange(*p.CtlRangeIn, r.inMax, r.inMin);
+    setRange(*p.CtlRangeIn, rangeText(r.inMax), rangeText(r.inMin));
     p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
-    setRange(*p.CtlRangeOut, r.outMax, r.outMin);
+    const auto [upper, lower] = outputTexts(r);
+    setRange(*p.CtlRangeOut, upper, lower);
 }
 
 void applyDirections(Program &p, const DocumentRecord &r)
@@ -668,6 +719,9 @@ bool applyDocument(Program &p, const DocumentRecord &r)
     // Ranges the user never typed get the span question at Start.
     p.CtlRangeIn->markSpanUnchecked();
     p.CtlRangeOut->markSpanUnchecked();
+    // Ends kept behind a nominal range hold beside the regulators opened with them; none of
+    // an earlier read-back's ties stays.
+    p.tieOutputEndsToRegulators(nominalOutputOf(r).has_value());
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "codec/decoder.h"
@@ -619,7 +621,7 @@ TEST(DecoderOutput, ReverseFourToTwenty)
 // Ends near 4..20 mA, reverse: no nominal row sees a high end at the upper input end, so the
 // boxes show what was read and the regulators stay at 0, on class 9 (where the rows give the
 // regulators) as on class 10. A direct output with the same ends is taken as 4..20 mA with a
-// zero regulator.
+// zero regulator on class 9; class 10, whose regulators are stored apart, shows it as read.
 TEST(DecoderOutput, ReverseNearFourToTwentyIsShownAsRead)
 {
     for (const int klass : {9, 10}) {
@@ -651,12 +653,193 @@ TEST(DecoderOutput, ReverseNearFourToTwentyIsShownAsRead)
         in.Uscita_Q_Corr = 20;
         const DecodeResult direct = Decodifica_Pgm(in);
         ASSERT_TRUE(direct.ok) << direct.error;
-        EXPECT_EQ(direct.outTextMin, "4.");
+        EXPECT_EQ(direct.outTextMin, klass == 9 ? "4." : "3.95");
         EXPECT_EQ(direct.outTextMax, "20.");
-        if (klass == 9) {
-            EXPECT_EQ(direct.adjMaxText, "-0.3");
-            EXPECT_EQ(direct.config.Slider3, -3);
+        EXPECT_EQ(direct.adjMaxText, klass == 9 ? "-0.3" : "0.");
+        EXPECT_EQ(direct.config.Slider3, klass == 9 ? -3 : 0);
+    }
+}
+
+// Class 10 stores its regulators apart and the read-back takes their shifts off the ends: the
+// ends left are the user's, shown as read however near a nominal range they lie, with the
+// stored regulators beside them. The nominal ends themselves still show as those ends.
+TEST(DecoderOutput, ClassTenShowsEndsNearANominalRangeAsRead)
+{
+    struct Case {
+        int family, outCode;
+        float P, Q;
+        bool reverse;
+        double zero, span; // stored regulators, percent
+        const char *max, *min, *zeroText, *spanText;
+    };
+    const Case cases[] = {
+        {4, 2, 4, 19.5f, false, 0, 0, "19.5", "4.", "0.", "0."},
+        {4, 2, 3.95f, 20, false, 0, 0, "20.", "3.95", "0.", "0."},
+        {4, 2, 4.5f, 20, false, 0, 0, "20.", "4.5", "0.", "0."},
+        {4, 2, 4, 20.05f, false, 0, 0, "20.05", "4.", "0.", "0."},
+        {4, 2, 0, 19.5f, false, 0, 0, "19.5", "0.", "0.", "0."},
+        {4, 1, 0, 9.8f, false, 0, 0, "9.8", "0.", "0.", "0."},
+        {4, 1, 0, 10.5f, false, 0, 0, "10.5", "0.", "0.", "0."},
+        {1, 0, 4, 19.5f, false, 0, 0, "19.5", "4.", "0.", "0."},
+        {3, 0, -19.5f, 19.5f, false, 0, 0, "19.5", "-19.5", "0.", "0."},
+        {3, 2, -9.8f, 9.8f, false, 0, 0, "9.8", "-9.8", "0.", "0."},
+        {4, 2, 4, 19.5f, false, -0.5, 1.0, "19.5", "4.", "-0.5", "1."},
+        {4, 2, 19.5f, 4, true, -0.5, 1.0, "19.5", "4.", "-0.5", "1."},
+        {4, 2, 4, 20, false, -0.5, 1.0, "20.", "4.", "-0.5", "1."},
+        {4, 1, 0, 10, false, 0, 0, "10.", "0.", "0.", "0."},
+    };
+    for (const Case &c : cases) {
+        DecoderInput in = Input(c.family, kEnglish, 10);
+        in.Cod_Ingr_Letto = input_code::Pt100;
+        in.Range_Letto0 = 200;
+        in.Range_Letto1 = 0;
+        in.Indice_Cal_Uscita = static_cast<std::uint8_t>(c.outCode);
+        in.Flag_Letto = static_cast<std::int16_t>(c.reverse ? kFlagReverse : 0);
+        in.current.mA4_20 = !c.reverse;
+        in.Valori_Soglie = {0, 140, 130, 40, 30, 20, 0};
+        in.Uscita_P_Corr = c.P;
+        in.Uscita_Q_Corr = c.Q;
+        in.regZero = c.zero;
+        in.regSpan = c.span;
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::string what = std::to_string(c.family) + "/" + std::to_string(c.outCode) + " " + std::to_string(c.P)
+                                 + ".." + std::to_string(c.Q);
+        EXPECT_EQ(r.outTextMax, c.max) << what;
+        EXPECT_EQ(r.outTextMin, c.min) << what;
+        EXPECT_EQ(r.adjMaxText, c.zeroText) << what;
+        EXPECT_EQ(r.adjMinText, c.spanText) << what;
+        EXPECT_EQ(r.config.Slider3, static_cast<std::int16_t>(std::lround(c.zero * 10))) << what;
+        EXPECT_EQ(r.config.Slider4, static_cast<std::int16_t>(std::lround(c.span * 10))) << what;
+    }
+}
+
+// The read ends behind the boxes come from the middles of their table steps, or from the value
+// a typed text stands for: the boxes show those, not the value the stored bytes truncate them
+// to.
+TEST(DecoderOutput, ClassTenBoxesShowTheEndsKeptBehindThem)
+{
+    DecoderInput in = Input(3, kEnglish, 10);
+    in.Cod_Ingr_Letto = input_code::Pt100;
+    in.Indice_Cal_Uscita = 0;
+    in.Valori_Soglie = {0, 60, 55, 20, 15, 20, 0};
+    in.regZero = 0;
+    in.regSpan = 0;
+    in.Uscita_P_Corr = -19.4992f;
+    in.Uscita_Q_Corr = 19.4995f;
+    in.exactOutputAtMin = -19.5;
+    in.exactOutputAtMax = 19.5;
+    const DecodeResult r = Decodifica_Pgm(in);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.outTextMin, "-19.5");
+    EXPECT_EQ(r.outTextMax, "19.5");
+    ASSERT_TRUE(r.exactOutMin && r.exactOutMax);
+    EXPECT_EQ(*r.exactOutMin, -19.5);
+    EXPECT_EQ(*r.exactOutMax, 19.5);
+}
+
+// The summary's output range line gives the ends the read-back kept, not the values the stored
+// bytes truncate them to (-19.499 for -19.5 mA), on either class. A nominal range on class 9
+// shows that range and hands on the ends held, which go behind its texts; ends shown as read
+// hand on their own ends instead, and without ends kept the line gives the values read.
+TEST(DecoderOutput, TheOutputRangeLineGivesTheEndsKept)
+{
+    struct Case {
+        int klass;
+        bool reverse, kept;
+        float P, Q;
+        const char *max, *min, *line;
+        bool held; // the ends held are handed on beside the nominal texts
+    };
+    const Case cases[] = {
+        {9, false, true, -19.4992f, 19.4995f, "20.", "-20.", "Output Range: -19.5 to 19.5 mA", true},
+        {10, false, true, -19.4992f, 19.4995f, "19.5", "-19.5", "Output Range: -19.5 to 19.5 mA", false},
+        {9, true, true, 19.4995f, -19.4992f, "19.5", "-19.5", "Output Range: -19.5 to 19.5 mA", false},
+        {9, false, false, -19.4992f, 19.4995f, "20.", "-20.", "Output Range: -19.499 to 19.5 mA", false},
+    };
+    for (const Case &c : cases) {
+        DecoderInput in = Input(3, kEnglish, static_cast<std::int16_t>(c.klass));
+        in.Cod_Ingr_Letto = input_code::Pt100;
+        in.Indice_Cal_Uscita = 0;
+        in.Flag_Letto = static_cast<std::int16_t>(c.reverse ? kFlagReverse : 0);
+        in.current.mA4_20 = !c.reverse;
+        in.Valori_Soglie = {0, 60, 55, 20, 15, 20, 0};
+        if (c.klass == 10) {
+            in.regZero = 0;
+            in.regSpan = 0;
         }
+        in.Uscita_P_Corr = c.P;
+        in.Uscita_Q_Corr = c.Q;
+        if (c.kept) {
+            in.exactOutputAtMin = c.reverse ? 19.5 : -19.5;
+            in.exactOutputAtMax = c.reverse ? -19.5 : 19.5;
+        }
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::string what =
+            "class " + std::to_string(c.klass) + (c.reverse ? " reverse" : "") + (c.kept ? " kept" : "");
+        EXPECT_EQ(r.outTextMax, c.max) << what;
+        EXPECT_EQ(r.outTextMin, c.min) << what;
+        EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), c.line), r.lines.end()) << what;
+        EXPECT_EQ(r.heldOutAtMin.has_value(), c.held) << what;
+        EXPECT_EQ(r.heldOutAtMax.has_value(), c.held) << what;
+        if (c.held) {
+            EXPECT_EQ(*r.heldOutAtMin, -19.5) << what;
+            EXPECT_EQ(*r.heldOutAtMax, 19.5) << what;
+            EXPECT_FALSE(r.exactOutMin || r.exactOutMax) << what;
+        }
+    }
+}
+
+// A value that rounds to 0 in its box shows 0, not "-0.": an output end read a hair below 0
+// (class 10 shows its ends as read, class 9 a reverse output), in its box and in the summary,
+// and a class-9 regulator worked out a hair below 0 from an end a hair below its nominal value.
+TEST(DecoderOutput, NoMinusZeroInTheOutputOrRegulatorBoxes)
+{
+    struct Case {
+        int klass;
+        bool reverse;
+        float P, Q;
+        std::optional<double> exactAtMin; // the read end kept behind the lower box's text
+        const char *max, *min, *zero, *span;
+    };
+    const Case cases[] = {
+        {10, false, -0.0002f, 19.5f, {}, "19.5", "0.", "0.", "0."},
+        {10, false, 0.0001f, 20, -0.0001, "20.", "0.", "0.", "0."},
+        {9, true, 20, -0.0003f, {}, "20.", "0.", "0.", "0."},
+        {9, false, -0.0004f, 20.0004f, {}, "20.", "0.", "0.", "0."},  // 0..20 mA, zero -0.002 %
+        {9, false, 3.99996f, 19.99995f, {}, "20.", "4.", "0.", "0."}, // 4..20 mA, both a hair below
+    };
+    for (const Case &c : cases) {
+        DecoderInput in = Input(4, kEnglish, static_cast<std::int16_t>(c.klass));
+        in.Cod_Ingr_Letto = input_code::Pt100;
+        in.Flag_Letto = static_cast<std::int16_t>(c.reverse ? kFlagReverse : 0);
+        in.current.mA4_20 = !c.reverse;
+        in.Valori_Soglie = {0, 60, 55, 20, 15, 20, 0};
+        in.Uscita_P_Corr = c.P;
+        in.Uscita_Q_Corr = c.Q;
+        if (c.exactAtMin) {
+            in.exactOutputAtMin = c.exactAtMin;
+            in.exactOutputAtMax = c.Q;
+        }
+        if (c.klass == 10) {
+            in.regZero = 0;
+            in.regSpan = 0;
+        }
+        const DecodeResult r = Decodifica_Pgm(in);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::string what = std::to_string(c.klass) + " " + std::to_string(c.P) + ".." + std::to_string(c.Q);
+        EXPECT_EQ(r.outTextMax, c.max) << what;
+        EXPECT_EQ(r.outTextMin, c.min) << what;
+        EXPECT_EQ(r.adjMaxText, c.zero) << what;
+        EXPECT_EQ(r.adjMinText, c.span) << what;
+        EXPECT_EQ(r.config.Slider3, 0) << what;
+        EXPECT_EQ(r.config.Slider4, 0) << what;
+        // The summary's output range line likewise.
+        const auto outputLine = std::find_if(r.lines.begin(), r.lines.end(),
+                                             [](const std::string &l) { return l.rfind("Output Range: ", 0) == 0; });
+        ASSERT_NE(outputLine, r.lines.end()) << what;
+        EXPECT_EQ(outputLine->find("-0."), std::string::npos) << what << ": " << *outputLine;
     }
 }
 

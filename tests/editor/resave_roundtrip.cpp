@@ -29,7 +29,26 @@ enum class Edit {
     Trip1Upper,
     PointCells,
     Trip1Lower,
-    Trip1LowerDampingBeyond
+    Trip1LowerDampingBeyond,
+    // An output end typed near its nominal value: the edited save writes it, and every
+    // unchanged save after it keeps it.
+    OutputUpperTo19_5,
+    OutputLowerTo4_5,
+    // The lower end typed as 5 mA, outside the nominal range's window.
+    OutputLowerTo5,
+    // The zero regulator typed as +1.0 %: the edited save moves the lower output end by 1 %
+    // of the nominal span.
+    ZeroRegulatorTo1
+};
+
+// The output range and regulators a read-back shows where they are not the row's own ends and
+// regulators (a class-9 window takes ends near a nominal range for that range, the difference
+// in its regulators).
+struct ShownOutput {
+    double low, high;
+    int zero, span; // slider positions
+    // The summary's output range line, which gives the ends the transmitter holds.
+    const char *summary = nullptr;
 };
 
 struct Row {
@@ -73,6 +92,11 @@ struct Row {
     const char *editNotice = nullptr;
     // A second box the edited save shows after it, answered OK.
     const char *editSecondNotice = nullptr;
+    // Unchanged saves compared after the edited one.
+    int savesAfterEdit = 0;
+    std::optional<ShownOutput> shown{};
+    // What the read-backs after the edited save show, where not the typed end itself.
+    std::optional<ShownOutput> shownAfterEdit{};
 };
 
 constexpr int kReverse = 0x40;
@@ -155,13 +179,11 @@ sim::Memory buildImage(const Row &r)
 }
 
 // Another program wrote the output ends and the trip words between them from the row's ends
-// (the reverse 3.95 mA end among them) with its own arithmetic.
+// and regulators (the reverse 3.95 mA end among them) with its own arithmetic.
 void endsElsewhere(sim::Memory &m, const Row &r)
 {
-    const images::OutputCal cal = rowCalibration(m, r);
-    const bool reverse = r.flags & kReverse;
-    const double countP = images::outputCount(cal, reverse ? r.outHigh : r.outLow);
-    const double countQ = images::outputCount(cal, reverse ? r.outLow : r.outHigh);
+    rowCalibration(m, r);
+    const auto [countP, countQ] = endCounts(r);
     images::putFloat24(m, m[3], countP);
     images::putFloat24(m, m[4] - 3, countQ);
     if (r.klass != 10)
@@ -500,6 +522,71 @@ Row recomputedOnceRow(Row r)
 {
     r.cycles = 2;
     return r;
+}
+
+// ---- Output ends near a nominal range ----
+
+// A Pt100 of 0..200 degrees C whose output ends another program wrote near a nominal range,
+// with the regulators' shifts in them; on class 10 with its trips at 140/130 and 40/30 degrees
+// C between them.
+Row nearNominalRow(const char *name, int family, int klass, int outputCode, double low, double high, int flags = 0x05,
+                   int zero = 0, int span = 0)
+{
+    Row r{.name = name,
+          .family = family,
+          .klass = klass,
+          .code = 21,
+          .flags = flags,
+          .confAdc = 32,
+          .outputCode = outputCode,
+          .inMin = 0,
+          .inMax = 200,
+          .outLow = low,
+          .outHigh = high,
+          .zero = zero,
+          .span = span};
+    if (klass == 10)
+        r.tripsShown = std::array<double, 4>{140, 130, 40, 30};
+    return elsewhere(r, 2, endsElsewhere);
+}
+
+// The same ends on class 9, whose window shows the nominal range with the difference in its
+// regulators (in tenths of a percent, so those regulators give ends a hair off the ones held):
+// already the first save writes the ends held.
+Row nearNominalClass9Row(const char *name, int family, int outputCode, double low, double high, ShownOutput shown,
+                         int flags = 0x05, Edit edit = Edit::None, std::optional<ShownOutput> shownAfterEdit = {})
+{
+    Row r = nearNominalRow(name, family, 9, outputCode, low, high, flags);
+    r.shown = shown;
+    r.edit = edit;
+    r.shownAfterEdit = shownAfterEdit;
+    if (edit != Edit::None)
+        r.savesAfterEdit = 2;
+    return r;
+}
+
+// A type K transmitter, 0..1200 degrees C on 4..20 mA (class 10 with trips), whose output end
+// or regulator is typed and then saved unchanged twice.
+Row typedNearNominalRow(const char *name, Edit edit, int flags = 0x03, int family = 4, int zero = 0, int span = 0,
+                        int klass = 10, std::optional<ShownOutput> shownAfterEdit = {})
+{
+    return {.name = name,
+            .family = family,
+            .klass = klass,
+            .code = 1,
+            .flags = flags,
+            .confAdc = 32,
+            .outputCode = family == 3 ? 1 : 2,
+            .inMin = 0,
+            .inMax = 1200,
+            .outLow = 4,
+            .outHigh = 20,
+            .zero = zero,
+            .span = span,
+            .edit = edit,
+            .tripsShown = klass == 10 ? std::optional(std::array<double, 4>{840, 780, 240, 180}) : std::nullopt,
+            .savesAfterEdit = 2,
+            .shownAfterEdit = shownAfterEdit};
 }
 
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
@@ -1615,6 +1702,109 @@ const Row rows[] = {
                        .outLow = 4,
                        .outHigh = 20},
                       resistance0to500, customTablesElsewhere),
+    // Class 10 keeps its regulators apart from the ends: ends near a nominal range are the
+    // transmitter's own and are shown, and written back, as they are; the regulators beside
+    // them as stored. Current and voltage outputs on every family, both directions, with and
+    // without regulators; the nominal ends themselves; the same ends on class 9.
+    nearNominalRow("Pt100_4_19_5mA_trips_class10", 4, 10, 2, 4, 19.5),
+    nearNominalRow("Pt100_3_95_20mA_class10", 4, 10, 2, 3.95, 20),
+    nearNominalRow("Pt100_4_5_20mA_class10", 4, 10, 2, 4.5, 20),
+    nearNominalRow("Pt100_4_20_05mA_class10", 4, 10, 2, 4, 20.05),
+    nearNominalRow("Pt100_0_19_5mA_class10", 4, 10, 2, 0, 19.5),
+    nearNominalRow("Pt100_volts_out_0_9_8V_class10", 4, 10, 1, 0, 9.8),
+    nearNominalRow("Pt100_volts_out_0_10_5V_class10", 4, 10, 1, 0, 10.5),
+    nearNominalRow("Pt100_4_19_5mA_family1_class10", 1, 10, 0, 4, 19.5),
+    nearNominalRow("Pt100_4_19_5mA_family2_class10", 2, 10, 0, 4, 19.5),
+    nearNominalRow("Pt100_4_19_5mA_family3_class10", 3, 10, 1, 4, 19.5),
+    nearNominalRow("Pt100_minus19_5_19_5mA_family3_class10", 3, 10, 0, -19.5, 19.5),
+    nearNominalRow("Pt100_volts_out_minus9_8_9_8V_family3_class10", 3, 10, 2, -9.8, 9.8),
+    nearNominalRow("Pt100_4_19_5mA_regulators_class10", 4, 10, 2, 4, 19.5, 0x05, -5, 10),
+    nearNominalRow("Pt100_4_19_5mA_reverse_class10", 4, 10, 2, 4, 19.5, 0x45),
+    nearNominalRow("Pt100_4_19_5mA_regulators_reverse_class10", 4, 10, 2, 4, 19.5, 0x45, -5, 10),
+    nearNominalRow("Pt100_volts_out_0_9_8V_regulators_family3_class10", 3, 10, 2, 0, 9.8, 0x05, -5, 10),
+    nearNominalRow("Pt100_4_20mA_regulators_class10", 4, 10, 2, 4, 20, 0x05, -5, 10),
+    nearNominalRow("Pt100_volts_out_0_10V_class10", 4, 10, 1, 0, 10),
+    nearNominalClass9Row("Pt100_4_19_5mA_class9", 4, 2, 4, 19.5, {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    nearNominalClass9Row("Pt100_volts_out_0_9_8V_class9", 4, 1, 0, 9.8, {0, 10, 0, -20, "Output Range: 0. to 9.8 V"}),
+    nearNominalClass9Row("Pt100_minus19_5_19_5mA_family3_class9", 3, 0, -19.5, 19.5,
+                         {-20, 20, 13, -12, "Output Range: -19.5 to 19.5 mA"}),
+    nearNominalClass9Row("Pt100_4_5_20mA_class9", 4, 2, 4.5, 20, {4, 20, 31, 0, "Output Range: 4.5 to 20. mA"}),
+    nearNominalClass9Row("Pt100_4_19_5mA_family1_class9", 1, 0, 4, 19.5,
+                         {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    nearNominalRow("Pt100_4_19_5mA_reverse_class9", 4, 9, 2, 4, 19.5, 0x45),
+    // A regulator typed beside a nominal range shown with its difference in the regulators:
+    // the save programs the nominal ends with the regulators the boxes show, and the saves
+    // after it keep them.
+    nearNominalClass9Row("Edit_zero_regulator_typed_1_Pt100_4_19_5mA_class9", 4, 2, 4, 19.5,
+                         {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}, 0x05, Edit::ZeroRegulatorTo1,
+                         ShownOutput{4, 20, 10, -31, "Output Range: 4.16 to 19.504 mA"}),
+    // An end typed beside such a range: the other end is programmed as its text and the
+    // regulators shown give it (20 mA - 3.1 % = 19.535 mA), and the saves after it keep both.
+    nearNominalClass9Row("Edit_output_lower_typed_5mA_Pt100_4_19_5mA_class9", 4, 2, 4, 19.5,
+                         {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}, 0x05, Edit::OutputLowerTo5,
+                         ShownOutput{5, 19.535, 0, 0, "Output Range: 5. to 19.535 mA"}),
+    // An end typed near its nominal value stays typed through the saves after it, in the box
+    // and in the transmitter; the trips move with the output end they are counted on.
+    typedNearNominalRow("Edit_output_upper_typed_19_5mA_trips_class10", Edit::OutputUpperTo19_5),
+    typedNearNominalRow("Edit_output_lower_typed_4_5mA_trips_class10", Edit::OutputLowerTo4_5),
+    typedNearNominalRow("Edit_output_upper_typed_19_5mA_reverse_class10", Edit::OutputUpperTo19_5, 0x43),
+    typedNearNominalRow("Edit_output_lower_typed_4_5mA_family3_class10", Edit::OutputLowerTo4_5, 0x03, 3),
+    typedNearNominalRow("Edit_output_upper_typed_19_5mA_regulators_class10", Edit::OutputUpperTo19_5, 0x03, 4, -5, 10),
+    typedNearNominalRow("Edit_zero_regulator_typed_1_class10", Edit::ZeroRegulatorTo1, 0x03, 4, 0, 0, 10,
+                        ShownOutput{4, 20, 10, 0, "Output Range: 4. to 20. mA"}),
+    // The same on class 9: the read-back shows the nominal range with the difference in the
+    // regulators, and the saves after it write the ends typed.
+    typedNearNominalRow("Edit_output_upper_typed_19_5mA_class9", Edit::OutputUpperTo19_5, 0x03, 4, 0, 0, 9,
+                        ShownOutput{4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    typedNearNominalRow("Edit_output_lower_typed_4_5mA_class9", Edit::OutputLowerTo4_5, 0x03, 4, 0, 0, 9,
+                        ShownOutput{4, 20, 31, 0, "Output Range: 4.5 to 20. mA"}),
+    typedNearNominalRow("Edit_output_upper_typed_19_5mA_reverse_class9", Edit::OutputUpperTo19_5, 0x43, 4, 0, 0, 9),
+    typedNearNominalRow("Edit_zero_regulator_typed_1_class9", Edit::ZeroRegulatorTo1, 0x03, 4, 0, 0, 9,
+                        ShownOutput{4, 20, 10, 0, "Output Range: 4.16 to 20. mA"}),
+    // Custom tables near a nominal range on class 10: their points come back over the ends as
+    // read, with and without regulators, and a typed end stays typed there too.
+    customRow({.name = "CustomPt100_4_19_5mA_trips_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x25,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 19.5,
+               .tripsShown = std::array<double, 4>{celsius(300), celsius(290), celsius(87.8), celsius(80)}},
+              pt100Table, pt100FahrenheitTrips),
+    customRow({.name = "CustomTcK_4_5_20mA_regulators_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x23,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 1000,
+               .outLow = 4.5,
+               .outHigh = 20,
+               .zero = -5,
+               .span = 10},
+              typeKBetweenTexts, customTablesOverRegulators),
+    customRow({.name = "Edit_output_upper_typed_19_5mA_custom_Pt100_trips_class10",
+               .family = 4,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x25,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .edit = Edit::OutputUpperTo19_5,
+               .tripsShown = std::array<double, 4>{celsius(300), celsius(290), celsius(87.8), celsius(80)},
+               .savesAfterEdit = 2},
+              pt100Table, pt100FahrenheitTrips),
 };
 
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -1739,23 +1929,44 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         ASSERT_NO_FATAL_FAILURE(moveToTheLine());
     }
 
-    const int saves = r.edit == Edit::None ? r.cycles : 1;
+    const int saves = r.edit == Edit::None ? r.cycles : 1 + r.savesAfterEdit;
+    // The output ends the window shows, without the regulators' shifts; a typed end from the
+    // save that wrote it on.
+    double shownLow = r.outLow, shownHigh = r.outHigh;
     for (int cycle = 1; cycle <= saves; ++cycle) {
         SCOPED_TRACE("save " + std::to_string(cycle));
+        const Edit edit = cycle == 1 ? r.edit : Edit::None;
         ASSERT_NO_FATAL_FAILURE(reload());
-        // The window shows the nominal output ends, the larger one as maximum, and the regulators.
-        // Class 9 keeps no regulators and a reverse output matches no nominal range: there the
-        // ends are shown as read, the regulators' shift in them and both regulators at 0.
+        // The window shows the output ends without the regulators' shifts, the larger one as
+        // maximum, and the regulators. Class 10 keeps its regulators apart, so its ends are
+        // shown as the transmitter holds them, also near a nominal range (where they once
+        // showed as that range's ends). Class 9 keeps no regulators and a reverse output matches
+        // no nominal range: there the ends are shown as read, the regulators' shift in them and
+        // both regulators at 0; a direct output near a nominal range shows that range.
         const bool asRead = r.klass != 10 && (r.flags & kReverse);
         const double nominal = r.outHigh - r.outLow;
-        const int zero = asRead ? 0 : r.zero, span = asRead ? 0 : r.span;
-        expectShownEnd(r, p->CtlRangeOut->TextMaxP(), asRead ? r.outHigh + r.span / 1000.0 * nominal : r.outHigh);
-        expectShownEnd(r, p->CtlRangeOut->TextMinP(), asRead ? r.outLow + r.zero / 1000.0 * nominal : r.outLow);
+        int zero = asRead ? 0 : r.zero, span = asRead ? 0 : r.span;
+        double maxShown = asRead ? shownHigh + r.span / 1000.0 * nominal : shownHigh;
+        double minShown = asRead ? shownLow + r.zero / 1000.0 * nominal : shownLow;
+        const std::optional<ShownOutput> &shownNow = cycle > 1 && r.shownAfterEdit ? r.shownAfterEdit : r.shown;
+        if (shownNow) {
+            zero = shownNow->zero;
+            span = shownNow->span;
+            maxShown = shownNow->high;
+            minShown = shownNow->low;
+            if (shownNow->summary) {
+                EXPECT_TRUE(p->RichTextBox1->Text().contains(QString::fromLatin1(shownNow->summary)))
+                    << p->RichTextBox1->Text().toStdString();
+            }
+        }
+        expectShownEnd(r, p->CtlRangeOut->TextMaxP(), maxShown);
+        expectShownEnd(r, p->CtlRangeOut->TextMinP(), minShown);
         EXPECT_EQ(p->Slider3->Value(), zero);
         EXPECT_EQ(p->Slider4->Value(), span);
         if (zero != 0 || span != 0) {
-            EXPECT_EQ(p->AdjMax->Text().toStdString(), QString::number(zero / 10.0).toStdString());
-            EXPECT_EQ(p->AdjMin->Text().toStdString(), QString::number(span / 10.0).toStdString());
+            // As numbers: a whole percent shows with its separator ("1.").
+            EXPECT_EQ(p->AdjMax->Text().toDouble(), zero / 10.0) << p->AdjMax->Text().toStdString();
+            EXPECT_EQ(p->AdjMin->Text().toDouble(), span / 10.0) << p->AdjMin->Text().toStdString();
         }
         EXPECT_EQ(p->mA4_20, !(r.flags & kReverse));
         if (r.code >= 1 && r.code <= 8) {
@@ -1765,7 +1976,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
 
         std::set<int> allowed;
         auto &ed = state::editor();
-        switch (r.edit) {
+        switch (edit) {
         case Edit::None: break;
         case Edit::Filter:
             p->SmChk->setValue(p->SmChk->Value() == 1 ? 0 : 1);
@@ -1783,6 +1994,33 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             for (int a = written[3]; a < written[4]; ++a)
                 allowed.insert(a);
             break;
+        case Edit::OutputUpperTo19_5:
+        case Edit::OutputLowerTo4_5:
+        case Edit::OutputLowerTo5: {
+            // The output table and the trips' words, which are output counts.
+            const bool upper = edit == Edit::OutputUpperTo19_5;
+            const double typed = upper ? 19.5 : edit == Edit::OutputLowerTo5 ? 5 : 4.5;
+            if (upper)
+                p->CtlRangeOut->setTextMaxP(platform::CStr(typed));
+            else
+                p->CtlRangeOut->setTextMinP(platform::CStr(typed));
+            (upper ? shownHigh : shownLow) = typed;
+            for (int a = written[3]; a < written[4]; ++a)
+                allowed.insert(a);
+            for (int a = 219; a <= 226; ++a)
+                allowed.insert(a);
+            break;
+        }
+        case Edit::ZeroRegulatorTo1:
+            // Start takes the entry as Enter would. The output table moves; class 10 stores the
+            // regulator too, and its trips' words are output counts.
+            p->AdjMax->setText(QStringLiteral("1"));
+            for (int a = written[3]; a < written[4]; ++a)
+                allowed.insert(a);
+            if (r.klass == 10)
+                for (int a = 217; a <= 226; ++a)
+                    allowed.insert(a);
+            break;
         case Edit::Trip1Upper:
             ed.tripPoints.Soglia1_Alta = ed.tripPoints.Soglia1_Alta + 5;
             allowed = {223, 224}; // trip 1 upper switching point, low byte first
@@ -1796,7 +2034,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             allowed = {225};
             if (r.model != 12 && r.model != 13)
                 allowed.insert(226);
-            if (r.edit == Edit::Trip1LowerDampingBeyond)
+            if (edit == Edit::Trip1LowerDampingBeyond)
                 p->valore_damp->setText(platform::CStr(kDampingBeyond));
             break;
         case Edit::PointCells: {
@@ -1814,9 +2052,9 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         }
         }
 
-        ASSERT_NO_FATAL_FAILURE(program(r.edit != Edit::None));
+        ASSERT_NO_FATAL_FAILURE(program(edit != Edit::None));
         const std::set<int> changed = changedAddresses(written, transmitter.memory());
-        if (r.edit == Edit::None) {
+        if (edit == Edit::None) {
             EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
             written = transmitter.memory();
             continue;
@@ -1824,12 +2062,35 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         EXPECT_FALSE(changed.empty());
         for (int a : changed)
             EXPECT_TRUE(allowed.count(a)) << "address " << a << " changed; changed: " << listed(changed);
-        if (r.edit == Edit::PointCells) {
+        if (r.shownAfterEdit) {
+            // The read-back after the run shows what the saves after it start from.
+            const ShownOutput &after = *r.shownAfterEdit;
+            expectShownEnd(r, p->CtlRangeOut->TextMaxP(), after.high);
+            expectShownEnd(r, p->CtlRangeOut->TextMinP(), after.low);
+            EXPECT_EQ(p->Slider3->Value(), after.zero);
+            EXPECT_EQ(p->Slider4->Value(), after.span);
+            EXPECT_TRUE(p->RichTextBox1->Text().contains(QString::fromLatin1(after.summary)))
+                << p->RichTextBox1->Text().toStdString();
+            written = transmitter.memory();
+            continue;
+        }
+        if (edit == Edit::OutputUpperTo19_5 || edit == Edit::OutputLowerTo4_5) {
+            // The read-back after the run shows the end typed, in the box as in the summary.
+            const bool upper = edit == Edit::OutputUpperTo19_5;
+            EXPECT_EQ((upper ? p->CtlRangeOut->TextMaxP() : p->CtlRangeOut->TextMinP()).toStdString(),
+                      upper ? "19.5" : "4.5");
+            EXPECT_TRUE(p->RichTextBox1->Text().contains(upper ? QStringLiteral("Output Range: 4. to 19.5 mA")
+                                                               : QStringLiteral("Output Range: 4.5 to 20. mA")))
+                << p->RichTextBox1->Text().toStdString();
+            written = transmitter.memory();
+            continue;
+        }
+        if (edit == Edit::PointCells) {
             EXPECT_TRUE(changed.count(16) || changed.count(17) || changed.count(18)) << listed(changed);
             EXPECT_TRUE(changed.count(written[4]) || changed.count(written[4] + 1) || changed.count(written[4] + 2))
                 << listed(changed);
         }
-        if (r.edit == Edit::Trip1Lower || r.edit == Edit::Trip1LowerDampingBeyond) {
+        if (edit == Edit::Trip1Lower || edit == Edit::Trip1LowerDampingBeyond) {
             // The read-back shows what the transmitter holds: the point as typed, or on models
             // 12 and 13 as the damping in its high byte leaves it.
             const auto [countP, countQ] = endCounts(r);
@@ -1840,7 +2101,7 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             else
                 EXPECT_NEAR(ed.tripPoints.Soglia1_Bassa, typed, perCount);
         }
-        if (r.edit == Edit::OutputUpperTyped) {
+        if (edit == Edit::OutputUpperTyped) {
             // The last output point is the upper end itself, stored from the typed value (the
             // encoding truncates it by less than a step) and shown as it is stored.
             const int last = written[4] - 3;
@@ -1854,13 +2115,13 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_GT(stored, typed - 0.125 - 0.01); // one step of a value beyond 4096
             expectShownEnd(r, p->CtlRangeOut->TextMaxP(), 26);
         }
-        if (r.edit == Edit::Trip1LowerDampingBeyond) {
+        if (edit == Edit::Trip1LowerDampingBeyond) {
             // The read-back shows the damping the transmitter kept.
             EXPECT_EQ(transmitter.byte(226), written[226]);
             EXPECT_EQ(p->valore_damp->Text().toStdString(),
                       platform::CStr(written[226] * codec::Damping_Step(r.model)).toStdString());
         }
-        if (r.edit == Edit::OutputLower) {
+        if (edit == Edit::OutputLower) {
             // The first output point is the lower end itself.
             EXPECT_TRUE(changed.count(written[3]) || changed.count(written[3] + 1) || changed.count(written[3] + 2));
         }

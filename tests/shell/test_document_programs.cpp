@@ -157,6 +157,18 @@ const Row rows[] = {
     {"Voltage_input_family3_class9", {3, 9, 36, 0x00, 34, 1, 0, 50, 4, 20}},
     {"Pt100_fahrenheit_trips_class10", {4, 10, 21, 0x0C, 32, 2, 0, celsius(400), 4, 20}},
     {"Pt100_reverse_output_as_read_class9", {4, 9, 21, 0x45, 32, 2, 0, 100, 4, 19.5}},
+    // Ends near a nominal range: class 9 shows that range with the difference in its
+    // regulators, class 10 the ends held beside its stored regulators.
+    {"Pt100_4_19_5mA_near_nominal_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 4, 19.5}},
+    {"Pt100_minus19_5_19_5mA_near_nominal_family3_class9", {3, 9, 21, 0x05, 32, 0, 0, 100, -19.5, 19.5}},
+    {"Pt100_minus9_8_9_8V_near_nominal_family3_class9", {3, 9, 21, 0x05, 32, 2, 0, 100, -9.8, 9.8}},
+    {"Pt100_0_9_8V_near_nominal_class9", {4, 9, 21, 0x05, 32, 1, 0, 100, 0, 9.8}},
+    {"Pt100_4_5_20mA_near_nominal_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 4.5, 20}},
+    {"Pt100_3_95_20_05mA_near_nominal_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 3.95, 20.05}},
+    {"Pt100_4_19_5mA_near_nominal_family1_class9", {1, 9, 21, 0x05, 32, 2, 0, 100, 4, 19.5}},
+    // A reverse output is shown as read, never as a nominal range.
+    {"Pt100_reverse_4_19_9mA_near_nominal_class9", {4, 9, 21, 0x45, 32, 2, 0, 100, 4, 19.9}},
+    {"Pt100_4_19_5mA_regulators_class10", {4, 10, 21, 0x05, 32, 2, 0, 200, 4, 19.5, -5, 10}},
     {"Resistance_voltage_output_0_10V_class9", {4, 9, 51, 0x01, 32, 1, 0, 400, 0, 10}},
     {"Current_input_regulators_family3_class10", {3, 10, 46, 0x00, 34, 1, 4, 20, 4, 20, -20, 15}},
     {"CustomTcK_between_texts_class9", {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKBetweenTexts}},
@@ -415,6 +427,49 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
             EXPECT_TRUE(boxes(*p->CtlRangeIn) == inBoxes) << p->CtlRangeIn->TextMaxP().toStdString();
         }
         EXPECT_TRUE(boxes(*p->CtlRangeOut) == outBoxes) << p->CtlRangeOut->TextMaxP().toStdString();
+        QStringList boxes;
+        const std::map<int, int> programmed = start(boxes);
+        EXPECT_EQ(boxes, directBoxes);
+        EXPECT_TRUE(programmed == direct) << describe(direct, programmed);
+    }
+}
+
+// A class-9 window read near a nominal range, and the same configuration opened from its
+// document on another transmitter: the same change of a regulator or an end after the read and
+// after the open programs the same bytes, those of the texts and regulators then shown.
+TEST_F(DocumentPrograms, AChangeAfterTheOpenProgramsWhatTheWindowThenShows)
+{
+    const Image near{4, 9, 21, 0x05, 32, 2, 0, 100, 4, 19.5};
+    const sim::Identity identity{4, 9, 0, 0};
+    struct Change {
+        const char *name;
+        std::function<void(Program &)> edit;
+    };
+    const Change changes[] = {
+        {"span regulator", [](Program &w) { w.Slider4->setValue(-20); }},
+        {"zero regulator", [](Program &w) { w.Slider3->setValue(7); }},
+        {"lower end",
+         [](Program &w) {
+             w.CtlRangeOut->setTextMinP(QStringLiteral("4.5"));
+             w.CtlRangeOut->UserControl_ExitFocus();
+         }},
+    };
+    const QString path = docs.filePath(QStringLiteral("near.Q58"));
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        transmitter.setMemory(buildImage(near));
+        plugTransmitter(identity);
+        ASSERT_NO_FATAL_FAILURE(reload());
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        c.edit(*p);
+        QStringList directBoxes;
+        const std::map<int, int> direct = start(directBoxes);
+        ASSERT_TRUE(lastJobOutcome().readBack);
+
+        transmitter.setMemory(buildImage(otherTransmitter(near)));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        ASSERT_NO_FATAL_FAILURE(open(path, 0));
+        c.edit(*p);
         QStringList boxes;
         const std::map<int, int> programmed = start(boxes);
         EXPECT_EQ(boxes, directBoxes);
