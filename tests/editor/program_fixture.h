@@ -141,6 +141,17 @@ protected:
 
     Program &load() { return ProgramForm().get(); }
 
+    // A new window on the transmitter, into `window`: its load reads the memory, connects and
+    // shows no box.
+    void reloadConnected(Program *&window)
+    {
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = &load();
+        ASSERT_TRUE(state::link().Connesso);
+        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    }
+
     std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
     int countCommands(const QByteArray &prefix) const { return testsupport::countCommands(transmitter, prefix); }
 

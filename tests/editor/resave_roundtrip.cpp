@@ -1816,14 +1816,7 @@ protected:
     }
 
     // A new window on the transmitter: its load reads the memory into it.
-    void reload()
-    {
-        ProgramForm().unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        p = &load();
-        ASSERT_TRUE(state::link().Connesso);
-        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
-    }
+    void reload() { reloadConnected(p); }
 
     // Start in programming mode; the run ends with its own read-back. The row's notice, if it
     // has one, is the only box.

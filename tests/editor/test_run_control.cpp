@@ -49,6 +49,26 @@ protected:
     // window below never let a job start when a box refuses.
     void programMode() { p->Modo->at(1)->setValue(true); }
 
+    // Start, with `text` the one box the run shows, answered OK (none when null): the run goes
+    // to its end with its read-back.
+    void startSeeingOnly(const char *text)
+    {
+        if (text)
+            dialogs->answer(AnswerOk);
+
+        p->Command1_Click();
+
+        EXPECT_EQ(videosShown, 1);
+        if (text) {
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text, QString::fromUtf8(text));
+        } else {
+            EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+        }
+        EXPECT_EQ(lastJobOutcome().result, runDone);
+        EXPECT_TRUE(lastJobOutcome().readBack);
+    }
+
     platform::MenuItem lingua{QStringLiteral("Lingua")};
     std::function<void(platform::Form &)> previousHook;
     std::function<void()> duringJob;
@@ -584,20 +604,7 @@ TEST_P(ProgramTripsNotSet, NamesOnlyTripsTheUserHad)
     std::array<uint8_t, 8> before{};
     for (int a = 219; a <= 226; ++a)
         before[size_t(a - 219)] = transmitter.byte(a);
-    if (c.text)
-        dialogs->answer(AnswerOk);
-
-    p->Command1_Click();
-
-    EXPECT_EQ(videosShown, 1);
-    if (c.text) {
-        ASSERT_EQ(dialogs->boxes().size(), 1u);
-        EXPECT_EQ(dialogs->boxes()[0].text, QString::fromUtf8(c.text));
-    } else {
-        EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
-    }
-    EXPECT_EQ(lastJobOutcome().result, runDone);
-    EXPECT_TRUE(lastJobOutcome().readBack);
+    ASSERT_NO_FATAL_FAILURE(startSeeingOnly(c.text));
     // Either way the transmitter keeps the trips it held.
     for (int a = 219; a <= 226; ++a)
         EXPECT_EQ(transmitter.byte(a), before[size_t(a - 219)]) << "address " << a;
@@ -646,20 +653,7 @@ TEST_P(ProgramTrip1UnderDamping, NamesTheTripWithTheDamping)
     ASSERT_GT(high, 0);
     const double step = c.model == 13 ? 0.1 : 0.3;
     p->valore_damp->setText(platform::CStr(c.dampingIsTheHighByte ? high * step : 0.0));
-    if (c.text)
-        dialogs->answer(AnswerOk);
-
-    p->Command1_Click();
-
-    EXPECT_EQ(videosShown, 1);
-    if (c.text) {
-        ASSERT_EQ(dialogs->boxes().size(), 1u);
-        EXPECT_EQ(dialogs->boxes()[0].text, QString::fromUtf8(c.text));
-    } else {
-        EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
-    }
-    EXPECT_EQ(lastJobOutcome().result, runDone);
-    EXPECT_TRUE(lastJobOutcome().readBack);
+    ASSERT_NO_FATAL_FAILURE(startSeeingOnly(c.text));
     EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
     // The read-back shows trip 1's lower point as the transmitter holds it: model 0 keeps no
     // damping there.

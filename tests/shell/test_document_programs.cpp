@@ -255,14 +255,7 @@ protected:
         ProgramFixture::TearDown();
     }
 
-    void reload()
-    {
-        ProgramForm().unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        p = &load();
-        ASSERT_TRUE(state::link().Connesso);
-        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
-    }
+    void reload() { reloadConnected(p); }
 
     // Start in programming mode: the bytes written, each address with the last value sent,
     // and the texts of the boxes the run showed (each answered OK).
