@@ -183,7 +183,9 @@ sim::Memory buildImage(const Row &r)
 void endsElsewhere(sim::Memory &m, const Row &r)
 {
     rowCalibration(m, r);
-    const auto [countP, countQ] = endCounts(r);
+    // Plain names, not a structured binding: the trip lambda below captures them.
+    const std::pair<double, double> ends = endCounts(r);
+    const double countP = ends.first, countQ = ends.second;
     images::putFloat24(m, m[3], countP);
     images::putFloat24(m, m[4] - 3, countQ);
     if (r.klass != 10)

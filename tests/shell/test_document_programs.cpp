@@ -448,10 +448,11 @@ TEST_F(DocumentPrograms, AChangeAfterTheOpenProgramsWhatTheWindowThenShows)
          }},
     };
     const QString path = docs.filePath(QStringLiteral("near.Q58"));
+    // Plugged once: the port stays open on it from one change to the next.
+    plugTransmitter(identity);
     for (const Change &c : changes) {
         SCOPED_TRACE(c.name);
         transmitter.setMemory(buildImage(near));
-        plugTransmitter(identity);
         ASSERT_NO_FATAL_FAILURE(reload());
         ASSERT_NO_FATAL_FAILURE(saveAs(path));
         c.edit(*p);
