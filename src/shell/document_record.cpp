@@ -219,9 +219,9 @@ std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const 
         return F::Junction;
     if (!isBoxValue(r.Linear))
         return F::Linear;
-    if (r.Slider3 < limits.sliderMin || r.Slider3 > limits.sliderMax)
+    if (r.Slider3 < regulatorMin || r.Slider3 > regulatorMax)
         return F::ZeroRegulator;
-    if (r.Slider4 < limits.sliderMin || r.Slider4 > limits.sliderMax)
+    if (r.Slider4 < regulatorMin || r.Slider4 > regulatorMax)
         return F::SpanRegulator;
 
     const std::pair<float, F> numbers[] = {{r.inMax, F::InputMax},

@@ -3,6 +3,7 @@
 // struct holds the fields by name; the reader and the writer put each one at its own offset,
 // so the file layout never depends on how the compiler lays out the struct.
 #include "codec/configuration.h"
+#include "codec/memory_map.h"
 
 #include <array>
 #include <cstddef>
@@ -64,8 +65,13 @@ DocumentRecord readDocumentRecord(const DocumentBytes &bytes);
 // A file's content: nothing unless it is exactly one record long.
 std::optional<DocumentRecord> readDocumentRecord(const std::uint8_t *data, std::size_t size);
 
-// What a document must fit to be applied to the window: the entry counts of its lists and
-// the regulator sliders' range.
+// The regulator positions a document holds, in tenths of a percent: those a stored regulator
+// byte gives (its value less the bias). A read-back shows those beyond the sliders' ends in the
+// regulator boxes; the decoder's own never reach beyond them.
+inline constexpr int regulatorMin = 0 - codec::kRegulatorBias;
+inline constexpr int regulatorMax = 255 - codec::kRegulatorBias;
+
+// What a document must fit to be applied to the window: the entry counts of its lists.
 struct DocumentLimits {
     int kinds = 0;
     int thermocouples = 0;
@@ -73,8 +79,6 @@ struct DocumentLimits {
     int wires = 0;
     int potRanges = 0;
     int outputs = 0;
-    int sliderMin = -50;
-    int sliderMax = 50;
 };
 
 // Point counts the points dialog accepts.

@@ -147,6 +147,9 @@ RangeText rangeText(float value)
     return {rounded, double(value)};
 }
 
+// The regulator sliders' ends, in tenths of a percent, as the window sets them.
+constexpr int regulatorSliderEnd = 50;
+
 // A window without trips shows an output read near a nominal range as that range, with the
 // difference in its regulators printed in tenths of a percent; behind the nominal texts it
 // keeps the ends that, with those regulators, give the ends the transmitter held (19.996 behind
@@ -164,18 +167,25 @@ std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
         return std::nullopt;
     struct Nominal {
         double low, high;
+        double window; // how far from each end the read-back still recognises the range
     };
-    static const std::vector<Nominal> currents{{4, 20}, {0, 20}, {-20, 20}}, voltages{{0, 10}, {-10, 10}};
+    static const std::vector<Nominal> currents{{4, 20, 0.85}, {0, 20, 1.15}, {-20, 20, 2.15}},
+        voltages{{0, 10, 0.55}, {-10, 10, 0.55}};
     const double zero = r.Slider3 / 10.0, span = r.Slider4 / 10.0;
     const double upper = r.outMax, lower = r.outMin;
     const double atMin = lower + zero * (upper - lower) / 100, atMax = upper + span * (upper - lower) / 100;
     // A regulator prints its shift to the nearest tenth of a percent of the nominal span; the
-    // slack is the single the document holds each end in.
-    const auto prints = [](double shift, double nominalSpan, double regulator) {
-        return std::abs(shift / nominalSpan * 100 - regulator) <= 0.05 + 1e-4;
+    // slack is the single the document holds each end in. A read-back that moves a slider to
+    // its end shows that end in the box, whatever it printed beyond it.
+    const auto prints = [](double shift, const Nominal &n, double regulator) {
+        const double printed = shift / (n.high - n.low) * 100;
+        const double end = regulatorSliderEnd / 10.0;
+        if (std::abs(regulator) == end && std::abs(printed) > end && printed * regulator > 0)
+            return std::abs(shift) < n.window;
+        return std::abs(printed - regulator) <= 0.05 + 1e-4;
     };
     for (const Nominal &n : r.Vuscite == -1 ? voltages : currents)
-        if (prints(atMin - n.low, n.high - n.low, zero) && prints(atMax - n.high, n.high - n.low, span))
+        if (prints(atMin - n.low, n, zero) && prints(atMax - n.high, n, span))
             return NominalOutput{float(n.high), float(n.low)};
     return std::nullopt;
 }
@@ -391,14 +401,33 @@ bool storeRanges(const Program &p, DocumentRecord &r)
     return true;
 }
 
+// A regulator as the run programs it: the position, in tenths of a percent, that its box's
+// text stands for. A read-back shows a regulator beyond the slider's ends in the box, with the
+// slider at its end, and the run takes the box's value; the slider alone would hold its end.
+// A text that is no number, or one beyond what a stored regulator byte holds, leaves the
+// slider's position.
+int16_t regulatorPosition(const platform::TextBox &box, const platform::Slider &slider)
+{
+    double percent = 0;
+    if (!platform::tryCDbl(box.Text(), percent))
+        return int16_t(slider.Value());
+    try {
+        const int32_t tenths = platform::CLng(percent * 10);
+        if (tenths >= regulatorMin && tenths <= regulatorMax)
+            return int16_t(tenths);
+    } catch (const platform::RunTimeError &) {
+    }
+    return int16_t(slider.Value());
+}
+
 // The output type, junction, linearisation, regulators, language, unit, directions and filter.
 void storeSettings(const Program &p, DocumentRecord &r)
 {
     r.Vuscite = p.Vuscite->ListIndex() == 1 ? int16_t(-1) : int16_t(0);
     r.Giunto = int16_t(p.Giunto[0]->Value());
     r.Linear = int16_t(p.Linear->Value());
-    r.Slider3 = int16_t(p.Slider3->Value());
-    r.Slider4 = int16_t(p.Slider4->Value());
+    r.Slider3 = regulatorPosition(*p.AdjMax, *p.Slider3);
+    r.Slider4 = regulatorPosition(*p.AdjMin, *p.Slider4);
     r.Offset_Lingua = state::shell().Offset_Lingua;
     r.Centigradi = platform::toFileBool(p.Centigradi);
     r.BreakDown = platform::toFileBool(p.BreakDown());
@@ -472,8 +501,6 @@ DocumentLimits documentLimits(const Program &p)
     l.wires = p.fili->ListCount();
     l.potRanges = p.TypePot->ListCount();
     l.outputs = p.Vuscite->ListCount();
-    l.sliderMin = p.Slider3->Min();
-    l.sliderMax = p.Slider3->Max();
     return l;
 }
 
@@ -509,11 +536,21 @@ void setRange(CtlRange &c, const RangeText &upper, const RangeText &lower)
     c.setTextMinP(lower.text, lower.exact);
 }
 
+// A regulator position beyond the slider's ends is shown as a read-back shows it: the slider
+// at its end, the box with the value, which the run programs. The box is written either way:
+// a slider already at that position raises no change.
+void applyRegulator(platform::Slider &slider, platform::TextBox &box, int position)
+{
+    slider.setValue(std::clamp(position, slider.Min(), slider.Max()));
+    const bool beyond = position < slider.Min() || position > slider.Max();
+    box.setText(beyond ? platform::Format(position / 10.0, QStringLiteral("#0.#")) : platform::CStr(position / 10.0));
+}
+
 // The regulators, then each range after the selection that puts in its defaults.
 void applyRanges(Program &p, const DocumentRecord &r)
 {
-    p.Slider3->setValue(r.Slider3);
-    p.Slider4->setValue(r.Slider4);
+    applyRegulator(*p.Slider3, *p.AdjMax, r.Slider3);
+    applyRegulator(*p.Slider4, *p.AdjMin, r.Slider4);
     setRange(*p.CtlRangeIn, rangeText(r.inMax), rangeText(r.inMin));
     p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
     const auto [upper, lower] = outputTexts(r);
@@ -628,6 +665,8 @@ struct WindowBefore {
     state::EditorState editor;
     bool centigradi = true;
     int vuscite = 0;
+    int slider3 = 0, slider4 = 0;
+    QString adjMax, adjMin;
     int smChk = 0;
     int custom = 0;
     struct Range {
@@ -659,6 +698,10 @@ WindowBefore windowBefore(Program &p)
     b.editor = state::editor();
     b.centigradi = p.Centigradi;
     b.vuscite = p.Vuscite->ListIndex();
+    b.slider3 = p.Slider3->Value();
+    b.slider4 = p.Slider4->Value();
+    b.adjMax = p.AdjMax->Text();
+    b.adjMin = p.AdjMin->Text();
     b.smChk = p.SmChk->Value();
     b.custom = p.Custom->Value();
     b.in = rangeOf(*p.CtlRangeIn);
@@ -676,8 +719,10 @@ void restoreWindow(Program &p, const WindowBefore &b)
     if (p.Centigradi != b.centigradi)
         p.umis_Click();
     applyInput(p, b.record);
-    p.Slider3->setValue(b.record.Slider3);
-    p.Slider4->setValue(b.record.Slider4);
+    p.Slider3->setValue(b.slider3);
+    p.Slider4->setValue(b.slider4);
+    p.AdjMax->setText(b.adjMax);
+    p.AdjMin->setText(b.adjMin);
     if (b.vuscite >= 0)
         p.Vuscite->setListIndex(b.vuscite);
     restoreRange(*p.CtlRangeIn, b.in);

@@ -132,6 +132,12 @@ const images::CustomTables typeKFourPointsAppended{{0, 250, 500, 750, 768.75},
                                                    {-10, 30, 60},
                                                    {-0.392, 1.203, 2.436}};
 
+// The user reads the transmitter again.
+void readAgain(Program &p)
+{
+    p.Leggi_Pgm();
+}
+
 struct Row {
     const char *name;
     Image image;
@@ -169,6 +175,16 @@ const Row rows[] = {
     // A reverse output is shown as read, never as a nominal range.
     {"Pt100_reverse_4_19_9mA_near_nominal_class9", {4, 9, 21, 0x45, 32, 2, 0, 100, 4, 19.9}},
     {"Pt100_4_19_5mA_regulators_class10", {4, 10, 21, 0x05, 32, 2, 0, 200, 4, 19.5, -5, 10}},
+    // A regulator beyond the slider's ends: shown in its box as read, the slider at its end.
+    // A read into a window whose slider stands at its end already keeps the read value in
+    // the box; a read that moves the slider there shows the slider's end.
+    {"Pt100_4_84_20mA_zero_beyond_the_slider_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 4.84, 20}, readAgain},
+    {"Pt100_4_19_18mA_span_beyond_the_slider_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 4, 19.18}, readAgain},
+    {"Pt100_0_1_1_20mA_zero_beyond_the_slider_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 1.1, 20}, readAgain},
+    {"Pt100_4_84_20mA_zero_at_the_slider_end_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 4.84, 20}},
+    {"Pt100_4_19_18mA_span_at_the_slider_end_class9", {4, 9, 21, 0x05, 32, 2, 0, 100, 4, 19.18}},
+    {"Pt100_regulator_bytes_beyond_the_slider_class10", {4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 60, -73}},
+    {"Pt100_regulator_bytes_at_their_ends_class10", {4, 10, 21, 0x05, 32, 2, 0, 100, 4, 20, 128, -127}},
     {"Resistance_voltage_output_0_10V_class9", {4, 9, 51, 0x01, 32, 1, 0, 400, 0, 10}},
     {"Current_input_regulators_family3_class10", {3, 10, 46, 0x00, 34, 1, 4, 20, 4, 20, -20, 15}},
     {"CustomTcK_between_texts_class9", {4, 9, 1, 0x23, 32, 2, 0, 1000, 4, 20, 0, 0, &typeKBetweenTexts}},
@@ -422,7 +438,7 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
         EXPECT_TRUE(boxes(*p->CtlRangeOut) == outBoxes) << p->CtlRangeOut->TextMaxP().toStdString();
         QStringList boxes;
         const std::map<int, int> programmed = start(boxes);
-        EXPECT_EQ(boxes, directBoxes);
+        EXPECT_EQ(boxes, directBoxes) << (boxes.join("|") + " / " + directBoxes.join("|")).toStdString();
         EXPECT_TRUE(programmed == direct) << describe(direct, programmed);
     }
 }

@@ -174,7 +174,7 @@ namespace {
 // The lists of a family-4 window.
 DocumentLimits family4()
 {
-    return DocumentLimits{6, 8, 4, 3, 3, 2, -50, 50};
+    return DocumentLimits{6, 8, 4, 3, 3, 2};
 }
 
 DocumentRecord fitting()
@@ -250,8 +250,15 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
         {"custom 1", [](DocumentRecord &r) { r.Custom = 1; }, false},
         {"junction box -1", [](DocumentRecord &r) { r.Giunto = -1; }, false},
         {"linearisation 2", [](DocumentRecord &r) { r.Linear = 2; }, false},
-        {"slider 51", [](DocumentRecord &r) { r.Slider3 = 51; }, false},
-        {"slider -51", [](DocumentRecord &r) { r.Slider4 = -51; }, false},
+        // A regulator beyond the sliders' ends, as a stored regulator byte gives it.
+        {"zero regulator 51", [](DocumentRecord &r) { r.Slider3 = 51; }, true},
+        {"span regulator -51", [](DocumentRecord &r) { r.Slider4 = -51; }, true},
+        {"zero regulator 128", [](DocumentRecord &r) { r.Slider3 = 128; }, true},
+        {"span regulator -127", [](DocumentRecord &r) { r.Slider4 = -127; }, true},
+        {"zero regulator 129", [](DocumentRecord &r) { r.Slider3 = 129; }, false},
+        {"zero regulator -128", [](DocumentRecord &r) { r.Slider3 = -128; }, false},
+        {"span regulator 129", [](DocumentRecord &r) { r.Slider4 = 129; }, false},
+        {"span regulator -128", [](DocumentRecord &r) { r.Slider4 = -128; }, false},
         {"sensor count 0", [](DocumentRecord &r) { r.Num_Punti = 0; }, false},
         {"sensor count 1", [](DocumentRecord &r) { r.Num_Punti = 1; }, false},
         {"sensor count 2", [](DocumentRecord &r) { r.Num_Punti = 2; }, true},
@@ -311,13 +318,13 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
 
     // A family-1 window has no voltage output and a family-2 window no current input.
     DocumentRecord voltage = fitting();
-    EXPECT_FALSE(fits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
+    EXPECT_FALSE(fits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1}));
     voltage.Vuscite = 0;
-    EXPECT_TRUE(fits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1, -50, 50}));
+    EXPECT_TRUE(fits(voltage, DocumentLimits{6, 8, 4, 3, 3, 1}));
     DocumentRecord current = fitting();
     current.Strumento = 5;
     current.Custom = 0;
-    EXPECT_FALSE(fits(current, DocumentLimits{5, 8, 4, 3, 3, 1, -50, 50}));
+    EXPECT_FALSE(fits(current, DocumentLimits{5, 8, 4, 3, 3, 1}));
 }
 
 // The refusal names the field: the first one the open would apply that the window cannot take.
@@ -358,8 +365,8 @@ TEST(DocumentRecord, FaultNamesTheField)
         {"filter 1", [](DocumentRecord &r) { r.Filtro = 1; }, F::Filter},
         {"junction box -1", [](DocumentRecord &r) { r.Giunto = -1; }, F::Junction},
         {"linearisation 2", [](DocumentRecord &r) { r.Linear = 2; }, F::Linear},
-        {"zero regulator 51", [](DocumentRecord &r) { r.Slider3 = 51; }, F::ZeroRegulator},
-        {"span regulator -51", [](DocumentRecord &r) { r.Slider4 = -51; }, F::SpanRegulator},
+        {"zero regulator 129", [](DocumentRecord &r) { r.Slider3 = 129; }, F::ZeroRegulator},
+        {"span regulator -128", [](DocumentRecord &r) { r.Slider4 = -128; }, F::SpanRegulator},
         {"NaN input maximum", [](DocumentRecord &r) { r.inMax = std::nanf(""); }, F::InputMax},
         {"NaN input minimum", [](DocumentRecord &r) { r.inMin = std::nanf(""); }, F::InputMin},
         {"infinite output maximum", [](DocumentRecord &r) { r.outMax = HUGE_VALF; }, F::OutputMax},

@@ -219,6 +219,14 @@ TEST_F(Documents, SavedDocumentOpensToTheSameWindow)
              w.CtlRangeIn->setTextMinP(QStringLiteral("-5"));
              w.Slider4->setValue(-50);
          }},
+        // A read shows a regulator beyond the slider's end in its box, the slider at its end.
+        {"regulators beyond the sliders' ends, as a read shows them",
+         [](Program &w) {
+             w.Slider3->setValue(50);
+             w.AdjMax->setText(QStringLiteral("12.8"));
+             w.Slider4->setValue(-50);
+             w.AdjMin->setText(QStringLiteral("-5.3"));
+         }},
         {"resistance",
          [](Program &w) {
              w.Strumento->setListIndex(4);
@@ -577,7 +585,8 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         {"break direction 1", with([&](QByteArray &b) { put16(b, 634, 1); }), "Sensor Burn-out"},
         {"output direction 2", with([&](QByteArray &b) { put16(b, 636, 2); }), "Output signal"},
         {"junction box 2", with([&](QByteArray &b) { put16(b, 22, 2); }), "CJC"},
-        {"zero regulator 51", with([&](QByteArray &b) { put16(b, 32, 51); }), "Output adjustment Max"},
+        {"zero regulator 129", with([&](QByteArray &b) { put16(b, 32, 129); }), "Output adjustment Max"},
+        {"span regulator -128", with([&](QByteArray &b) { put16(b, 34, -128); }), "Output adjustment Min"},
         {"sensor count 0", with([&](QByteArray &b) { put16(b, 38, 0); }), "Number of linearisation points = 0"},
         {"sensor count 1", with([&](QByteArray &b) { put16(b, 38, 1); }), "Number of linearisation points = 1"},
         {"sensor count 31", with([&](QByteArray &b) { put16(b, 38, 31); }), "Number of linearisation points = 31"},
@@ -1115,6 +1124,13 @@ TEST_F(Documents, CancelledPointsDialogLeavesTheWindowAsItWas)
              p->Vuscite->setListIndex(1);
              p->CtlRangeOut->setTextMaxP(QStringLiteral("8"));
              p->Slider3->setValue(7);
+         }},
+        {"regulators beyond the sliders' ends, as a read shows them",
+         [this] {
+             p->Slider3->setValue(50);
+             p->AdjMax->setText(QStringLiteral("6."));
+             p->Slider4->setValue(-50);
+             p->AdjMin->setText(QStringLiteral("-12.7"));
          }},
     };
     for (const Case &c : cases) {
