@@ -182,12 +182,6 @@ struct PointConversion {
 
 // The output range the boxes show, nominal or as read (the output at the lower and the upper
 // input end), and the regulator percentages that go with it, printed with "#0.#".
-struct OutputRange {
-    double low = 0, high = 0;
-    std::string zeroText, spanText;
-    bool asRead = false; // the ends as read, not a nominal range
-};
-
 // One trip as the window and the summary show it.
 struct TripReading {
     double setPoint = 0;   // the lower switching point when the trip acts as Min, else the upper
@@ -483,6 +477,8 @@ void Decoder::outputType()
     r_.config.Vuscite = voltage ? 1 : 0;
 }
 
+} // namespace
+
 // The rows that recognise a nominal output range: each row that fires replaces what an earlier
 // one set. The outputs at the lower and the upper input end are compared in either direction:
 // the rows look for a nominal range's high end at the upper input end, so a reverse output
@@ -492,24 +488,25 @@ void Decoder::outputType()
 // off the ends: what is left are the ends the user set, shown as read. Taken for the nominal
 // range, an end near it (19.5 mA) would be shown, and then written, as that range's end, with
 // nothing to carry the difference since the regulators show what is stored.
-OutputRange Decoder::nominalOutputRange() const
+OutputRange Nominal_Output_Range(int family, int klass, int outputCode, double outputAtMin, double outputAtMax,
+                                 const std::string &decimalSeparator)
 {
-    const int family = in_.id.Famiglia_Disp;
-    const int outputCode = in_.Indice_Cal_Uscita;
-    const double outputAtMin = in_.Uscita_P_Corr;
-    const double outputAtMax = in_.Uscita_Q_Corr;
     OutputRange range;
+    auto fmt = [&](double v, const char *pattern) { return Format_Pattern(v, pattern, decimalSeparator); };
     // `perMille` is a thousandth of the nominal span, so that the shifts come out in percent.
     auto nominal = [&](double low, double high, double perMille) {
         range.low = low;
         range.high = high;
-        range.zeroText = fmt((outputAtMin - range.low) / perMille / 10, "#0.#");
-        range.spanText = fmt((outputAtMax - range.high) / perMille / 10, "#0.#");
+        range.zeroPercent = (outputAtMin - range.low) / perMille / 10;
+        range.spanPercent = (outputAtMax - range.high) / perMille / 10;
+        range.zeroText = fmt(range.zeroPercent, "#0.#");
+        range.spanText = fmt(range.spanPercent, "#0.#");
         range.asRead = false;
     };
     auto asRead = [&] {
         range.low = outputAtMin;
         range.high = outputAtMax;
+        range.zeroPercent = range.spanPercent = 0;
         range.zeroText = fmt(0, "#0.#");
         range.spanText = range.zeroText;
         range.asRead = true;
@@ -533,7 +530,7 @@ OutputRange Decoder::nominalOutputRange() const
         if (below(outputAtMax, 18.85) && above(outputAtMin, -1.15))
             asRead();
     };
-    if (Has_Trips(in_.id.Classe_Disp)) {
+    if (Has_Trips(klass)) {
         asRead();
         return range;
     }
@@ -560,6 +557,14 @@ OutputRange Decoder::nominalOutputRange() const
             asRead();
     }
     return range;
+}
+
+namespace {
+
+OutputRange Decoder::nominalOutputRange() const
+{
+    return Nominal_Output_Range(in_.id.Famiglia_Disp, in_.id.Classe_Disp, in_.Indice_Cal_Uscita, in_.Uscita_P_Corr,
+                                in_.Uscita_Q_Corr, in_.decimalSeparator);
 }
 
 // A text that rounds to 0 shows 0, without the sign of the value it rounds ("-0." for

@@ -241,6 +241,19 @@ struct DecodeResult {
     std::string summary;
 };
 
+// The output range the read-back shows for the outputs at the lower and the upper input end:
+// a nominal range recognised near them, with the shifts its regulators print in tenths of a
+// percent, or the ends as read. Only a direct output without trips, on an output the family
+// and its output code choose, is recognised.
+struct OutputRange {
+    double low = 0, high = 0;
+    std::string zeroText, spanText;          // the regulators' shifts, "#0.#"
+    double zeroPercent = 0, spanPercent = 0; // the same shifts before they are printed
+    bool asRead = false;                     // the ends as read, not a nominal range
+};
+OutputRange Nominal_Output_Range(int family, int klass, int outputCode, double outputAtMin, double outputAtMax,
+                                 const std::string &decimalSeparator = ".");
+
 // Decodes a read configuration. Never throws: a fault inside (a value no text can show, a
 // read outside the snapshot, a calibration word that does not fit) comes back as ok false.
 DecodeResult Decodifica_Pgm(const DecoderInput &in);

@@ -1,6 +1,7 @@
 #include "shell/documents.h"
 
 #include "codec/configuration.h"
+#include "codec/decoder.h"
 #include "codec/device_identity.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
@@ -153,40 +154,44 @@ constexpr int regulatorSliderEnd = 50;
 // A window without trips shows an output read near a nominal range as that range, with the
 // difference in its regulators printed in tenths of a percent; behind the nominal texts it
 // keeps the ends that, with those regulators, give the ends the transmitter held (19.996 behind
-// "20." beside -3.1 %), and the document holds those. The nominal range is the one whose
-// read-back of those held ends prints the document's regulators: the open shows its texts, as
-// the window did. The record cannot tell an end typed that near (19.995 beside 0 %) from one
-// held: it shows as the read-back after its Start would show it. None for a reverse output,
-// which the read-back shows as read.
+// "20." beside -3.1 %), and the document holds those. The open asks the read-back's own rule
+// which range those held ends show, and takes it where its regulators print the document's:
+// the open shows its texts, as the window did. The record cannot tell an end typed that near
+// (19.995 beside 0 %) from one held: it shows as the read-back after its Start would show it.
+// None for a reverse output, which the read-back shows as read.
 struct NominalOutput {
     float upper = 0, lower = 0;
 };
 std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
 {
-    if (codec::Has_Trips(state::editor().id.Classe_Disp) || !platform::fromFileBool(r.mA4_20))
+    if (!platform::fromFileBool(r.mA4_20))
         return std::nullopt;
-    struct Nominal {
-        double low, high;
-        double window; // how far from each end the read-back still recognises the range
-    };
-    static const std::vector<Nominal> currents{{4, 20, 0.85}, {0, 20, 1.15}, {-20, 20, 2.15}},
-        voltages{{0, 10, 0.55}, {-10, 10, 0.55}};
+    const codec::DeviceIdentity &id = state::editor().id;
+    const int outputType = r.Vuscite == -1 ? 1 : 0;
     const double zero = r.Slider3 / 10.0, span = r.Slider4 / 10.0;
     const double upper = r.outMax, lower = r.outMin;
     const double atMin = lower + zero * (upper - lower) / 100, atMax = upper + span * (upper - lower) / 100;
-    // A regulator prints its shift to the nearest tenth of a percent of the nominal span; the
-    // slack is the single the document holds each end in. A read-back that moves a slider to
-    // its end shows that end in the box, whatever it printed beyond it.
-    const auto prints = [](double shift, const Nominal &n, double regulator) {
-        const double printed = shift / (n.high - n.low) * 100;
+    // A regulator prints its shift to the nearest tenth of a percent; the slack is the single
+    // the document holds each end in. A read-back that moves a slider to its end shows that end
+    // in the box, whatever it printed beyond it.
+    const auto prints = [](double printed, double regulator) {
         const double end = regulatorSliderEnd / 10.0;
         if (std::abs(regulator) == end && std::abs(printed) > end && printed * regulator > 0)
-            return std::abs(shift) < n.window;
+            return true;
         return std::abs(printed - regulator) <= 0.05 + 1e-4;
     };
-    for (const Nominal &n : r.Vuscite == -1 ? voltages : currents)
-        if (prints(atMin - n.low, n, zero) && prints(atMax - n.high, n, span))
-            return NominalOutput{float(n.high), float(n.low)};
+    // The run takes the output code from the list and the lower end the box shows, whose sign
+    // chooses between family 3's current outputs: a range counts under the code its own lower
+    // end gives.
+    for (const float lowerShown : {0.0f, -1.0f}) {
+        const int code = codec::Output_Code(id.Famiglia_Disp, outputType, lowerShown);
+        const codec::OutputRange range =
+            codec::Nominal_Output_Range(id.Famiglia_Disp, id.Classe_Disp, code, atMin, atMax);
+        if (range.asRead || codec::Output_Code(id.Famiglia_Disp, outputType, float(range.low)) != code)
+            continue;
+        if (prints(range.zeroPercent, zero) && prints(range.spanPercent, span))
+            return NominalOutput{float(range.high), float(range.low)};
+    }
     return std::nullopt;
 }
 
