@@ -2341,3 +2341,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenAfterTheUnlistedInput,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Class 10 with regulator bytes of +6.0 % and -7.3 % another program wrote: what Start writes
+// after the user touches a regulator, or not. Only the regulator as read, untouched, is
+// written as read; a value typed beyond the limits gets the box's check, and a slider moved
+// back to its end is written as the slider shows it.
+class RegulatorsBeyondTheSlider : public ProgramFixture {
+protected:
+    void TearDown() override
+    {
+        VideoForm().unload();
+        ProgramFixture::TearDown();
+    }
+    Program *p = nullptr;
+};
+
+TEST_F(RegulatorsBeyondTheSlider, OnlyAnUntouchedRegulatorIsWrittenAsRead)
+{
+    struct Case {
+        const char *name;
+        void (*touch)(Program &);
+        std::vector<std::string> boxes; // the boxes Start shows, each answered OK
+        int zeroByte;                   // address 217 after the run
+    };
+    const std::vector<Case> cases{
+        {"untouched", [](Program &) {}, {}, 127 + 60},
+        {"typed beyond the limits",
+         [](Program &w) { w.AdjMax->setText(QStringLiteral("7")); },
+         {"Bad numeric format"},
+         127 + 50},
+        {"slider moved and back to its end",
+         [](Program &w) {
+             w.Slider3->setValue(49);
+             w.Slider3->setValue(50);
+         },
+         {},
+         127 + 50},
+    };
+    const Row r = regulatorsBeyondRow("beyond", 0x05, 60, -73);
+    transmitter.setMemory(buildImage(r));
+    plugTransmitter({4, 10, 0, 0});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        transmitter.setMemory(buildImage(r));
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p = &load();
+        ASSERT_TRUE(state::link().Connesso);
+        ASSERT_TRUE(dialogs->boxes().empty());
+        ASSERT_EQ(p->AdjMax->Text().toDouble(), 6);
+        ASSERT_EQ(p->Slider3->Value(), 50);
+        c.touch(*p);
+        p->Modo->at(1)->setValue(true);
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            dialogs->answer(platform::AnswerOk);
+        p->Command1_Click();
+        std::vector<std::string> shown;
+        for (const auto &b : dialogs->boxes())
+            shown.push_back(b.text.toStdString());
+        dialogs->clear();
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(int(transmitter.memory()[217]), c.zeroByte);
+        // The span regulator, untouched in every case, goes back as read.
+        EXPECT_EQ(int(transmitter.memory()[218]), 127 - 73);
+    }
+}
