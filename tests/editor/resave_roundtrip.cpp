@@ -2406,3 +2406,36 @@ TEST_F(RegulatorsBeyondTheSlider, OnlyAnUntouchedRegulatorIsWrittenAsRead)
         EXPECT_EQ(int(transmitter.memory()[218]), 127 - 73);
     }
 }
+
+// Class 9, 4.84..20 mA (+5.25 % beside 4..20 mA), read twice in one window: the second read
+// finds the slider already at its end, and the box shows the regulator read either time; Start
+// then writes the bytes read without a box.
+TEST_F(RegulatorsBeyondTheSlider, ReadAgainClass9StartsWithoutABox)
+{
+    const Row r = nearNominalClass9Row("again", 4, 2, 4.84, 20, {});
+    const sim::Memory image = buildImage(r);
+    transmitter.setMemory(image);
+    plugTransmitter({4, 9, 0, 0});
+    ProgramForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p = &load();
+    ASSERT_TRUE(state::link().Connesso);
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read));
+        if (read == 2)
+            p->Leggi_Pgm();
+        ASSERT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(p->AdjMax->Text().toStdString(), "5.2");
+        EXPECT_EQ(p->Slider3->Value(), 50);
+    }
+    // Programmed once, so the memory holds the program's own tables, then read and started.
+    p->Modo->at(1)->setValue(true);
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    const sim::Memory written = transmitter.memory();
+    p->Leggi_Pgm();
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    const std::set<int> changed = changedAddresses(written, transmitter.memory());
+    EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
+}
