@@ -3,6 +3,7 @@
 #include "editor/program.h"
 
 #include "codec/device_identity.h"
+#include "codec/memory_map.h"
 #include "platform/dialogs.h"
 #include "platform/numtext.h"
 #include "platform/run_time_error.h"
@@ -137,6 +138,46 @@ void Program::AdjMax_LostFocus()
 void Program::AdjMin_LostFocus()
 {
     confirmRegulator(AdjMin, Slider4, false);
+}
+
+void Program::keepRegulatorsShown()
+{
+    const auto beyond = [](const platform::TextBox *box,
+                           const platform::Slider *slider) -> std::optional<RegulatorBeyondSlider> {
+        double percent = 0;
+        if (!platform::tryCDbl(box->Text(), percent))
+            return std::nullopt;
+        int position = 0;
+        try {
+            position = platform::CLng(percent * 10);
+        } catch (const platform::RunTimeError &) {
+            return std::nullopt;
+        }
+        // Only what a stored regulator byte can hold, and only beyond the slider.
+        if (position < -codec::kRegulatorBias || position > 255 - codec::kRegulatorBias)
+            return std::nullopt;
+        if (position >= slider->Min() && position <= slider->Max())
+            return std::nullopt;
+        return RegulatorBeyondSlider{box->Text(), position, slider->Value()};
+    };
+    zeroBeyondSlider_ = beyond(AdjMax, Slider3);
+    spanBeyondSlider_ = beyond(AdjMin, Slider4);
+}
+
+// The position kept for a regulator shown beyond its slider, while its box and slider are
+// as the read-back left them; none once either changed.
+std::optional<int> Program::regulatorBeyondSlider(const platform::TextBox *box, const platform::Slider *slider) const
+{
+    const std::optional<RegulatorBeyondSlider> &kept = box == AdjMax ? zeroBeyondSlider_ : spanBeyondSlider_;
+    if (!kept || box->Text() != kept->text || slider->Value() != kept->sliderAt)
+        return std::nullopt;
+    return kept->position;
+}
+
+// The regulator position a run writes: the slider's, or the one kept beside a box unchanged.
+int Program::regulatorForRun(const platform::TextBox *box, const platform::Slider *slider) const
+{
+    return regulatorBeyondSlider(box, slider).value_or(slider->Value());
 }
 
 void Program::Slider3_Change()

@@ -88,6 +88,9 @@ public:
     void Slider3_Scroll();
     void Slider4_Change();
     void Slider4_Scroll();
+    // Takes the regulators the boxes show now as a read-back's (or an open's): one beyond its
+    // slider's ends is programmed as its box shows it while box and slider stay as they are.
+    void keepRegulatorsShown();
 
     void CtlRangeIn_GotFocus();
     void CtlRangeOut_GotFocus();
@@ -308,6 +311,16 @@ private:
         float zero = 0, span = 0;
     };
     std::optional<EndsBesideRegulators> endsBesideRegulators_;
+    // A regulator shown beyond its slider's ends, as a read-back or an open put it in the
+    // window: its box's text and the position, in tenths of a percent, that the text stands
+    // for. While the box and the slider are as they were left, the run programs that position.
+    struct RegulatorBeyondSlider {
+        QString text;
+        int position = 0, sliderAt = 0;
+    };
+    std::optional<RegulatorBeyondSlider> zeroBeyondSlider_, spanBeyondSlider_;
+    std::optional<int> regulatorBeyondSlider(const platform::TextBox *box, const platform::Slider *slider) const;
+    int regulatorForRun(const platform::TextBox *box, const platform::Slider *slider) const;
 };
 
 // The window's implicit global instance.

@@ -668,6 +668,13 @@ void Program::applyDecodedOutput(const codec::DecodeResult &r)
     AdjMin->setText(q(r.adjMinText));
     Slider4->setValue(c.Slider4);
     Slider3->setValue(c.Slider3);
+    // A regulator beyond its slider's ends: the slider that moved to its end rewrote the box
+    // with that end, so the box shows what was read, whatever position the slider stood at.
+    if (std::lround(c.AdjMax * 10) != c.Slider3)
+        AdjMax->setText(q(r.adjMaxText));
+    if (std::lround(c.AdjMin * 10) != c.Slider4)
+        AdjMin->setText(q(r.adjMinText));
+    keepRegulatorsShown();
     endsBesideRegulators_.reset();
     if (r.heldOutAtMin && r.heldOutAtMax)
         keepHeldOutputEnds(*r.heldOutAtMin, *r.heldOutAtMax);

@@ -239,6 +239,10 @@ bool Program::programmingInputsValid()
 
     // A regulator entry still being typed counts as confirmed, as Enter would confirm it.
     for (auto [box, slider] : {std::pair{AdjMax, Slider3}, std::pair{AdjMin, Slider4}}) {
+        // A regulator the read-back showed beyond the slider, unchanged since, is the
+        // transmitter's own: it is written as read.
+        if (regulatorBeyondSlider(box, slider))
+            continue;
         bool valid = true;
         if (!box->Text().isEmpty()) {
             try {
@@ -285,8 +289,8 @@ void Program::registerJobHost()
         in.offsetCjcText = valore_offset_cjc->Text();
         in.dampingText = valore_damp->Text();
         in.breakLevelIndex = lev_brk_856->ListIndex();
-        in.Slider3 = int16_t(Slider3->Value());
-        in.Slider4 = int16_t(Slider4->Value());
+        in.Slider3 = int16_t(regulatorForRun(AdjMax, Slider3));
+        in.Slider4 = int16_t(regulatorForRun(AdjMin, Slider4));
         in.linearVisible = !Linear->isHidden();
         in.linearOn = Linear->Value() == 1;
         in.exactMax = CtlRangeIn->exactMax();

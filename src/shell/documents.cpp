@@ -556,6 +556,7 @@ void applyRanges(Program &p, const DocumentRecord &r)
 {
     applyRegulator(*p.Slider3, *p.AdjMax, r.Slider3);
     applyRegulator(*p.Slider4, *p.AdjMin, r.Slider4);
+    p.keepRegulatorsShown();
     setRange(*p.CtlRangeIn, rangeText(r.inMax), rangeText(r.inMin));
     p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
     const auto [upper, lower] = outputTexts(r);

@@ -13,6 +13,7 @@
 #include "platform/numtext.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
@@ -197,6 +198,15 @@ void endsElsewhere(sim::Memory &m, const Row &r)
     trip(225, 0.65);
     trip(219, 0.20);
     trip(221, 0.15);
+}
+
+// Another program wrote the ends and the regulator bytes, also regulators beyond the sliders'
+// ends.
+void regulatorsElsewhere(sim::Memory &m, const Row &r)
+{
+    endsElsewhere(m, r);
+    m[217] = uint8_t(127 + r.zero);
+    m[218] = uint8_t(127 + r.span);
 }
 
 // Another program wrote the input range with its own range code, from the row's ends.
@@ -550,6 +560,14 @@ Row nearNominalRow(const char *name, int family, int klass, int outputCode, doub
     if (klass == 10)
         r.tripsShown = std::array<double, 4>{140, 130, 40, 30};
     return elsewhere(r, 2, endsElsewhere);
+}
+
+// Class 10 with regulator bytes another program wrote, 4..20 mA with their shifts.
+Row regulatorsBeyondRow(const char *name, int flags, int zero, int span)
+{
+    Row r = nearNominalRow(name, 4, 10, 2, 4, 20, flags, zero, span);
+    r.adjust = regulatorsElsewhere;
+    return r;
 }
 
 // The same ends on class 9, whose window shows the nominal range with the difference in its
@@ -1726,6 +1744,13 @@ const Row rows[] = {
     nearNominalRow("Pt100_volts_out_0_9_8V_regulators_family3_class10", 3, 10, 2, 0, 9.8, 0x05, -5, 10),
     nearNominalRow("Pt100_4_20mA_regulators_class10", 4, 10, 2, 4, 20, 0x05, -5, 10),
     nearNominalRow("Pt100_volts_out_0_10V_class10", 4, 10, 1, 0, 10),
+    // Regulators stored beyond the sliders' ends (another program wrote them): the boxes show
+    // them, the sliders stand at their ends, and an unchanged save writes them back as read,
+    // with the ends they shift; within the sliders' ends beside them.
+    regulatorsBeyondRow("Pt100_4_20mA_regulators_beyond_the_slider_class10", 0x05, 60, -73),
+    regulatorsBeyondRow("Pt100_4_20mA_regulators_at_the_byte_ends_class10", 0x05, 128, -127),
+    regulatorsBeyondRow("Pt100_4_20mA_regulators_beyond_the_slider_reverse_class10", 0x45, 60, -73),
+    regulatorsBeyondRow("Pt100_4_20mA_regulators_at_the_slider_ends_class10", 0x05, 50, -50),
     nearNominalClass9Row("Pt100_4_19_5mA_class9", 4, 2, 4, 19.5, {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
     nearNominalClass9Row("Pt100_volts_out_0_9_8V_class9", 4, 1, 0, 9.8, {0, 10, 0, -20, "Output Range: 0. to 9.8 V"}),
     nearNominalClass9Row("Pt100_minus19_5_19_5mA_family3_class9", 3, 0, -19.5, 19.5,
@@ -1733,6 +1758,14 @@ const Row rows[] = {
     nearNominalClass9Row("Pt100_4_5_20mA_class9", 4, 2, 4.5, 20, {4, 20, 31, 0, "Output Range: 4.5 to 20. mA"}),
     nearNominalClass9Row("Pt100_4_19_5mA_family1_class9", 1, 0, 4, 19.5,
                          {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    // A nominal range recognised near its window's edge, its difference beyond the sliders'
+    // ends (4.84 mA is +5.25 %, 19.18 mA -5.125 %); 4.8 mA (+5 %) beside them.
+    nearNominalClass9Row("Pt100_4_84_20mA_zero_beyond_the_slider_class9", 4, 2, 4.84, 20,
+                         {4, 20, 52, 0, "Output Range: 4.84 to 20. mA"}),
+    nearNominalClass9Row("Pt100_4_19_18mA_span_beyond_the_slider_class9", 4, 2, 4, 19.18,
+                         {4, 20, 0, -51, "Output Range: 4. to 19.18 mA"}),
+    nearNominalClass9Row("Pt100_4_8_20mA_zero_at_the_slider_end_class9", 4, 2, 4.8, 20,
+                         {4, 20, 50, 0, "Output Range: 4.8 to 20. mA"}),
     nearNominalRow("Pt100_4_19_5mA_reverse_class9", 4, 9, 2, 4, 19.5, 0x45),
     // A regulator typed beside a nominal range shown with its difference in the regulators:
     // the save programs the nominal ends with the regulators the boxes show, and the saves
@@ -1956,8 +1989,9 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         }
         expectShownEnd(r, p->CtlRangeOut->TextMaxP(), maxShown);
         expectShownEnd(r, p->CtlRangeOut->TextMinP(), minShown);
-        EXPECT_EQ(p->Slider3->Value(), zero);
-        EXPECT_EQ(p->Slider4->Value(), span);
+        // A regulator beyond the sliders' ends shows in its box, the slider at that end.
+        EXPECT_EQ(p->Slider3->Value(), std::clamp(zero, -50, 50));
+        EXPECT_EQ(p->Slider4->Value(), std::clamp(span, -50, 50));
         if (zero != 0 || span != 0) {
             // As numbers: a whole percent shows with its separator ("1.").
             EXPECT_EQ(p->AdjMax->Text().toDouble(), zero / 10.0) << p->AdjMax->Text().toStdString();
@@ -2307,3 +2341,101 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenAfterTheUnlistedInput,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Class 10 with regulator bytes of +6.0 % and -7.3 % another program wrote: what Start writes
+// after the user touches a regulator, or not. Only the regulator as read, untouched, is
+// written as read; a value typed beyond the limits gets the box's check, and a slider moved
+// back to its end is written as the slider shows it.
+class RegulatorsBeyondTheSlider : public ProgramFixture {
+protected:
+    void TearDown() override
+    {
+        VideoForm().unload();
+        ProgramFixture::TearDown();
+    }
+    Program *p = nullptr;
+};
+
+TEST_F(RegulatorsBeyondTheSlider, OnlyAnUntouchedRegulatorIsWrittenAsRead)
+{
+    struct Case {
+        const char *name;
+        void (*touch)(Program &);
+        std::vector<std::string> boxes; // the boxes Start shows, each answered OK
+        int zeroByte;                   // address 217 after the run
+    };
+    const std::vector<Case> cases{
+        {"untouched", [](Program &) {}, {}, 127 + 60},
+        {"typed beyond the limits",
+         [](Program &w) { w.AdjMax->setText(QStringLiteral("7")); },
+         {"Bad numeric format"},
+         127 + 50},
+        {"slider moved and back to its end",
+         [](Program &w) {
+             w.Slider3->setValue(49);
+             w.Slider3->setValue(50);
+         },
+         {},
+         127 + 50},
+    };
+    const Row r = regulatorsBeyondRow("beyond", 0x05, 60, -73);
+    transmitter.setMemory(buildImage(r));
+    plugTransmitter({4, 10, 0, 0});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        transmitter.setMemory(buildImage(r));
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p = &load();
+        ASSERT_TRUE(state::link().Connesso);
+        ASSERT_TRUE(dialogs->boxes().empty());
+        ASSERT_EQ(p->AdjMax->Text().toDouble(), 6);
+        ASSERT_EQ(p->Slider3->Value(), 50);
+        c.touch(*p);
+        p->Modo->at(1)->setValue(true);
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            dialogs->answer(platform::AnswerOk);
+        p->Command1_Click();
+        std::vector<std::string> shown;
+        for (const auto &b : dialogs->boxes())
+            shown.push_back(b.text.toStdString());
+        dialogs->clear();
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(int(transmitter.memory()[217]), c.zeroByte);
+        // The span regulator, untouched in every case, goes back as read.
+        EXPECT_EQ(int(transmitter.memory()[218]), 127 - 73);
+    }
+}
+
+// Class 9, 4.84..20 mA (+5.25 % beside 4..20 mA), read twice in one window: the second read
+// finds the slider already at its end, and the box shows the regulator read either time; Start
+// then writes the bytes read without a box.
+TEST_F(RegulatorsBeyondTheSlider, ReadAgainClass9StartsWithoutABox)
+{
+    const Row r = nearNominalClass9Row("again", 4, 2, 4.84, 20, {});
+    const sim::Memory image = buildImage(r);
+    transmitter.setMemory(image);
+    plugTransmitter({4, 9, 0, 0});
+    ProgramForm().unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p = &load();
+    ASSERT_TRUE(state::link().Connesso);
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read));
+        if (read == 2)
+            p->Leggi_Pgm();
+        ASSERT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(p->AdjMax->Text().toStdString(), "5.2");
+        EXPECT_EQ(p->Slider3->Value(), 50);
+    }
+    // Programmed once, so the memory holds the program's own tables, then read and started.
+    p->Modo->at(1)->setValue(true);
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    const sim::Memory written = transmitter.memory();
+    p->Leggi_Pgm();
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    const std::set<int> changed = changedAddresses(written, transmitter.memory());
+    EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
+}
