@@ -79,6 +79,20 @@ inline double outputCount(const OutputCal &c, double output)
 }
 
 // Custom tables: seven sensor points and five junction points.
+// Trip words well inside the range, between the output counts at its ends: trip 1 at 70 % and
+// 65 %, trip 2 at 20 % and 15 %, and a delay of 20 steps.
+inline void putTripsInside(sim::Memory &m, double countP, double countQ)
+{
+    auto trip = [&](int address, double fraction) {
+        putWord(m, address, std::lround(countP + fraction * (countQ - countP)));
+    };
+    trip(223, 0.70);
+    trip(225, 0.65);
+    trip(219, 0.20);
+    trip(221, 0.15);
+    m[227] = 20;
+}
+
 inline constexpr int kCustomPoints = 7, kCustomJunction = 5;
 inline constexpr double kCustomPhysical[kCustomPoints] = {0, 100, 200, 300, 400, 500, 600};
 inline constexpr double kCustomMillivolts[kCustomPoints] = {0, 4.1, 8.1, 12.2, 16.4, 20.6, 24.9};

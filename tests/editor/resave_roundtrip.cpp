@@ -164,16 +164,7 @@ sim::Memory buildImage(const Row &r)
     }
     m[217] = uint8_t(127 + r.zero);
     m[218] = uint8_t(127 + r.span);
-    // Trips well inside the range: trip 1 at 70 % and 65 %, trip 2 at 20 % and 15 %.
-    const double countP = images::outputCount(cal, outP), countQ = images::outputCount(cal, outQ);
-    auto trip = [&](int address, double fraction) {
-        images::putWord(m, address, std::lround(countP + fraction * (countQ - countP)));
-    };
-    trip(223, 0.70);
-    trip(225, 0.65);
-    trip(219, 0.20);
-    trip(221, 0.15);
-    m[227] = 20;
+    images::putTripsInside(m, images::outputCount(cal, outP), images::outputCount(cal, outQ));
     if (r.adjust)
         r.adjust(m, r);
     return m;

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 class DocumentFixture : public LoadedProgramFixture {
 protected:
@@ -34,6 +37,19 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Saves the window's document under `path`, then writes each single into the file at its
+    // offset, as an edit of the record by another program would.
+    void saveWithSingles(const QString &path, const std::vector<std::pair<int, float>> &singles)
+    {
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        QByteArray b = bytes(path);
+        for (const auto &[offset, value] : singles)
+            std::memcpy(b.data() + offset, &value, 4);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
     }
 
     QTemporaryDir docs;

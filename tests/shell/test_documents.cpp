@@ -1015,14 +1015,7 @@ TEST_F(Documents, DocumentOutsideTheLimitsAsksAsTheRangeControlDoes)
         if (c.kind == InputKind::Current)
             p->CtlRangeIn->setTextMinP(QStringLiteral("4"));
         const QString path = doc(QStringLiteral("outside.Q58"));
-        saveAs(path);
-        QByteArray b = bytes(path);
-        for (const auto &[offset, value] : c.edits)
-            std::memcpy(b.data() + offset, &value, 4);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(b);
-        f.close();
+        ASSERT_NO_FATAL_FAILURE(saveWithSingles(path, c.edits));
 
         // Cancel at the first question: refused as any refused document is, without a box more.
         freshWindow();
@@ -1257,14 +1250,7 @@ TEST_F(Documents, RangeBelowTheMinimumSpanIsAskedAtStart)
         if (c.voltageOutput)
             p->Vuscite->setListIndex(1);
         const QString path = doc(QStringLiteral("span.Q58"));
-        saveAs(path);
-        QByteArray b = bytes(path);
-        for (const auto &[offset, value] : c.edits)
-            std::memcpy(b.data() + offset, &value, 4);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(b);
-        f.close();
+        ASSERT_NO_FATAL_FAILURE(saveWithSingles(path, c.edits));
 
         freshWindow();
         dialogs->clear();
