@@ -79,6 +79,19 @@ inline double outputCount(const OutputCal &c, double output)
 }
 
 // Custom tables: seven sensor points and five junction points.
+// The configuration bytes of a plain image: converter byte, output code, input code, flags, no
+// break level, and the input range as stored.
+inline void putConfiguration(sim::Memory &m, int confAdc, int outputCode, int code, int flags, double inMin,
+                             double inMax)
+{
+    m[6] = uint8_t(confAdc);
+    m[7] = uint8_t(outputCode);
+    m[10] = uint8_t(code);
+    m[11] = uint8_t(flags);
+    m[12] = 0;
+    putRange(m, inMax, inMin);
+}
+
 // Trip words well inside the range, between the output counts at its ends: trip 1 at 70 % and
 // 65 %, trip 2 at 20 % and 15 %, and a delay of 20 steps.
 inline void putTripsInside(sim::Memory &m, double countP, double countQ)

@@ -142,12 +142,7 @@ double celsius(double fahrenheit)
 sim::Memory buildImage(const Row &r)
 {
     sim::Memory m = sim::defaultMemory();
-    m[6] = uint8_t(r.confAdc);
-    m[7] = uint8_t(r.outputCode);
-    m[10] = uint8_t(r.code);
-    m[11] = uint8_t(r.flags);
-    m[12] = 0;
-    images::putRange(m, r.inMax, r.inMin);
+    images::putConfiguration(m, r.confAdc, r.outputCode, r.code, r.flags, r.inMin, r.inMax);
     const images::OutputCal cal = rowCalibration(m, r);
     // The regulators move the ends by their percentage of the nominal span: the zero the lower
     // output end, the span the upper one, whichever input end they sit at.

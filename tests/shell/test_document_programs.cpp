@@ -53,12 +53,7 @@ void putCurrentInputs(sim::Memory &m, const images::CustomTables &t)
 sim::Memory buildImage(const Image &r)
 {
     sim::Memory m = sim::defaultMemory();
-    m[6] = uint8_t(r.confAdc);
-    m[7] = uint8_t(r.outputCode);
-    m[10] = uint8_t(r.code);
-    m[11] = uint8_t(r.flags);
-    m[12] = 0;
-    images::putRange(m, r.inMax, r.inMin);
+    images::putConfiguration(m, r.confAdc, r.outputCode, r.code, r.flags, r.inMin, r.inMax);
     const images::OutputCal cal = images::putOutputCalibration(m, r.family, r.outputCode);
     const double nominal = r.outHigh - r.outLow;
     const double low = r.outLow + r.zero / 1000.0 * nominal, high = r.outHigh + r.span / 1000.0 * nominal;
