@@ -684,6 +684,10 @@ void Program::identifyAtLoad()
         if (id[0] != 0) {
             ed.id.Famiglia_Disp = 4;
             ln.Esito_Conn = connectionCancelled;
+            // A transmitter the program has not identified is not read, and Start must not
+            // write to it: the window goes not connected, as after any failed read (which says
+            // so once when the port itself went away).
+            endFailedRead();
         }
     } else {
         ed.id.Famiglia_Disp = 4;

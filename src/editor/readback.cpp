@@ -385,15 +385,15 @@ void formTripValues(const ReadBack &rb)
 
 // A read that ended because the port itself went away has shown nothing (the transaction asks
 // nothing then): the user is told, as the measurement and the programming run tell the same
-// fault. A read cancelled in the transaction's own box has been told already.
+// fault. A read cancelled in the transaction's own box has been told that the transmitter does
+// not answer; after a programming run the user is also told that what was written could not be
+// read back, whichever way the read ended, so that no run passes for verified.
 void Program::endFailedRead()
 {
-    if (!MSComm1().PortOpen()) {
-        if (readOccasion_ == ReadOccasion::AfterRun)
-            warnReadBackLost();
-        else
-            warnCommunicationLost();
-    }
+    if (readOccasion_ == ReadOccasion::AfterRun)
+        warnReadBackLost();
+    else if (!MSComm1().PortOpen())
+        warnCommunicationLost();
     Conf_Err_Comm();
 }
 
@@ -422,8 +422,11 @@ bool Program::Leggi_Pgm(ReadOccasion occasion)
             endFailedRead();
             return false;
         }
-        // Bytes 1 and 2 are read but not used; a failure here shows at the next read.
-        Leggi_EERAM(codec::kAddrTabellaDiodo, 2);
+        // Bytes 1 and 2 are read but not used; a Cancel there ends the read all the same.
+        if (Leggi_EERAM(codec::kAddrTabellaDiodo, 2)[0] != 0) {
+            endFailedRead();
+            return false;
+        }
 
         const bool read = readConfigurationBlock(rb) && (!hasDamping || readDamping(*this))
                           && (!hasTrips || (readTripWords() && readRegulators(*this, rb)));

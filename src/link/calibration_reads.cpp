@@ -135,12 +135,18 @@ RangeReadOutcome Leggi_Campo(float &P, float &Q)
     }
     P = rangePoint(r);
 
-    // No failure test of its own: a failed read leaves 0, so bit 4 counts as clear.
+    // The flags byte says where the last regular point lies: a failed read of it is a failed
+    // read like any other, not a byte whose bit 4 is clear.
     r = Leggi_EERAM(codec::kAddrFlags, 1);
+    if (r[0] != 0) {
+        link.Errore_Taratura = true;
+        return RangeReadOutcome::Failed;
+    }
     const int q = codec::Last_Output_Point_Address(c, r[1]);
-    // An appended point in a table of one value leaves no regular last point: the memory
-    // answered, but holds no table a run wrote.
-    if (q < a) {
+    // A run writes two regular points at least: a table whose last regular point is its first
+    // (one value, or an appended point after one value) spans no range. The memory answered,
+    // but holds no table a run wrote.
+    if (q <= a) {
         link.Errore_Taratura = true;
         return RangeReadOutcome::NotConfigured;
     }

@@ -12,9 +12,9 @@ std::array<float, 6> Leggi_Taratura(int index);
 enum class RangeReadOutcome {
     Read,          // P, Q and the range ends read
     Failed,        // a read failed
-    NotConfigured, // the output table's addresses lie outside the table area, or name an
-                   // appended point in a table of one value: a memory never configured (or
-                   // damaged), which answers but holds no table
+    NotConfigured, // the output table's addresses lie outside the table area, or leave it
+                   // fewer than two regular points (one value, or one and an appended point):
+                   // a memory never configured (or damaged), which answers but holds no table
 };
 
 // The message that a memory holds no configuration: the read-back shows it, and so does a

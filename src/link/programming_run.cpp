@@ -183,43 +183,31 @@ Pass compare(int16_t held, int read)
 
 bool checkIdentity()
 {
-    auto &ed = state::editor();
-    const int16_t savedFamily = ed.id.Famiglia_Disp;
-    const int16_t savedClass = ed.id.Classe_Disp;
+    const auto &ed = state::editor();
     bool again = false;
     do {
-        Id_Dispositivo id{};
-        try {
-            id = Leggi_Versione();
-            // A transaction whose port failed reads as failed too, and closes the port.
-            if (id[0] != 0 && !MSComm1().PortOpen())
-                throw platform::RunTimeError(platform::errPortNotOpen);
-        } catch (const platform::RunTimeError &) {
-            // Asking whether the transmitter changed would repeat for ever on a port that
-            // stays closed: the caller reports the port instead.
-            ed.id.Famiglia_Disp = savedFamily;
-            ed.id.Classe_Disp = savedClass;
-            throw;
-        }
-        const bool failed = id[0] != 0;
-        if (failed)
-            ed.id.Famiglia_Disp = 1;
+        // A port that failed in the transaction reads as a failed read and closes the port:
+        // asking whether the transmitter changed would repeat for ever on a port that stays
+        // closed, so the caller reports the port instead.
+        const Id_Dispositivo id = Leggi_Versione();
+        if (id[0] != 0 && !MSComm1().PortOpen())
+            throw platform::RunTimeError(platform::errPortNotOpen);
+        // A read the user cancelled in its Retry/Cancel box identified nothing: the check ends
+        // there, that box the only one, and the identity stays as the window was loaded with.
+        // An identity assumed in its place would ask whether the transmitter changed, and,
+        // kept, would be compared and calibrated for at every later Start.
+        if (id[0] != 0)
+            return false;
         Pass pass = compare(ed.id.Famiglia_Disp, id[1]);
         if (pass != Pass::Cancelled) {
             again = pass == Pass::Again;
-            if (failed)
-                ed.id.Classe_Disp = 10;
             // The class decides whether the pass is repeated.
             pass = compare(ed.id.Classe_Disp, id[2]);
             if (pass != Pass::Cancelled)
                 again = pass == Pass::Again;
         }
-        if (pass == Pass::Cancelled) {
-            // What a failed read put in place of the identity would only mislead later jobs.
-            ed.id.Famiglia_Disp = savedFamily;
-            ed.id.Classe_Disp = savedClass;
+        if (pass == Pass::Cancelled)
             return false;
-        }
     } while (again);
     return true;
 }

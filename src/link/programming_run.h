@@ -42,7 +42,8 @@ struct ProgrammingWindowInputs {
 
 // The identity check: reads the identification until family and class match the ones the
 // window was loaded with, asking the user each time they differ. False when the user
-// cancelled; Famiglia_Disp and Classe_Disp then hold what they held before the check. A port
+// cancelled, in that box or in the identification's own Retry/Cancel box (a failed read, which
+// asks nothing more); Famiglia_Disp and Classe_Disp then hold what they held before. A port
 // that cannot be used (closed, or gone during the read) is no other transmitter: the check
 // ends with RunTimeError, the identity untouched, and asks nothing.
 bool checkIdentity();

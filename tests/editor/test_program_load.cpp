@@ -307,7 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelLoad,
                                            ModelCase{"Model0", 0, false, "-200/ 1370/ 100"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ProgramLoad, FailedIdentificationLeavesTheWindowNotIdentified)
+// The test answered, but the transmitter was not identified: it is not read, and the window
+// goes not connected, so that Start cannot write the defaults to a transmitter whose memory the
+// program never read.
+TEST_F(ProgramLoad, FailedIdentificationLeavesTheWindowNotConnected)
 {
     plugTransmitter();
     // The stream answers the test; the identification gets no reply, and the user cancels.
@@ -318,12 +321,16 @@ TEST_F(ProgramLoad, FailedIdentificationLeavesTheWindowNotIdentified)
 
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_EQ(dialogs->boxes()[0].style, IconCritical | ButtonsRetryCancel);
     EXPECT_EQ(state::link().Esito_Conn, QStringLiteral("Annulla"));
+    EXPECT_FALSE(state::link().Connesso);
     expectNotConnectedTexts(p);
     expectDefaults(p);
-    // Left as the test set them.
-    EXPECT_TRUE(p.Command1->isEnabled());
-    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("start")));
+    EXPECT_FALSE(p.Command1->isEnabled());
+    EXPECT_FALSE(p.Command3->isEnabled());
+    EXPECT_FALSE(main.start.isEnabled());
+    EXPECT_FALSE(main.Toolbar1.buttonEnabled(QStringLiteral("start")));
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("connect")));
     EXPECT_EQ(countCommands("$R"), 0);
 }
 
@@ -348,12 +355,14 @@ TEST_F(ProgramLoad, PortGoneDuringTheConnectionTestEndsNotConnected)
     EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("connect")));
 }
 
-// The device goes away while the identification waits for its reply: a failed identification,
-// with no box (a port failure offers nothing to retry), and no read follows.
-TEST_F(ProgramLoad, PortGoneDuringTheIdentificationFailsIt)
+// The device goes away while the identification waits for its reply: a failed identification
+// with no Retry/Cancel box (a port failure offers nothing to retry), but one box that says the
+// transmitter cannot be reached, as a port lost anywhere else; no read follows.
+TEST_F(ProgramLoad, PortGoneDuringTheIdentificationSaysSoOnce)
 {
     plugTransmitter({}, Wire::Pty);
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    dialogs->answer(AnswerOk);
     Program *loaded = nullptr;
     {
         testsupport::UnplugWhen pull(transmitter, [](const sim::Frame &f) { return f.bytes.startsWith("$V"); });
@@ -362,11 +371,18 @@ TEST_F(ProgramLoad, PortGoneDuringTheIdentificationFailsIt)
     }
     Program &p = *loaded;
 
-    EXPECT_TRUE(dialogs->boxes().empty());
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_EQ(dialogs->boxes()[0].title, en(145));
+    EXPECT_EQ(dialogs->boxes()[0].style, IconCritical | ButtonsOk);
     EXPECT_EQ(countCommands("$V"), 1);
     EXPECT_EQ(state::link().Esito_Conn, QStringLiteral("Annulla"));
     EXPECT_FALSE(MSComm1().PortOpen());
+    EXPECT_FALSE(state::link().Connesso);
     expectNotConnectedTexts(p);
+    EXPECT_FALSE(p.Command1->isEnabled());
+    EXPECT_FALSE(main.Toolbar1.buttonEnabled(QStringLiteral("start")));
+    EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("connect")));
     EXPECT_EQ(countCommands("$R"), 0);
 }
 

@@ -102,6 +102,22 @@ protected:
         EXPECT_EQ(dialogs->boxes()[0].style & platform::IconCritical, platform::IconCritical);
     }
 
+    // The boxes of a read answered Cancel in its transaction's box: that box alone, and after a
+    // programming run one more, that the values written could not be read back.
+    void expectCancelledReadBoxes(bool afterRun)
+    {
+        const auto &boxes = dialogs->boxes();
+        ASSERT_EQ(boxes.size(), afterRun ? 2u : 1u);
+        EXPECT_EQ(boxes[0].text, en(85));
+        EXPECT_EQ(boxes[0].title, en(145));
+        EXPECT_EQ(boxes[0].style, platform::IconCritical | platform::ButtonsRetryCancel);
+        if (afterRun) {
+            EXPECT_EQ(boxes[1].text, en(289));
+            EXPECT_EQ(boxes[1].title, en(145));
+            EXPECT_EQ(boxes[1].style, platform::IconCritical | platform::ButtonsOk);
+        }
+    }
+
     Program *p = nullptr;
     platform::MenuItem lingua{QStringLiteral("Lingua")};
 };
@@ -387,8 +403,9 @@ struct TableReadFault {
 class TableReadFails : public RunFailures, public ::testing::WithParamInterface<TableReadFault> {};
 
 // Custom tables, read by the decoder's own reads: the first that the user cancels ends the
-// read. One box (the transaction's own), no read after it, no release, and the window not
-// connected: it shows no table it did not read, and Start cannot write one.
+// read. One box (the transaction's own; after a run a second, that what was written could not
+// be read back), no read after it, no release, and the window not connected: it shows no table
+// it did not read, and Start cannot write one.
 TEST_P(TableReadFails, EndsTheReadAtTheFirstAndLeavesTheWindowNotConnected)
 {
     const TableReadFault &c = GetParam();
@@ -421,14 +438,14 @@ TEST_P(TableReadFails, EndsTheReadAtTheFirstAndLeavesTheWindowNotConnected)
     }
     dialogs->answer(platform::AnswerCancel);
     if (c.afterRun)
+        dialogs->answer(AnswerOk);
+    if (c.afterRun)
         p->Command1_Click();
     else
         p = &load();
 
     ASSERT_TRUE(cut);
-    expectCommunicationFailureBox();
-    EXPECT_EQ(dialogs->boxes()[0].title, en(145));
-    EXPECT_EQ(dialogs->boxes()[0].style, platform::IconCritical | platform::ButtonsRetryCancel);
+    ASSERT_NO_FATAL_FAILURE(expectCancelledReadBoxes(c.afterRun));
     expectNotConnected();
     // Nothing more was asked of the transmitter after the cancelled read.
     const auto log = transmitter.commands();
@@ -452,6 +469,212 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableReadFails,
                                            TableReadFault{"AfterARunOneReplyCut", true, false},
                                            TableReadFault{"AfterARunSilentFromTheTables", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a read answered Cancel ----
+
+struct ReadCancel {
+    const char *name;
+    bool afterRun; // the read-back after a programming run, else the load
+    // The frame whose reply is lost: the occurrence-th one of these bytes, counted at the load
+    // from its first frame, after a run from its first write.
+    QByteArray frame;
+    int occurrence;
+    bool silent;        // the transmitter answers nothing from that frame on
+    bool onTheLine;     // over the real pseudo-terminal, else in virtual time
+    bool appendedPoint; // the memory's output table ends with an appended point
+};
+
+class ReadCancelled : public RunFailures, public ::testing::WithParamInterface<ReadCancel> {
+protected:
+    sim::Memory memory() const
+    {
+        sim::Memory m = sim::defaultMemory();
+        if (GetParam().appendedPoint)
+            m[size_t(codec::kAddrFlags)] |= uint8_t(codec::kFlagPuntoAggiunto);
+        return m;
+    }
+
+    // Up to the read: the load, or the load and a run of editVoltage() up to its read-back.
+    // The run's own "Device changed" box never shows: the identity is the window's.
+    void runUpToTheRead(bool onTheLine)
+    {
+        transmitter.setMemory(memory());
+        transmitter.clearFrames();
+        if (!GetParam().afterRun) {
+            ASSERT_NO_FATAL_FAILURE(plugTransmitter({4, 10, 0, 0}, onTheLine ? Wire::Pty : Wire::InProcess));
+            p = &load();
+            return;
+        }
+        if (onTheLine)
+            ASSERT_NO_FATAL_FAILURE(connectOnTheLine());
+        else
+            connect(memory());
+        editVoltage();
+        p->Command1_Click();
+    }
+
+    // The replies ("$R", "$V") the transmitter gives before the frame whose reply is lost, counted
+    // on a clean pass in virtual time, which is then taken down as a reconnection would.
+    size_t repliesBeforeTheCut()
+    {
+        const ReadCancel &c = GetParam();
+        runUpToTheRead(false);
+        size_t replies = 0, cutAt = 0;
+        bool armed = !c.afterRun, found = false;
+        int seen = 0;
+        for (const sim::Frame &f : transmitter.commands()) {
+            armed = armed || f.bytes.startsWith("$W");
+            if (armed && f.bytes == c.frame && ++seen == c.occurrence) {
+                found = true;
+                cutAt = replies;
+                break;
+            }
+            replies += f.bytes.startsWith("$R") || f.bytes.startsWith("$V");
+        }
+        EXPECT_TRUE(found) << "no such frame";
+        EXPECT_TRUE(dialogs->boxes().empty());
+        VideoForm().unload();
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MSComm1().setPortOpen(false);
+        inProcess.reset();
+        transmitter.stop();
+        state::resetAll();
+        dialogs->clear();
+        return cutAt;
+    }
+};
+
+// A read whose reply is lost (or whose transmitter falls silent) and answered Cancel ends there,
+// at the load's identification, at the bytes read but not used, at the flags byte inside the
+// range read and at every other read: one box (after a run a second, that what was written
+// could not be read back), nothing more asked of the transmitter, no release, and the window not
+// connected. No Start writes to the transmitter then: it stays as it was.
+TEST_P(ReadCancelled, EndsTheReadAndNoStartWrites)
+{
+    const ReadCancel &c = GetParam();
+    const size_t before = repliesBeforeTheCut();
+    ASSERT_FALSE(HasFailure());
+    std::vector<sim::ReplyFault> faults(before, sim::ReplyFault::none());
+    faults.resize(before + (c.silent ? 400 : 1), sim::ReplyFault::silence());
+    // After a run the faults start with the run's own reads, the identification's first.
+    if (c.afterRun) {
+        transmitter.setMemory(memory());
+        if (c.onTheLine)
+            ASSERT_NO_FATAL_FAILURE(connectOnTheLine());
+        else
+            connect(memory());
+        editVoltage();
+        transmitter.queueReplyFaults(faults);
+        dialogs->answer(platform::AnswerCancel);
+        dialogs->answer(AnswerOk);
+        p->Command1_Click();
+        EXPECT_TRUE(lastJobOutcome().readBack);
+        EXPECT_EQ(lastJobOutcome().result, runDone);
+    } else {
+        transmitter.setMemory(memory());
+        transmitter.queueReplyFaults(faults);
+        dialogs->answer(platform::AnswerCancel);
+        ASSERT_NO_FATAL_FAILURE(plugTransmitter({4, 10, 0, 0}, c.onTheLine ? Wire::Pty : Wire::InProcess));
+        p = &load();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(expectCancelledReadBoxes(c.afterRun));
+    expectNotConnected();
+    // The cancelled read was the last: nothing read after it, and no release.
+    const auto log = transmitter.commands();
+    ASSERT_FALSE(log.empty());
+    size_t last = log.size();
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].bytes.startsWith("$R") || log[i].bytes.startsWith("$V"))
+            last = i;
+    ASSERT_LT(last, log.size());
+    EXPECT_EQ(log[last].bytes, c.frame);
+    for (size_t i = last + 1; i < log.size(); ++i)
+        EXPECT_FALSE(log[i].bytes.startsWith("$FP")) << "released after the cancelled read";
+
+    // Start, in programming mode, by the button and the menu: neither writes.
+    const sim::Memory held = transmitter.memory();
+    const int writes = countPrefix(transmitter.frames(), "$W");
+    dialogs->clear();
+    programMode();
+    p->Command1->press();
+    EXPECT_FALSE(main.start.isEnabled());
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(countPrefix(transmitter.frames(), "$W"), writes);
+    EXPECT_EQ(transmitter.memory(), held);
+    if (!c.afterRun) {
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(held, memory());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReadCancelled,
+    ::testing::Values(
+        ReadCancel{"IdentificationAtTheLoad", false, frames::V(), 1, false, false, false},
+        ReadCancel{"IdentificationAtTheLoadSilentOnTheLine", false, frames::V(), 1, true, true, false},
+        // Leggi_Seriale reads address 0, 13, 226 and 227 first: the first "$R 01" is the unused pair.
+        ReadCancel{"BytesOneAndTwoAtTheLoad", false, frames::R(codec::kAddrTabellaDiodo), 1, false, false, false},
+        ReadCancel{"BytesOneAndTwoAtTheLoadOnTheLine", false, frames::R(codec::kAddrTabellaDiodo), 1, false, true,
+                   false},
+        // The configuration block reads address 11 first, the range read's flags byte second.
+        ReadCancel{"FlagsInTheRangeReadAtTheLoad", false, frames::R(codec::kAddrFlags), 2, false, false, true},
+        ReadCancel{"FlagsInTheRangeReadAtTheLoadSilentOnTheLine", false, frames::R(codec::kAddrFlags), 2, true, true,
+                   true},
+        ReadCancel{"BytesOneAndTwoAfterARun", true, frames::R(codec::kAddrTabellaDiodo), 1, false, false, false},
+        ReadCancel{"FlagsInTheRangeReadAfterARun", true, frames::R(codec::kAddrFlags), 2, false, false, false},
+        ReadCancel{"FlagsInTheRangeReadAfterARunOnTheLine", true, frames::R(codec::kAddrFlags), 2, false, true, false},
+        ReadCancel{"ConfigurationBlockAfterARun", true, frames::R(codec::kAddrConfAdc), 1, false, false, false},
+        ReadCancel{"SilentFromTheReadBacksFirstFrameOnTheLine", true, frames::R(0), 1, true, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Cancel at the run's own identification ----
+
+class RunIdentityCancelled : public RunFailures, public ::testing::WithParamInterface<bool> {};
+
+// Start, the reply to the run's "$V" lost, Cancel: the run ends with that box alone, nothing
+// written, the window connected with the identity it was loaded with; the next Start on a sound
+// line programs as a first one would, without a box.
+TEST_P(RunIdentityCancelled, EndsTheRunWithOneBoxAndTheNextStartWorks)
+{
+    const bool onTheLine = GetParam();
+    if (onTheLine)
+        connectOnTheLine();
+    else
+        connect();
+    editVoltage();
+    const sim::Memory held = transmitter.memory();
+    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    dialogs->answer(platform::AnswerCancel);
+
+    p->Command1_Click();
+
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::IconCritical | platform::ButtonsRetryCancel);
+    EXPECT_EQ(lastJobOutcome().result, runDeclined);
+    EXPECT_FALSE(lastJobOutcome().readBack);
+    EXPECT_EQ(countPrefix(transmitter.frames(), "$W"), 0);
+    EXPECT_EQ(transmitter.memory(), held);
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, 4);
+    EXPECT_EQ(state::editor().id.Classe_Disp, 10);
+    EXPECT_TRUE(state::link().Connesso);
+    EXPECT_TRUE(p->Command1->isEnabled());
+
+    dialogs->clear();
+    transmitter.clearFrames();
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(lastJobOutcome().notWritten.isEmpty());
+    EXPECT_EQ(countPrefix(transmitter.frames(), "$W"), kWritesOfTheVoltageRun);
+    EXPECT_EQ(transmitter.byte(codec::kAddrCodiceIngresso), codec::input_code::Voltage);
+    EXPECT_TRUE(state::link().Connesso);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wires, RunIdentityCancelled, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "OnTheLine" : "InVirtualTime"; });
 
 // ---- a dialog held open during the measurement ----
 
@@ -843,6 +1066,18 @@ INSTANTIATE_TEST_SUITE_P(Memories, NeverConfigured,
                                                     m[codec::kAddrTabellaGiunto] =
                                                         uint8_t(m[codec::kAddrTabellaUscita] + 3);
                                                     m[codec::kAddrFlags] |= uint8_t(codec::kFlagPuntoAggiunto);
+                                                    return m;
+                                                }},
+                             // A custom table of one value without the appended point: its first point
+                             // is its last, and no run writes fewer than two.
+                             UnconfiguredMemory{"CustomTableOfOneOutputValue",
+                                                [] {
+                                                    sim::Memory m = sim::defaultMemory();
+                                                    m[codec::kAddrTabellaDiodo] = 16;
+                                                    m[codec::kAddrTabellaIngressoOdd] = 25;
+                                                    m[codec::kAddrTabellaUscita] = 28;
+                                                    m[codec::kAddrTabellaGiunto] = 31;
+                                                    m[codec::kAddrFlags] = 0xA1;
                                                     return m;
                                                 }}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -239,3 +239,78 @@ TEST_F(LinkTest, RangeReadCancelledKeepsTheEarlierRange)
     EXPECT_DOUBLE_EQ(state::link().Campo_Alto, 50);
     EXPECT_DOUBLE_EQ(state::link().Campo_Basso, -5);
 }
+
+namespace {
+
+// A range read whose reply to one byte is lost and answered Cancel, or its line silent from
+// that byte on: the byte's place in the read, counted from 1.
+struct RangeFault {
+    const char *name;
+    int failingByte;
+    bool silent;
+};
+
+class RangeReadFault : public LinkTest, public ::testing::WithParamInterface<RangeFault> {};
+
+// Every read of the range read ends it when it fails, the flags byte's too: a failed read there
+// is no byte whose bit 4 is clear, which would take the point before the appended one, or past
+// it, for the last one.
+TEST_P(RangeReadFault, EndsTheReadAtTheFailingByte)
+{
+    const RangeFault &c = GetParam();
+    // A table with the appended point, whose regular last point the flags byte finds.
+    sim::Memory m = transmitter.memory();
+    m[codec::kAddrFlags] |= uint8_t(codec::kFlagPuntoAggiunto);
+    transmitter.setMemory(m);
+    const int T = m[3], J = m[4];
+    const std::vector<int> all{3, 4, T, T + 1, T + 2, 11, J - 6, J - 5, J - 4, 6, 7, 8, 9, 10, 11, 14, 15};
+    std::vector<sim::ReplyFault> faults(size_t(c.failingByte - 1), sim::ReplyFault::none());
+    faults.resize(c.silent ? all.size() : size_t(c.failingByte), sim::ReplyFault::silence());
+    transmitter.queueReplyFaults(faults);
+    dialogs->answer(platform::AnswerCancel);
+    state::link().Campo_Alto = 50;
+    float P = -1, Q = -1;
+
+    EXPECT_EQ(Leggi_Campo(P, Q), RangeReadOutcome::Failed);
+
+    EXPECT_TRUE(state::link().Errore_Taratura);
+    EXPECT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_DOUBLE_EQ(state::link().Campo_Alto, 50);
+    EXPECT_FLOAT_EQ(Q, -1);
+    EXPECT_EQ(readAddresses(transmitter), std::vector<int>(all.begin(), all.begin() + c.failingByte));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, RangeReadFault,
+                         ::testing::Values(RangeFault{"TableAddresses", 1, false}, RangeFault{"FirstPoint", 3, true},
+                                           RangeFault{"FlagsReplyCut", 6, false}, RangeFault{"FlagsSilent", 6, true},
+                                           RangeFault{"LastPoint", 7, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+// A table of one value spans no range, with or without the appended point's flag: its first
+// point is its last, and no run writes fewer than two. The memory answered, but holds no table.
+TEST_F(LinkTest, RangeReadRefusesATableOfOneValue)
+{
+    for (const int flags : {0xA1, 0x83, 0xB1}) {
+        SCOPED_TRACE(flags);
+        transmitter.setByte(1, 16);
+        transmitter.setByte(2, 25);
+        transmitter.setByte(3, 28);
+        transmitter.setByte(4, 31);
+        transmitter.setByte(11, uint8_t(flags));
+        transmitter.clearFrames();
+        state::link().Campo_Alto = 77;
+        float P = 1, Q = 2;
+        EXPECT_EQ(Leggi_Campo(P, Q), RangeReadOutcome::NotConfigured);
+        EXPECT_TRUE(state::link().Errore_Taratura);
+        EXPECT_FLOAT_EQ(Q, 2);
+        EXPECT_DOUBLE_EQ(state::link().Campo_Alto, 77);
+        EXPECT_EQ(readAddresses(transmitter), (std::vector<int>{3, 4, 28, 29, 30, 11}));
+    }
+    // Two values are a range.
+    transmitter.setByte(4, 34);
+    transmitter.setByte(11, 0xA1);
+    float P = 0, Q = 0;
+    EXPECT_EQ(Leggi_Campo(P, Q), RangeReadOutcome::Read);
+}

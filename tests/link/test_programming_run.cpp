@@ -155,23 +155,57 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"ClassDiffersCancel", {4, 9, 0, 0}, 4, 10, {platform::AnswerCancel}, 0, false, 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ProgrammingRun, FailedIdentificationCancelledRestoresTheIdentityAndSendsNothing)
+// A fault at the run's identification, answered Cancel in its Retry/Cancel box.
+struct IdentityFault {
+    const char *name;
+    sim::Identity device; // the window was loaded with this one, which the transmitter is
+    bool silent;          // the transmitter answers nothing, else only that one reply is lost
+};
+
+class IdentityReadCancelled : public ProgrammingRun, public ::testing::WithParamInterface<IdentityFault> {};
+
+// The cancelled read identified nothing: the run ends there with that box alone, no "Device
+// changed" after it, nothing read or sent, and the identity as the window holds it, so that the
+// next Start on a sound line passes the check without a box.
+TEST_P(IdentityReadCancelled, EndsTheRunWithItsOneBoxAndTheNextCheckPasses)
 {
-    identity(3, 9);
-    transmitter.setSilent(true);
-    // Cancel the communication box, then the "device changed" box of the failed read.
-    dialogs->answers({platform::AnswerCancel, platform::AnswerCancel});
+    const IdentityFault &c = GetParam();
+    identity(c.device.family, c.device.klass);
+    if (c.silent)
+        transmitter.setSilent(true);
+    else
+        transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    dialogs->answer(platform::AnswerCancel);
     Args a;
     const int16_t result = run(a, window());
 
     EXPECT_EQ(result, runDeclined);
-    ASSERT_EQ(dialogs->boxes().size(), 2u);
-    EXPECT_EQ(dialogs->boxes()[1].text, en(219));
-    EXPECT_EQ(state::editor().id.Famiglia_Disp, 3);
-    EXPECT_EQ(state::editor().id.Classe_Disp, 9);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::IconCritical | platform::ButtonsRetryCancel);
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, c.device.family);
+    EXPECT_EQ(state::editor().id.Classe_Disp, c.device.klass);
+    EXPECT_EQ(count(transmitter.commands(), "$V"), 1);
     EXPECT_EQ(count(transmitter.commands(), "$W"), 0);
     EXPECT_EQ(count(transmitter.commands(), "$R"), 0);
+
+    // The line is sound again: the next check reads the identity once and asks nothing.
+    transmitter.setSilent(false);
+    transmitter.clearFrames();
+    dialogs->clear();
+    EXPECT_TRUE(checkIdentity());
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(count(transmitter.commands(), "$V"), 1);
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, c.device.family);
+    EXPECT_EQ(state::editor().id.Classe_Disp, c.device.klass);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, IdentityReadCancelled,
+                         ::testing::Values(IdentityFault{"Family4ReplyCut", {4, 10, 0, 0}, false},
+                                           IdentityFault{"Family4Silent", {4, 10, 0, 0}, true},
+                                           IdentityFault{"Family3Class9Silent", {3, 9, 0, 0}, true},
+                                           IdentityFault{"Family1Class10ReplyCut", {1, 10, 0, 0}, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgrammingRun, IdentityCancelledEndsDeclinedWithNothingSent)
 {
