@@ -137,7 +137,7 @@ enum class Check { Same, Cancelled, PortLost };
 // back after every OK on a port that stays closed.
 Check deviceCheck()
 {
-    state::EditorState &ed = state::editor();
+    const state::EditorState &ed = state::editor();
     const auto changed = [] { return platform::MsgBox(resText(219), platform::ButtonsOkCancel) == platform::AnswerOk; };
     for (;;) {
         Id_Dispositivo id{};
@@ -151,17 +151,18 @@ Check deviceCheck()
         if (failed && portLost())
             return Check::PortLost;
         bool repeat = false;
-        if (failed)
-            ed.id.Famiglia_Disp = 4;
-        if (ed.id.Famiglia_Disp != id[1]) {
+        // A failed read is compared as family 4 and class 10, which the window does not take
+        // for the transmitter's: kept, they would be the identity every later job compares
+        // with, and a programming run calibrates for.
+        const int16_t family = failed ? 4 : ed.id.Famiglia_Disp;
+        const int16_t klass = failed ? 10 : ed.id.Classe_Disp;
+        if (family != id[1]) {
             if (!changed())
                 return Check::Cancelled;
             repeat = true;
         }
-        if (failed)
-            ed.id.Classe_Disp = 10;
         // The class test sets the pass's final mark.
-        if (ed.id.Classe_Disp != id[2]) {
+        if (klass != id[2]) {
             if (!changed())
                 return Check::Cancelled;
             repeat = true;

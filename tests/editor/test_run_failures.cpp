@@ -676,6 +676,45 @@ TEST_P(RunIdentityCancelled, EndsTheRunWithOneBoxAndTheNextStartWorks)
 INSTANTIATE_TEST_SUITE_P(Wires, RunIdentityCancelled, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "OnTheLine" : "InVirtualTime"; });
 
+// A measurement's identification answered Cancel is compared as family 4 and class 10 (and so
+// asks whether the transmitter changed), but the window keeps the transmitter it identified: the
+// next Start checks that one and programs without a box.
+TEST_F(RunFailures, IdentificationCancelledInAMeasurementLeavesTheIdentityForTheNextStart)
+{
+    transmitter.setMemory(sim::defaultMemory());
+    plugTransmitter({4, 9, 0, 0});
+    p = &load();
+    ASSERT_TRUE(dialogs->boxes().empty());
+    ASSERT_TRUE(p->Modo->at(0)->Value());
+    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+    // Cancel the communication failure; the zero bytes differ from the assumed identity in family
+    // (answered OK) and in class (Cancel: the stream starts with the starting values).
+    dialogs->answers({platform::AnswerCancel, platform::AnswerOk, platform::AnswerCancel});
+    p->display->Change = [this] {
+        p->display_Change();
+        p->Command3->press();
+    };
+    p->Command1_Click();
+    p->display->Change = [this] { p->display_Change(); };
+
+    ASSERT_EQ(dialogs->boxes().size(), 3u);
+    EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+    EXPECT_EQ(dialogs->boxes()[1].text, en(219));
+    EXPECT_EQ(dialogs->boxes()[2].text, en(219));
+    EXPECT_EQ(state::editor().id.Famiglia_Disp, 4);
+    EXPECT_EQ(state::editor().id.Classe_Disp, 9);
+
+    dialogs->clear();
+    transmitter.clearFrames();
+    editVoltage();
+    p->Command1_Click();
+    EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_EQ(countPrefix(transmitter.frames(), "$V"), 1);
+    EXPECT_EQ(transmitter.byte(codec::kAddrCodiceIngresso), codec::input_code::Voltage);
+    EXPECT_TRUE(state::link().Connesso);
+}
+
 // ---- a dialog held open during the measurement ----
 
 // The user opens a dialog while the values come (the menus stay enabled in measure mode) and

@@ -215,11 +215,14 @@ TEST_F(MeasureLoop, DeviceChangedFamilyOkEndsTheCheckAfterOnePass)
     EXPECT_EQ(identifications, 1);
 }
 
+// The failed read is compared as family 4 and class 10, but the window keeps the identity it
+// holds: a later job, a programming run above all, compares and calibrates for that one. (The
+// stream that the Cancel starts is read as the window's class frames it.)
 TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion)
 {
     auto &ed = state::editor();
     ed.id.Famiglia_Disp = 2;
-    ed.id.Classe_Disp = 9;
+    ed.id.Classe_Disp = 10;
     transmitter.queueReplyFaults({sim::ReplyFault::silence()});
     // Cancel the communication failure; the zero bytes then differ in family and in class.
     dialogs->answers({platform::AnswerCancel, platform::AnswerOk, platform::AnswerCancel});
@@ -227,7 +230,7 @@ TEST_F(MeasureLoop, FailedIdentificationCountsAsFamily4Class10AndAsksTheQuestion
 
     EXPECT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
-    EXPECT_EQ(ed.id.Famiglia_Disp, 4);
+    EXPECT_EQ(ed.id.Famiglia_Disp, 2);
     EXPECT_EQ(ed.id.Classe_Disp, 10);
     ASSERT_EQ(dialogs->boxes().size(), 3u);
     EXPECT_EQ(dialogs->boxes()[0].text, platform::LoadResString(300 + 85));
