@@ -11,6 +11,7 @@
 #include "editor/perpunti.h"
 #include "link_ui/video.h"
 #include "platform/numtext.h"
+#include "support/frame_hook.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -98,6 +99,10 @@ struct Row {
     std::optional<ShownOutput> shown{};
     // What the read-backs after the edited save show, where not the typed end itself.
     std::optional<ShownOutput> shownAfterEdit{};
+    // A load before the saves compared whose read is answered Cancel, the reply to this frame
+    // (the occurrence-th of these bytes from the load's first frame) lost: the window it leaves
+    // writes nothing at Start, and the next load reads the transmitter as it was.
+    std::optional<std::pair<QByteArray, int>> cancelledRead{};
 };
 
 constexpr int kReverse = 0x40;
@@ -968,6 +973,22 @@ const Row rows[] = {
                .outHigh = 20,
                .tripsShown = std::array<double, 4>{300, 290, 87.8, 80}},
               pt100Table, pt100FahrenheitTrips),
+    // An identification answered Cancel at the load: the window must not program the defaults
+    // over the custom table and the trips.
+    customRow({.name = "CustomPt100_celsius_trips_family3_class10_identification_cancelled_first",
+               .family = 3,
+               .klass = 10,
+               .code = 21,
+               .flags = 0x25,
+               .confAdc = 32,
+               .outputCode = 1,
+               .inMin = 0,
+               .inMax = 200,
+               .outLow = 4,
+               .outHigh = 20,
+               .tripsShown = std::array<double, 4>{celsius(300), celsius(290), celsius(87.8), celsius(80)},
+               .cancelledRead = std::pair{frames::V(), 1}},
+              pt100Table, pt100FahrenheitTrips),
     customRow({.name = "CustomPt100_celsius_trips_family3_class10",
                .family = 3,
                .klass = 10,
@@ -1047,7 +1068,35 @@ const Row rows[] = {
                .outLow = 4,
                .outHigh = 20},
               typeKFivePoints, externalJunctionTables),
-    // Four user points: the table ends with the run's appended point.
+    // Four user points: the table ends with the run's appended point. A load whose read of the
+    // flags byte inside the range read (the second of address 11), or of the unused bytes 1 and
+    // 2, is answered Cancel must leave the tables, the range and the trips as they are.
+    customRow({.name = "CustomTcK_four_points_appended_class10_flags_read_cancelled_first",
+               .family = 4,
+               .klass = 10,
+               .code = 1,
+               .flags = 0x33,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 750,
+               .outLow = 4,
+               .outHigh = 20,
+               .cancelledRead = std::pair{frames::R(codec::kAddrFlags), 2}},
+              typeKFourPointsAppended, customTablesElsewhere),
+    customRow({.name = "CustomTcK_four_points_appended_bytes_1_2_read_cancelled_first",
+               .family = 4,
+               .klass = 9,
+               .code = 1,
+               .flags = 0x33,
+               .confAdc = 32,
+               .outputCode = 2,
+               .inMin = 0,
+               .inMax = 750,
+               .outLow = 4,
+               .outHigh = 20,
+               .cancelledRead = std::pair{frames::R(codec::kAddrTabellaDiodo), 1}},
+              typeKFourPointsAppended, customTablesElsewhere),
     customRow({.name = "CustomTcK_four_points_appended",
                .family = 4,
                .klass = 9,
@@ -1839,6 +1888,43 @@ protected:
     // A new window on the transmitter: its load reads the memory into it.
     void reload() { reloadConnected(p); }
 
+    // A new window whose load has the reply to `frame` (its occurrence-th) lost and the read
+    // answered Cancel: one box, the window not connected, and Start, by its button, writes
+    // nothing. The window is taken down again, the port closed, as "connect" would.
+    void loadWithACancelledRead(const std::pair<QByteArray, int> &cut)
+    {
+        ASSERT_TRUE(inProcess) << "in virtual time only";
+        const sim::Memory held = transmitter.memory();
+        ProgramForm().unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MSComm1().setPortOpen(false);
+        {
+            testsupport::FrameHook hook(*inProcess);
+            int seen = 0;
+            hook.set([&](const QByteArray &frame) {
+                if (frame == cut.first && ++seen == cut.second)
+                    transmitter.queueReplyFaults({sim::ReplyFault::silence()});
+                return true;
+            });
+            dialogs->answer(platform::AnswerCancel);
+            p = &load();
+            ASSERT_GE(seen, cut.second);
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text, en(85));
+            EXPECT_FALSE(state::link().Connesso);
+            EXPECT_FALSE(p->Command1->isEnabled());
+            p->Modo->at(1)->setValue(true);
+            transmitter.clearFrames();
+            p->Command1->press();
+            EXPECT_EQ(countCommands("$W"), 0);
+            EXPECT_TRUE(transmitter.memory() == held);
+            dialogs->clear();
+            ProgramForm().unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            MSComm1().setPortOpen(false);
+        }
+    }
+
     // Start in programming mode; the run ends with its own read-back. The row's notice, if it
     // has one, is the only box.
     void program(bool edited = false)
@@ -1950,6 +2036,9 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
     for (int cycle = 1; cycle <= saves; ++cycle) {
         SCOPED_TRACE("save " + std::to_string(cycle));
         const Edit edit = cycle == 1 ? r.edit : Edit::None;
+        if (cycle == 1 && r.cancelledRead) {
+            ASSERT_NO_FATAL_FAILURE(loadWithACancelledRead(*r.cancelledRead));
+        }
         ASSERT_NO_FATAL_FAILURE(reload());
         // The window shows the output ends without the regulators' shifts, the larger one as
         // maximum, and the regulators. Class 10 keeps its regulators apart, so its ends are
