@@ -151,9 +151,9 @@ Check deviceCheck()
         if (failed && portLost())
             return Check::PortLost;
         bool repeat = false;
-        // A failed read is compared as family 4 and class 10, which the window does not take
-        // for the transmitter's: kept, they would be the identity every later job compares
-        // with, and a programming run calibrates for.
+        // A failed read is compared as family 4 and class 10, but the window keeps the identity
+        // it holds: kept, the assumed one would be what every later job compares with, and
+        // what a programming run calibrates for.
         const int16_t family = failed ? 4 : ed.id.Famiglia_Disp;
         const int16_t klass = failed ? 10 : ed.id.Classe_Disp;
         if (family != id[1]) {
