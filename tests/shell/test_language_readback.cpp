@@ -485,4 +485,54 @@ TEST_F(LanguageAfterEmptyRead, ShowsTheSameWindowInTheOtherLanguage)
     EXPECT_EQ(p->Tipo->ListIndex(), 1);
 }
 
+// A class-10 transmitter whose regulators another tool stored beyond the sliders' ends (+7.3 %
+// and -7.0 %), read and shown in programming mode: a switch shows the same window in the other
+// language, the summary with the stored regulators, and an unchanged Start after it writes
+// them back as read.
+TEST_F(LanguageAfterEmptyRead, RegulatorsBeyondTheSlidersStayThroughTheSwitch)
+{
+    sim::Memory memory = sim::defaultMemory();
+    memory[codec::kAddrZeroRegulator] = uint8_t(codec::kRegulatorBias + 73);
+    memory[codec::kAddrZeroRegulator + 1] = uint8_t(codec::kRegulatorBias - 70);
+    connect(sim::Identity{4, 10, 0, 0}, memory);
+    p->txtMod->setText(editor::deviceText(4, 10, 0, 0));
+    p->Leggi_Pgm();
+    ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    ASSERT_EQ(p->AdjMax->Text(), platform::CStr(7.3));
+    ASSERT_EQ(p->Slider3->Value(), 50);
+    p->Modo->at(1)->setValue(true);
+    const WindowShot english = shot(*p);
+
+    Language &language = LanguageForm().get();
+    language.Command1->press();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    const WindowShot italian = shot(*p);
+    WindowShot expected = english;
+    for (QStringList *list :
+         {&expected.Strumento, &expected.Tipo, &expected.pt, &expected.fili, &expected.TypePot, &expected.Vuscite})
+        *list = italianOf(*list);
+    for (QString *text :
+         {&expected.inMaxCaption, &expected.inMinCaption, &expected.label5, &expected.label9, &expected.label15})
+        *text = italianOf(*text);
+    expected.summary = italian.summary;
+    EXPECT_EQ(differences(italian, expected), "");
+    EXPECT_TRUE(italian.summary.startsWith(it(31))) << italian.summary.toStdString();
+    EXPECT_TRUE(italian.summary.contains(it(215) + QStringLiteral(": "))) << italian.summary.toStdString();
+    EXPECT_TRUE(italian.summary.contains(QStringLiteral("Reg. Zero: 7") + sep() + QStringLiteral("3%")))
+        << italian.summary.toStdString();
+    EXPECT_TRUE(italian.summary.contains(QStringLiteral("Reg. Span: -7") + sep() + QStringLiteral("0%")))
+        << italian.summary.toStdString();
+
+    language.Command2->press();
+    EXPECT_EQ(differences(shot(*p), english), "");
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    platform::Form::onModalShown = nullptr;
+    p->Command1_Click();
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(transmitter.byte(codec::kAddrZeroRegulator), codec::kRegulatorBias + 73);
+    EXPECT_EQ(transmitter.byte(codec::kAddrZeroRegulator + 1), codec::kRegulatorBias - 70);
+}
+
 } // namespace
