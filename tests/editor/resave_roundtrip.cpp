@@ -2298,10 +2298,19 @@ protected:
         };
     }
 
-    // The bytes a Start writes, each address with the last value sent.
-    std::map<int, int> start()
+    // Start in programming mode: the bytes written, each address with the last value sent,
+    // and the texts of the boxes the run showed (each answered OK).
+    std::map<int, int> start(QStringList &boxes)
     {
-        [&] { ASSERT_NO_FATAL_FAILURE(program()); }();
+        p->Modo->at(1)->setValue(true);
+        transmitter.clearFrames();
+        dialogs->clear();
+        dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) { dialogs->answer(platform::AnswerOk); };
+        p->Command1_Click();
+        dialogs->onBox = nullptr;
+        for (const auto &b : dialogs->boxes())
+            boxes << b.text;
+        dialogs->clear();
         std::map<int, int> written;
         for (const QByteArray &f : commandBytes())
             if (f.startsWith("$W") && f.size() >= 5)
@@ -2351,6 +2360,7 @@ TEST_P(SwitchAfterAnOpen, ProgramsWhatTheOpenProgrammed)
     const sim::Memory otherImage = buildImage(other);
 
     std::map<int, int> written[2];
+    QStringList boxes[2];
     for (const bool switched : {false, true}) {
         SCOPED_TRACE(switched ? "with the switch" : "without it");
         transmitter.setMemory(otherImage);
@@ -2367,10 +2377,18 @@ TEST_P(SwitchAfterAnOpen, ProgramsWhatTheOpenProgrammed)
                 p->RichTextBox1->Text().contains((languages.back() == 'I' ? it(215) : en(215)) + QStringLiteral(": ")))
                 << p->RichTextBox1->Text().toStdString();
         }
-        written[switched] = start();
-        ASSERT_FALSE(written[switched].empty());
+        written[switched] = start(boxes[switched]);
     }
     EXPECT_TRUE(written[0] == written[1]) << describe(written[0], written[1]);
+    // The same boxes, in the language each Start ran in.
+    ASSERT_EQ(boxes[0].size(), boxes[1].size()) << (boxes[0].join("|") + " / " + boxes[1].join("|")).toStdString();
+    if (languages.back() == languages.front()) {
+        EXPECT_EQ(boxes[0], boxes[1]);
+    }
+    // A Start that the open's values let run writes them.
+    if (boxes[0].isEmpty()) {
+        EXPECT_FALSE(written[0].empty());
+    }
 }
 
 const Switched openedRows[] = {
@@ -2383,6 +2401,9 @@ const Switched openedRows[] = {
     {"CustomTcK_points_between_texts", "EIE"},
     {"CustomTcK_ends_between_texts_fahrenheit_class10", "IE"},
     {"CustomCurrent_first_point_4_615mA_family3_class10", "EI"},
+    // Ranges an open writes are unchecked: Start gives a span below the minimum the exit
+    // check's message, after the switch as before it.
+    {"Pt100_output_4_6mA_below_the_minimum_span", "EIE"},
 };
 
 std::vector<Row> rowsOpened()
