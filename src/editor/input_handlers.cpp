@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using codec::InputKind;
 using state::resText;
