@@ -6,8 +6,8 @@
 // they would for the user.
 //
 // Calling it: the read-back passes the thirteen values it keeps (Conf_Adc as read, the regulator
-// percentages on class 10); the language switch passes the same kept values with Conf_Adc
-// empty and the slider positions / 10. For a custom configuration (flags bit 5, or
+// percentages on class 10); the language switch passes the same kept values with the regulator
+// positions the window programs / 10 and takes only the summary. For a custom configuration (flags bit 5, or
 // Ingresso_Custom) the caller first asks Custom_Table_Reads which bytes to read, reads them
 // (when the addresses pass) and puts them, with bytes 1 to 7, into DecoderInput::memory.
 //

@@ -8,22 +8,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace editor {
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-// Fills a list with resource texts in the given order and leaves no entry selected: a
-// combo box selects its first entry by itself when filled, and the callers rely on choosing
-// the entry (and running its handler) themselves.
-void fill(platform::ComboList *list, std::initializer_list<int> ids)
-{
-    for (int id : ids)
-        list->AddItem(state::resText(id));
-    list->setListIndex(-1);
-}
 
 // Text ids of the lists' entries, in list order; some depend on the family.
 constexpr std::initializer_list<int> tipoIds{36, 37, 38, 39, 40, 41, 42, 183};
@@ -34,21 +25,43 @@ constexpr int potOtherId = 203;
 constexpr int currentId = 35;
 constexpr int voltageId = 34;
 
-void fillLists(const ListeProgramma &l, int16_t famiglia)
+// The text ids of each list's entries for a family, in list order.
+struct ListTexts {
+    std::vector<int> Tipo, pt, fili, TypePot, Vuscite, Strumento;
+};
+
+ListTexts listTexts(int16_t famiglia)
 {
     const bool family2 = famiglia == codec::kFamily2;
-    fill(l.Tipo, tipoIds);
-    fill(l.pt, ptIds);
-    fill(l.fili, filiIds);
-    fill(l.TypePot, {201, 202, family2 ? potFamily2Id : potOtherId});
-    if (codec::Has_Current_Output_Only(famiglia))
-        fill(l.Vuscite, {currentId});
-    else
-        fill(l.Vuscite, {currentId, voltageId});
-    if (family2)
-        fill(l.Strumento, {31, 32, 33, voltageId, 154});
-    else
-        fill(l.Strumento, {31, 32, 33, voltageId, 154, currentId});
+    ListTexts t{tipoIds, ptIds, filiIds, {201, 202, family2 ? potFamily2Id : potOtherId}, {currentId}, {}};
+    if (!codec::Has_Current_Output_Only(famiglia))
+        t.Vuscite.push_back(voltageId);
+    t.Strumento = {31, 32, 33, voltageId, 154};
+    if (!family2)
+        t.Strumento.push_back(currentId);
+    return t;
+}
+
+// The lists in the order they are filled, each with its entries' ids.
+template <typename Visit> void eachList(const ListeProgramma &l, const ListTexts &t, Visit visit)
+{
+    visit(l.Tipo, t.Tipo);
+    visit(l.pt, t.pt);
+    visit(l.fili, t.fili);
+    visit(l.TypePot, t.TypePot);
+    visit(l.Vuscite, t.Vuscite);
+    visit(l.Strumento, t.Strumento);
+}
+
+void fillLists(const ListeProgramma &l, int16_t famiglia)
+{
+    eachList(l, listTexts(famiglia), [](platform::ComboList *list, const std::vector<int> &ids) {
+        for (int id : ids)
+            list->AddItem(state::resText(id));
+        // A combo box selects its first entry by itself when filled, and the callers rely on
+        // choosing the entry (and running its handler) themselves.
+        list->setListIndex(-1);
+    });
 }
 
 void setTripsVisible(const ListeProgramma &l, bool visible)
@@ -148,6 +161,17 @@ void Carica_Liste(const ListeProgramma &liste, int16_t famiglia)
     // (both callers pass Famiglia_Disp).
     liste.txtMod->setText(deviceName(famiglia, id.Classe_Disp, id.Modello_Disp) + crlf
                           + identLine(id.Famiglia_Disp, id.Classe_Disp, id.Variante_Disp, id.Modello_Disp));
+}
+
+void relabelLists(const ListeProgramma &liste, int16_t famiglia)
+{
+    // A family we do not know was given family 4's lists.
+    if (!codec::Is_Known_Family(famiglia))
+        famiglia = 4;
+    eachList(liste, listTexts(famiglia), [](platform::ComboList *list, const std::vector<int> &ids) {
+        for (int i = 0; i < list->ListCount() && i < int(ids.size()); ++i)
+            list->setList(i, state::resText(ids[size_t(i)]));
+    });
 }
 
 } // namespace editor

@@ -3,8 +3,9 @@
 // device name and identification text of the device box.
 //
 // Carica_Liste is called by the programming window's load, right after the identification,
-// and by the application of every read configuration (after a read and after a language
-// switch), always with Famiglia_Disp; it fills the lists in the language current at the call.
+// and by the application of every read configuration, always with Famiglia_Disp; it fills the
+// lists in the language current at the call. A language switch gives the same entries the
+// texts of the new language in place (relabelLists).
 // The window hands in the controls it touches as a struct of pointers, so this module does
 // not depend on the window class.
 #include "codec/configuration.h"
@@ -39,6 +40,11 @@ struct ListeProgramma {
 // name is then empty and the trips controls keep their visibility. (The caller shows the
 // incompatible-device message; this procedure shows none.)
 void Carica_Liste(const ListeProgramma &liste, int16_t famiglia);
+
+// The entries Carica_Liste put into the six lists for `famiglia`, in the language current now:
+// each keeps its place and the lists their selection, and no list's Click runs. An entry
+// beyond the family's lists keeps its text.
+void relabelLists(const ListeProgramma &liste, int16_t famiglia);
 
 // The device name for a family, class and model: lines joined by CR LF, some ending with
 // CR LF; empty for a family outside 1 to 4.

@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using codec::InputKind;
 using state::resText;
@@ -107,6 +108,35 @@ const KindRow *fixedKindRow(InputKind kind)
         if (row.kind == kind)
             return &row;
     return nullptr;
+}
+
+// The captions of the input range's boxes for a kind; none for a kind that sets none.
+std::optional<std::pair<QString, QString>> inputRangeCaptions(InputKind kind)
+{
+    if (kind == InputKind::Thermocouple || kind == InputKind::Rtd)
+        return std::pair{resText(temperatureMaxText), resText(temperatureMinText)};
+    if (const KindRow *row = fixedKindRow(kind))
+        return std::pair{row->maxTextId ? resText(row->maxTextId) : QString::fromUtf8(row->maxCaption),
+                         row->minTextId ? resText(row->minTextId) : QString::fromUtf8(row->minCaption)};
+    return std::nullopt;
+}
+
+// The captions of the output range's boxes for an output entry: current, then voltage.
+std::optional<std::pair<QString, QString>> outputRangeCaptions(int index)
+{
+    if (index == 0)
+        return std::pair{resText(98), resText(99)};
+    if (index == 1)
+        return std::pair{resText(96), resText(97)};
+    return std::nullopt;
+}
+
+void setCaptions(CtlRange &range, const std::optional<std::pair<QString, QString>> &captions)
+{
+    if (!captions)
+        return;
+    range.setLTMaxp(captions->first);
+    range.setLTMinp(captions->second);
 }
 
 // A fixed kind's limits and minimum span on the connected transmitter.
@@ -283,8 +313,7 @@ void Program::chooseThermocouple()
     Label5->show();
     fili->hide();
     pt->hide();
-    CtlRangeIn->setLTMaxp(resText(temperatureMaxText));
-    CtlRangeIn->setLTMinp(resText(temperatureMinText));
+    setCaptions(*CtlRangeIn, inputRangeCaptions(InputKind::Thermocouple));
     selectFirst(Tipo, 0);
     valore_offset_cjc->show();
     Label22->show();
@@ -296,8 +325,7 @@ void Program::chooseRtd()
 {
     BrkOnOff->show();
     Label9->show();
-    CtlRangeIn->setLTMaxp(resText(temperatureMaxText));
-    CtlRangeIn->setLTMinp(resText(temperatureMinText));
+    setCaptions(*CtlRangeIn, inputRangeCaptions(InputKind::Rtd));
     Linear->show();
     pt->show();
     fili->show();
@@ -330,8 +358,7 @@ void Program::chooseFixedKind(InputKind kind)
     ed.Unita_Ingr = QString::fromUtf8(row.unit);
     CtlRangeIn->setTextMinP(QString::fromUtf8(row.rangeLow));
     CtlRangeIn->setTextMaxP(QString::fromUtf8(row.rangeHigh));
-    CtlRangeIn->setLTMaxp(row.maxTextId ? resText(row.maxTextId) : QString::fromUtf8(row.maxCaption));
-    CtlRangeIn->setLTMinp(row.minTextId ? resText(row.minTextId) : QString::fromUtf8(row.minCaption));
+    setCaptions(*CtlRangeIn, inputRangeCaptions(kind));
     if (!row.controlsFirst)
         showKindControls(kind);
     if (row.list == KindList::FirstPotRange)
@@ -428,15 +455,13 @@ void Program::Vuscite_Click()
     const std::optional<QString> limits = outputLimitsText(state::editor().id.Famiglia_Disp, index);
     if (index == 0) {
         CtlRangeOut->setUnitM(QStringLiteral("mA"));
-        CtlRangeOut->setLTMaxp(resText(98));
-        CtlRangeOut->setLTMinp(resText(99));
+        setCaptions(*CtlRangeOut, outputRangeCaptions(index));
         CtlRangeOut->setTextMaxP(20);
         CtlRangeOut->setTextMinP(4);
         CtlRangeOut->setSpanMin(*limits);
     } else if (index == 1) {
         CtlRangeOut->setUnitM(QStringLiteral("V"));
-        CtlRangeOut->setLTMaxp(resText(96));
-        CtlRangeOut->setLTMinp(resText(97));
+        setCaptions(*CtlRangeOut, outputRangeCaptions(index));
         // A current-only family keeps the current output's limits.
         if (limits) {
             CtlRangeOut->setTextMaxP(10);
@@ -444,4 +469,10 @@ void Program::Vuscite_Click()
             CtlRangeOut->setSpanMin(*limits);
         }
     }
+}
+
+void Program::showChoiceCaptions()
+{
+    setCaptions(*CtlRangeIn, inputRangeCaptions(listedInputKind()));
+    setCaptions(*CtlRangeOut, outputRangeCaptions(Vuscite->ListIndex()));
 }

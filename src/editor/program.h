@@ -47,17 +47,19 @@ public:
     void cmd_serial_Click();
     void par_pgm();
     // Decodes the last read configuration (state::codec()) and applies it to the window, the
-    // summary into RichTextBox1. Conf_Adc empty and the regulators from the sliders when the
-    // language changes. False when it could not be decoded: a message said so and the summary
-    // box kept its text, or a point-table read failed and the window went not connected.
-    // Modo_Interattivo is true afterwards in every case.
+    // summary into RichTextBox1. False when it could not be decoded: a message said so and the
+    // summary box kept its text, or a point-table read failed and the window went not
+    // connected. Modo_Interattivo is true afterwards in every case.
     bool Decodifica_Pgm(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero, std::optional<double> regSpan);
     // The window's choices as they stand.
     codec::Configuration windowConfiguration() const;
-    // The lists filled again in the current language and the window's own choices applied
-    // to them again, with the not-configured summary: the language switch's decoding for a
-    // transmitter whose last read found no configuration.
-    void reapplyWindowChoices();
+    // The language switch's part in this window, with a transmitter connected: the lists'
+    // entries and the texts that follow a choice in the current language, and the summary of
+    // the last read built again in it (its point tables read again, unless another job holds
+    // the transmitter), with the regulators the window programs. Nothing else changes, so a
+    // Start after it writes what it would have written before. False when the summary could
+    // not be built (as for Decodifica_Pgm).
+    bool showInCurrentLanguage();
 
     // Run control.
     void Command1_Click();
@@ -257,6 +259,16 @@ private:
     enum class DecodeEnd { Applied, NotDecodable, ReadFailed };
     DecodeEnd decodeLastRead(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
                              std::optional<double> regSpan);
+    // How the lists take the current language before the decoder is handed their entries:
+    // filled anew (a read), or their entries given the new texts in place, the selection kept
+    // (a language switch).
+    enum class ListsBefore { FilledAgain, Relabelled };
+    // The last read through the pure decoder into `result`, its point tables read first on the
+    // custom path; nothing applied. Applied here means decoded.
+    DecodeEnd runDecoder(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero, std::optional<double> regSpan,
+                         ListsBefore lists, codec::DecodeResult &result);
+    // The not-decodable message.
+    static DecodeEnd notDecodable();
     ReadOccasion readOccasion_ = ReadOccasion::Load;
     void connectHandlers();
     void registerControls();
@@ -285,9 +297,11 @@ private:
     void chooseThermocouple();
     void chooseRtd();
     void chooseFixedKind(codec::InputKind kind);
+    // The range boxes' captions of the input kind and the output type shown.
+    void showChoiceCaptions();
     // The window side of the decoder (readback.cpp): its input, and its result applied in steps.
     codec::DecoderInput decoderInput(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
-                                     std::optional<double> regSpan);
+                                     std::optional<double> regSpan, ListsBefore lists);
     void applyDecoded(const codec::DecodeResult &result);
     void applyDecodedInput(const codec::DecodeResult &result);
     void applyDecodedOutput(const codec::DecodeResult &result);

@@ -8,6 +8,7 @@
 #include "codec/memory_map.h"
 #include "codec/output_calibration.h"
 #include "codec/tables.h"
+#include "editor/perpunti.h"
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
 #include "link/programming_run.h"
@@ -517,7 +518,7 @@ codec::Configuration Program::windowConfiguration() const
 // The decoder's input from the last read and the window. The window's choices are taken
 // before the lists are filled anew in the current language, the lists' entries after.
 codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
-                                          std::optional<double> regSpan)
+                                          std::optional<double> regSpan, ListsBefore lists)
 {
     const auto &ed = state::editor();
     const auto &cs = state::codec();
@@ -525,7 +526,10 @@ codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::
     // What a step leaves alone stays as the window had it before the lists were refilled.
     in.current = windowConfiguration();
     in.lists.strumentoText = Strumento->Text().toStdString();
-    editor::Carica_Liste(listeProgramma(), ed.id.Famiglia_Disp);
+    if (lists == ListsBefore::FilledAgain)
+        editor::Carica_Liste(listeProgramma(), ed.id.Famiglia_Disp);
+    else
+        editor::relabelLists(listeProgramma(), ed.id.Famiglia_Disp);
 
     in.Cod_Ingr_Letto = cs.Cod_Ingr_Letto;
     in.Flag_Letto = cs.Flag_Letto;
@@ -571,10 +575,35 @@ Program::DecodeEnd Program::decodeLastRead(std::optional<uint8_t> Conf_Adc, std:
         ~InteractiveAgain() { state::editor().Modo_Interattivo = true; }
     } interactiveAgain;
 
-    auto notDecodable = [] {
-        platform::MsgBox(resText(textNotDecodable), platform::IconExclamation | platform::ButtonsOk);
-        return DecodeEnd::NotDecodable;
-    };
+    codec::DecodeResult result;
+    const DecodeEnd decoded = runDecoder(Conf_Adc, regZero, regSpan, ListsBefore::FilledAgain, result);
+    if (decoded != DecodeEnd::Applied)
+        return decoded;
+    try {
+        applyDecoded(result);
+        if (result.tripsSet)
+            ed.tripPointsRead = result.config.trips.points;
+    } catch (const platform::RunTimeError &) {
+        return notDecodable();
+    }
+    cs.Cod_Ingr_Letto = result.inputCode;
+    if (result.customPath && !result.customTablesRead)
+        platform::MsgBox(resText(textTablesRefused), platform::IconExclamation | platform::ButtonsOk);
+    RichTextBox1->setText(q(result.summary));
+    return DecodeEnd::Applied;
+}
+
+Program::DecodeEnd Program::notDecodable()
+{
+    platform::MsgBox(resText(textNotDecodable), platform::IconExclamation | platform::ButtonsOk);
+    return DecodeEnd::NotDecodable;
+}
+
+Program::DecodeEnd Program::runDecoder(std::optional<uint8_t> Conf_Adc, std::optional<double> regZero,
+                                       std::optional<double> regSpan, ListsBefore lists, codec::DecodeResult &result)
+{
+    const auto &ed = state::editor();
+    const auto &cs = state::codec();
     // A table read that failed ends the read as any failed read does: the window goes not
     // connected, so that no table it did not read is shown or written by the next Start.
     auto readFailed = [this] {
@@ -587,7 +616,6 @@ Program::DecodeEnd Program::decodeLastRead(std::optional<uint8_t> Conf_Adc, std:
     bool readsTables = false;
     const bool portWasOpen = MSComm1().PortOpen();
     const auto portWentAway = [&] { return readsTables && portWasOpen && !MSComm1().PortOpen(); };
-    codec::DecodeResult result;
     try {
         // The decoder fetches nothing: the point tables come from the transmitter again first,
         // before the lists are filled anew, so that a read that fails leaves the window as it was.
@@ -597,7 +625,7 @@ Program::DecodeEnd Program::decodeLastRead(std::optional<uint8_t> Conf_Adc, std:
             if (!readCustomTables(tables, ed.id, Conf_Adc))
                 return readFailed();
         }
-        codec::DecoderInput in = decoderInput(Conf_Adc, regZero, regSpan);
+        codec::DecoderInput in = decoderInput(Conf_Adc, regZero, regSpan, lists);
         in.memory = tables;
         result = codec::Decodifica_Pgm(in);
     } catch (const platform::RunTimeError &) {
@@ -609,18 +637,6 @@ Program::DecodeEnd Program::decodeLastRead(std::optional<uint8_t> Conf_Adc, std:
         return readFailed();
     if (!result.ok)
         return notDecodable();
-
-    try {
-        applyDecoded(result);
-        if (result.tripsSet)
-            ed.tripPointsRead = result.config.trips.points;
-    } catch (const platform::RunTimeError &) {
-        return notDecodable();
-    }
-    cs.Cod_Ingr_Letto = result.inputCode;
-    if (result.customPath && !result.customTablesRead)
-        platform::MsgBox(resText(textTablesRefused), platform::IconExclamation | platform::ButtonsOk);
-    RichTextBox1->setText(q(result.summary));
     return DecodeEnd::Applied;
 }
 
@@ -827,60 +843,48 @@ void Program::applyDecodedPoints(const codec::DecodeResult &r)
     Custom_Click();
 }
 
-void Program::reapplyWindowChoices()
+// A language switch changes texts only: the lists keep their entries and selection, every box,
+// slider and option what it shows, and everything kept behind a control (a range end or a point
+// read, a regulator beyond its slider, ends held beside the regulators, trips as read) stays
+// with it, whether a read or a document's open put it there. Only the texts that follow a
+// choice are set again, and the summary of the last read is built again in the new language,
+// with the regulators the window programs.
+bool Program::showInCurrentLanguage()
 {
-    auto &ed = state::editor();
-    // What the window shows, taken before the lists are filled anew.
-    const codec::Configuration c = windowConfiguration();
-    const QString damping = valore_damp->Text();
-    const QString offsetCjc = valore_offset_cjc->Text();
-    const bool appended = ed.Punto_Aggiunto;
-    codec::DecodeResult r;
-    r.ok = true;
-    r.config = c;
-    r.setTipo = true;
-    r.cjcVisible = !valore_offset_cjc->isHidden();
-    r.unitaDisplay = ed.Unita_Display.toStdString();
-    r.inTextMin = CtlRangeIn->TextMinP().toStdString();
-    r.inTextMax = CtlRangeIn->TextMaxP().toStdString();
-    r.exactMin = CtlRangeIn->exactMin();
-    r.exactMax = CtlRangeIn->exactMax();
-    r.outTextMax = CtlRangeOut->TextMaxP().toStdString();
-    r.outTextMin = CtlRangeOut->TextMinP().toStdString();
-    r.exactOutMax = CtlRangeOut->exactMax();
-    r.exactOutMin = CtlRangeOut->exactMin();
-    r.adjMaxText = AdjMax->Text().toStdString();
-    r.adjMinText = AdjMin->Text().toStdString();
-    r.label9Caption = resText(c.BreakDown ? 175 : 176).toStdString();
-    r.hideBreakControls = BrkOnOff->isHidden();
-    r.tripsSet = true;
-    r.customPath = c.Custom;
-
-    editor::Carica_Liste(listeProgramma(), ed.id.Famiglia_Disp);
-    // The lists the kind does not use keep their entries too; their handlers stay quiet.
-    ed.In_Caricamento = true;
-    pt->setListIndex(c.pt);
-    fili->setListIndex(c.fili);
-    TypePot->setListIndex(c.TypePot);
-    ed.In_Caricamento = false;
-    const int kind = int(c.kind);
-    r.kindMatched = kind >= 0 && kind < Strumento->ListCount();
-    if (r.kindMatched)
-        r.kindText = Strumento->List(kind).toStdString();
-
-    // Applied as a decoded configuration is, so that each value goes in after the handlers
-    // that would put their defaults over it; the output ends behind the texts stay tied to
-    // the regulators they were kept beside.
-    const std::optional<EndsBesideRegulators> beside = endsBesideRegulators_;
-    try {
-        applyDecoded(r);
-    } catch (const platform::RunTimeError &) {
-        // A value a control refuses keeps what the handlers gave it.
+    const auto &ed = state::editor();
+    const auto &cs = state::codec();
+    const auto textsOfChoices = [this] {
+        showChoiceCaptions();
+        // The points window's title names the input in the current language.
+        if (Custom->Value() == 1)
+            if (PerPunti *points = PerPuntiForm().peek()) {
+                par_pgm();
+                points->prepareForInput(!Giunto[0]->testAttribute(Qt::WA_ForceDisabled));
+            }
+    };
+    // A memory never configured left nothing to decode: its summary says so in any language.
+    // While another job talks to the transmitter its tables are not read in between: the
+    // summary stays as it is.
+    const bool busy = state::link().deviceBusy && customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom);
+    if (cs.lastReadNotConfigured || busy) {
+        editor::relabelLists(listeProgramma(), ed.id.Famiglia_Disp);
+        textsOfChoices();
+        if (cs.lastReadNotConfigured)
+            RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
+        return true;
     }
-    endsBesideRegulators_ = beside;
-    ed.Punto_Aggiunto = appended;
-    ed.Modo_Interattivo = true;
-    valore_damp->setText(damping);
-    valore_offset_cjc->setText(offsetCjc);
-    RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
+    // The lists take their new texts once the point tables are read: a read that fails leaves
+    // the window as it was, not connected.
+    codec::DecodeResult result;
+    const double zero = regulatorForRun(AdjMax, Slider3) / 10.0, span = regulatorForRun(AdjMin, Slider4) / 10.0;
+    const DecodeEnd decoded = runDecoder(cs.confAdcRead, zero, span, ListsBefore::Relabelled, result);
+    if (decoded == DecodeEnd::ReadFailed)
+        return false;
+    textsOfChoices();
+    if (decoded != DecodeEnd::Applied)
+        return false;
+    if (result.customPath && !result.customTablesRead)
+        platform::MsgBox(resText(textTablesRefused), platform::IconExclamation | platform::ButtonsOk);
+    RichTextBox1->setText(q(result.summary));
+    return true;
 }

@@ -56,6 +56,14 @@ void ComboList::AddItem(const QString &text)
     addItem(text);
 }
 
+void ComboList::setList(int index, const QString &text)
+{
+    if (index < 0 || index >= count())
+        throw RunTimeError(errInvalidProperty, "Invalid property value");
+    if (itemText(index) != text)
+        setItemText(index, text);
+}
+
 int ComboList::ListIndex() const
 {
     const int index = currentIndex();

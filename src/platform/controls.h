@@ -66,6 +66,8 @@ public:
     void Clear();
     int ListCount() const { return count(); }
     QString List(int index) const { return itemText(index); }
+    // Gives an entry another text; the selection stays and Click does not run.
+    void setList(int index, const QString &text);
     // In a list whose entry can be typed, a typed text that is no entry selects none (-1).
     int ListIndex() const;
     // Runs Click for any entry (also the one selected); -1 deselects without Click.

@@ -1,6 +1,5 @@
 #include "shell/language_window.h"
 
-#include "codec/memory_map.h"
 #include "editor/program.h"
 #include "link_ui/only_display.h"
 #include "platform/dialogs.h"
@@ -75,7 +74,8 @@ void recaptionProgram(Program &p)
     p.Label22->setCaption(resText(242));
     p.Modo->at(0)->setCaption(resText(103));
     p.Modo->at(1)->setCaption(resText(104));
-    // The temperature captions whatever the kind; a read applied again below replaces them.
+    // The temperature captions whatever the kind; with a transmitter connected the window then
+    // gives its range boxes the captions of its choices.
     p.CtlRangeIn->setLTMaxp(resText(94));
     p.CtlRangeIn->setLTMinp(resText(95));
     p.Label7->setCaption(resText(88));
@@ -94,17 +94,6 @@ void recaptionProgram(Program &p)
     // The range controls' own messages.
     p.CtlRangeIn->setLanguage(state::shell().Offset_Lingua);
     p.CtlRangeOut->setLanguage(state::shell().Offset_Lingua);
-}
-
-// The last read configuration has a points table, so applying it again reads the tables from
-// the transmitter (the same test as the read-back's).
-bool lastReadHasCustomTables()
-{
-    int16_t code = state::codec().Cod_Ingr_Letto;
-    if (code == codec::input_code::NotConfigured)
-        code = codec::input_code::Pt100;
-    const bool kindCode = code >= 1 && code <= 60;
-    return kindCode && ((state::codec().Flag_Letto & codec::kFlagCustom) != 0 || state::editor().Ingresso_Custom);
 }
 
 } // namespace
@@ -227,20 +216,8 @@ void Imposta_Lingua()
     display.Label2->setCaption(resText(103));
 
     if (state::link().Connesso) {
-        // A memory never configured left nothing to decode: the window's own choices stay,
-        // in the new language, and nothing is read.
-        if (state::codec().lastReadNotConfigured) {
-            program.reapplyWindowChoices();
-            return;
-        }
-        // While another job talks to the transmitter its tables are not read in between: the
-        // window keeps the configuration and the summary it has.
-        if (state::link().deviceBusy && lastReadHasCustomTables())
-            return;
-        // The lists, the choices and the summary again, in the new language; the regulators
-        // as the sliders stand.
-        program.Decodifica_Pgm(state::codec().confAdcRead, program.Slider3->Value() / 10.0,
-                               program.Slider4->Value() / 10.0);
+        // The window's lists and summary in the new language; nothing it holds changes.
+        program.showInCurrentLanguage();
         return;
     }
     program.txtMod->setText(resText(84));

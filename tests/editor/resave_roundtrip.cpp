@@ -11,11 +11,17 @@
 #include "editor/perpunti.h"
 #include "link_ui/video.h"
 #include "platform/numtext.h"
+#include "shell/documents.h"
+#include "shell/language_window.h"
+#include "state/texts.h"
 #include "support/frame_hook.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -103,6 +109,10 @@ struct Row {
     // (the occurrence-th of these bytes from the load's first frame) lost: the window it leaves
     // writes nothing at Start, and the next load reads the transmitter as it was.
     std::optional<std::pair<QByteArray, int>> cancelledRead{};
+    // The language of each compared read and the language buttons pressed after it, before the
+    // save ('I' Italian, 'E' English): "EI" reads in English and switches to Italian. None: the
+    // read in English, no switch.
+    const char *languages = nullptr;
 };
 
 constexpr int kReverse = 0x40;
@@ -1877,12 +1887,125 @@ const Row rows[] = {
               pt100Table, pt100FahrenheitTrips),
 };
 
+// A row of the table above with the language switched between each compared read and its save.
+struct Switched {
+    const char *row;
+    const char *languages; // see Row::languages
+};
+
+// Every kind of value the window keeps behind a control, read with the row's transmitter and
+// switched in either direction and twice.
+const Switched switchedRows[] = {
+    // Regulators beyond the sliders' ends (class 10 bytes another program wrote).
+    {"Pt100_4_20mA_regulators_beyond_the_slider_class10", "EI"},
+    {"Pt100_4_20mA_regulators_beyond_the_slider_class10", "IE"},
+    {"Pt100_4_20mA_regulators_beyond_the_slider_class10", "EIE"},
+    {"Pt100_4_20mA_regulators_at_the_byte_ends_class10", "IE"},
+    {"Pt100_4_20mA_regulators_beyond_the_slider_reverse_class10", "EI"},
+    {"CustomTcK_regulators_class10", "EI"},
+    // Class 9 near a nominal range: the ends held behind the nominal texts beside the
+    // regulators, also with a regulator beyond its slider.
+    {"Pt100_4_19_5mA_class9", "EI"},
+    {"Pt100_4_19_5mA_class9", "IE"},
+    {"Pt100_4_84_20mA_zero_beyond_the_slider_class9", "EIE"},
+    // Output ends shown as read on class 10, and one beyond the window's limits.
+    {"Pt100_4_19_5mA_trips_class10", "EI"},
+    {"Pt100_top_28mA_regulators_reverse_class10", "IE"},
+    // Input range ends behind their texts.
+    {"Potentiometer_10_90_class9", "EI"},
+    {"Pt100_32_400F_class9", "IE"},
+    // Points read behind their texts, and a custom range's ends held behind its points.
+    {"CustomTcK_points_between_texts", "EI"},
+    {"CustomTcK_family1_class9", "IE"},
+    {"CustomTcK_ends_between_texts_fahrenheit_class10", "EI"},
+    {"CustomCurrent_first_point_4_615mA_family3_class10", "IE"},
+    // Trips as read where the window offers none to set, and trip words that are no output
+    // count.
+    {"Pt100_trips_never_set_family1_class10", "EI"},
+    {"Model13_damping_beyond_12_8s_over_trip1_lower", "EI"},
+    // The break level read, and an input no list offers, whose output range is not shown.
+    {"Family3_model13_break_level_none_class10", "IE"},
+    {"TempDifference_class10", "IE"},
+};
+
+const Row &rowNamed(const char *name)
+{
+    for (const Row &r : rows)
+        if (std::string(r.name) == name)
+            return r;
+    throw std::logic_error(std::string("no row ") + name);
+}
+
+// What a route of languages is called in a row's name.
+std::string routeName(const std::string &languages)
+{
+    std::string name = languages[0] == 'I' ? "_read_in_Italian" : "";
+    for (size_t i = 1; i < languages.size(); ++i)
+        name += languages[i] == 'I' ? "_then_Italian" : "_then_English";
+    return name;
+}
+
+std::vector<Row> rowsSwitched()
+{
+    static std::deque<std::string> names;
+    std::vector<Row> out;
+    for (const Switched &s : switchedRows) {
+        Row r = rowNamed(s.row);
+        names.push_back(std::string(s.row) + routeName(s.languages));
+        r.name = names.back().c_str();
+        r.languages = s.languages;
+        // One compared save is enough: the rows above compare the saves after it.
+        r.cycles = 1;
+        out.push_back(r);
+    }
+    return out;
+}
+
 class Resave : public ProgramFixture, public ::testing::WithParamInterface<Row> {
 protected:
     void TearDown() override
     {
         VideoForm().unload();
+        LanguageForm().unload();
         ProgramFixture::TearDown();
+    }
+
+    // The language of the next read, as a start-up in it sets it.
+    static void readIn(char language)
+    {
+        state::shell().Indice_Lingua = language == 'I' ? 0 : 1;
+        state::shell().Offset_Lingua = language == 'I' ? 0 : 300;
+    }
+
+    // The language buttons after the read, as `languages` names them.
+    void switchLanguages(const char *languages)
+    {
+        Language &window = LanguageForm().get();
+        for (const char *l = languages + 1; *l; ++l)
+            (*l == 'I' ? window.Command1 : window.Command2)->press();
+        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    }
+
+    // The summary after the switches: in the language switched to, with the regulators the
+    // window programs, and the summary of the read again where the switches end in its
+    // language.
+    void expectSummaryAfterTheSwitch(const Row &r, const QString &read, int zero, int span)
+    {
+        const std::string languages = r.languages;
+        const QString summary = p->RichTextBox1->Text();
+        const bool italian = languages.back() == 'I';
+        EXPECT_TRUE(summary.contains((italian ? it(215) : en(215)) + QStringLiteral(": "))) << summary.toStdString();
+        EXPECT_EQ(p->Strumento->List(0), italian ? it(31) : en(31));
+        if (r.klass == 10) {
+            for (const auto &[name, position] : {std::pair{"Zero", zero}, std::pair{"Span", span}})
+                EXPECT_TRUE(summary.contains(QStringLiteral("Reg. %1: ").arg(QLatin1String(name))
+                                             + platform::Format(position / 10.0, QStringLiteral("0.0"))
+                                             + QStringLiteral("%")))
+                    << name << ": " << summary.toStdString();
+        }
+        if (languages.back() == languages.front()) {
+            EXPECT_EQ(summary.toStdString(), read.toStdString());
+        }
     }
 
     // A new window on the transmitter: its load reads the memory into it.
@@ -1990,7 +2113,8 @@ protected:
         const QString summary = p->RichTextBox1->Text();
         for (int trip = 1; trip <= 2; ++trip) {
             const bool min = ed.Modo_Soglie & (trip == 1 ? 2 : 1);
-            const QString start = QStringLiteral("Trip %1: ").arg(trip);
+            // In the language the window shows.
+            const QString start = state::resText(223) + QStringLiteral(" %1: ").arg(trip);
             const qsizetype at = summary.indexOf(start);
             ASSERT_GE(at, 0) << summary.toStdString();
             const QString number = summary.mid(at + start.size()).section(QLatin1Char(' '), 0, 0);
@@ -2039,7 +2163,13 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
         if (cycle == 1 && r.cancelledRead) {
             ASSERT_NO_FATAL_FAILURE(loadWithACancelledRead(*r.cancelledRead));
         }
+        if (r.languages)
+            readIn(r.languages[0]);
         ASSERT_NO_FATAL_FAILURE(reload());
+        const QString summaryRead = p->RichTextBox1->Text();
+        if (r.languages) {
+            ASSERT_NO_FATAL_FAILURE(switchLanguages(r.languages));
+        }
         // The window shows the output ends without the regulators' shifts, the larger one as
         // maximum, and the regulators. Class 10 keeps its regulators apart, so its ends are
         // shown as the transmitter holds them, also near a nominal range (where they once
@@ -2057,11 +2187,13 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             span = shownNow->span;
             maxShown = shownNow->high;
             minShown = shownNow->low;
-            if (shownNow->summary) {
+            if (shownNow->summary && state::shell().Offset_Lingua == 300) {
                 EXPECT_TRUE(p->RichTextBox1->Text().contains(QString::fromLatin1(shownNow->summary)))
                     << p->RichTextBox1->Text().toStdString();
             }
         }
+        if (r.languages)
+            expectSummaryAfterTheSwitch(r, summaryRead, zero, span);
         expectShownEnd(r, p->CtlRangeOut->TextMaxP(), maxShown);
         expectShownEnd(r, p->CtlRangeOut->TextMinP(), minShown);
         // A regulator beyond the sliders' ends shows in its box, the slider at that end.
@@ -2233,6 +2365,151 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Resave, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LanguageSwitched, Resave, ::testing::ValuesIn(rowsSwitched()),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+// A document saved from a window that read the row's transmitter, opened in a window that
+// read another one: a language switch after the open programs what a Start right after the
+// open programs, with every value the open kept behind a control.
+class SwitchAfterAnOpen : public Resave {
+protected:
+    void SetUp() override
+    {
+        Resave::SetUp();
+        ASSERT_TRUE(docs.isValid());
+        state::shell().Estensione_File = QStringLiteral("Q58");
+        state::shell().File_Corrente = QStringLiteral("DfLt0000.Q58");
+        // A points dialog the open shows is confirmed as it stands.
+        platform::Form::onModalShown = [](platform::Form &form) {
+            if (auto *points = qobject_cast<PerPunti *>(&form))
+                points->Command1_Click();
+        };
+    }
+
+    // Start in programming mode: the bytes written, each address with the last value sent,
+    // and the texts of the boxes the run showed (each answered OK).
+    std::map<int, int> start(QStringList &boxes)
+    {
+        p->Modo->at(1)->setValue(true);
+        transmitter.clearFrames();
+        dialogs->clear();
+        dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) { dialogs->answer(platform::AnswerOk); };
+        p->Command1_Click();
+        dialogs->onBox = nullptr;
+        for (const auto &b : dialogs->boxes())
+            boxes << b.text;
+        dialogs->clear();
+        std::map<int, int> written;
+        for (const QByteArray &f : commandBytes())
+            if (f.startsWith("$W") && f.size() >= 5)
+                written[uint8_t(f[2])] = uint8_t(f[4]);
+        return written;
+    }
+
+    static std::string describe(const std::map<int, int> &a, const std::map<int, int> &b)
+    {
+        std::string s;
+        int n = 0;
+        for (int address = 0; address < 256; ++address) {
+            const auto x = a.find(address), y = b.find(address);
+            const bool inA = x != a.end(), inB = y != b.end();
+            if (inA != inB || (inA && x->second != y->second)) {
+                ++n;
+                s += " " + std::to_string(address) + ":" + (inA ? std::to_string(x->second) : "-") + "/"
+                     + (inB ? std::to_string(y->second) : "-");
+            }
+        }
+        return std::to_string(n) + " bytes differ (address:without/with the switch)" + s;
+    }
+
+    QTemporaryDir docs;
+};
+
+TEST_P(SwitchAfterAnOpen, ProgramsWhatTheOpenProgrammed)
+{
+    const Row &r = GetParam();
+    const std::string languages = r.languages;
+    transmitter.setMemory(buildImage(r));
+    plugTransmitter({uint8_t(r.family), uint8_t(r.klass), 0, uint8_t(r.model)});
+    ASSERT_NO_FATAL_FAILURE(reload());
+    const QString path = docs.filePath(QStringLiteral("read.Q58"));
+    state::shell().Salva_Con_Nome = true;
+    dialogs->answerFile(path);
+    ASSERT_TRUE(Salva_File());
+    // Another transmitter of the same family, class and output: a plain Pt100.
+    Row other = r;
+    other.code = 21;
+    other.flags = 0x05;
+    other.inMin = 0;
+    other.inMax = 150;
+    other.zero = other.span = 0;
+    other.custom = false;
+    other.adjust = nullptr;
+    const sim::Memory otherImage = buildImage(other);
+
+    std::map<int, int> written[2];
+    QStringList boxes[2];
+    for (const bool switched : {false, true}) {
+        SCOPED_TRACE(switched ? "with the switch" : "without it");
+        transmitter.setMemory(otherImage);
+        readIn(languages[0]);
+        ASSERT_NO_FATAL_FAILURE(reload());
+        dialogs->answerFile(path);
+        openDocument();
+        ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+        ASSERT_EQ(state::shell().File_Corrente, path);
+        if (switched) {
+            ASSERT_NO_FATAL_FAILURE(switchLanguages(r.languages));
+            // The summary is the last read's, the other transmitter's, in the new language.
+            EXPECT_TRUE(
+                p->RichTextBox1->Text().contains((languages.back() == 'I' ? it(215) : en(215)) + QStringLiteral(": ")))
+                << p->RichTextBox1->Text().toStdString();
+        }
+        written[switched] = start(boxes[switched]);
+    }
+    EXPECT_TRUE(written[0] == written[1]) << describe(written[0], written[1]);
+    // The same boxes, in the language each Start ran in.
+    ASSERT_EQ(boxes[0].size(), boxes[1].size()) << (boxes[0].join("|") + " / " + boxes[1].join("|")).toStdString();
+    if (languages.back() == languages.front()) {
+        EXPECT_EQ(boxes[0], boxes[1]);
+    }
+    // A Start that the open's values let run writes them.
+    if (boxes[0].isEmpty()) {
+        EXPECT_FALSE(written[0].empty());
+    }
+}
+
+const Switched openedRows[] = {
+    {"Pt100_4_20mA_regulators_beyond_the_slider_class10", "EI"},
+    {"Pt100_4_20mA_regulators_at_the_byte_ends_class10", "IE"},
+    {"Pt100_4_19_5mA_class9", "EIE"},
+    {"Pt100_4_84_20mA_zero_beyond_the_slider_class9", "EI"},
+    {"Pt100_4_19_5mA_trips_class10", "IE"},
+    {"Potentiometer_10_90_class9", "EI"},
+    {"CustomTcK_points_between_texts", "EIE"},
+    {"CustomTcK_ends_between_texts_fahrenheit_class10", "IE"},
+    {"CustomCurrent_first_point_4_615mA_family3_class10", "EI"},
+    // Ranges an open writes are unchecked: Start gives a span below the minimum the exit
+    // check's message, after the switch as before it.
+    {"Pt100_output_4_6mA_below_the_minimum_span", "EIE"},
+};
+
+std::vector<Row> rowsOpened()
+{
+    static std::deque<std::string> names;
+    std::vector<Row> out;
+    for (const Switched &s : openedRows) {
+        Row r = rowNamed(s.row);
+        names.push_back(std::string(s.row) + routeName(s.languages));
+        r.name = names.back().c_str();
+        r.languages = s.languages;
+        out.push_back(r);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SwitchAfterAnOpen, ::testing::ValuesIn(rowsOpened()),
                          [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 
 // The points window after reading a table of four user points and the run's appended one: it

@@ -60,6 +60,24 @@ TEST(ComboList, SettingTextSelectsTheEntryOrNone)
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(ComboList, AnEntrysNewTextKeepsTheSelectionAndRunsNoClick)
+{
+    ComboList list;
+    for (auto t : {"Termocoppia", "RTD", "Tensione"})
+        list.AddItem(t);
+    list.setListIndex(2);
+    int clicks = 0;
+    list.Click = [&] { ++clicks; };
+    list.setList(2, "Voltage");
+    list.setList(0, "Thermocouple");
+    EXPECT_EQ(list.ListIndex(), 2);
+    EXPECT_EQ(list.Text(), "Voltage");
+    EXPECT_EQ(list.List(0), "Thermocouple");
+    EXPECT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_THROW(list.setList(3, "Current"), RunTimeError);
+}
+
 TEST(ListBox, SameFiringRulesAsTheDropDown)
 {
     ListBox list;

@@ -89,7 +89,9 @@ protected:
 
 } // namespace
 
-TEST_F(LanguageAfterRead, LastReadIsAppliedAgainInTheNewLanguage)
+// The switch changes texts only: edits not programmed yet stay, in the new language, and the
+// summary of the last read is built again in it.
+TEST_F(LanguageAfterRead, EditsStayAndTheLastReadIsSummarisedInTheNewLanguage)
 {
     lastRead(false);
     const QString italian = summaryIn(0);
@@ -98,7 +100,6 @@ TEST_F(LanguageAfterRead, LastReadIsAppliedAgainInTheNewLanguage)
     ASSERT_NE(italian, english);
     ASSERT_EQ(p->SmChk->Value(), 1);
     const bool breakDown = p->BreakDown();
-    const QString inMax = p->CtlRangeIn->TextMaxP();
 
     // Edits not programmed yet.
     p->Strumento->setListIndex(3);
@@ -109,19 +110,23 @@ TEST_F(LanguageAfterRead, LastReadIsAppliedAgainInTheNewLanguage)
     Language &language = LanguageForm().get();
     language.Command1->press();
     EXPECT_EQ(p->RichTextBox1->Text(), italian);
-    EXPECT_EQ(p->Strumento->ListIndex(), 0);
-    EXPECT_EQ(p->Strumento->Text(), it(31));
-    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), inMax);
-    // The filter and the break direction come from the configuration byte of the read.
-    EXPECT_EQ(p->SmChk->Value(), 1);
+    // The filter in the summary is the read's, the box the user's.
     EXPECT_TRUE(p->RichTextBox1->Text().contains(it(228) + QStringLiteral(": ON")));
+    EXPECT_EQ(p->Strumento->ListIndex(), 3);
+    EXPECT_EQ(p->Strumento->Text(), it(34));
+    EXPECT_EQ(p->CtlRangeIn->LTMaxp(), it(96));
+    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("77"));
+    EXPECT_EQ(p->SmChk->Value(), 0);
     EXPECT_EQ(p->BreakDown(), breakDown);
     EXPECT_TRUE(state::editor().Dati_Modificati);
     EXPECT_TRUE(dialogs->boxes().empty());
 
     language.Command2->press();
     EXPECT_EQ(p->RichTextBox1->Text(), english);
-    EXPECT_EQ(p->Strumento->Text(), en(31));
+    EXPECT_EQ(p->Strumento->Text(), en(34));
+    EXPECT_EQ(p->CtlRangeIn->LTMaxp(), en(96));
+    EXPECT_EQ(p->CtlRangeIn->TextMaxP(), QStringLiteral("77"));
+    EXPECT_EQ(p->SmChk->Value(), 0);
 }
 
 // A custom choice cancelled in the points dialog leaves nothing for the decoder to find: the
@@ -172,6 +177,10 @@ TEST_F(LanguageAfterRead, PointTablesAreReadAgainUnlessAJobIsRunning)
 {
     connect(sim::Identity{}, customImage());
     lastRead(true);
+    // The window shows the read, its custom table among it.
+    p->Decodifica_Pgm(state::codec().confAdcRead, 0, 0);
+    ASSERT_EQ(p->Custom->Value(), 1);
+    transmitter.clearFrames();
     p->RichTextBox1->setText(QStringLiteral("summary of the read"));
 
     // Another job holds the transmitter: no frame goes out, the window keeps its summary.
@@ -192,14 +201,15 @@ TEST_F(LanguageAfterRead, PointTablesAreReadAgainUnlessAJobIsRunning)
     EXPECT_FALSE(state::link().deviceBusy);
     EXPECT_TRUE(dialogs->boxes().empty());
 
-    // A configuration without tables is applied again whatever runs.
+    // A configuration without tables is summarised again whatever runs; the window's own
+    // choices stay.
     const int reads = memoryReads();
     state::codec().Flag_Letto &= ~0x20;
     state::editor().Ingresso_Custom = false;
     state::link().deviceBusy = true;
     language.Command2->press();
     EXPECT_EQ(memoryReads(), reads);
-    EXPECT_EQ(p->Custom->Value(), 0);
+    EXPECT_EQ(p->Custom->Value(), 1);
     EXPECT_TRUE(p->RichTextBox1->Text().startsWith(en(31)));
 }
 
@@ -473,6 +483,56 @@ TEST_F(LanguageAfterEmptyRead, ShowsTheSameWindowInTheOtherLanguage)
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(transmitter.byte(codec::kAddrCodiceIngresso), codec::input_code::TcJ);
     EXPECT_EQ(p->Tipo->ListIndex(), 1);
+}
+
+// A class-10 transmitter whose regulators another tool stored beyond the sliders' ends (+7.3 %
+// and -7.0 %), read and shown in programming mode: a switch shows the same window in the other
+// language, the summary with the stored regulators, and an unchanged Start after it writes
+// them back as read.
+TEST_F(LanguageAfterEmptyRead, RegulatorsBeyondTheSlidersStayThroughTheSwitch)
+{
+    sim::Memory memory = sim::defaultMemory();
+    memory[codec::kAddrZeroRegulator] = uint8_t(codec::kRegulatorBias + 73);
+    memory[codec::kAddrZeroRegulator + 1] = uint8_t(codec::kRegulatorBias - 70);
+    connect(sim::Identity{4, 10, 0, 0}, memory);
+    p->txtMod->setText(editor::deviceText(4, 10, 0, 0));
+    p->Leggi_Pgm();
+    ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
+    ASSERT_EQ(p->AdjMax->Text(), platform::CStr(7.3));
+    ASSERT_EQ(p->Slider3->Value(), 50);
+    p->Modo->at(1)->setValue(true);
+    const WindowShot english = shot(*p);
+
+    Language &language = LanguageForm().get();
+    language.Command1->press();
+    EXPECT_TRUE(dialogs->boxes().empty());
+    const WindowShot italian = shot(*p);
+    WindowShot expected = english;
+    for (QStringList *list :
+         {&expected.Strumento, &expected.Tipo, &expected.pt, &expected.fili, &expected.TypePot, &expected.Vuscite})
+        *list = italianOf(*list);
+    for (QString *text :
+         {&expected.inMaxCaption, &expected.inMinCaption, &expected.label5, &expected.label9, &expected.label15})
+        *text = italianOf(*text);
+    expected.summary = italian.summary;
+    EXPECT_EQ(differences(italian, expected), "");
+    EXPECT_TRUE(italian.summary.startsWith(it(31))) << italian.summary.toStdString();
+    EXPECT_TRUE(italian.summary.contains(it(215) + QStringLiteral(": "))) << italian.summary.toStdString();
+    EXPECT_TRUE(italian.summary.contains(QStringLiteral("Reg. Zero: 7") + sep() + QStringLiteral("3%")))
+        << italian.summary.toStdString();
+    EXPECT_TRUE(italian.summary.contains(QStringLiteral("Reg. Span: -7") + sep() + QStringLiteral("0%")))
+        << italian.summary.toStdString();
+
+    language.Command2->press();
+    EXPECT_EQ(differences(shot(*p), english), "");
+    EXPECT_TRUE(dialogs->boxes().empty());
+
+    platform::Form::onModalShown = nullptr;
+    p->Command1_Click();
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(transmitter.byte(codec::kAddrZeroRegulator), codec::kRegulatorBias + 73);
+    EXPECT_EQ(transmitter.byte(codec::kAddrZeroRegulator + 1), codec::kRegulatorBias - 70);
 }
 
 } // namespace
