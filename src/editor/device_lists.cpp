@@ -34,13 +34,24 @@ constexpr int potOtherId = 203;
 constexpr int currentId = 35;
 constexpr int voltageId = 34;
 
+} // namespace
+
+int potentiometerRangeId(int16_t famiglia, int entry)
+{
+    const int ids[] = {201, 202, famiglia == codec::kFamily2 ? potFamily2Id : potOtherId};
+    return entry >= 0 && entry < 3 ? ids[entry] : 0;
+}
+
+namespace {
+
 void fillLists(const ListeProgramma &l, int16_t famiglia)
 {
     const bool family2 = famiglia == codec::kFamily2;
     fill(l.Tipo, tipoIds);
     fill(l.pt, ptIds);
     fill(l.fili, filiIds);
-    fill(l.TypePot, {201, 202, family2 ? potFamily2Id : potOtherId});
+    fill(l.TypePot,
+         {potentiometerRangeId(famiglia, 0), potentiometerRangeId(famiglia, 1), potentiometerRangeId(famiglia, 2)});
     if (codec::Has_Current_Output_Only(famiglia))
         fill(l.Vuscite, {currentId});
     else

@@ -287,9 +287,12 @@ TEST_F(Documents, OpenAddsTheExtrapolatedPointOfAnEvenCount)
     const QByteArray saved = bytes(path);
     EXPECT_EQ(i16At(saved, 36), -1);
     EXPECT_EQ(i16At(saved, 38), 4); // the user's count, without the extrapolated point
-    double fifth;
-    std::memcpy(&fifth, saved.constData() + 42 + 4 * 16, 8);
-    EXPECT_EQ(fifth, 0.0); // only the user's points are written
+    // The appended point in the slot after the user's, marked so at offset 24.
+    double fifth[2];
+    std::memcpy(fifth, saved.constData() + 42 + 4 * 16, 16);
+    EXPECT_EQ(fifth[0], double(102.5f));
+    EXPECT_EQ(fifth[1], double(4.1f));
+    EXPECT_EQ(i16At(saved, 24) & 0x0100, 0x0100);
 
     freshWindow();
     open(path);
@@ -299,6 +302,50 @@ TEST_F(Documents, OpenAddsTheExtrapolatedPointOfAnEvenCount)
     EXPECT_FLOAT_EQ(ed.Punti_Fisico[4], 102.5f);
     EXPECT_FLOAT_EQ(ed.Punti_Ingresso[4], 4.1f);
     EXPECT_EQ(p->Custom->Value(), 1);
+
+    // A point the document holds off the extrapolation (a point read) is kept as held, also
+    // through the points dialog's OK that the open shows; a document that does not say it holds
+    // its appended point (one written before) gets it extrapolated.
+    struct Held {
+        const char *name;
+        bool marked;
+        double fisico, ingresso;
+        float expectFisico, expectIngresso;
+    };
+    const Held held[] = {{"held", true, 102.5125, 4.1003, 102.5125f, 4.1003f},
+                         {"written before", false, 102.5125, 4.1003, 102.5f, 4.1f}};
+    for (const Held &h : held) {
+        SCOPED_TRACE(h.name);
+        QByteArray b = saved;
+        std::memcpy(b.data() + 42 + 4 * 16, &h.fisico, 8);
+        std::memcpy(b.data() + 42 + 4 * 16 + 8, &h.ingresso, 8);
+        if (!h.marked) {
+            const int16_t none = 0;
+            std::memcpy(b.data() + 24, &none, 2);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+        int dialogsShown = 0;
+        platform::Form::onModalShown = [&dialogsShown](platform::Form &form) {
+            if (auto *points = qobject_cast<PerPunti *>(&form)) {
+                ++dialogsShown;
+                points->Command1_Click();
+            }
+            form.Hide();
+        };
+        freshWindow();
+        open(path);
+        platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
+        EXPECT_EQ(dialogsShown, 1);
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(state::shell().File_Corrente, path);
+        EXPECT_EQ(ed.Num_Punti, 5);
+        // What a run takes for the point: the value kept behind the single shown.
+        EXPECT_EQ(float(state::pointForRun(ed.Punti_Fisico[4], ed.exactPoints.fisico[4])), h.expectFisico);
+        EXPECT_EQ(float(state::pointForRun(ed.Punti_Ingresso[4], ed.exactPoints.ingresso[4])), h.expectIngresso);
+    }
 
     // An odd count keeps its last point, whatever the flag was before.
     freshWindow();
@@ -380,12 +427,33 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     EXPECT_EQ(b.mid(36, 634 - 36), QByteArray(634 - 36, '\0'));
     EXPECT_EQ(b.mid(650, 21), QByteArray(21, '\0'));
 
-    // Opened with a class-10 transmitter, those zeros are the trips; the custom box is cleared.
+    // Opened with a class-10 transmitter, those zeros are no trips: the document is refused
+    // naming them, and the trips stay.
     ed.id.Classe_Disp = 10;
     p->Custom->setValue(1);
     ed.Ingresso_Custom = true;
     ed.tripPoints.Soglia1_Alta = 5;
+    dialogs->clear();
+    dialogs->answer(platform::AnswerOk);
     open(path);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("The document holds a value the window does not accept: Trips"));
+    EXPECT_EQ(ed.tripPoints.Soglia1_Alta, 5);
+    EXPECT_EQ(ed.Ritardo_Soglie, 7);
+    EXPECT_EQ(p->Custom->Value(), 1);
+    dialogs->clear();
+
+    // A document written before, which does not say what it was saved for, opens as it always
+    // did: those zeros are the trips; the custom box is cleared.
+    b[24] = 0;
+    b[25] = 0;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    open(path);
+    EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(ed.tripPoints.Soglia1_Alta, 0);
     EXPECT_EQ(ed.Ritardo_Soglie, 0);
     EXPECT_EQ(ed.Modo_Soglie, 0);
@@ -399,7 +467,10 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     EXPECT_EQ(ed.tripPoints.Soglia2_Bassa, 12);
 }
 
-TEST_F(Documents, SaveKeepsTheReservedFieldsOfTheDocumentOpened)
+// Values another program left in the fields that no control fills are no damping, break level
+// or identity: the document opens as one written before, and the next save writes the window's
+// own there.
+TEST_F(Documents, ForeignValuesInTheFreeFieldsCarryNothing)
 {
     const QString first = doc(QStringLiteral("first.Q58"));
     saveAs(first);
@@ -415,11 +486,14 @@ TEST_F(Documents, SaveKeepsTheReservedFieldsOfTheDocumentOpened)
     open(first);
     ASSERT_TRUE(dialogs->boxes().empty());
 
+    ASSERT_EQ(state::shell().File_Corrente, first);
+
     const QString second = doc(QStringLiteral("second.Q58"));
     saveAs(second);
     const QByteArray saved = bytes(second);
-    EXPECT_EQ(saved.mid(10, 4), QByteArray(reserved, 4));
-    EXPECT_EQ(saved.mid(24, 2), QByteArray("\x55\x66", 2));
+    // A model without damping: no seconds; the tag with family 4, class 10.
+    EXPECT_EQ(saved.mid(10, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(saved.mid(24, 2), QByteArray("\x38\xB0", 2));
     EXPECT_EQ(i16At(saved, 28), 300); // the language offset of the save
 }
 
@@ -585,8 +659,22 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         {"break direction 1", with([&](QByteArray &b) { put16(b, 634, 1); }), "Sensor Burn-out"},
         {"output direction 2", with([&](QByteArray &b) { put16(b, 636, 2); }), "Output signal"},
         {"junction box 2", with([&](QByteArray &b) { put16(b, 22, 2); }), "CJC"},
-        {"zero regulator 129", with([&](QByteArray &b) { put16(b, 32, 129); }), "Output adjustment Max"},
-        {"span regulator -128", with([&](QByteArray &b) { put16(b, 34, -128); }), "Output adjustment Min"},
+        // The regulators as the window labels them.
+        {"zero regulator 129", with([&](QByteArray &b) { put16(b, 32, 129); }), "Zero"},
+        {"span regulator -128", with([&](QByteArray &b) { put16(b, 34, -128); }), "Span"},
+        {"trip mode 0xF0", with([](QByteArray &b) { b[670] = char(0xF0); }), "Trip Max/Min"},
+        {"trip mode 0x08", with([](QByteArray &b) { b[670] = char(0x08); }), "Trip Max/Min"},
+        {"NaN damping", with([](QByteArray &b) {
+             const float v = std::nanf("");
+             std::memcpy(b.data() + 10, &v, 4);
+             b[25] = char(uchar(b[25]) | 0x04);
+         }),
+         "Damping"},
+        {"break level code 3", with([](QByteArray &b) {
+             b[24] = char(uchar(b[24]) | 0xC0);
+             b[25] = char(uchar(b[25]) | 0x02);
+         }),
+         "Brk lev."},
         {"sensor count 0", with([&](QByteArray &b) { put16(b, 38, 0); }), "Number of linearisation points = 0"},
         {"sensor count 1", with([&](QByteArray &b) { put16(b, 38, 1); }), "Number of linearisation points = 1"},
         {"sensor count 31", with([&](QByteArray &b) { put16(b, 38, 31); }), "Number of linearisation points = 31"},
