@@ -261,8 +261,9 @@ QString fieldName(DocumentField field, const DocumentRecord &r)
     switch (field) {
     case F::Kind: return resText(88);
     case F::ThermocoupleType: return resText(31);
-    case F::RtdType:
-    case F::Wires: return resText(32);
+    case F::RtdType: return resText(32);
+    // The wires of the input they are wires of.
+    case F::Wires: return resText(codec::Input_Kind_At(r.Strumento) == codec::InputKind::Resistance ? 154 : 32);
     case F::PotRange: return resText(33);
     case F::OutputType: return resText(211);
     case F::Unit: return captionName(108);

@@ -571,6 +571,97 @@ TEST_F(DocumentPrograms, AChangeAfterTheOpenProgramsWhatTheWindowThenShows)
     }
 }
 
+// A document written before the record carried the damping and the break level (zeros at
+// offsets 10 to 13 and 24) opens as it always did: the transmitter keeps its own damping and
+// level, as a direct Start from its own window writes them. Models 12 and 13, with and without
+// trips.
+TEST_F(DocumentPrograms, ADocumentWrittenBeforeLeavesTheTransmittersDampingAndBreakLevel)
+{
+    const Image sources[] = {
+        {.family = 4,
+         .klass = 10,
+         .code = 21,
+         .flags = 0x05,
+         .confAdc = 32,
+         .outputCode = 2,
+         .inMin = 0,
+         .inMax = 100,
+         .outLow = 4,
+         .outHigh = 20,
+         .model = 13,
+         .damping = 125,
+         .breakLevel = 0x6E},
+        {.family = 1,
+         .klass = 9,
+         .code = 21,
+         .flags = 0x05,
+         .confAdc = 32,
+         .outputCode = 2,
+         .inMin = 0,
+         .inMax = 100,
+         .outLow = 4,
+         .outHigh = 20,
+         .model = 13,
+         .damping = 40,
+         .breakLevel = 0x6E},
+        {.family = 4,
+         .klass = 9,
+         .code = 21,
+         .flags = 0x05,
+         .confAdc = 32,
+         .outputCode = 2,
+         .inMin = 0,
+         .inMax = 100,
+         .outLow = 4,
+         .outHigh = 20,
+         .model = 12,
+         .damping = 60},
+    };
+    for (const Image &source : sources) {
+        SCOPED_TRACE(testing::Message() << "model " << source.model << " class " << source.klass);
+        // Plugged once: the port stays open on it, whose identity each case changes.
+        const sim::Identity identity{uint8_t(source.family), uint8_t(source.klass), 0, uint8_t(source.model)};
+        if (!inProcess)
+            plugTransmitter(identity);
+        else
+            transmitter.setIdentity(identity);
+        transmitter.setMemory(buildImage(source));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        const QString path = docs.filePath(QStringLiteral("before.Q58"));
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            b.replace(10, 4, QByteArray(4, '\0'));
+            b.replace(24, 2, QByteArray(2, '\0'));
+            f.seek(0);
+            f.write(b);
+        }
+
+        // The other transmitter's own window, then the document in a window loaded afresh.
+        Image target = otherTransmitter(source);
+        target.breakLevel = source.model == 13 ? 0x4E : -1;
+        transmitter.setMemory(buildImage(target));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        QStringList ownBoxes;
+        const std::map<int, int> own = start(ownBoxes);
+        ASSERT_TRUE(lastJobOutcome().readBack);
+        transmitter.setMemory(buildImage(target));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        ASSERT_NO_FATAL_FAILURE(open(path, 0));
+        QStringList boxes;
+        const std::map<int, int> programmed = start(boxes);
+        ASSERT_TRUE(own.count(226) && programmed.count(226));
+        EXPECT_EQ(programmed.at(226), own.at(226));
+        EXPECT_EQ(programmed.at(226), target.damping);
+        if (source.model == 13) {
+            EXPECT_EQ(programmed.at(12), own.at(12));
+            EXPECT_EQ(programmed.at(12), 0x4E);
+        }
+    }
+}
+
 void PrintTo(const Row &r, std::ostream *os)
 {
     *os << r.name;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <tuple>
 
 using platform::AnswerCancel;
 using platform::AnswerNo;
@@ -46,6 +47,8 @@ protected:
             s << "Tipo " + QString::number(p->Tipo->ListIndex()) << "Giunto " + QString::number(p->Giunto[0]->Value());
         if (kind == 1)
             s << "pt " + QString::number(p->pt->ListIndex()) << "fili " + QString::number(p->fili->ListIndex());
+        if (kind == 4)
+            s << "fili " + QString::number(p->fili->ListIndex());
         if (kind == 2)
             s << "TypePot " + QString::number(p->TypePot->ListIndex());
         if (kind == 0 || kind == 1)
@@ -231,6 +234,17 @@ TEST_F(Documents, SavedDocumentOpensToTheSameWindow)
          [](Program &w) {
              w.Strumento->setListIndex(4);
              w.CtlRangeIn->setTextMaxP(QStringLiteral("1500"));
+         }},
+        {"resistance with four wires",
+         [](Program &w) {
+             w.Strumento->setListIndex(4);
+             w.fili->setListIndex(2);
+         }},
+        {"resistance with two wires",
+         [](Program &w) {
+             w.Strumento->setListIndex(4);
+             w.fili->setListIndex(0);
+             w.CtlRangeIn->setTextMaxP(QStringLiteral("400"));
          }},
         {"current with trips",
          [](Program &w) {
@@ -743,6 +757,173 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(ed.Num_Punti, 5);
     EXPECT_FALSE(p->Centigradi);
+}
+
+// A document saved for another transmitter whose choice this window would hold otherwise is
+// refused naming the field, as a choice the window cannot hold is: the potentiometer range whose
+// entry names another range here, the trips of a document saved without any. A document that
+// does not say what it was saved for (written before) opens as it always did.
+TEST_F(Documents, DocumentForAnotherIdentityIsRefusedWhereItsChoiceWouldChange)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    using codec::InputKind;
+    struct Case {
+        const char *name;
+        int16_t savedFamily, savedClass, openedFamily, openedClass;
+        InputKind kind;
+        int potRange;
+        bool writtenBefore;
+        const char *field; // nullptr: the document opens
+    };
+    const Case cases[] = {
+        {"0.5-50 kOhm of family 4 on family 2", 4, 10, 2, 10, InputKind::Potentiometer, 2, false, "Potentiometer"},
+        {"0.5-2 kOhm of family 2 on family 4", 2, 9, 4, 9, InputKind::Potentiometer, 2, false, "Potentiometer"},
+        {"0.5-2 kOhm of family 2 on family 1", 2, 9, 1, 9, InputKind::Potentiometer, 2, false, "Potentiometer"},
+        {"0.5-50 kOhm of family 4 on family 3", 4, 9, 3, 9, InputKind::Potentiometer, 2, false, nullptr},
+        {"0.5-2 kOhm of family 2 on family 2", 2, 10, 2, 10, InputKind::Potentiometer, 2, false, nullptr},
+        {"200-500 Ohm of family 4 on family 2", 4, 9, 2, 9, InputKind::Potentiometer, 1, false, nullptr},
+        {"0.5-50 kOhm written before, on family 2", 4, 10, 2, 10, InputKind::Potentiometer, 2, true, nullptr},
+        {"class 9 on class 10", 4, 9, 4, 10, InputKind::Voltage, 0, false, "Trips"},
+        {"class 9 of family 1 on class 10 of family 1", 1, 9, 1, 10, InputKind::Current, 0, false, "Trips"},
+        {"class 9 on class 9", 4, 9, 4, 9, InputKind::Voltage, 0, false, nullptr},
+        {"class 10 on class 9", 4, 10, 4, 9, InputKind::Voltage, 0, false, nullptr},
+        {"class 9 written before, on class 10", 4, 9, 4, 10, InputKind::Voltage, 0, true, nullptr},
+        // Another family's lists otherwise hold the same choices.
+        {"a thermocouple of family 2 on family 3", 2, 10, 3, 10, InputKind::Thermocouple, 0, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindow();
+        asTransmitter(c.savedFamily, 0);
+        ed.id.Classe_Disp = c.savedClass;
+        p->Strumento->setListIndex(codec::List_Position(c.kind));
+        if (c.kind == InputKind::Potentiometer)
+            p->TypePot->setListIndex(c.potRange);
+        ed.tripPoints.Soglia1_Alta = 55;
+        const QString path = doc(QStringLiteral("identity.Q58"));
+        if (c.writtenBefore) {
+            ASSERT_NO_FATAL_FAILURE(saveAs(path));
+            QByteArray b = bytes(path);
+            b[24] = 0;
+            b[25] = 0;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        }
+
+        freshWindow();
+        asTransmitter(c.openedFamily, 0);
+        ed.id.Classe_Disp = c.openedClass;
+        ed.tripPoints.Soglia1_Alta = 77;
+        ed.Dati_Modificati = true;
+        sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
+        const QStringList before = snapshot();
+        const auto record = sh.Dati_File;
+        dialogs->clear();
+        if (c.field)
+            dialogs->answer(platform::AnswerOk);
+        open(path);
+        if (c.field) {
+            expectOneRefusal(QStringLiteral("The document holds a value the window does not accept: ")
+                                 + QLatin1String(c.field),
+                             before, record);
+            EXPECT_EQ(ed.tripPoints.Soglia1_Alta, 77);
+            continue;
+        }
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(sh.File_Corrente, path);
+        if (c.kind == InputKind::Potentiometer) {
+            EXPECT_EQ(p->TypePot->ListIndex(), c.potRange);
+        }
+        // A window with trips takes the document's, where it has any; one without keeps its own.
+        const bool trips = c.openedClass == 10;
+        EXPECT_EQ(ed.tripPoints.Soglia1_Alta, trips ? (c.savedClass == 10 ? 55 : 0) : 77);
+    }
+
+    // In Italian, the window's Italian names.
+    for (const auto &[savedFamily, savedClass, openedFamily, openedClass, kind, field] :
+         {std::tuple{4, 10, 2, 10, InputKind::Potentiometer, "Potenziometro"},
+          std::tuple{4, 9, 4, 10, InputKind::Voltage, "Soglie"}}) {
+        SCOPED_TRACE(field);
+        freshWindow();
+        asTransmitter(int16_t(savedFamily), 0);
+        ed.id.Classe_Disp = int16_t(savedClass);
+        p->Strumento->setListIndex(codec::List_Position(kind));
+        if (kind == InputKind::Potentiometer)
+            p->TypePot->setListIndex(2);
+        const QString path = doc(QStringLiteral("identity.Q58"));
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        freshWindow();
+        asTransmitter(int16_t(openedFamily), 0);
+        ed.id.Classe_Disp = int16_t(openedClass);
+        sh.Offset_Lingua = 0;
+        dialogs->clear();
+        dialogs->answer(platform::AnswerOk);
+        open(path);
+        sh.Offset_Lingua = 300;
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text,
+                  QStringLiteral("Il documento contiene un valore che la finestra non accetta: ")
+                      + QLatin1String(field));
+    }
+}
+
+// The refusal names a field as the window labels it, in either language: the regulators Zero and
+// Span, the trips' Max/Min, the damping.
+TEST_F(Documents, RefusalNamesTheFieldAsTheWindowLabelsIt)
+{
+    auto &sh = state::shell();
+    const QString good = doc(QStringLiteral("good.Q58"));
+    saveAs(good);
+    const QByteArray valid = bytes(good);
+    struct Case {
+        const char *name;
+        std::function<void(QByteArray &)> change;
+        const char *english, *italian;
+    };
+    const auto put16 = [](QByteArray &b, int offset, int16_t v) { std::memcpy(b.data() + offset, &v, 2); };
+    const Case cases[] = {
+        {"zero regulator -128", [&](QByteArray &b) { put16(b, 32, -128); }, "Zero", "Zero"},
+        {"span regulator 129", [&](QByteArray &b) { put16(b, 34, 129); }, "Span", "Span"},
+        {"trip mode 0xF0", [](QByteArray &b) { b[670] = char(0xF0); }, "Trip Max/Min", "Soglia Max/Min"},
+        {"infinite damping",
+         [](QByteArray &b) {
+             const float v = HUGE_VALF;
+             std::memcpy(b.data() + 10, &v, 4);
+             b[25] = char(uchar(b[25]) | 0x04);
+         },
+         "Damping", "Smorzamento"},
+        {"resistance with wires 3",
+         [&](QByteArray &b) {
+             put16(b, 0, 4);
+             put16(b, 6, 3);
+         },
+         "Resistance", "Resistenza"},
+    };
+    for (const Case &c : cases)
+        for (const int offset : {300, 0}) {
+            SCOPED_TRACE(testing::Message() << c.name << (offset ? " in English" : " in Italian"));
+            QByteArray b = valid;
+            c.change(b);
+            const QString path = doc(QStringLiteral("bad.Q58"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+            f.close();
+            sh.Offset_Lingua = int16_t(offset);
+            dialogs->clear();
+            dialogs->answer(platform::AnswerOk);
+            open(path);
+            sh.Offset_Lingua = 300;
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text,
+                      (offset ? QStringLiteral("The document holds a value the window does not accept: ")
+                              : QStringLiteral("Il documento contiene un valore che la finestra non accetta: "))
+                          + QLatin1String(offset ? c.english : c.italian));
+        }
 }
 
 // A document that cannot be read is no document of another format: the box says that it
