@@ -25,6 +25,16 @@ constexpr int potOtherId = 203;
 constexpr int currentId = 35;
 constexpr int voltageId = 34;
 
+} // namespace
+
+int potentiometerRangeId(int16_t famiglia, int entry)
+{
+    const int ids[] = {201, 202, famiglia == codec::kFamily2 ? potFamily2Id : potOtherId};
+    return entry >= 0 && entry < 3 ? ids[entry] : 0;
+}
+
+namespace {
+
 // The text ids of each list's entries for a family, in list order.
 struct ListTexts {
     std::vector<int> Tipo, pt, fili, TypePot, Vuscite, Strumento;
@@ -33,7 +43,13 @@ struct ListTexts {
 ListTexts listTexts(int16_t famiglia)
 {
     const bool family2 = famiglia == codec::kFamily2;
-    ListTexts t{tipoIds, ptIds, filiIds, {201, 202, family2 ? potFamily2Id : potOtherId}, {currentId}, {}};
+    ListTexts t{
+        tipoIds,
+        ptIds,
+        filiIds,
+        {potentiometerRangeId(famiglia, 0), potentiometerRangeId(famiglia, 1), potentiometerRangeId(famiglia, 2)},
+        {currentId},
+        {}};
     if (!codec::Has_Current_Output_Only(famiglia))
         t.Vuscite.push_back(voltageId);
     t.Strumento = {31, 32, 33, voltageId, 154};

@@ -46,6 +46,10 @@ void Carica_Liste(const ListeProgramma &liste, int16_t famiglia);
 // beyond the family's lists keeps its text.
 void relabelLists(const ListeProgramma &liste, int16_t famiglia);
 
+// The text id of the potentiometer list's entry `entry` (0 to 2) on `famiglia`: the third
+// range is family 2's own. 0 outside the list.
+int potentiometerRangeId(int16_t famiglia, int entry);
+
 // The device name for a family, class and model: lines joined by CR LF, some ending with
 // CR LF; empty for a family outside 1 to 4.
 QString deviceName(int16_t famiglia, int16_t classe, int16_t modello);

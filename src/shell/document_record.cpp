@@ -1,7 +1,9 @@
 #include "shell/document_record.h"
 
 #include "codec/configuration.h"
+#include "codec/device_identity.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -89,7 +91,71 @@ bool fitsSingle(double v)
     return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX);
 }
 
+constexpr std::uint16_t extrasTagMask = 0xF807;
+constexpr std::uint16_t extrasTag = 0xB000;
+constexpr std::uint16_t extrasDamping = 0x0400;
+constexpr std::uint16_t extrasBreakLevel = 0x0200;
+constexpr std::uint16_t extrasAppendedPoint = 0x0100;
+constexpr int extrasLevelShift = 6;
+constexpr int extrasFamilyShift = 4;
+constexpr std::uint16_t extrasClass10 = 0x0008;
+constexpr std::uint8_t carriedLevels[] = {codec::kLivelloBrkNone, codec::kLivelloBrkVoltage, codec::kLivelloBrkCurrent};
+
+// The trip mode's own bits; the others of address 12 are no window's. A model-13 read takes
+// the break level, stored at the same address, for the mode byte: a window then holds the
+// level's bits beside the trips' own.
+bool isTripMode(std::uint8_t mode)
+{
+    const int others = mode & ~(codec::kModoSoglieTrip1Min | codec::kModoSoglieTrip2Min | codec::kModoSoglieReverse);
+    const int trips = codec::kModoSoglieTrip1Min | codec::kModoSoglieTrip2Min | codec::kModoSoglieReverse;
+    return others == 0 || others == (codec::kLivelloBrkVoltage & ~trips)
+           || others == (codec::kLivelloBrkCurrent & ~trips);
+}
+
 } // namespace
+
+bool isCarriedBreakLevel(int level)
+{
+    for (const std::uint8_t l : carriedLevels)
+        if (level == l)
+            return true;
+    return false;
+}
+
+std::optional<DocumentExtras> documentExtras(const DocumentRecord &r)
+{
+    if ((r.Extras & extrasTagMask) != extrasTag)
+        return std::nullopt;
+    DocumentExtras e;
+    e.Famiglia_Disp = std::int16_t(((r.Extras >> extrasFamilyShift) & 3) + 1);
+    e.Classe_Disp = (r.Extras & extrasClass10) ? codec::kClass10 : std::int16_t(9);
+    e.damping = (r.Extras & extrasDamping) != 0;
+    if (r.Extras & extrasBreakLevel) {
+        const int code = (r.Extras >> extrasLevelShift) & 3;
+        // Code 3 stands for no level: the record check refuses it.
+        e.Livello_Brk = code < 3 ? carriedLevels[code] : std::uint8_t(0xFF);
+    }
+    e.appendedPoint = (r.Extras & extrasAppendedPoint) != 0;
+    return e;
+}
+
+std::uint16_t extrasField(const DocumentExtras &e)
+{
+    std::uint16_t v = extrasTag;
+    v |= std::uint16_t((std::clamp<int>(e.Famiglia_Disp, 1, 4) - 1) << extrasFamilyShift);
+    if (codec::Has_Trips(e.Classe_Disp))
+        v |= extrasClass10;
+    if (e.damping)
+        v |= extrasDamping;
+    if (e.Livello_Brk) {
+        for (int code = 0; code < 3; ++code)
+            if (*e.Livello_Brk == carriedLevels[code])
+                v |= std::uint16_t(extrasBreakLevel | (code << extrasLevelShift));
+    }
+    if (e.appendedPoint)
+        v |= extrasAppendedPoint;
+    return v;
+}
 
 DocumentBytes writeDocumentRecord(const DocumentRecord &r)
 {
@@ -100,12 +166,11 @@ DocumentBytes writeDocumentRecord(const DocumentRecord &r)
     w.i16(4, r.pt);
     w.i16(6, r.fili);
     w.i16(8, r.TypePot);
-    w.i16(10, r.reserved10[0]);
-    w.i16(12, r.reserved10[1]);
+    w.single(10, r.Damping);
     w.single(14, r.inMax);
     w.single(18, r.inMin);
     w.i16(22, r.Giunto);
-    w.i16(24, r.reserved24);
+    w.u16(24, r.Extras);
     w.i16(26, r.Linear);
     w.i16(28, r.Offset_Lingua);
     w.i16(30, r.Centigradi);
@@ -146,11 +211,11 @@ DocumentRecord readDocumentRecord(const DocumentBytes &bytes)
     r.pt = b.i16(4);
     r.fili = b.i16(6);
     r.TypePot = b.i16(8);
-    r.reserved10 = {b.i16(10), b.i16(12)};
+    r.Damping = b.single(10);
     r.inMax = b.single(14);
     r.inMin = b.single(18);
     r.Giunto = b.i16(22);
-    r.reserved24 = b.i16(24);
+    r.Extras = std::uint16_t(b.i16(24));
     r.Linear = b.i16(26);
     r.Offset_Lingua = b.i16(28);
     r.Centigradi = b.i16(30);
@@ -200,7 +265,7 @@ std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const 
         return F::ThermocoupleType;
     if (kind == InputKind::Rtd && !isEntry(r.pt, limits.rtds))
         return F::RtdType;
-    if (kind == InputKind::Rtd && !isEntry(r.fili, limits.wires))
+    if ((kind == InputKind::Rtd || kind == InputKind::Resistance) && !isEntry(r.fili, limits.wires))
         return F::Wires;
     if (kind == InputKind::Potentiometer && !isEntry(r.TypePot, limits.potRanges))
         return F::PotRange;
@@ -240,6 +305,13 @@ std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const 
     if (!finite(r.Ritardo_Soglie) || r.Ritardo_Soglie < 0 || r.Ritardo_Soglie > 255
         || r.Ritardo_Soglie != std::trunc(r.Ritardo_Soglie))
         return F::TripDelay;
+    if (!isTripMode(r.Modo_Soglie))
+        return F::TripMode;
+    const std::optional<DocumentExtras> extras = documentExtras(r);
+    if (extras && extras->damping && !fitsSingle(r.Damping))
+        return F::Damping;
+    if (extras && extras->Livello_Brk && !isCarriedBreakLevel(*extras->Livello_Brk))
+        return F::BreakLevel;
 
     if (r.Custom != 0) {
         if (r.Num_Punti < documentMinSensorPoints || r.Num_Punti > documentMaxSensorPoints)
@@ -251,7 +323,9 @@ std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const 
         if (!junctionCountFits && r.Num_Punti_Giunto != 0)
             return F::JunctionCount;
         // The tables are singles in memory: a value beyond what a single holds is no point.
-        for (int i = 0; i < r.Num_Punti; ++i)
+        // The point an even table appended, where the record holds it, after the user's.
+        const bool appended = extras && extras->appendedPoint && r.Num_Punti % 2 == 0;
+        for (int i = 0; i < r.Num_Punti + (appended ? 1 : 0); ++i)
             if (!fitsSingle(r.Punti[i].fisico) || !fitsSingle(r.Punti[i].ingresso))
                 return F::SensorPoints;
         for (int i = 0; i < r.Num_Punti_Giunto; ++i)

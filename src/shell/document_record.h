@@ -32,11 +32,11 @@ struct DocumentRecord {
     std::int16_t pt = 0;                                             //   4 RTD type entry
     std::int16_t fili = 0;                                           //   6 wires entry
     std::int16_t TypePot = 0;                                        //   8 potentiometer range entry
-    std::array<std::int16_t, 2> reserved10{};                        // 10 filled by no control
+    float Damping = 0;                                               //  10 seconds, where `Extras` says so
     float inMax = 0;                                                 //  14 input range upper value
     float inMin = 0;                                                 //  18 input range lower value
     std::int16_t Giunto = 0;                                         //  22 cold-junction box, 0/1
-    std::int16_t reserved24 = 0;                                     //  24 filled by no control
+    std::uint16_t Extras = 0;                                        //  24 see DocumentExtras
     std::int16_t Linear = 0;                                         //  26 linearisation box, 0/1
     std::int16_t Offset_Lingua = 0;                                  //  28 language offset when saved
     std::int16_t Centigradi = 0;                                     //  30 boolean: °C
@@ -59,6 +59,31 @@ struct DocumentRecord {
 
     friend bool operator==(const DocumentRecord &, const DocumentRecord &) = default;
 };
+
+// What a record holds beyond the window's controls, in the two fields that no control fills:
+// the identity of the transmitter it was saved for, models 12 and 13's damping (the Single at
+// offset 10) and model 13's sensor-break level, and whether the slot after an even table's last
+// user point holds the point the table appended. Offset 24 holds them under a tag: a record
+// written before holds zeros there (or values of another program), which carry none of them,
+// and opens as it always did, leaving the transmitter its own.
+//   bits 15-11 the tag 10110; bits 2-0 zero
+//   bit 10 the damping is carried; bit 9 the break level; bit 8 the appended point
+//   bits 7-6 the break level: 0 none, 1 the voltage output's, 2 the current output's
+//   bits 5-4 the family less one; bit 3 class 10
+struct DocumentExtras {
+    std::int16_t Famiglia_Disp = 4;
+    std::int16_t Classe_Disp = 10;
+    bool damping = false;
+    std::optional<std::uint8_t> Livello_Brk; // one of the three levels a run sends
+    bool appendedPoint = false;
+    friend bool operator==(const DocumentExtras &, const DocumentExtras &) = default;
+};
+// None for a record without the tag.
+std::optional<DocumentExtras> documentExtras(const DocumentRecord &record);
+// The tag and the fields; `Livello_Brk` is carried only when it is one of the three levels.
+std::uint16_t extrasField(const DocumentExtras &extras);
+// A break level the field can hold: none, the voltage output's or the current output's.
+bool isCarriedBreakLevel(int level);
 
 DocumentBytes writeDocumentRecord(const DocumentRecord &record);
 DocumentRecord readDocumentRecord(const DocumentBytes &bytes);
@@ -100,6 +125,10 @@ enum class DocumentField {
     BreakDirection,
     OutputDirection,
     Filter,
+    TripMode,
+    Damping,
+    BreakLevel,
+    Trips,
     Junction,
     Linear,
     ZeroRegulator,
@@ -122,7 +151,7 @@ enum class DocumentField {
 // The first field the open could not apply as the window would have it: an entry outside
 // its list, a boolean other than -1 or 0, a box value other than 0 or 1, a count outside the
 // dialog's limits, a number that is not finite, a trip delay that is not a whole count of
-// steps. None when the record fits.
+// steps, a trip mode with bits no window sets. None when the record fits.
 std::optional<DocumentField> documentRecordFault(const DocumentRecord &record, const DocumentLimits &limits);
 
 } // namespace shell

@@ -3,6 +3,7 @@
 #include "codec/configuration.h"
 #include "codec/decoder.h"
 #include "codec/device_identity.h"
+#include "editor/device_lists.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
 #include "link_ui/video.h"
@@ -18,7 +19,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -258,8 +261,9 @@ QString fieldName(DocumentField field, const DocumentRecord &r)
     switch (field) {
     case F::Kind: return resText(88);
     case F::ThermocoupleType: return resText(31);
-    case F::RtdType:
-    case F::Wires: return resText(32);
+    case F::RtdType: return resText(32);
+    // The wires of the input they are wires of.
+    case F::Wires: return resText(codec::Input_Kind_At(r.Strumento) == codec::InputKind::Resistance ? 154 : 32);
     case F::PotRange: return resText(33);
     case F::OutputType: return resText(211);
     case F::Unit: return captionName(108);
@@ -267,6 +271,10 @@ QString fieldName(DocumentField field, const DocumentRecord &r)
     case F::BreakDirection: return captionName(175);
     case F::OutputDirection: return captionName(177);
     case F::Filter: return resText(228);
+    case F::TripMode: return resText(223) + QStringLiteral(" ") + resText(226) + QStringLiteral("/") + resText(227);
+    case F::Damping: return resText(241);
+    case F::Trips: return resText(221);
+    case F::BreakLevel: return QStringLiteral("Brk lev.");
     case F::Junction: return captionName(91);
     case F::Linear: return resText(102);
     case F::ZeroRegulator: return resText(245);
@@ -286,6 +294,18 @@ QString fieldName(DocumentField field, const DocumentRecord &r)
     case F::JunctionPoints: return resText(165);
     }
     return QString();
+}
+
+// A field as the refusal names it: the regulators and the break level by their labels in the
+// window, every other field as `fieldName` names it.
+QString refusedField(const Program &p, DocumentField field, const DocumentRecord &r)
+{
+    switch (field) {
+    case DocumentField::ZeroRegulator: return p.Label17->Caption();
+    case DocumentField::SpanRegulator: return p.Label18->Caption();
+    case DocumentField::BreakLevel: return p.Label24->Caption();
+    default: return fieldName(field, r);
+    }
 }
 
 // The points dialog has a junction page for a thermocouple with internal compensation.
@@ -441,7 +461,7 @@ void storeSettings(const Program &p, DocumentRecord &r)
 }
 
 // The custom input's points, as the user entered them.
-void storePoints(DocumentRecord &r)
+void storePoints(DocumentRecord &r, bool junctionPageShown, DocumentExtras &extras)
 {
     const auto &ed = state::editor();
     r.Custom = -1;
@@ -449,8 +469,10 @@ void storePoints(DocumentRecord &r)
     const int n = std::clamp(ed.Num_Punti - (ed.Punto_Aggiunto ? 1 : 0), 0, documentSensorSlots);
     int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
     // The points dialog counts two junction points even when its junction page was never
-    // shown (the junction ticked after its OK): a table without a single point is none.
-    bool junctionPoints = false;
+    // shown (the junction ticked after its OK): a table without a single point is none. An
+    // input without a junction page keeps its count, which shapes the tables' layout (for a
+    // resistive input the junction bit is a wire bit).
+    bool junctionPoints = !junctionPageShown;
     for (int i = 0; i < m; ++i)
         junctionPoints = junctionPoints || ed.Giunto_Fisico[i] != 0 || ed.Giunto_Ingresso[i] != 0;
     if (!junctionPoints)
@@ -469,31 +491,65 @@ void storePoints(DocumentRecord &r)
     for (int i = 0; i < n; ++i)
         r.Punti[i] = {state::pointForRun(ed.Punti_Fisico[i], x.fisico[i]),
                       state::pointForRun(ed.Punti_Ingresso[i], x.ingresso[i])};
+    // The point an even table appended, in the slot after the user's: one read stands a step
+    // off the extrapolation of the points shown, and the run takes it as read.
+    if (ed.Punto_Aggiunto && n % 2 == 0 && n > 0 && n < documentSensorSlots) {
+        r.Punti[n] = {state::pointForRun(ed.Punti_Fisico[n], x.fisico[n]),
+                      state::pointForRun(ed.Punti_Ingresso[n], x.ingresso[n])};
+        extras.appendedPoint = true;
+    }
     for (int i = 0; i < m; ++i)
         r.Giunto_Punti[i] = {state::pointForRun(ed.Giunto_Fisico[i], x.giuntoFisico[i]),
                              state::pointForRun(ed.Giunto_Ingresso[i], x.giuntoIngresso[i])};
 }
 
+// The damping and the break level as the run takes them from the window, where the model has
+// them: the damping box's seconds, and the level the run sends (the list's entry, by the output
+// type; without an entry chosen, the level read back).
+void storeModelSettings(const Program &p, DocumentRecord &r, DocumentExtras &extras)
+{
+    const codec::DeviceIdentity &id = state::editor().id;
+    double seconds = 0;
+    if (codec::Has_Damping(id.Modello_Disp) && platform::tryCDbl(p.valore_damp->Text(), seconds)
+        && std::isfinite(seconds) && std::fabs(seconds) <= double(FLT_MAX)) {
+        r.Damping = float(seconds);
+        extras.damping = true;
+    }
+    if (codec::Has_Break_Level(id.Modello_Disp)) {
+        const int entry = p.lev_brk_856->ListIndex();
+        const int level = entry < 0                     ? state::codec().Livello_Brk
+                          : entry == 0                  ? codec::kLivelloBrkNone
+                          : p.Vuscite->ListIndex() == 1 ? codec::kLivelloBrkVoltage
+                                                        : codec::kLivelloBrkCurrent;
+        // Another program's level has no place in the record: the transmitter keeps its own.
+        if (isCarriedBreakLevel(level))
+            extras.Livello_Brk = std::uint8_t(level);
+    }
+}
+
 } // namespace
 
-bool documentFromWindow(Program &p, const DocumentRecord &previous, DocumentRecord &r)
+bool documentFromWindow(Program &p, DocumentRecord &r)
 {
     const auto &ed = state::editor();
     r = DocumentRecord{};
-    r.reserved10 = previous.reserved10;
-    r.reserved24 = previous.reserved24;
+    DocumentExtras extras;
+    extras.Famiglia_Disp = ed.id.Famiglia_Disp;
+    extras.Classe_Disp = ed.id.Classe_Disp;
 
     storeSelections(p, r);
     if (!storeRanges(p, r))
         return false;
     storeSettings(p, r);
     if (ed.Ingresso_Custom)
-        storePoints(r);
+        storePoints(r, junctionPage(r), extras);
     if (codec::Has_Trips(ed.id.Classe_Disp)) {
         r.tripPoints = ed.tripPoints;
         r.Ritardo_Soglie = ed.Ritardo_Soglie;
         r.Modo_Soglie = ed.Modo_Soglie;
     }
+    storeModelSettings(p, r, extras);
+    r.Extras = extrasField(extras);
     return true;
 }
 
@@ -531,6 +587,7 @@ void applyInput(Program &p, const DocumentRecord &r)
         p.Linear->setValue(r.Linear);
         break;
     case codec::InputKind::Potentiometer: p.TypePot->setListIndex(r.TypePot); break;
+    case codec::InputKind::Resistance: p.fili->setListIndex(r.fili); break;
     default: break;
     }
 }
@@ -636,11 +693,18 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         put(r.Giunto_Punti[i].fisico, ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
         put(r.Giunto_Punti[i].ingresso, ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);
     }
-    // An even count gets its extrapolated point, as the points dialog's OK would give it, so
-    // the table handed to programming is complete without opening the dialog.
+    // An even count gets its appended point: the one the record holds after the user's (a
+    // point read stands a step off the extrapolation), else extrapolated as the points
+    // dialog's OK would give it, so the table handed to programming is complete without
+    // opening the dialog.
     ed.Punto_Aggiunto = n % 2 == 0;
     ed.Num_Punti = int16_t(n + (ed.Punto_Aggiunto ? 1 : 0));
-    if (ed.Punto_Aggiunto) {
+    const std::optional<DocumentExtras> extras = documentExtras(r);
+    const bool appendedHeld = ed.Punto_Aggiunto && extras && extras->appendedPoint;
+    if (appendedHeld) {
+        put(r.Punti[n].fisico, ed.Punti_Fisico[n], ed.exactPoints.fisico[n]);
+        put(r.Punti[n].ingresso, ed.Punti_Ingresso[n], ed.exactPoints.ingresso[n]);
+    } else if (ed.Punto_Aggiunto) {
         const auto extrapolate = [n](const std::array<float, 30> &column) {
             const double last = column[n - 1];
             return float(last + (last - double(column[0])) / 40);
@@ -648,6 +712,13 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         ed.Punti_Fisico[n] = extrapolate(ed.Punti_Fisico);
         ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
     }
+    const auto appended = [&ed, n] {
+        return std::tuple{ed.Punti_Fisico[n], ed.Punti_Ingresso[n], ed.exactPoints.fisico[n].has_value(),
+                          ed.exactPoints.ingresso[n].has_value()};
+    };
+    const auto appendedOpened = appended();
+    const auto fisicoOpened = ed.Punti_Fisico, ingressoOpened = ed.Punti_Ingresso;
+    const state::ExactPoints exactOpened = ed.exactPoints;
     // No junction points: the counts the points dialog's OK leaves without a junction page
     // (two), whatever an earlier document counted.
     const int junctionCount = m > 0 ? m : documentMinJunctionPoints;
@@ -661,7 +732,43 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         ed.Modo_Interattivo = false;
     p.Custom->setValue(1);
     ed.Modo_Interattivo = interactive;
-    return p.Custom->Value() == 1;
+    if (p.Custom->Value() != 1)
+        return false;
+    // The points dialog that the box opened extrapolates the appended point again from its
+    // cells at its OK: where the user's points stayed as the document gave them, the point the
+    // document holds is put back.
+    if (appendedHeld && appended() != appendedOpened) {
+        bool unchanged = true;
+        for (int i = 0; i < n; ++i)
+            unchanged = unchanged && ed.Punti_Fisico[i] == fisicoOpened[i] && ed.Punti_Ingresso[i] == ingressoOpened[i];
+        if (unchanged) {
+            ed.Punti_Fisico[n] = fisicoOpened[n];
+            ed.Punti_Ingresso[n] = ingressoOpened[n];
+            ed.exactPoints.fisico[n] = exactOpened.fisico[n];
+            ed.exactPoints.ingresso[n] = exactOpened.ingresso[n];
+        }
+    }
+    return true;
+}
+
+// The damping and the break level the document carries, where this model has them: the
+// damping box shows the seconds; the level selects the list's entry for it or, where the list
+// offers none, is the level the run sends. A document that carries none leaves the
+// transmitter's own.
+void applyModelSettings(Program &p, const DocumentRecord &r)
+{
+    const std::optional<DocumentExtras> extras = documentExtras(r);
+    if (!extras)
+        return;
+    const codec::DeviceIdentity &id = state::editor().id;
+    if (extras->damping && codec::Has_Damping(id.Modello_Disp))
+        p.valore_damp->setText(platform::CStrSingle(r.Damping));
+    if (extras->Livello_Brk && codec::Has_Break_Level(id.Modello_Disp)) {
+        if (p.lev_brk_856->ListCount() > 1)
+            p.lev_brk_856->setListIndex(*extras->Livello_Brk == codec::kLivelloBrkNone ? 0 : 1);
+        else
+            state::codec().Livello_Brk = *extras->Livello_Brk;
+    }
 }
 
 // What an open changes of the window, its own state and the editor's, so that an open the
@@ -675,6 +782,9 @@ struct WindowBefore {
     QString adjMax, adjMin;
     int smChk = 0;
     int custom = 0;
+    QString damping;
+    int breakLevelEntry = -1;
+    int16_t Livello_Brk = 0;
     struct Range {
         QString max, min, limits, unit;
         std::optional<double> exactMax, exactMin;
@@ -710,6 +820,9 @@ WindowBefore windowBefore(Program &p)
     b.adjMin = p.AdjMin->Text();
     b.smChk = p.SmChk->Value();
     b.custom = p.Custom->Value();
+    b.damping = p.valore_damp->Text();
+    b.breakLevelEntry = p.lev_brk_856->ListIndex();
+    b.Livello_Brk = state::codec().Livello_Brk;
     b.in = rangeOf(*p.CtlRangeIn);
     b.out = rangeOf(*p.CtlRangeOut);
     for (QWidget *w : std::initializer_list<QWidget *>{p.Strumento, p.Tipo, p.pt, p.fili, p.BrkOnOff, p.ExitVers})
@@ -736,6 +849,9 @@ void restoreWindow(Program &p, const WindowBefore &b)
     applyDirections(p, b.record);
     p.SmChk->setValue(b.smChk);
     p.Custom->setValue(b.custom);
+    p.valore_damp->setText(b.damping);
+    p.lev_brk_856->setListIndex(b.breakLevelEntry);
+    state::codec().Livello_Brk = b.Livello_Brk;
     state::editor() = b.editor;
     for (const auto &[w, on] : b.enabled)
         w->setEnabled(on);
@@ -752,6 +868,22 @@ std::optional<QString> documentFault(const DocumentRecord &r)
     return std::nullopt;
 }
 
+std::optional<DocumentField> documentIdentityFault(const DocumentRecord &r, const codec::DeviceIdentity &id)
+{
+    const std::optional<DocumentExtras> saved = documentExtras(r);
+    if (!saved)
+        return std::nullopt;
+    if (codec::Input_Kind_At(r.Strumento) == codec::InputKind::Potentiometer
+        && editor::potentiometerRangeId(saved->Famiglia_Disp, r.TypePot)
+               != editor::potentiometerRangeId(id.Famiglia_Disp, r.TypePot))
+        return DocumentField::PotRange;
+    // The record's trip fields of a transmitter without trips are no trips: applied, they would
+    // set this one's to zero.
+    if (!codec::Has_Trips(saved->Classe_Disp) && codec::Has_Trips(id.Classe_Disp))
+        return DocumentField::Trips;
+    return std::nullopt;
+}
+
 bool applyDocument(Program &p, const DocumentRecord &r)
 {
     auto &ed = state::editor();
@@ -765,6 +897,7 @@ bool applyDocument(Program &p, const DocumentRecord &r)
         ed.Modo_Soglie = r.Modo_Soglie;
     }
 
+    applyModelSettings(p, r);
     if (!applyPoints(p, r))
         return false;
     // Ranges the user never typed get the span question at Start.
@@ -794,7 +927,7 @@ bool Salva_File()
     Program &program = ProgramForm().get();
 
     shell::DocumentRecord record;
-    if (!shell::documentFromWindow(program, shell::readDocumentRecord(sh.Dati_File), record)) {
+    if (!shell::documentFromWindow(program, record)) {
         platform::MsgBox(resText(153), platform::IconExclamation);
         return false;
     }
@@ -867,8 +1000,9 @@ void openDocument()
             shell::showUnreadable(path, readError);
         } else if (!record) {
             shell::showInvalidFormat();
-        } else if ((unfit = shell::documentRecordFault(*record, shell::documentLimits(program)))) {
-            platform::MsgBox(resText(shell::textValueRefused) + shell::fieldName(*unfit, *record),
+        } else if ((unfit = shell::documentRecordFault(*record, shell::documentLimits(program)))
+                   || (unfit = shell::documentIdentityFault(*record, state::editor().id))) {
+            platform::MsgBox(resText(shell::textValueRefused) + shell::refusedField(program, *unfit, *record),
                              platform::IconExclamation, platform::appTitle());
         } else if ((field = shell::documentFault(*record))) {
             platform::MsgBox(resText(shell::textValueRefused) + *field, platform::IconExclamation,

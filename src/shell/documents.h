@@ -1,6 +1,7 @@
 #pragma once
 // Configuration documents: the programming window's choices saved to and opened from one
 // record files, the save prompt, and the main window's caption that names the document.
+#include "codec/device_identity.h"
 #include "shell/document_record.h"
 
 #include <QString>
@@ -35,9 +36,9 @@ QString saveDialogFilter();
 QString openDialogFilter();
 
 // The record as the save fills it from the window (trips only for class 10, points only for a
-// custom input; every other field cleared, the reserved ones kept from `previous`). False when
-// a range box holds no number.
-bool documentFromWindow(Program &program, const DocumentRecord &previous, DocumentRecord &record);
+// custom input, the damping and the break level only where the model has them, the identity
+// always; every other field cleared). False when a range box holds no number.
+bool documentFromWindow(Program &program, DocumentRecord &record);
 // What the open checks a record against.
 DocumentLimits documentLimits(const Program &program);
 // Applies a record that fits to the window, through its controls, in the document's order.
@@ -49,5 +50,10 @@ bool applyDocument(Program &program, const DocumentRecord &record);
 // not rise. The field named, as the refusal shows it; none when the window takes the whole
 // record. Range values beyond the limits are the user's to keep, as the range control asks.
 std::optional<QString> documentFault(const DocumentRecord &record);
+// A choice of a record saved for another transmitter that this one's window would hold
+// otherwise than saved: the potentiometer range whose entry names another range on this
+// family, the trips of a record saved without any (class 9) on a transmitter that has them.
+// None for a record that does not say what it was saved for.
+std::optional<DocumentField> documentIdentityFault(const DocumentRecord &record, const codec::DeviceIdentity &id);
 
 } // namespace shell

@@ -33,6 +33,9 @@ struct Image {
     const images::CustomTables *tables = nullptr;
     int rtdExcitation = -1; // address 5 when set
     bool currentInput = false;
+    int model = 0;
+    int damping = -1;    // address 226 when set (models 12 and 13), over trip 1's lower word
+    int breakLevel = -1; // address 12 when set (model 13)
 };
 
 // The converter values of a custom current input lie on the high range's references, through
@@ -72,8 +75,44 @@ sim::Memory buildImage(const Image &r)
     m[217] = uint8_t(127 + r.zero);
     m[218] = uint8_t(127 + r.span);
     images::putTripsInside(m, images::outputCount(cal, outP), images::outputCount(cal, outQ));
+    if (r.damping >= 0)
+        m[226] = uint8_t(r.damping);
+    if (r.breakLevel >= 0)
+        m[12] = uint8_t(r.breakLevel);
     return m;
 }
+
+// A table of n user points in a line from (x0, e0) to (x1, e1), with `junction` junction points;
+// an even n gets an appended point one fortieth of the span beyond the last, moved by `off` in
+// either column (a point the transmitter holds a step off the extrapolation).
+images::CustomTables lineTable(int n, double x0, double x1, double e0, double e1, int junction, double off = 0)
+{
+    images::CustomTables t;
+    for (int i = 0; i < n; ++i) {
+        t.physical.push_back(x0 + (x1 - x0) * i / (n - 1));
+        t.millivolts.push_back(e0 + (e1 - e0) * i / (n - 1));
+    }
+    if (n % 2 == 0) {
+        t.physical.push_back(x1 + (x1 - x0) / 40 + off);
+        t.millivolts.push_back(e1 + (e1 - e0) / 40 + off / 100);
+    }
+    const double temps[] = {-10, 10, 30, 50, 60, 70}, volts[] = {-0.392, 0.397, 1.203, 2.023, 2.436, 2.851};
+    for (int j = 0; j < junction; ++j) {
+        t.junctionTemps.push_back(temps[j]);
+        t.junctionMillivolts.push_back(volts[j]);
+    }
+    return t;
+}
+
+// Tables with no junction of their own, whose junction count shapes the layout; the even
+// tables of the points window, each with its appended point a step off.
+const images::CustomTables resistance29Points = lineTable(29, 0, 100, 0, 40, 6);
+const images::CustomTables resistance5Points4Junction = lineTable(5, 0, 100, 0, 40, 4);
+const images::CustomTables ni100SixJunction{
+    {-40, 30, 100}, {31.7, 37.85, 49.87}, {-40, -10, 20, 50, 80, 110}, {0, 0, 0, 0, 0, 0}};
+const images::CustomTables typeK26Points = lineTable(26, 0, 1000, 0, 41.276, 3, 0.35);
+const images::CustomTables ni1000FourPoints = lineTable(4, 0, 150, 31.7, 49.87, 2, 0.4);
+const images::CustomTables typeK2Points = lineTable(2, 0, 1000, 0, 41.276, 3, 0.45);
 
 // Type K points between the points window's texts (1.65104 mV shows as 1.7), junction points
 // inside the points window's limits; then the same with a junction point beyond its 70 degrees C
@@ -201,6 +240,57 @@ const Row rows[] = {
      customWithoutJunctionPoints,
      0,
      true},
+    // A resistance's wires, as the direct Start writes them (addresses 5 and 11).
+    {"Resistance_4w_0_1000ohm_class10", {4, 10, 51, 0x02, 32, 2, 0, 1000, 4, 20, 0, 0, nullptr, 132}},
+    {"Resistance_2w_break_up_family4_class9", {4, 9, 51, 0x80, 32, 2, 0, 400, 4, 20, 0, 0, nullptr, 67}},
+    {"Resistance_2w_family1_class10", {1, 10, 51, 0x00, 32, 2, 0, 400, 4, 20, 0, 0, nullptr, 67}},
+    {"Resistance_4w_voltage_output_family3_class9", {3, 9, 51, 0x02, 32, 1, 0, 1000, 4, 20, 0, 0, nullptr, 132}},
+    {"Resistance_3w_family2_class10", {2, 10, 51, 0x01, 32, 2, 0, 400, 4, 20, 0, 0, nullptr, 66}},
+    // Custom tables without a junction keep their layout, and their wires.
+    {"CustomResistance_4w_29_points_class9", {4, 9, 51, 0x22, 32, 2, 0, 100, 4, 20, 0, 0, &resistance29Points, 132}},
+    {"CustomResistance_3w_4_junction_family1_class10",
+     {1, 10, 51, 0x21, 32, 2, 0, 100, 4, 20, 0, 0, &resistance5Points4Junction, 66}},
+    {"CustomNi100_fahrenheit_3w_class10", {4, 10, 23, 0x2D, 32, 2, -40, 100, 4, 20, 0, 0, &ni100SixJunction, 2}},
+    {"CustomNi100_fahrenheit_2w_family1_class9", {1, 9, 23, 0x2C, 32, 2, -40, 100, 4, 20, 0, 0, &ni100SixJunction, 2}},
+    {"CustomPt1000_six_junction_3w_family2_class10", {2, 10, 22, 0x25, 32, 2, -40, 100, 4, 20, 0, 0, &ni100SixJunction, 2}},
+    // Even counts: the appended point as read, a step off the extrapolation of the points shown.
+    {"CustomTcK_26_points_class10", {4, 10, 1, 0x33, 32, 2, 0, 1000, 4, 20, 0, 0, &typeK26Points}},
+    {"CustomPt100_4_points_family1_class9", {1, 9, 21, 0x35, 32, 2, 0, 150, 4, 20, 0, 0, &ni1000FourPoints, 2}},
+    {"CustomNi1000_4_points_family2_class10", {2, 10, 24, 0x35, 32, 2, 0, 150, 4, 20, 0, 0, &ni1000FourPoints, 2}},
+    {"CustomTcK_2_points_family1_class9", {1, 9, 1, 0x33, 32, 2, 0, 1000, 4, 20, 0, 0, &typeK2Points}},
+    {"CustomTcK_2_points_fahrenheit_family3_class10",
+     {3, 10, 1, 0x3B, 32, 1, 0, 1000, 4, 20, 0, 0, &typeK2Points}},
+    // Models 12 and 13: the damping (over trip 1's lower word on class 10) and the break level.
+    {"Model12_damping_30s_class10",
+     {.family = 4, .klass = 10, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
+      .outLow = 4, .outHigh = 20, .model = 12, .damping = 100}},
+    {"Model12_damping_4_5s_family2_class9",
+     {.family = 2, .klass = 9, .code = 1, .flags = 0x03, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 1000,
+      .outLow = 4, .outHigh = 20, .model = 12, .damping = 15}},
+    {"Model13_damping_12_5s_break_level_current_class10",
+     {.family = 4, .klass = 10, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
+      .outLow = 4, .outHigh = 20, .model = 13, .damping = 125, .breakLevel = 0x6E}},
+    {"Model13_break_level_voltage_volts_out_class9",
+     {.family = 4, .klass = 9, .code = 36, .flags = 0x00, .confAdc = 7, .outputCode = 1, .inMin = 0, .inMax = 100,
+      .outLow = 0, .outHigh = 10, .model = 13, .damping = 3, .breakLevel = 0x4E}},
+    // A damping byte that leaves trip 1's lower point inside the range.
+    {"Model13_break_level_list_family3_class10",
+     {.family = 3, .klass = 10, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 1, .inMin = 0, .inMax = 100,
+      .outLow = 4, .outHigh = 20, .model = 13, .damping = 8, .breakLevel = 0x6E}},
+    {"Model13_break_level_list_voltage_family3_class9",
+     {.family = 3, .klass = 9, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
+      .outLow = -9.8, .outHigh = 9.8, .model = 13, .damping = 40, .breakLevel = 0x4E}},
+    {"Model13_break_level_none_family1_class9",
+     {.family = 1, .klass = 9, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
+      .outLow = 4, .outHigh = 20, .model = 13, .damping = 0, .breakLevel = 0}},
+    {"Model13_damping_typed_2_05s_family2_class9",
+     {.family = 2, .klass = 9, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
+      .outLow = 4, .outHigh = 20, .model = 13, .damping = 80, .breakLevel = 0x6E},
+     [](Program &p) { p.valore_damp->setText(QStringLiteral("2.05")); }},
+    {"Model12_damping_typed_beyond_the_limits_class9",
+     {.family = 4, .klass = 9, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
+      .outLow = 4, .outHigh = 20, .model = 12, .damping = 10},
+     [](Program &p) { p.valore_damp->setText(QStringLiteral("45")); }},
     {"TcK_typed_1400_kept_by_OK",
      {4, 9, 1, 0x03, 32, 2, 0, 1000, 4, 20},
      [](Program &p) {
@@ -223,7 +313,12 @@ const Row rows[] = {
 // output.
 Image otherTransmitter(const Image &r)
 {
-    return {r.family, r.klass, 21, 0x05, 32, r.outputCode, 0, 150, r.outLow, std::min(r.outHigh, 20.)};
+    Image other{r.family, r.klass, 21, 0x05, 32, r.outputCode, 0, 150, r.outLow, std::min(r.outHigh, 20.)};
+    // Of the same model, with a damping and a break level of its own.
+    other.model = r.model;
+    if (r.model == 12 || r.model == 13)
+        other.damping = 5;
+    return other;
 }
 
 class DocumentPrograms : public ProgramFixture, public ::testing::WithParamInterface<Row> {
@@ -294,7 +389,10 @@ protected:
             dialogs->answer(platform::AnswerOk);
         dialogs->answerFile(path);
         openDocument();
-        ASSERT_EQ(int(dialogs->boxes().size()), questions);
+        QStringList texts;
+        for (const auto &b : dialogs->boxes())
+            texts << b.text;
+        ASSERT_EQ(int(dialogs->boxes().size()), questions) << texts.join(QStringLiteral(" | ")).toStdString();
         for (const auto &b : dialogs->boxes())
             EXPECT_EQ(b.text.toStdString(), "Value out of Range");
         ASSERT_EQ(state::shell().File_Corrente, path);
@@ -370,7 +468,7 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
 {
     const Row &r = GetParam();
     const sim::Memory image = buildImage(r.image);
-    const sim::Identity identity{uint8_t(r.image.family), uint8_t(r.image.klass), 0, 0};
+    const sim::Identity identity{uint8_t(r.image.family), uint8_t(r.image.klass), 0, uint8_t(r.image.model)};
     transmitter.setMemory(image);
     plugTransmitter(identity);
     ASSERT_NO_FATAL_FAILURE(reload());
@@ -471,6 +569,102 @@ TEST_F(DocumentPrograms, AChangeAfterTheOpenProgramsWhatTheWindowThenShows)
         EXPECT_EQ(boxes, directBoxes);
         EXPECT_TRUE(programmed == direct) << describe(direct, programmed);
     }
+}
+
+// A document written before the record carried the damping and the break level (zeros at
+// offsets 10 to 13 and 24) opens as it always did: the transmitter keeps its own damping and
+// level, as a direct Start from its own window writes them. Models 12 and 13, with and without
+// trips.
+TEST_F(DocumentPrograms, ADocumentWrittenBeforeLeavesTheTransmittersDampingAndBreakLevel)
+{
+    const Image sources[] = {
+        {.family = 4,
+         .klass = 10,
+         .code = 21,
+         .flags = 0x05,
+         .confAdc = 32,
+         .outputCode = 2,
+         .inMin = 0,
+         .inMax = 100,
+         .outLow = 4,
+         .outHigh = 20,
+         .model = 13,
+         .damping = 125,
+         .breakLevel = 0x6E},
+        {.family = 1,
+         .klass = 9,
+         .code = 21,
+         .flags = 0x05,
+         .confAdc = 32,
+         .outputCode = 2,
+         .inMin = 0,
+         .inMax = 100,
+         .outLow = 4,
+         .outHigh = 20,
+         .model = 13,
+         .damping = 40,
+         .breakLevel = 0x6E},
+        {.family = 4,
+         .klass = 9,
+         .code = 21,
+         .flags = 0x05,
+         .confAdc = 32,
+         .outputCode = 2,
+         .inMin = 0,
+         .inMax = 100,
+         .outLow = 4,
+         .outHigh = 20,
+         .model = 12,
+         .damping = 60},
+    };
+    for (const Image &source : sources) {
+        SCOPED_TRACE(testing::Message() << "model " << source.model << " class " << source.klass);
+        // Plugged once: the port stays open on it, whose identity each case changes.
+        const sim::Identity identity{uint8_t(source.family), uint8_t(source.klass), 0, uint8_t(source.model)};
+        if (!inProcess)
+            plugTransmitter(identity);
+        else
+            transmitter.setIdentity(identity);
+        transmitter.setMemory(buildImage(source));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        const QString path = docs.filePath(QStringLiteral("before.Q58"));
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            b.replace(10, 4, QByteArray(4, '\0'));
+            b.replace(24, 2, QByteArray(2, '\0'));
+            f.seek(0);
+            f.write(b);
+        }
+
+        // The other transmitter's own window, then the document in a window loaded afresh.
+        Image target = otherTransmitter(source);
+        target.breakLevel = source.model == 13 ? 0x4E : -1;
+        transmitter.setMemory(buildImage(target));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        QStringList ownBoxes;
+        const std::map<int, int> own = start(ownBoxes);
+        ASSERT_TRUE(lastJobOutcome().readBack);
+        transmitter.setMemory(buildImage(target));
+        ASSERT_NO_FATAL_FAILURE(reload());
+        ASSERT_NO_FATAL_FAILURE(open(path, 0));
+        QStringList boxes;
+        const std::map<int, int> programmed = start(boxes);
+        ASSERT_TRUE(own.count(226) && programmed.count(226));
+        EXPECT_EQ(programmed.at(226), own.at(226));
+        EXPECT_EQ(programmed.at(226), target.damping);
+        if (source.model == 13) {
+            EXPECT_EQ(programmed.at(12), own.at(12));
+            EXPECT_EQ(programmed.at(12), 0x4E);
+        }
+    }
+}
+
+void PrintTo(const Row &r, std::ostream *os)
+{
+    *os << r.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DocumentPrograms, ::testing::ValuesIn(rows),

@@ -38,11 +38,11 @@ DocumentRecord distinctRecord()
     r.pt = 3;
     r.fili = 2;
     r.TypePot = 1;
-    r.reserved10 = {0x1234, -2};
+    r.Damping = 12.5f;
     r.inMax = 850.5f;
     r.inMin = -199.25f;
     r.Giunto = 1;
-    r.reserved24 = 0x0A0B;
+    r.Extras = 0xB5C8;
     r.Linear = 1;
     r.Offset_Lingua = 300;
     r.Centigradi = -1;
@@ -78,12 +78,11 @@ HandRecord handBuilt(const DocumentRecord &r)
     h.put<int16_t>(4, r.pt);
     h.put<int16_t>(6, r.fili);
     h.put<int16_t>(8, r.TypePot);
-    h.put<int16_t>(10, r.reserved10[0]);
-    h.put<int16_t>(12, r.reserved10[1]);
+    h.put<float>(10, r.Damping);
     h.put<float>(14, r.inMax);
     h.put<float>(18, r.inMin);
     h.put<int16_t>(22, r.Giunto);
-    h.put<int16_t>(24, r.reserved24);
+    h.put<uint16_t>(24, r.Extras);
     h.put<int16_t>(26, r.Linear);
     h.put<int16_t>(28, r.Offset_Lingua);
     h.put<int16_t>(30, r.Centigradi);
@@ -149,7 +148,8 @@ TEST(DocumentRecord, ReadsBackWhatItWrote)
     extremes.inMin = -std::numeric_limits<float>::denorm_min();
     extremes.Punti[29] = {std::numeric_limits<double>::lowest(), 1e-300};
     extremes.Modo_Soglie = 0xFF;
-    extremes.reserved10 = {-32768, 32767};
+    extremes.Damping = -std::numeric_limits<float>::max();
+    extremes.Extras = 0xFFFF;
     records.push_back(extremes);
     for (const DocumentRecord &r : records) {
         EXPECT_EQ(shell::readDocumentRecord(shell::writeDocumentRecord(r)), r);
@@ -182,6 +182,7 @@ DocumentRecord fitting()
     DocumentRecord r = distinctRecord();
     r.Strumento = 0;
     r.Giunto = 1;
+    r.Modo_Soglie = 0x06;
     return r;
 }
 
@@ -300,12 +301,94 @@ TEST(DocumentRecord, FitsOnlyWhatTheWindowCanTake)
         {"infinite junction point within the count",
          [](DocumentRecord &r) { r.Giunto_Punti[2].fisico = std::numeric_limits<double>::infinity(); }, false},
         {"point beyond a single", [](DocumentRecord &r) { r.Punti[0].fisico = 1e39; }, false},
-        {"NaN point beyond the count",
+        {"NaN point beyond the count and the appended point",
          [](DocumentRecord &r) {
-             r.Punti[4].fisico = std::nan("");
+             r.Punti[5].fisico = std::nan("");
              r.Giunto_Punti[3].fisico = std::nan("");
          },
          true},
+        // The slot after an even table's user points holds its appended point where the
+        // record says so.
+        {"NaN appended point held", [](DocumentRecord &r) { r.Punti[4].fisico = std::nan(""); }, false},
+        {"appended point beyond a single", [](DocumentRecord &r) { r.Punti[4].ingresso = 1e39; }, false},
+        {"NaN appended point not held",
+         [](DocumentRecord &r) {
+             r.Punti[4].fisico = std::nan("");
+             r.Extras &= uint16_t(~0x0100);
+         },
+         true},
+        {"NaN in the slot after an odd table",
+         [](DocumentRecord &r) {
+             r.Num_Punti = 5;
+             r.Punti[5].fisico = std::nan("");
+         },
+         true},
+        {"NaN appended point of a record written before",
+         [](DocumentRecord &r) {
+             r.Punti[4].fisico = std::nan("");
+             r.Extras = 0;
+         },
+         true},
+        // Wires are a resistance's too.
+        {"resistance wires 3",
+         [](DocumentRecord &r) {
+             r.Strumento = 4;
+             r.fili = 3;
+         },
+         false},
+        {"resistance wires -1",
+         [](DocumentRecord &r) {
+             r.Strumento = 4;
+             r.fili = -1;
+         },
+         false},
+        {"resistance 4 wires",
+         [](DocumentRecord &r) {
+             r.Strumento = 4;
+             r.fili = 2;
+         },
+         true},
+        {"wires 3 unused by a voltage",
+         [](DocumentRecord &r) {
+             r.Strumento = 3;
+             r.fili = 3;
+         },
+         true},
+        // The trip mode's own bits, and beside them the bits of model 13's break level, which
+        // a read takes for the mode byte.
+        {"trip mode 0x07", [](DocumentRecord &r) { r.Modo_Soglie = 0x07; }, true},
+        {"trip mode 0x08", [](DocumentRecord &r) { r.Modo_Soglie = 0x08; }, false},
+        {"trip mode 0xF0", [](DocumentRecord &r) { r.Modo_Soglie = 0xF0; }, false},
+        {"trip mode 0xFF", [](DocumentRecord &r) { r.Modo_Soglie = 0xFF; }, false},
+        {"trip mode 0x80", [](DocumentRecord &r) { r.Modo_Soglie = 0x80; }, false},
+        {"trip mode of a current break level", [](DocumentRecord &r) { r.Modo_Soglie = 0x6E; }, true},
+        {"trip mode of a voltage break level, trip 2 Min", [](DocumentRecord &r) { r.Modo_Soglie = 0x4F; }, true},
+        {"trip mode beside a level no run sends", [](DocumentRecord &r) { r.Modo_Soglie = 0x5E; }, false},
+        // The damping where the record carries it; a record written before carries none.
+        {"NaN damping", [](DocumentRecord &r) { r.Damping = std::nanf(""); }, false},
+        {"infinite damping", [](DocumentRecord &r) { r.Damping = HUGE_VALF; }, false},
+        {"damping 0", [](DocumentRecord &r) { r.Damping = 0; }, true},
+        {"NaN damping not carried",
+         [](DocumentRecord &r) {
+             r.Damping = std::nanf("");
+             r.Extras &= uint16_t(~0x0400);
+         },
+         true},
+        {"NaN damping in a record written before",
+         [](DocumentRecord &r) {
+             r.Damping = std::nanf("");
+             r.Extras = 0;
+         },
+         true},
+        {"NaN damping under another program's values",
+         [](DocumentRecord &r) {
+             r.Damping = std::nanf("");
+             r.Extras = 0x5566;
+         },
+         true},
+        {"break level code 3", [](DocumentRecord &r) { r.Extras |= 0x02C0; }, false},
+        {"break level code 2", [](DocumentRecord &r) { r.Extras = uint16_t((r.Extras & ~0x00C0) | 0x0280); }, true},
+        {"break level code 3 not carried", [](DocumentRecord &r) { r.Extras |= 0x00C0; }, true},
         {"language offset not used", [](DocumentRecord &r) { r.Offset_Lingua = 12345; }, true},
     };
     for (const Case &c : cases) {
@@ -376,6 +459,16 @@ TEST(DocumentRecord, FaultNamesTheField)
         {"NaN trip 2 high", [](DocumentRecord &r) { r.tripPoints.Soglia2_Alta = std::nanf(""); }, F::Trip2High},
         {"NaN trip 2 low", [](DocumentRecord &r) { r.tripPoints.Soglia2_Bassa = std::nanf(""); }, F::Trip2Low},
         {"delay 10.7", [](DocumentRecord &r) { r.Ritardo_Soglie = 10.7f; }, F::TripDelay},
+        {"trip mode 0xF0", [](DocumentRecord &r) { r.Modo_Soglie = 0xF0; }, F::TripMode},
+        {"NaN damping", [](DocumentRecord &r) { r.Damping = std::nanf(""); }, F::Damping},
+        {"break level code 3", [](DocumentRecord &r) { r.Extras |= 0x02C0; }, F::BreakLevel},
+        {"resistance wires 3",
+         [](DocumentRecord &r) {
+             r.Strumento = 4;
+             r.fili = 3;
+         },
+         F::Wires},
+        {"NaN appended point", [](DocumentRecord &r) { r.Punti[4].ingresso = std::nan(""); }, F::SensorPoints},
         {"sensor count 30", [](DocumentRecord &r) { r.Num_Punti = 30; }, F::SensorCount},
         {"junction count 7", [](DocumentRecord &r) { r.Num_Punti_Giunto = 7; }, F::JunctionCount},
         {"NaN sensor point", [](DocumentRecord &r) { r.Punti[1].fisico = std::nan(""); }, F::SensorPoints},
@@ -395,5 +488,50 @@ TEST(DocumentRecord, FaultNamesTheField)
         ASSERT_FALSE(shell::documentRecordFault(r, family4()));
         c.change(r);
         EXPECT_EQ(shell::documentRecordFault(r, family4()), c.field);
+    }
+}
+
+// The fields no control fills carry the identity, the damping, the break level and the appended
+// point under a tag at offset 24; a record written before (zeros) or another program's values
+// carry none of them.
+TEST(DocumentRecord, ExtrasAreCarriedUnderATag)
+{
+    using shell::DocumentExtras;
+    struct Case {
+        const char *name;
+        DocumentExtras extras;
+        uint16_t field;
+    };
+    const Case cases[] = {
+        {"family 4, class 10, nothing else", {4, 10, false, std::nullopt, false}, 0xB038},
+        {"family 1, class 9", {1, 9, false, std::nullopt, false}, 0xB000},
+        {"family 2, class 9, damping", {2, 9, true, std::nullopt, false}, 0xB410},
+        {"family 3, class 10, no break level", {3, 10, false, uint8_t(0x00), false}, 0xB228},
+        {"family 4, class 10, voltage break level", {4, 10, false, uint8_t(0x4E), false}, 0xB278},
+        {"family 4, class 10, current break level, damping, appended point",
+         {4, 10, true, uint8_t(0x6E), true},
+         0xB7B8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shell::extrasField(c.extras), c.field);
+        DocumentRecord r;
+        r.Extras = c.field;
+        EXPECT_EQ(shell::documentExtras(r), c.extras);
+        // Little-endian at offset 24.
+        const DocumentBytes b = shell::writeDocumentRecord(r);
+        EXPECT_EQ(b[24], c.field & 0xFF);
+        EXPECT_EQ(b[25], c.field >> 8);
+    }
+    // A level that no run sends has no place in the field.
+    EXPECT_EQ(shell::extrasField({4, 10, false, uint8_t(0x12), false}), 0xB038);
+
+    // Not carried: zeros, another program's values, a tag with its low bits set.
+    for (const uint16_t field :
+         {uint16_t(0), uint16_t(0x5566), uint16_t(0xB001), uint16_t(0xB804), uint16_t(0xFFFF), uint16_t(0x3000)}) {
+        SCOPED_TRACE(field);
+        DocumentRecord r;
+        r.Extras = field;
+        EXPECT_FALSE(shell::documentExtras(r).has_value());
     }
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <tuple>
 
 using platform::AnswerCancel;
 using platform::AnswerNo;
@@ -46,6 +47,8 @@ protected:
             s << "Tipo " + QString::number(p->Tipo->ListIndex()) << "Giunto " + QString::number(p->Giunto[0]->Value());
         if (kind == 1)
             s << "pt " + QString::number(p->pt->ListIndex()) << "fili " + QString::number(p->fili->ListIndex());
+        if (kind == 4)
+            s << "fili " + QString::number(p->fili->ListIndex());
         if (kind == 2)
             s << "TypePot " + QString::number(p->TypePot->ListIndex());
         if (kind == 0 || kind == 1)
@@ -232,6 +235,17 @@ TEST_F(Documents, SavedDocumentOpensToTheSameWindow)
              w.Strumento->setListIndex(4);
              w.CtlRangeIn->setTextMaxP(QStringLiteral("1500"));
          }},
+        {"resistance with four wires",
+         [](Program &w) {
+             w.Strumento->setListIndex(4);
+             w.fili->setListIndex(2);
+         }},
+        {"resistance with two wires",
+         [](Program &w) {
+             w.Strumento->setListIndex(4);
+             w.fili->setListIndex(0);
+             w.CtlRangeIn->setTextMaxP(QStringLiteral("400"));
+         }},
         {"current with trips",
          [](Program &w) {
              w.Strumento->setListIndex(5);
@@ -287,9 +301,12 @@ TEST_F(Documents, OpenAddsTheExtrapolatedPointOfAnEvenCount)
     const QByteArray saved = bytes(path);
     EXPECT_EQ(i16At(saved, 36), -1);
     EXPECT_EQ(i16At(saved, 38), 4); // the user's count, without the extrapolated point
-    double fifth;
-    std::memcpy(&fifth, saved.constData() + 42 + 4 * 16, 8);
-    EXPECT_EQ(fifth, 0.0); // only the user's points are written
+    // The appended point in the slot after the user's, marked so at offset 24.
+    double fifth[2];
+    std::memcpy(fifth, saved.constData() + 42 + 4 * 16, 16);
+    EXPECT_EQ(fifth[0], double(102.5f));
+    EXPECT_EQ(fifth[1], double(4.1f));
+    EXPECT_EQ(i16At(saved, 24) & 0x0100, 0x0100);
 
     freshWindow();
     open(path);
@@ -299,6 +316,50 @@ TEST_F(Documents, OpenAddsTheExtrapolatedPointOfAnEvenCount)
     EXPECT_FLOAT_EQ(ed.Punti_Fisico[4], 102.5f);
     EXPECT_FLOAT_EQ(ed.Punti_Ingresso[4], 4.1f);
     EXPECT_EQ(p->Custom->Value(), 1);
+
+    // A point the document holds off the extrapolation (a point read) is kept as held, also
+    // through the points dialog's OK that the open shows; a document that does not say it holds
+    // its appended point (one written before) gets it extrapolated.
+    struct Held {
+        const char *name;
+        bool marked;
+        double fisico, ingresso;
+        float expectFisico, expectIngresso;
+    };
+    const Held held[] = {{"held", true, 102.5125, 4.1003, 102.5125f, 4.1003f},
+                         {"written before", false, 102.5125, 4.1003, 102.5f, 4.1f}};
+    for (const Held &h : held) {
+        SCOPED_TRACE(h.name);
+        QByteArray b = saved;
+        std::memcpy(b.data() + 42 + 4 * 16, &h.fisico, 8);
+        std::memcpy(b.data() + 42 + 4 * 16 + 8, &h.ingresso, 8);
+        if (!h.marked) {
+            const int16_t none = 0;
+            std::memcpy(b.data() + 24, &none, 2);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+        int dialogsShown = 0;
+        platform::Form::onModalShown = [&dialogsShown](platform::Form &form) {
+            if (auto *points = qobject_cast<PerPunti *>(&form)) {
+                ++dialogsShown;
+                points->Command1_Click();
+            }
+            form.Hide();
+        };
+        freshWindow();
+        open(path);
+        platform::Form::onModalShown = [](platform::Form &form) { form.Hide(); };
+        EXPECT_EQ(dialogsShown, 1);
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(state::shell().File_Corrente, path);
+        EXPECT_EQ(ed.Num_Punti, 5);
+        // What a run takes for the point: the value kept behind the single shown.
+        EXPECT_EQ(float(state::pointForRun(ed.Punti_Fisico[4], ed.exactPoints.fisico[4])), h.expectFisico);
+        EXPECT_EQ(float(state::pointForRun(ed.Punti_Ingresso[4], ed.exactPoints.ingresso[4])), h.expectIngresso);
+    }
 
     // An odd count keeps its last point, whatever the flag was before.
     freshWindow();
@@ -380,12 +441,33 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     EXPECT_EQ(b.mid(36, 634 - 36), QByteArray(634 - 36, '\0'));
     EXPECT_EQ(b.mid(650, 21), QByteArray(21, '\0'));
 
-    // Opened with a class-10 transmitter, those zeros are the trips; the custom box is cleared.
+    // Opened with a class-10 transmitter, those zeros are no trips: the document is refused
+    // naming them, and the trips stay.
     ed.id.Classe_Disp = 10;
     p->Custom->setValue(1);
     ed.Ingresso_Custom = true;
     ed.tripPoints.Soglia1_Alta = 5;
+    dialogs->clear();
+    dialogs->answer(platform::AnswerOk);
     open(path);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("The document holds a value the window does not accept: Trips"));
+    EXPECT_EQ(ed.tripPoints.Soglia1_Alta, 5);
+    EXPECT_EQ(ed.Ritardo_Soglie, 7);
+    EXPECT_EQ(p->Custom->Value(), 1);
+    dialogs->clear();
+
+    // A document written before, which does not say what it was saved for, opens as it always
+    // did: those zeros are the trips; the custom box is cleared.
+    b[24] = 0;
+    b[25] = 0;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    open(path);
+    EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(ed.tripPoints.Soglia1_Alta, 0);
     EXPECT_EQ(ed.Ritardo_Soglie, 0);
     EXPECT_EQ(ed.Modo_Soglie, 0);
@@ -399,7 +481,10 @@ TEST_F(Documents, SaveWritesNoTripsOrPointsThatTheWindowDoesNotHold)
     EXPECT_EQ(ed.tripPoints.Soglia2_Bassa, 12);
 }
 
-TEST_F(Documents, SaveKeepsTheReservedFieldsOfTheDocumentOpened)
+// Values another program left in the fields that no control fills are no damping, break level
+// or identity: the document opens as one written before, and the next save writes the window's
+// own there.
+TEST_F(Documents, ForeignValuesInTheFreeFieldsCarryNothing)
 {
     const QString first = doc(QStringLiteral("first.Q58"));
     saveAs(first);
@@ -415,11 +500,14 @@ TEST_F(Documents, SaveKeepsTheReservedFieldsOfTheDocumentOpened)
     open(first);
     ASSERT_TRUE(dialogs->boxes().empty());
 
+    ASSERT_EQ(state::shell().File_Corrente, first);
+
     const QString second = doc(QStringLiteral("second.Q58"));
     saveAs(second);
     const QByteArray saved = bytes(second);
-    EXPECT_EQ(saved.mid(10, 4), QByteArray(reserved, 4));
-    EXPECT_EQ(saved.mid(24, 2), QByteArray("\x55\x66", 2));
+    // A model without damping: no seconds; the tag with family 4, class 10.
+    EXPECT_EQ(saved.mid(10, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(saved.mid(24, 2), QByteArray("\x38\xB0", 2));
     EXPECT_EQ(i16At(saved, 28), 300); // the language offset of the save
 }
 
@@ -585,8 +673,22 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
         {"break direction 1", with([&](QByteArray &b) { put16(b, 634, 1); }), "Sensor Burn-out"},
         {"output direction 2", with([&](QByteArray &b) { put16(b, 636, 2); }), "Output signal"},
         {"junction box 2", with([&](QByteArray &b) { put16(b, 22, 2); }), "CJC"},
-        {"zero regulator 129", with([&](QByteArray &b) { put16(b, 32, 129); }), "Output adjustment Max"},
-        {"span regulator -128", with([&](QByteArray &b) { put16(b, 34, -128); }), "Output adjustment Min"},
+        // The regulators as the window labels them.
+        {"zero regulator 129", with([&](QByteArray &b) { put16(b, 32, 129); }), "Zero"},
+        {"span regulator -128", with([&](QByteArray &b) { put16(b, 34, -128); }), "Span"},
+        {"trip mode 0xF0", with([](QByteArray &b) { b[670] = char(0xF0); }), "Trip Max/Min"},
+        {"trip mode 0x08", with([](QByteArray &b) { b[670] = char(0x08); }), "Trip Max/Min"},
+        {"NaN damping", with([](QByteArray &b) {
+             const float v = std::nanf("");
+             std::memcpy(b.data() + 10, &v, 4);
+             b[25] = char(uchar(b[25]) | 0x04);
+         }),
+         "Damping"},
+        {"break level code 3", with([](QByteArray &b) {
+             b[24] = char(uchar(b[24]) | 0xC0);
+             b[25] = char(uchar(b[25]) | 0x02);
+         }),
+         "Brk lev."},
         {"sensor count 0", with([&](QByteArray &b) { put16(b, 38, 0); }), "Number of linearisation points = 0"},
         {"sensor count 1", with([&](QByteArray &b) { put16(b, 38, 1); }), "Number of linearisation points = 1"},
         {"sensor count 31", with([&](QByteArray &b) { put16(b, 38, 31); }), "Number of linearisation points = 31"},
@@ -655,6 +757,173 @@ TEST_F(Documents, RefusedDocumentChangesNothing)
     EXPECT_TRUE(dialogs->boxes().empty());
     EXPECT_EQ(ed.Num_Punti, 5);
     EXPECT_FALSE(p->Centigradi);
+}
+
+// A document saved for another transmitter whose choice this window would hold otherwise is
+// refused naming the field, as a choice the window cannot hold is: the potentiometer range whose
+// entry names another range here, the trips of a document saved without any. A document that
+// does not say what it was saved for (written before) opens as it always did.
+TEST_F(Documents, DocumentForAnotherIdentityIsRefusedWhereItsChoiceWouldChange)
+{
+    auto &sh = state::shell();
+    auto &ed = state::editor();
+    using codec::InputKind;
+    struct Case {
+        const char *name;
+        int16_t savedFamily, savedClass, openedFamily, openedClass;
+        InputKind kind;
+        int potRange;
+        bool writtenBefore;
+        const char *field; // nullptr: the document opens
+    };
+    const Case cases[] = {
+        {"0.5-50 kOhm of family 4 on family 2", 4, 10, 2, 10, InputKind::Potentiometer, 2, false, "Potentiometer"},
+        {"0.5-2 kOhm of family 2 on family 4", 2, 9, 4, 9, InputKind::Potentiometer, 2, false, "Potentiometer"},
+        {"0.5-2 kOhm of family 2 on family 1", 2, 9, 1, 9, InputKind::Potentiometer, 2, false, "Potentiometer"},
+        {"0.5-50 kOhm of family 4 on family 3", 4, 9, 3, 9, InputKind::Potentiometer, 2, false, nullptr},
+        {"0.5-2 kOhm of family 2 on family 2", 2, 10, 2, 10, InputKind::Potentiometer, 2, false, nullptr},
+        {"200-500 Ohm of family 4 on family 2", 4, 9, 2, 9, InputKind::Potentiometer, 1, false, nullptr},
+        {"0.5-50 kOhm written before, on family 2", 4, 10, 2, 10, InputKind::Potentiometer, 2, true, nullptr},
+        {"class 9 on class 10", 4, 9, 4, 10, InputKind::Voltage, 0, false, "Trips"},
+        {"class 9 of family 1 on class 10 of family 1", 1, 9, 1, 10, InputKind::Current, 0, false, "Trips"},
+        {"class 9 on class 9", 4, 9, 4, 9, InputKind::Voltage, 0, false, nullptr},
+        {"class 10 on class 9", 4, 10, 4, 9, InputKind::Voltage, 0, false, nullptr},
+        {"class 9 written before, on class 10", 4, 9, 4, 10, InputKind::Voltage, 0, true, nullptr},
+        // Another family's lists otherwise hold the same choices.
+        {"a thermocouple of family 2 on family 3", 2, 10, 3, 10, InputKind::Thermocouple, 0, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWindow();
+        asTransmitter(c.savedFamily, 0);
+        ed.id.Classe_Disp = c.savedClass;
+        p->Strumento->setListIndex(codec::List_Position(c.kind));
+        if (c.kind == InputKind::Potentiometer)
+            p->TypePot->setListIndex(c.potRange);
+        ed.tripPoints.Soglia1_Alta = 55;
+        const QString path = doc(QStringLiteral("identity.Q58"));
+        if (c.writtenBefore) {
+            ASSERT_NO_FATAL_FAILURE(saveAs(path));
+            QByteArray b = bytes(path);
+            b[24] = 0;
+            b[25] = 0;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        }
+
+        freshWindow();
+        asTransmitter(c.openedFamily, 0);
+        ed.id.Classe_Disp = c.openedClass;
+        ed.tripPoints.Soglia1_Alta = 77;
+        ed.Dati_Modificati = true;
+        sh.File_Corrente = QStringLiteral("DfLt0003.Q58");
+        const QStringList before = snapshot();
+        const auto record = sh.Dati_File;
+        dialogs->clear();
+        if (c.field)
+            dialogs->answer(platform::AnswerOk);
+        open(path);
+        if (c.field) {
+            expectOneRefusal(QStringLiteral("The document holds a value the window does not accept: ")
+                                 + QLatin1String(c.field),
+                             before, record);
+            EXPECT_EQ(ed.tripPoints.Soglia1_Alta, 77);
+            continue;
+        }
+        EXPECT_TRUE(dialogs->boxes().empty());
+        EXPECT_EQ(sh.File_Corrente, path);
+        if (c.kind == InputKind::Potentiometer) {
+            EXPECT_EQ(p->TypePot->ListIndex(), c.potRange);
+        }
+        // A window with trips takes the document's, where it has any; one without keeps its own.
+        const bool trips = c.openedClass == 10;
+        EXPECT_EQ(ed.tripPoints.Soglia1_Alta, trips ? (c.savedClass == 10 ? 55 : 0) : 77);
+    }
+
+    // In Italian, the window's Italian names.
+    for (const auto &[savedFamily, savedClass, openedFamily, openedClass, kind, field] :
+         {std::tuple{4, 10, 2, 10, InputKind::Potentiometer, "Potenziometro"},
+          std::tuple{4, 9, 4, 10, InputKind::Voltage, "Soglie"}}) {
+        SCOPED_TRACE(field);
+        freshWindow();
+        asTransmitter(int16_t(savedFamily), 0);
+        ed.id.Classe_Disp = int16_t(savedClass);
+        p->Strumento->setListIndex(codec::List_Position(kind));
+        if (kind == InputKind::Potentiometer)
+            p->TypePot->setListIndex(2);
+        const QString path = doc(QStringLiteral("identity.Q58"));
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        freshWindow();
+        asTransmitter(int16_t(openedFamily), 0);
+        ed.id.Classe_Disp = int16_t(openedClass);
+        sh.Offset_Lingua = 0;
+        dialogs->clear();
+        dialogs->answer(platform::AnswerOk);
+        open(path);
+        sh.Offset_Lingua = 300;
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->boxes()[0].text,
+                  QStringLiteral("Il documento contiene un valore che la finestra non accetta: ")
+                      + QLatin1String(field));
+    }
+}
+
+// The refusal names a field as the window labels it, in either language: the regulators Zero and
+// Span, the trips' Max/Min, the damping.
+TEST_F(Documents, RefusalNamesTheFieldAsTheWindowLabelsIt)
+{
+    auto &sh = state::shell();
+    const QString good = doc(QStringLiteral("good.Q58"));
+    saveAs(good);
+    const QByteArray valid = bytes(good);
+    struct Case {
+        const char *name;
+        std::function<void(QByteArray &)> change;
+        const char *english, *italian;
+    };
+    const auto put16 = [](QByteArray &b, int offset, int16_t v) { std::memcpy(b.data() + offset, &v, 2); };
+    const Case cases[] = {
+        {"zero regulator -128", [&](QByteArray &b) { put16(b, 32, -128); }, "Zero", "Zero"},
+        {"span regulator 129", [&](QByteArray &b) { put16(b, 34, 129); }, "Span", "Span"},
+        {"trip mode 0xF0", [](QByteArray &b) { b[670] = char(0xF0); }, "Trip Max/Min", "Soglia Max/Min"},
+        {"infinite damping",
+         [](QByteArray &b) {
+             const float v = HUGE_VALF;
+             std::memcpy(b.data() + 10, &v, 4);
+             b[25] = char(uchar(b[25]) | 0x04);
+         },
+         "Damping", "Smorzamento"},
+        {"resistance with wires 3",
+         [&](QByteArray &b) {
+             put16(b, 0, 4);
+             put16(b, 6, 3);
+         },
+         "Resistance", "Resistenza"},
+    };
+    for (const Case &c : cases)
+        for (const int offset : {300, 0}) {
+            SCOPED_TRACE(testing::Message() << c.name << (offset ? " in English" : " in Italian"));
+            QByteArray b = valid;
+            c.change(b);
+            const QString path = doc(QStringLiteral("bad.Q58"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+            f.close();
+            sh.Offset_Lingua = int16_t(offset);
+            dialogs->clear();
+            dialogs->answer(platform::AnswerOk);
+            open(path);
+            sh.Offset_Lingua = 300;
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text,
+                      (offset ? QStringLiteral("The document holds a value the window does not accept: ")
+                              : QStringLiteral("Il documento contiene un valore che la finestra non accetta: "))
+                          + QLatin1String(offset ? c.english : c.italian));
+        }
 }
 
 // A document that cannot be read is no document of another format: the box says that it
