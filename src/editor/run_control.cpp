@@ -297,6 +297,7 @@ void Program::registerJobHost()
         const auto &cs = state::codec();
         if (ed.tripPointsRead && ed.tripPoints == *ed.tripPointsRead && cs.tripModeRead == ed.Modo_Soglie)
             in.tripsOutsideAsRead = cs.tripsOutsideRead;
+        in.dampingAsRead = cs.Damping_Letto && in.dampingText == platform::CStr(*cs.Damping_Letto);
         // The junction rows as the points window's OK stored them.
         for (size_t i = 0; i < 6; ++i) {
             in.In_fisicoG[i] = state::pointForRun(ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);

@@ -411,7 +411,7 @@ void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceI
         platform::MsgBox(resText(msgTripChangedBySetting) + trip1LowerWithDamping(),
                          platform::IconExclamation | platform::ButtonsOk);
 
-    if (plan.dampingLimitMessage)
+    if (plan.dampingLimitMessage && !window.dampingAsRead)
         platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::ButtonsOk);
 }
 

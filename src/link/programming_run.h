@@ -42,6 +42,9 @@ struct ProgrammingWindowInputs {
     // that read found outside the range: left as the transmitter holds it, it is what the
     // window shows, so an unchanged save names none of them.
     std::array<bool, 4> tripsOutsideAsRead{};
+    // The damping box shows the damping the last read put there: one beyond the run's limits is
+    // the transmitter's own, which the run leaves, so it is not named.
+    bool dampingAsRead = false;
 };
 
 // The identity check: reads the identification until family and class match the ones the

@@ -1606,6 +1606,11 @@ const Row rows[] = {
     dampingOverTripsRow("Model13_damping_2s_trips_set_family4", 13, tripsSetDampingOutside<20>),
     dampingOverTripsRow("Model12_damping_0_trips_set", 12, tripsSetDampingOutside<0>),
     dampingOverTripsRow("Model12_damping_4_5s_trips_set", 12, tripsSetDampingOutside<15>),
+    // Trips never set: the damping byte is erased memory too (25.5 s on model 13, 76.5 s on
+    // model 12), beyond the run's limits; the run leaves it as the transmitter holds it, and the
+    // window shows it so, so neither its limits nor the trips are named.
+    dampingOverTripsRow("Model13_trips_never_set_family4", 13, tripsNeverSet),
+    dampingOverTripsRow("Model12_trips_never_set", 12, tripsNeverSet),
     dampingOverTripsRow("Model13_damping_2s_trips_set_reverse_family4", 13, tripsSetDampingOutside<20>, nullptr,
                         nullptr, 0x45),
     dampingOverTripsRow("Edit_damping_typed_2s_model13_trip1_lower_outside", 13, tripsSetDampingOutside<0>, "2"),
