@@ -593,10 +593,10 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
         shownMin = *r_.exactOutMin;
     }
     // A nominal range carries the difference in its regulators, printed in tenths of a percent:
-    // the nominal ends with those regulators are a hair off the ends held, so those go with it.
-    // A custom table is not among them: its points are placed over the counts the run lays its
-    // ends on from the texts and regulators shown.
-    if (!range.asRead && !reverse && !custom_ && in_.exactOutputAtMin && in_.exactOutputAtMax) {
+    // the nominal ends with those regulators are a hair off the ends held, so those go with it,
+    // also for a custom table, whose points are then placed over the counts the run lays those
+    // ends on.
+    if (!range.asRead && !reverse && in_.exactOutputAtMin && in_.exactOutputAtMax) {
         r_.heldOutAtMin = in_.exactOutputAtMin;
         r_.heldOutAtMax = in_.exactOutputAtMax;
     }
@@ -928,8 +928,16 @@ void Decoder::runEnds(const CustomTableValues &stored, PointConversion &pc) cons
     model.C1 = To_Single(cal.C1);
     model.C2 = To_Single(cal.C2);
     model.C3 = To_Single(cal.C3);
-    const double upper = r_.exactOutMax.value_or(To_Single(cfg.outMax));
-    const double lower = r_.exactOutMin.value_or(To_Single(cfg.outMin));
+    double upper = r_.exactOutMax.value_or(To_Single(cfg.outMax));
+    double lower = r_.exactOutMin.value_or(To_Single(cfg.outMin));
+    // Ends held beside a nominal range go to the run as the window keeps them behind its texts.
+    if (r_.heldOutAtMin && r_.heldOutAtMax) {
+        if (const std::optional<EndsBesideRegulators> kept = Ends_Beside_Regulators(
+                *r_.heldOutAtMin, *r_.heldOutAtMax, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin))) {
+            upper = kept->upper;
+            lower = kept->lower;
+        }
+    }
     const OutputEnds ends = Output_Ends(model, upper, lower, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin));
     const bool reverse = (flags_ & kFlagReverse) != 0;
     const double atFirst = reverse ? ends.Dhi : ends.Dlo, atLast = reverse ? ends.Dlo : ends.Dhi;

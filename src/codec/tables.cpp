@@ -133,6 +133,14 @@ OutputEnds Output_Ends(const ConverterModel &m, double outUpper, double outLower
     return e;
 }
 
+std::optional<EndsBesideRegulators> Ends_Beside_Regulators(double atMin, double atMax, float zero, float span)
+{
+    if (100 + double(span) - double(zero) == 0)
+        return std::nullopt;
+    const double S = (atMax - atMin) / (100 + double(span) - double(zero)) * 100;
+    return EndsBesideRegulators{atMin - double(zero) * S / 100, atMax - double(span) * S / 100};
+}
+
 double Corrente_R(const ConverterModel &m, const DeviceIdentity &id, std::int16_t code, double r, double span)
 {
     const bool small = code == ic::Pt100 || code == ic::Ni100;

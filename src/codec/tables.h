@@ -67,6 +67,15 @@ struct OutputEnds {
 };
 OutputEnds Output_Ends(const ConverterModel &m, double outUpper, double outLower, float Adj_Max_Pgm, float Adj_Min_Pgm);
 
+// The output ends that, with the zero and span regulators in percent (as singles, as the run
+// takes them), give the ends `atMin`..`atMax` with the shifts in them: each end the regulator
+// moves by its percentage of the span between the ends returned. None where the regulators
+// leave no span.
+struct EndsBesideRegulators {
+    double lower = 0, upper = 0;
+};
+std::optional<EndsBesideRegulators> Ends_Beside_Regulators(double atMin, double atMax, float zero, float span);
+
 // Excitation current (mA) through a resistance r (Ohm) for a resistive input.
 double Corrente_R(const ConverterModel &m, const DeviceIdentity &id, std::int16_t code, double r, double span);
 

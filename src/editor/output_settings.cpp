@@ -100,12 +100,43 @@ void Program::confirmRegulator(platform::TextBox *box, platform::Slider *slider,
             box->setSelLength(int(box->Text().size()));
         }
     } catch (const platform::RunTimeError &) {
-        platform::MsgBox(resText(153), platform::IconExclamation | platform::ButtonsOk);
+        refuseRegulator(box, regulatorEntry(box, slider));
         box->setSelStart(0);
         box->setSelLength(int(box->Text().size()));
         if (!fromEnter)
             box->SetFocus();
     }
+}
+
+Program::RegulatorEntry Program::regulatorEntry(const platform::TextBox *box, const platform::Slider *slider) const
+{
+    if (box->Text().isEmpty())
+        return RegulatorEntry::Valid;
+    double percent = 0;
+    if (!platform::tryCDbl(box->Text(), percent))
+        return RegulatorEntry::NoNumber;
+    try {
+        const int position = platform::CLng(percent * 10);
+        if (position >= slider->Min() && position <= slider->Max())
+            return RegulatorEntry::Valid;
+    } catch (const platform::RunTimeError &) {
+        // Beyond the integer range: beyond the limits too.
+    }
+    return RegulatorEntry::BeyondLimits;
+}
+
+// A number beyond the slider's ends is no bad format: the box names the limits, with the
+// regulator's caption, in the form of the damping's own.
+void Program::refuseRegulator(const platform::TextBox *box, RegulatorEntry entry) const
+{
+    QString text = resText(153);
+    if (entry == RegulatorEntry::BeyondLimits) {
+        const platform::Slider *slider = box == AdjMax ? Slider3 : Slider4;
+        const platform::Label *caption = box == AdjMax ? Label17 : Label18;
+        text = QStringLiteral("%1 <= %2 <= %3 %")
+                   .arg(platform::CStr(slider->Min() / 10.0), caption->Caption(), platform::CStr(slider->Max() / 10.0));
+    }
+    platform::MsgBox(text, platform::IconExclamation | platform::ButtonsOk);
 }
 
 void Program::regulatorKeyPress(platform::TextBox *box, platform::Slider *slider, int &keyAscii)

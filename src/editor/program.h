@@ -287,6 +287,11 @@ private:
     void writeInputLimits();
     void applyDampingRule();
     void confirmRegulator(platform::TextBox *box, platform::Slider *slider, bool fromEnter);
+    // Whether a regulator box's entry can be confirmed: a number that, times ten and rounded,
+    // its slider takes; the box that says why not.
+    enum class RegulatorEntry { Valid, NoNumber, BeyondLimits };
+    RegulatorEntry regulatorEntry(const platform::TextBox *box, const platform::Slider *slider) const;
+    void refuseRegulator(const platform::TextBox *box, RegulatorEntry entry) const;
     void regulatorKeyPress(platform::TextBox *box, platform::Slider *slider, int &keyAscii);
     void stepDamping(bool up);
     void applyLanguageTexts();

@@ -184,6 +184,7 @@ bool readConfigurationBlock(ReadBack &rb)
     cs.Cod_Ingr_Letto = at(codec::kAddrCodiceIngresso);
     cs.Flag_Letto = at(codec::kAddrFlags);
     ed.Modo_Soglie = at(codec::kAddrModoSoglie);
+    cs.tripModeRead = ed.Modo_Soglie;
     if (codec::Has_Break_Level(ed.id.Modello_Disp))
         cs.Livello_Brk = at(codec::kAddrLivelloBrk);
     rb.maxLow = at(codec::kAddrRangeMaxLow);
@@ -306,6 +307,34 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
         cs.exactOutputAtMax = atMax;
 }
 
+// The ends the last run laid, where the memory holds them at the table's ends: the entries
+// between them were laid from those very counts, and an end that only lands on the same bytes
+// (its middle, its text beside the regulators shown now) lays them a hair apart, which moves an
+// entry that lies at the edge of its step. Beside any regulators the window then shows, the
+// ends formed from them give those counts back. A custom table's entries come back through its
+// points, as above.
+template <typename Corrected> void keepEndsTheLastRunLaid(const ReadBack &rb, bool reverse, const Corrected &corrected)
+{
+    auto &cs = state::codec();
+    const std::optional<codec::ProgrammingPlan> &plan = state::link().lastPlan;
+    if ((cs.Flag_Letto & codec::kFlagCustom) != 0 || !plan || plan->error)
+        return;
+    const double countAtMin = reverse ? plan->ends.Dhi : plan->ends.Dlo;
+    const double countAtMax = reverse ? plan->ends.Dlo : plan->ends.Dhi;
+    if (!storedAs(countAtMin, double(rb.P)) || !storedAs(countAtMax, double(rb.Q)))
+        return;
+    // The run's own line, turned round: the lower output end from C0 and C3, the upper from C1
+    // and C2.
+    const std::array<float, 6> &C = state::link().Taratura_Uscita;
+    const double k = codec::Output_Cal_Slope<double>(C);
+    const double lowEnd = C[3] + (plan->ends.Dlo - C[0]) / k, highEnd = C[2] + (plan->ends.Dhi - C[1]) / k;
+    const auto ends = corrected(reverse ? highEnd : lowEnd, reverse ? lowEnd : highEnd);
+    if (std::isfinite(ends.atMin) && std::isfinite(ends.atMax)) {
+        cs.exactOutputAtMin = ends.atMin;
+        cs.exactOutputAtMax = ends.atMax;
+    }
+}
+
 // The output's ends from the calibration and the end counts, and the ends without the
 // regulators' shifts. Each value is formed on its own: one that cannot be formed keeps what
 // it held.
@@ -360,6 +389,7 @@ void formOutputEnds(const ReadBack &rb)
             cs.exactOutputAtMin = m.atMin;
             cs.exactOutputAtMax = m.atMax;
             keepEndsOnTheirTexts(rb, reverse);
+            keepEndsTheLastRunLaid(rb, reverse, corrected);
         }
     }
 }
@@ -368,9 +398,11 @@ void formOutputEnds(const ReadBack &rb)
 void formTripValues(const ReadBack &rb)
 {
     auto &cs = state::codec();
+    cs.tripsOutsideRead = {};
     if (rb.Q != rb.P) {
         for (size_t i = 0; i < cs.Soglia_Raw.size(); ++i) {
             const float ratio = (float(cs.Soglia_Raw[i]) - rb.P) / (rb.Q - rb.P);
+            cs.tripsOutsideRead[i] = ratio < 0 || ratio > 1;
             const double v = cs.Range_Letto1 + double(ratio) * (cs.Range_Letto0 - cs.Range_Letto1);
             // The decoder takes the values counted from 1.
             if (std::isfinite(v))
@@ -711,10 +743,10 @@ void Program::keepHeldOutputEnds(double atMin, double atMax)
     if (!platform::tryCDbl(AdjMax->Text(), zeroText) || !platform::tryCDbl(AdjMin->Text(), spanText))
         return;
     const float zero = float(zeroText), span = float(spanText);
-    if (100 + double(span) - double(zero) == 0)
+    const std::optional<codec::EndsBesideRegulators> ends = codec::Ends_Beside_Regulators(atMin, atMax, zero, span);
+    if (!ends)
         return;
-    const double S = (atMax - atMin) / (100 + double(span) - double(zero)) * 100;
-    const double lower = atMin - double(zero) * S / 100, upper = atMax - double(span) * S / 100;
+    const double lower = ends->lower, upper = ends->upper;
     // Kept only where the run turns them into the very bytes that the ends held give.
     const codec::OutputEnds held = codec::Output_Ends(outputLine(), atMax, atMin, 0, 0);
     const codec::OutputEnds kept = codec::Output_Ends(outputLine(), upper, lower, zero, span);

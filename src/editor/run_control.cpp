@@ -243,16 +243,10 @@ bool Program::programmingInputsValid()
         // transmitter's own: it is written as read.
         if (regulatorBeyondSlider(box, slider))
             continue;
-        bool valid = true;
-        if (!box->Text().isEmpty()) {
-            try {
-                platform::CLng(platform::CDbl(box->Text()) * 10);
-            } catch (const platform::RunTimeError &) {
-                valid = false;
-            }
-        }
-        if (!valid) {
-            platform::MsgBox(resText(153), platform::IconExclamation | platform::ButtonsOk);
+        // One typed beyond the slider's ends would shift the output by the value typed while
+        // the regulator byte took the slider's position: nothing is programmed.
+        if (const RegulatorEntry entry = regulatorEntry(box, slider); entry != RegulatorEntry::Valid) {
+            refuseRegulator(box, entry);
             box->selectAllAndFocus();
             return false;
         }
@@ -300,6 +294,10 @@ void Program::registerJobHost()
         // Without the trips button (families 1 to 3) the trips are the read ones unless a
         // document brought others.
         in.userTrips = !Soglie->isHidden() || ed.tripPoints != ed.tripPointsRead;
+        const auto &cs = state::codec();
+        if (ed.tripPointsRead && ed.tripPoints == *ed.tripPointsRead && cs.tripModeRead == ed.Modo_Soglie)
+            in.tripsOutsideAsRead = cs.tripsOutsideRead;
+        in.dampingAsRead = cs.Damping_Letto && in.dampingText == platform::CStr(*cs.Damping_Letto);
         // The junction rows as the points window's OK stored them.
         for (size_t i = 0; i < 6; ++i) {
             in.In_fisicoG[i] = state::pointForRun(ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);

@@ -381,12 +381,17 @@ void keepSent(const codec::ProgrammingPlan &plan)
 }
 
 // The boxes about what the run writes otherwise than the window holds it.
-void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceIdentity &id, bool userTrips)
+void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceIdentity &id,
+                        const ProgrammingWindowInputs &window)
 {
     // Trips outside the range do not stop the run: a transmitter whose trip the damping
     // moved could never be programmed again. The run leaves them as the device holds them;
-    // where the user had none to set, nothing changed that a box would need to tell.
-    if (codec::Has_Trips(id.Classe_Disp) && plan.tripsLeft() && userTrips)
+    // where the user had none to set, or every trip left is one the window shows as read
+    // outside the range, nothing changed that a box would need to tell.
+    bool leftOtherThanShown = false;
+    for (size_t i = 0; i < plan.tripOutside.size(); ++i)
+        leftOtherThanShown = leftOtherThanShown || (plan.tripOutside[i] && !window.tripsOutsideAsRead[i]);
+    if (codec::Has_Trips(id.Classe_Disp) && plan.tripsLeft() && window.userTrips && leftOtherThanShown)
         platform::MsgBox(tripsLeftText(plan, id.Modello_Disp), platform::IconExclamation | platform::ButtonsOk);
     // The damping is written over the high byte of trip 1's lower point: that point reads back
     // as the damping leaves it, not as the window holds it.
@@ -394,7 +399,7 @@ void warnOfLeftSettings(const codec::ProgrammingPlan &plan, const codec::DeviceI
         platform::MsgBox(resText(msgTripChangedBySetting) + trip1LowerWithDamping(),
                          platform::IconExclamation | platform::ButtonsOk);
 
-    if (plan.dampingLimitMessage)
+    if (plan.dampingLimitMessage && !window.dampingAsRead)
         platform::MsgBox(QStringLiteral("0 < damping < 30 s"), platform::ButtonsOk);
 }
 
@@ -425,7 +430,7 @@ ProgrammingRunResult Programma_Dispositivo(const ProgrammingArguments &args, con
         return run;
     }
     keepSent(plan);
-    warnOfLeftSettings(plan, rq.id, window.userTrips);
+    warnOfLeftSettings(plan, rq.id, window);
 
     try {
         sendWrites(plan.writes, plan.dampingFrame);

@@ -38,6 +38,13 @@ struct ProgrammingWindowInputs {
     // the ones read (a document's). Trips the run leaves as the transmitter holds them are named
     // only then.
     bool userTrips = true;
+    // Each trip the window holds as the last read showed it (points and mode unchanged) and
+    // that read found outside the range: left as the transmitter holds it, it is what the
+    // window shows, so an unchanged save names none of them.
+    std::array<bool, 4> tripsOutsideAsRead{};
+    // The damping box shows the damping the last read put there: one beyond the run's limits is
+    // the transmitter's own, which the run leaves, so it is not named.
+    bool dampingAsRead = false;
 };
 
 // The identity check: reads the identification until family and class match the ones the

@@ -85,6 +85,11 @@ struct CodecState {
     // The trip words are the transmitter's own, as the last read took them: each the 16 bits
     // of its two bytes, so one whose high byte is 128 or more (no output count) is negative.
     bool tripWordsAsRead = false;
+    // Which of those words the last read found outside the range (trip 1 upper, trip 1 lower,
+    // trip 2 upper, trip 2 lower), and the trip mode byte it read: a run that leaves such a
+    // trip, unchanged since, leaves what the window shows.
+    std::array<bool, 4> tripsOutsideRead{};
+    std::optional<uint8_t> tripModeRead;
     double Ipt100 = 0; // excitation current of the 100-ohm sensors, mA
     // The last read found a memory never configured: there is no read configuration to
     // decode again, the window shows its own choices.

@@ -46,7 +46,16 @@ enum class Edit {
     OutputLowerTo5,
     // The zero regulator typed as +1.0 %: the edited save moves the lower output end by 1 %
     // of the nominal span.
-    ZeroRegulatorTo1
+    ZeroRegulatorTo1,
+    // The damping typed as the row's `typed` text: only address 226 changes.
+    DampingTyped,
+    // A regulator typed as the row's `typed` text, as ZeroRegulatorTo1 types it.
+    ZeroRegulatorTyped,
+    SpanRegulatorTyped,
+    // An output end typed as the row's `typed` text: the output table moves, and on class 10
+    // the trips' words, which are output counts.
+    OutputUpperTypedText,
+    OutputLowerTypedText
 };
 
 // The output range and regulators a read-back shows where they are not the row's own ends and
@@ -113,6 +122,10 @@ struct Row {
     // save ('I' Italian, 'E' English): "EI" reads in English and switches to Italian. None: the
     // read in English, no switch.
     const char *languages = nullptr;
+    // The text the edit types, where the edit takes one.
+    const char *typed = nullptr;
+    // The edited save is refused: its notice is the only box, and nothing is sent.
+    bool editSavesNothing = false;
 };
 
 constexpr int kReverse = 0x40;
@@ -457,28 +470,22 @@ void tripsNeverSet(sim::Memory &m, const Row &)
         m[size_t(a)] = 0xFF;
 }
 
-// A Pt100 of 0..100 degrees C on class 10 with those words, programmed elsewhere; the box the
-// saves show, where the window offers the trips to set.
-Row tripsNeverSetRow(const char *name, int family, int code, const char *notice)
+// A Pt100 of 0..100 degrees C on class 10 with those words, programmed elsewhere.
+Row tripsNeverSetRow(const char *name, int family, int code)
 {
-    Row r = elsewhere({.name = name,
-                       .family = family,
-                       .klass = 10,
-                       .code = code,
-                       .flags = code == 1 ? 0x03 : 0x05,
-                       .confAdc = 32,
-                       .outputCode = family == 3 ? 1 : 2,
-                       .inMin = 0,
-                       .inMax = 100,
-                       .outLow = 4,
-                       .outHigh = 20},
-                      2, tripsNeverSet);
-    r.saveNotice = notice;
-    return r;
+    return elsewhere({.name = name,
+                      .family = family,
+                      .klass = 10,
+                      .code = code,
+                      .flags = code == 1 ? 0x03 : 0x05,
+                      .confAdc = 32,
+                      .outputCode = family == 3 ? 1 : 2,
+                      .inMin = 0,
+                      .inMax = 100,
+                      .outLow = 4,
+                      .outHigh = 20},
+                     2, tripsNeverSet);
 }
-
-constexpr const char *kBothTripsLeft =
-    "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1, Trip 2";
 
 // ---- Custom thermocouples of every type ----
 
@@ -610,6 +617,48 @@ Row typedNearNominalRow(const char *name, Edit edit, int flags = 0x03, int famil
             .shownAfterEdit = shownAfterEdit};
 }
 
+// The same with a regulator typed as `typed`: beyond the slider's ends Start refuses it with a
+// box that names the limits and sends nothing; at an end it is written as typed.
+Row typedRegulatorRow(const char *name, Edit edit, const char *typed, int flags = 0x03, int klass = 10, int family = 4,
+                      std::optional<ShownOutput> shownAfterEdit = {})
+{
+    Row r = typedNearNominalRow(name, edit, flags, family, 0, 0, klass, shownAfterEdit);
+    r.typed = typed;
+    if (!shownAfterEdit) {
+        r.editNotice = edit == Edit::ZeroRegulatorTyped ? "-5 <= Zero <= 5 %" : "-5 <= Span <= 5 %";
+        r.editSavesNothing = true;
+    }
+    return r;
+}
+
+// A custom row programmed elsewhere whose output end is typed as `typed` and then saved
+// unchanged twice; `shownAfterEdit` is what the read-backs after the edit show.
+Row typedCustomEndRow(Row r, const images::CustomTables &tables, void (*written)(sim::Memory &, const Row &),
+                      const char *typed, ShownOutput shownAfterEdit)
+{
+    Row row = customRow(r, tables, written);
+    row.typed = typed;
+    row.savesAfterEdit = 2;
+    row.shownAfterEdit = shownAfterEdit;
+    return row;
+}
+
+// A row near a nominal range, programmed elsewhere, whose output end is typed as `typed` beside
+// the regulators shown, then saved unchanged twice.
+Row typedBesideRegulatorRow(Row r, Edit edit, const char *typed, std::optional<ShownOutput> shown,
+                            ShownOutput shownAfterEdit)
+{
+    if (!r.firstSaveCounts)
+        r = elsewhere(r, 2, endsElsewhere);
+    if (shown)
+        r.shown = shown;
+    r.edit = edit;
+    r.typed = typed;
+    r.savesAfterEdit = 2;
+    r.shownAfterEdit = shownAfterEdit;
+    return r;
+}
+
 // The configuration addresses: all but the factory's customer id, serial-number byte at 13
 // and calibration from 228 on (226 and 227 are configuration on the transmitters that use them).
 bool configurationAddress(int a)
@@ -686,6 +735,40 @@ Row trip1LowerDampingBeyondRow(const char *name, int family, int model, int outp
 
 // The damping the edit types: beyond the limits of either model.
 constexpr double kDampingBeyond = 31;
+
+// Trips another program set inside the range on a model that keeps its damping in the high
+// byte of trip 1's lower word, and then a damping whose byte puts that point outside the range
+// (below it for a byte of 0, above it from about 1.5 s on model 13).
+template <int dampingByte> void tripsSetDampingOutside(sim::Memory &m, const Row &r)
+{
+    putTripWords(m, r, {70, 65, 20, 15});
+    m[226] = uint8_t(dampingByte);
+}
+
+// A Pt100 of 0..100 degrees C on family 4, class 10, model 12 or 13, programmed elsewhere with
+// trips and a damping over them; the damping typed where the row names a text.
+Row dampingOverTripsRow(const char *name, int model, void (*written)(sim::Memory &, const Row &),
+                        const char *typed = nullptr, const char *editNotice = nullptr, int flags = 0x05)
+{
+    Row r = elsewhere({.name = name,
+                       .family = 4,
+                       .klass = 10,
+                       .code = 21,
+                       .flags = flags,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20,
+                       .edit = typed ? Edit::DampingTyped : Edit::None,
+                       .model = model,
+                       .editNotice = editNotice,
+                       .savesAfterEdit = typed ? 2 : 0},
+                      2, written);
+    r.typed = typed;
+    return r;
+}
 
 const Row rows[] = {
     // Regulators on both classes and in both directions: the shifted ends must come back as
@@ -805,7 +888,8 @@ const Row rows[] = {
      .tripsShown = std::array<double, 4>{300, 290, 60, 50}},
     // Models 12 and 13 keep their damping in the high byte of trip 1's lower point (and model
     // 13 its break level in the trip mode's byte): that point reads back far outside the range.
-    // A save goes on, leaves the trips as the transmitter holds them and says why.
+    // A save goes on and leaves the trips as the transmitter holds them; the window shows them
+    // so, also where it offers the trips to set, so an unchanged save says nothing.
     {.name = "Model12_damping_over_trip1_lower",
      .family = 4,
      .klass = 10,
@@ -820,11 +904,8 @@ const Row rows[] = {
      .model = 12,
      .cycles = 2,
      .adjust = [](sim::Memory &m, const Row &) { m[226] = 20; }, // 6.0 s in steps of 0.3 s
-     .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
-                   "same address). Outside the input range: Trip 1 low (Damping)",
      .firstSaveKeepsTrips = true},
-    // Family 3 offers no trips to set: the save leaves them as the transmitter holds them and
-    // says nothing.
+    // The same on family 3, which offers no trips to set, and on family 4.
     {.name = "Model13_damping_and_break_level_over_trips",
      .family = 3,
      .klass = 10,
@@ -862,8 +943,6 @@ const Row rows[] = {
              m[226] = 25;  // 2.5 s in steps of 0.1 s
              m[12] = 0x6E; // break level with a current output
          },
-     .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored at the "
-                   "same address). Outside the input range: Trip 1 low (Damping)",
      .firstSaveKeepsTrips = true},
     // Ends that the boxes round or snap: what the transmitter holds must come back unchanged.
     // A reverse output is shown as read; turned round, 3.95..20 mA would pass for 4..20 mA.
@@ -878,8 +957,8 @@ const Row rows[] = {
     unlistedInput("TempDifference_class9", 9),
     unlistedInput("TempDifference_class10", 10),
     // The damping reaches into trip 1's lower word so far that it is no output count: trip 2
-    // and the delay are still the transmitter's. Family 4 names only that word; family 3, which
-    // offers no trips to set, says nothing.
+    // and the delay are still the transmitter's. The window shows that word as read, outside
+    // the range, on family 3 and on family 4 alike: an unchanged save says nothing.
     elsewhere({.name = "Model13_damping_beyond_12_8s_over_trip1_lower",
                .family = 3,
                .klass = 10,
@@ -904,9 +983,7 @@ const Row rows[] = {
                .inMax = 200,
                .outLow = 4,
                .outHigh = 20,
-               .model = 13,
-               .saveNotice = "Trips not programmed, the device keeps those it held (in brackets, a setting stored "
-                             "at the same address). Outside the input range: Trip 1 low (Damping)"},
+               .model = 13},
               2, longDampingOverTrips),
     // Custom points that the points window shows rounded: what the transmitter holds stays,
     // and a typed cell moves only its own point.
@@ -1579,12 +1656,35 @@ const Row rows[] = {
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model12", 4, 12, 2),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13", 3, 13, 1),
     trip1LowerDampingBeyondRow("Edit_trip1_lower_damping_beyond_model13_family4", 4, 13, 2),
-    // Trips never set, on the families whose window has no trips to set: a save says nothing
-    // of them and leaves them; family 4 offers them, and its box stays.
-    tripsNeverSetRow("Pt100_trips_never_set_family1_class10", 1, 21, nullptr),
-    tripsNeverSetRow("Pt100_trips_never_set_family2_class10", 2, 21, nullptr),
-    tripsNeverSetRow("TcK_trips_never_set_family3_class10", 3, 1, nullptr),
-    tripsNeverSetRow("Pt100_trips_never_set_family4_class10", 4, 21, kBothTripsLeft),
+    // Trips set and a damping that puts trip 1's lower point outside the range, on the family
+    // that offers the trips to set: the window shows that point as read, and an unchanged save
+    // leaves it without a box. A damping typed over it is written, and the saves after it say
+    // nothing either; typed over trips inside the range, only the edited save names the point it
+    // moves.
+    dampingOverTripsRow("Model13_damping_0_trips_set_family4", 13, tripsSetDampingOutside<0>),
+    dampingOverTripsRow("Model13_damping_2s_trips_set_family4", 13, tripsSetDampingOutside<20>),
+    dampingOverTripsRow("Model12_damping_0_trips_set", 12, tripsSetDampingOutside<0>),
+    dampingOverTripsRow("Model12_damping_4_5s_trips_set", 12, tripsSetDampingOutside<15>),
+    // Trips never set: the damping byte is erased memory too (25.5 s on model 13, 76.5 s on
+    // model 12), beyond the run's limits; the run leaves it as the transmitter holds it, and the
+    // window shows it so, so neither its limits nor the trips are named.
+    dampingOverTripsRow("Model13_trips_never_set_family4", 13, tripsNeverSet),
+    dampingOverTripsRow("Model12_trips_never_set", 12, tripsNeverSet),
+    dampingOverTripsRow("Model13_damping_2s_trips_set_reverse_family4", 13, tripsSetDampingOutside<20>, nullptr,
+                        nullptr, 0x45),
+    dampingOverTripsRow("Edit_damping_typed_2s_model13_trip1_lower_outside", 13, tripsSetDampingOutside<0>, "2"),
+    dampingOverTripsRow("Edit_damping_typed_4_5s_model12_trip1_lower_outside", 12, tripsSetDampingOutside<0>, "4.5"),
+    dampingOverTripsRow("Edit_damping_typed_2s_model13_trips_inside", 13, tripsOverDampingElsewhere, "2",
+                        kTrip1LowerUnderDamping),
+    dampingOverTripsRow("Edit_damping_typed_4_5s_model12_trips_inside", 12, tripsOverDampingElsewhere, "4.5",
+                        kTrip1LowerUnderDamping),
+    // Trips never set: a save leaves them and says nothing of them, on the families whose
+    // window has no trips to set and on family 4, which offers them, alike: the window shows
+    // them as read.
+    tripsNeverSetRow("Pt100_trips_never_set_family1_class10", 1, 21),
+    tripsNeverSetRow("Pt100_trips_never_set_family2_class10", 2, 21),
+    tripsNeverSetRow("TcK_trips_never_set_family3_class10", 3, 1),
+    tripsNeverSetRow("Pt100_trips_never_set_family4_class10", 4, 21),
     // A custom thermocouple keeps its type through every save, on every family.
     customTypeRow("CustomTcJ_family4_class9", 4, 9, 2, 0x23),
     customTypeRow("CustomTcS_family3_class10", 3, 10, 3, 0x23),
@@ -1823,6 +1923,143 @@ const Row rows[] = {
     nearNominalClass9Row("Edit_output_lower_typed_5mA_Pt100_4_19_5mA_class9", 4, 2, 4, 19.5,
                          {4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}, 0x05, Edit::OutputLowerTo5,
                          ShownOutput{5, 19.535, 0, 0, "Output Range: 5. to 19.535 mA"}),
+    // An end typed beside a regulator the read-back showed (4..19.16 mA read as 4..20 with the
+    // span at -5.3 %, 4.192..20 as 4..20 with the zero at +1.2 %): the saves after it write the
+    // entries between the ends as the edited save laid them. Pt100 over 0..200 degrees C, whose
+    // entries lie away from their steps' edges, beside them.
+    typedBesideRegulatorRow({.name = "Edit_output_upper_typed_19_5mA_beside_span_TcK_class9",
+                             .family = 4,
+                             .klass = 9,
+                             .code = 1,
+                             .flags = 3,
+                             .confAdc = 32,
+                             .outputCode = 2,
+                             .inMin = 0,
+                             .inMax = 1200,
+                             .outLow = 4,
+                             .outHigh = 19.16},
+                            Edit::OutputUpperTypedText, "19.5",
+                            ShownOutput{4, 20, 0, -53, "Output Range: 4. to 19.16 mA"},
+                            ShownOutput{4, 18.678, 0, 0, "Output Range: 4. to 18.678 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_upper_typed_19_62mA_beside_zero_TcK_class9",
+                             .family = 4,
+                             .klass = 9,
+                             .code = 1,
+                             .flags = 3,
+                             .confAdc = 32,
+                             .outputCode = 2,
+                             .inMin = 0,
+                             .inMax = 1200,
+                             .outLow = 4.192,
+                             .outHigh = 20},
+                            Edit::OutputUpperTypedText, "19.62",
+                            ShownOutput{4, 20, 12, 0, "Output Range: 4.192 to 20. mA"},
+                            ShownOutput{4, 20, 12, -24, "Output Range: 4.187 to 19.62 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_upper_typed_19_5mA_beside_span_TcK_family1_class9",
+                             .family = 1,
+                             .klass = 9,
+                             .code = 1,
+                             .flags = 3,
+                             .confAdc = 32,
+                             .outputCode = 0,
+                             .inMin = 0,
+                             .inMax = 1200,
+                             .outLow = 4,
+                             .outHigh = 19.16},
+                            Edit::OutputUpperTypedText, "19.5",
+                            ShownOutput{4, 20, 0, -53, "Output Range: 4. to 19.16 mA"},
+                            ShownOutput{4, 18.678, 0, 0, "Output Range: 4. to 18.678 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_upper_typed_19_3mA_beside_zero_TcK_family1_class9",
+                             .family = 1,
+                             .klass = 9,
+                             .code = 1,
+                             .flags = 3,
+                             .confAdc = 32,
+                             .outputCode = 0,
+                             .inMin = 0,
+                             .inMax = 1200,
+                             .outLow = 4.192,
+                             .outHigh = 20},
+                            Edit::OutputUpperTypedText, "19.3",
+                            ShownOutput{4, 20, 12, 0, "Output Range: 4.192 to 20. mA"},
+                            ShownOutput{4, 20, 11, -44, "Output Range: 4.184 to 19.3 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_upper_typed_19_3mA_beside_zero_TcK_family2_class9",
+                             .family = 2,
+                             .klass = 9,
+                             .code = 1,
+                             .flags = 3,
+                             .confAdc = 32,
+                             .outputCode = 0,
+                             .inMin = 0,
+                             .inMax = 1200,
+                             .outLow = 4.192,
+                             .outHigh = 20},
+                            Edit::OutputUpperTypedText, "19.3",
+                            ShownOutput{4, 20, 12, 0, "Output Range: 4.192 to 20. mA"},
+                            ShownOutput{4, 20, 11, -44, "Output Range: 4.184 to 19.3 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_lower_typed_4_5mA_beside_span_Pt100_family1_class9",
+                             .family = 1,
+                             .klass = 9,
+                             .code = 21,
+                             .flags = 5,
+                             .confAdc = 32,
+                             .outputCode = 0,
+                             .inMin = 0,
+                             .inMax = 200,
+                             .outLow = 4,
+                             .outHigh = 19.16},
+                            Edit::OutputLowerTypedText, "4.5",
+                            ShownOutput{4, 20, 0, -53, "Output Range: 4. to 19.16 mA"},
+                            ShownOutput{4, 20, 31, -51, "Output Range: 4.5 to 19.178 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_lower_typed_4_5mA_beside_span_Pt100_family3_class9",
+                             .family = 3,
+                             .klass = 9,
+                             .code = 21,
+                             .flags = 5,
+                             .confAdc = 32,
+                             .outputCode = 1,
+                             .inMin = 0,
+                             .inMax = 200,
+                             .outLow = 4,
+                             .outHigh = 19.16},
+                            Edit::OutputLowerTypedText, "4.5",
+                            ShownOutput{4, 20, 0, -52, "Output Range: 4. to 19.16 mA"},
+                            ShownOutput{4, 20, 31, -50, "Output Range: 4.5 to 19.194 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_upper_typed_19_8mA_beside_span_voltage_family1_class9",
+                             .family = 1,
+                             .klass = 9,
+                             .code = 36,
+                             .flags = 0,
+                             .confAdc = 7,
+                             .outputCode = 0,
+                             .inMin = 0,
+                             .inMax = 100,
+                             .outLow = 4,
+                             .outHigh = 19.5},
+                            Edit::OutputUpperTypedText, "19.8",
+                            ShownOutput{4, 20, 0, -31, "Output Range: 4. to 19.5 mA"},
+                            ShownOutput{4, 20, 0, -43, "Output Range: 4. to 19.31 mA"}),
+    typedBesideRegulatorRow(nearNominalClass9Row("Edit_output_upper_typed_19_5mA_beside_span_class9", 4, 2, 4, 19.16,
+                                                 {4, 20, 0, -53, "Output Range: 4. to 19.16 mA"}),
+                            Edit::OutputUpperTypedText, "19.5", std::nullopt,
+                            ShownOutput{4, 18.678, 0, 0, "Output Range: 4. to 18.678 mA"}),
+    typedBesideRegulatorRow(nearNominalClass9Row("Edit_output_upper_typed_19_3mA_beside_zero_family1_class9", 1, 0,
+                                                 4.192, 20, {4, 20, 12, 0, "Output Range: 4.192 to 20. mA"}),
+                            Edit::OutputUpperTypedText, "19.3", std::nullopt,
+                            ShownOutput{4, 20, 11, -44, "Output Range: 4.184 to 19.3 mA"}),
+    typedBesideRegulatorRow({.name = "Edit_output_upper_typed_9_9V_beside_span_Pt100_volts_out_class9",
+                             .family = 4,
+                             .klass = 9,
+                             .code = 21,
+                             .flags = 0x05,
+                             .confAdc = 32,
+                             .outputCode = 1,
+                             .inMin = 0,
+                             .inMax = 200,
+                             .outLow = 0,
+                             .outHigh = 9.6},
+                            Edit::OutputUpperTypedText, "9.9", ShownOutput{0, 10, 0, -40, "Output Range: 0. to 9.6 V"},
+                            ShownOutput{0, 10, 0, -50, "Output Range: 0. to 9.504 V"}),
     // An end typed near its nominal value stays typed through the saves after it, in the box
     // and in the transmitter; the trips move with the output end they are counted on.
     typedNearNominalRow("Edit_output_upper_typed_19_5mA_trips_class10", Edit::OutputUpperTo19_5),
@@ -1832,6 +2069,15 @@ const Row rows[] = {
     typedNearNominalRow("Edit_output_upper_typed_19_5mA_regulators_class10", Edit::OutputUpperTo19_5, 0x03, 4, -5, 10),
     typedNearNominalRow("Edit_zero_regulator_typed_1_class10", Edit::ZeroRegulatorTo1, 0x03, 4, 0, 0, 10,
                         ShownOutput{4, 20, 10, 0, "Output Range: 4. to 20. mA"}),
+    // A regulator typed beyond the slider's ends is refused before anything is sent, the box
+    // naming the limits; typed at an end it is written, the regulator byte beside the shift.
+    typedRegulatorRow("Edit_span_regulator_typed_minus_5_1_class10", Edit::SpanRegulatorTyped, "-5.1"),
+    typedRegulatorRow("Edit_zero_regulator_typed_5_1_reverse_class10", Edit::ZeroRegulatorTyped, "5.1", 0x43),
+    typedRegulatorRow("Edit_span_regulator_typed_minus_5_1_family1_class10", Edit::SpanRegulatorTyped, "-5.1", 0x03, 10,
+                      1),
+    typedRegulatorRow("Edit_span_regulator_typed_minus_5_1_class9", Edit::SpanRegulatorTyped, "-5.1", 0x03, 9),
+    typedRegulatorRow("Edit_span_regulator_typed_minus_5_class10", Edit::SpanRegulatorTyped, "-5", 0x03, 10, 4,
+                      ShownOutput{4, 20, 0, -50, "Output Range: 4. to 20. mA"}),
     // The same on class 9: the read-back shows the nominal range with the difference in the
     // regulators, and the saves after it write the ends typed.
     typedNearNominalRow("Edit_output_upper_typed_19_5mA_class9", Edit::OutputUpperTo19_5, 0x03, 4, 0, 0, 9,
@@ -1885,6 +2131,97 @@ const Row rows[] = {
                .tripsShown = std::array<double, 4>{celsius(300), celsius(290), celsius(87.8), celsius(80)},
                .savesAfterEdit = 2},
               pt100Table, pt100FahrenheitTrips),
+    // An end typed on a class-9 custom table near a nominal range: the read-back shows that range
+    // with the difference in the regulators, and the saves after it keep the end typed and the
+    // points between.
+    typedCustomEndRow({.name = "Edit_output_upper_typed_19_16mA_custom_Pt100_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 21,
+                       .flags = 0x25,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 200,
+                       .outLow = 4,
+                       .outHigh = 20,
+                       .edit = Edit::OutputUpperTypedText},
+                      pt100Table, pt100WithRangeElsewhere, "19.16",
+                      ShownOutput{4, 20, 0, -53, "Output Range: 4. to 19.16 mA"}),
+    typedCustomEndRow({.name = "Edit_output_upper_typed_19_37mA_custom_TcK_family3_class9",
+                       .family = 3,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 1,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4,
+                       .outHigh = 20,
+                       .edit = Edit::OutputUpperTypedText},
+                      typeKBetweenTexts, customTablesElsewhere, "19.37",
+                      ShownOutput{4, 20, 0, -39, "Output Range: 4. to 19.37 mA"}),
+    typedCustomEndRow({.name = "Edit_output_lower_typed_4_13mA_custom_voltage_family2_class9",
+                       .family = 2,
+                       .klass = 9,
+                       .code = 36,
+                       .flags = 0x20,
+                       .confAdc = 36,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20,
+                       .edit = Edit::OutputLowerTypedText},
+                      resistance0to500, customTablesElsewhere, "4.13",
+                      ShownOutput{4, 20, 8, 0, "Output Range: 4.13 to 20. mA"}),
+    typedCustomEndRow({.name = "Edit_output_upper_typed_19_5mA_custom_resistance_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 51,
+                       .flags = 0x20,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 100,
+                       .outLow = 4,
+                       .outHigh = 20,
+                       .edit = Edit::OutputUpperTypedText},
+                      resistance0to500, customResistanceTables, "19.5",
+                      ShownOutput{4, 20, 0, -31, "Output Range: 4. to 19.5 mA"}),
+    // The same beside a regulator the read-back showed: the end typed with the regulator is
+    // held after it, and the points between stay.
+    typedCustomEndRow({.name = "Edit_output_upper_typed_19_5mA_beside_span_custom_Pt100_class9",
+                       .family = 4,
+                       .klass = 9,
+                       .code = 21,
+                       .flags = 0x25,
+                       .confAdc = 32,
+                       .outputCode = 2,
+                       .inMin = 0,
+                       .inMax = 200,
+                       .outLow = 4,
+                       .outHigh = 19.16,
+                       .edit = Edit::OutputUpperTypedText,
+                       .shown = ShownOutput{4, 20, 0, -53, "Output Range: 4. to 19.16 mA"}},
+                      pt100Table, pt100WithRangeElsewhere, "19.5",
+                      ShownOutput{4, 18.678, 0, 0, "Output Range: 4. to 18.678 mA"}),
+    typedCustomEndRow({.name = "Edit_output_upper_typed_19_3mA_beside_zero_custom_TcK_family1_class9",
+                       .family = 1,
+                       .klass = 9,
+                       .code = 1,
+                       .flags = 0x23,
+                       .confAdc = 32,
+                       .outputCode = 0,
+                       .inMin = 0,
+                       .inMax = 1000,
+                       .outLow = 4.192,
+                       .outHigh = 20,
+                       .edit = Edit::OutputUpperTypedText,
+                       .shown = ShownOutput{4, 20, 12, 0, "Output Range: 4.192 to 20. mA"}},
+                      typeKBetweenTexts, customTablesElsewhere, "19.3",
+                      ShownOutput{4, 20, 11, -44, "Output Range: 4.184 to 19.3 mA"}),
 };
 
 // A row of the table above with the language switched between each compared read and its save.
@@ -2070,7 +2407,7 @@ protected:
             dialogs->clear();
         }
         ASSERT_TRUE(dialogs->boxes().empty()) << dialogs->boxes()[0].text.toStdString();
-        if (GetParam().savesNothing) {
+        if (GetParam().savesNothing || (edited && GetParam().editSavesNothing)) {
             EXPECT_EQ(countCommands("$W"), 0);
             EXPECT_EQ(countCommands("$R"), 0);
             return;
@@ -2232,10 +2569,15 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             break;
         case Edit::OutputUpperTo19_5:
         case Edit::OutputLowerTo4_5:
-        case Edit::OutputLowerTo5: {
+        case Edit::OutputLowerTo5:
+        case Edit::OutputUpperTypedText:
+        case Edit::OutputLowerTypedText: {
             // The output table and the trips' words, which are output counts.
-            const bool upper = edit == Edit::OutputUpperTo19_5;
-            const double typed = upper ? 19.5 : edit == Edit::OutputLowerTo5 ? 5 : 4.5;
+            const bool upper = edit == Edit::OutputUpperTo19_5 || edit == Edit::OutputUpperTypedText;
+            const double typed = r.typed                        ? platform::CDbl(QString::fromLatin1(r.typed))
+                                 : upper                        ? 19.5
+                                 : edit == Edit::OutputLowerTo5 ? 5
+                                                                : 4.5;
             if (upper)
                 p->CtlRangeOut->setTextMaxP(platform::CStr(typed));
             else
@@ -2248,9 +2590,14 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             break;
         }
         case Edit::ZeroRegulatorTo1:
+        case Edit::ZeroRegulatorTyped:
+        case Edit::SpanRegulatorTyped:
             // Start takes the entry as Enter would. The output table moves; class 10 stores the
             // regulator too, and its trips' words are output counts.
-            p->AdjMax->setText(QStringLiteral("1"));
+            if (edit == Edit::ZeroRegulatorTo1)
+                p->AdjMax->setText(QStringLiteral("1"));
+            else
+                (edit == Edit::ZeroRegulatorTyped ? p->AdjMax : p->AdjMin)->setText(QString::fromLatin1(r.typed));
             for (int a = written[3]; a < written[4]; ++a)
                 allowed.insert(a);
             if (r.klass == 10)
@@ -2272,6 +2619,10 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
                 allowed.insert(226);
             if (edit == Edit::Trip1LowerDampingBeyond)
                 p->valore_damp->setText(platform::CStr(kDampingBeyond));
+            break;
+        case Edit::DampingTyped:
+            p->valore_damp->setText(QString::fromLatin1(r.typed));
+            allowed = {226};
             break;
         case Edit::PointCells: {
             // One sensor cell and one junction cell typed in the points window: those two
@@ -2295,6 +2646,10 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             written = transmitter.memory();
             continue;
         }
+        if (r.editSavesNothing) {
+            EXPECT_TRUE(changed.empty()) << "changed: " << listed(changed);
+            continue;
+        }
         EXPECT_FALSE(changed.empty());
         for (int a : changed)
             EXPECT_TRUE(allowed.count(a)) << "address " << a << " changed; changed: " << listed(changed);
@@ -2303,8 +2658,8 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             const ShownOutput &after = *r.shownAfterEdit;
             expectShownEnd(r, p->CtlRangeOut->TextMaxP(), after.high);
             expectShownEnd(r, p->CtlRangeOut->TextMinP(), after.low);
-            EXPECT_EQ(p->Slider3->Value(), after.zero);
-            EXPECT_EQ(p->Slider4->Value(), after.span);
+            EXPECT_EQ(p->Slider3->Value(), std::clamp(after.zero, -50, 50));
+            EXPECT_EQ(p->Slider4->Value(), std::clamp(after.span, -50, 50));
             EXPECT_TRUE(p->RichTextBox1->Text().contains(QString::fromLatin1(after.summary)))
                 << p->RichTextBox1->Text().toStdString();
             written = transmitter.memory();
@@ -2356,6 +2711,12 @@ TEST_P(Resave, ProgrammingWhatWasReadWritesTheSameBytes)
             EXPECT_EQ(transmitter.byte(226), written[226]);
             EXPECT_EQ(p->valore_damp->Text().toStdString(),
                       platform::CStr(written[226] * codec::Damping_Step(r.model)).toStdString());
+        }
+        if (edit == Edit::DampingTyped) {
+            // The read-back shows the damping typed, and the saves after it start from there.
+            EXPECT_EQ(p->valore_damp->Text().toStdString(), r.typed);
+            written = transmitter.memory();
+            continue;
         }
         if (edit == Edit::OutputLower) {
             // The first output point is the lower end itself.
@@ -2696,8 +3057,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenAfterTheUnlistedInput,
 
 // Class 10 with regulator bytes of +6.0 % and -7.3 % another program wrote: what Start writes
 // after the user touches a regulator, or not. Only the regulator as read, untouched, is
-// written as read; a value typed beyond the limits gets the box's check, and a slider moved
-// back to its end is written as the slider shows it.
+// written as read; a value typed beyond the limits is refused with the box naming them, and a
+// slider moved back to its end is written as the slider shows it.
 class RegulatorsBeyondTheSlider : public ProgramFixture {
 protected:
     void TearDown() override
@@ -2718,10 +3079,11 @@ TEST_F(RegulatorsBeyondTheSlider, OnlyAnUntouchedRegulatorIsWrittenAsRead)
     };
     const std::vector<Case> cases{
         {"untouched", [](Program &) {}, {}, 127 + 60},
+        // Start refuses it, naming the limits, and writes nothing.
         {"typed beyond the limits",
          [](Program &w) { w.AdjMax->setText(QStringLiteral("7")); },
-         {"Bad numeric format"},
-         127 + 50},
+         {"-5 <= Zero <= 5 %"},
+         127 + 60},
         {"slider moved and back to its end",
          [](Program &w) {
              w.Slider3->setValue(49);

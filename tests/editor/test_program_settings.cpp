@@ -211,24 +211,41 @@ TEST_F(ProgramSettings, RegulatorConfirmationMovesTheSlider)
     EXPECT_TRUE(dialogs->boxes().empty());
 }
 
+// An entry that is no number gets the bad-format box; a number beyond the slider's ends a box
+// that names the limits, with the regulator's caption. Either way the entry stays, selected.
 TEST_F(ProgramSettings, BadRegulatorEntryIsReportedAndKept)
 {
-    for (const char *typed : {"5.1", "-5.1", "abc", "1e300", "1,2,3"}) {
-        SCOPED_TRACE(typed);
+    struct Case {
+        const char *typed;
+        QString text;
+    };
+    const QString zeroLimits = QStringLiteral("-5 <= Zero <= 5 %");
+    for (const Case &c : {Case{"5.1", zeroLimits}, Case{"-5.1", zeroLimits}, Case{"1e300", zeroLimits},
+                          Case{"abc", en(153)}, Case{"1,2,3", en(153)}}) {
+        SCOPED_TRACE(c.typed);
         dialogs->clear();
         dialogs->answer(AnswerOk);
         p->Slider3->setValue(12);
-        p->AdjMax->setText(QString::fromLatin1(typed));
+        p->AdjMax->setText(QString::fromLatin1(c.typed));
         int enter = 13;
         p->AdjMax_KeyPress(enter);
         ASSERT_EQ(dialogs->boxes().size(), 1u);
-        EXPECT_EQ(dialogs->boxes()[0].text, en(153));
+        EXPECT_EQ(dialogs->boxes()[0].text, c.text);
         EXPECT_EQ(dialogs->boxes()[0].style, IconExclamation | ButtonsOk);
         EXPECT_EQ(dialogs->boxes()[0].title, platform::appTitle());
         EXPECT_EQ(p->Slider3->Value(), 12);
-        EXPECT_EQ(p->AdjMax->Text(), QString::fromLatin1(typed));
+        EXPECT_EQ(p->AdjMax->Text(), QString::fromLatin1(c.typed));
         EXPECT_EQ(p->AdjMax->SelLength(), p->AdjMax->Text().size());
     }
+    // The span regulator's box names its own caption.
+    dialogs->clear();
+    dialogs->answer(AnswerOk);
+    p->AdjMin->setText(QStringLiteral("-5.1"));
+    p->AdjMin_LostFocus();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("-5 <= Span <= 5 %"));
+    EXPECT_EQ(p->Slider4->Value(), 0);
+    p->AdjMin->setText(QStringLiteral("0"));
 }
 
 TEST_F(ProgramSettings, BadEntryLeavingTheBoxTakesTheFocusBack)
@@ -241,6 +258,7 @@ TEST_F(ProgramSettings, BadEntryLeavingTheBoxTakesTheFocusBack)
     p->AdjMin->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->boxes()[0].text, QStringLiteral("-5 <= Zero <= 5 %"));
     EXPECT_TRUE(p->AdjMax->hasFocus());
     EXPECT_EQ(p->Slider3->Value(), 0);
     // A good entry, so that closing the window asks nothing more.

@@ -296,6 +296,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return en(153); }, [](Program &p) -> QWidget * { return p.AdjMax; }},
         Refusal{"SpanRegulatorNoNumber", [](Program &p) { p.AdjMin->setText(QStringLiteral("..")); },
                 [] { return en(153); }, [](Program &p) -> QWidget * { return p.AdjMin; }},
+        // A number beyond the slider's ends: the run would shift the output by it and write the
+        // slider's position as the regulator byte. The box names the limits.
+        Refusal{"ZeroRegulatorBeyondTheLimits", [](Program &p) { p.AdjMax->setText(QStringLiteral("5.1")); },
+                [] { return QStringLiteral("-5 <= Zero <= 5 %"); }, [](Program &p) -> QWidget * { return p.AdjMax; }},
+        Refusal{"SpanRegulatorBeyondTheLimits", [](Program &p) { p.AdjMin->setText(QStringLiteral("-5.1")); },
+                [] { return QStringLiteral("-5 <= Span <= 5 %"); }, [](Program &p) -> QWidget * { return p.AdjMin; }},
         Refusal{"CustomWithOnePoint",
                 [](Program &p) {
                     state::editor().Modo_Interattivo = false; // the points dialog stays hidden
@@ -556,9 +562,10 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // A class-10 transmitter whose trips were never set (its trip words are erased memory, points
-// below the range), type K over 0..1200 degrees C. Only family 4's window offers the trips to
-// set: elsewhere an unchanged Start says nothing of the trips the run leaves, while trips the
-// window holds from elsewhere than the read (a document's) are named as on family 4.
+// below the range), type K over 0..1200 degrees C. An unchanged Start says nothing of the trips
+// the run leaves, on family 4 (whose window offers the trips to set) as elsewhere: the window
+// shows them as read. Trips the window holds from elsewhere than the read (a document's) are
+// named.
 struct TripsNotSet {
     const char *name;
     int16_t family;
@@ -610,18 +617,46 @@ TEST_P(ProgramTripsNotSet, NamesOnlyTripsTheUserHad)
         EXPECT_EQ(transmitter.byte(a), before[size_t(a - 219)]) << "address " << a;
 }
 
-constexpr const char *kBothLeft =
-    "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1, Trip 2";
 constexpr const char *kTrip1Left =
     "Trips not programmed, the device keeps those it held. Outside the input range: Trip 1";
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramTripsNotSet,
                          ::testing::Values(TripsNotSet{"Family1_unchanged", 1, false, nullptr},
                                            TripsNotSet{"Family2_unchanged", 2, false, nullptr},
-                                           TripsNotSet{"Family4_unchanged", 4, false, kBothLeft},
+                                           TripsNotSet{"Family4_unchanged", 4, false, nullptr},
                                            TripsNotSet{"Family1_trips_from_a_document", 1, true, kTrip1Left},
                                            TripsNotSet{"Family4_trips_from_a_document", 4, true, kTrip1Left}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Trips read inside the range (800/780 and 120/100 degrees C over 0..1200) that a range typed
+// afterwards leaves outside: the transmitter keeps words that now stand for other points than
+// the window shows, so the box names them although the trips are as read. A trip read outside
+// is left without a box while it stays as read, but a trip mode changed beside it is not
+// written either, and named.
+TEST_F(ProgramStart, TripsLeftOtherThanTheWindowShowsAreNamed)
+{
+    auto &ed = state::editor();
+    ASSERT_NEAR(ed.tripPoints.Soglia1_Alta, 800, 1);
+    programMode();
+    p->CtlRangeIn->setTextMaxP(QStringLiteral("700"));
+    ASSERT_NO_FATAL_FAILURE(
+        startSeeingOnly("Trips not programmed, the device keeps those it held. Outside the input range: Trip 1"));
+
+    // Trip 1's upper word erased, read outside the range: unchanged, it is left without a box.
+    dialogs->clear();
+    transmitter.setByte(223, 0xFF);
+    transmitter.setByte(224, 0xFF);
+    p->Leggi_Pgm();
+    ASSERT_LT(ed.tripPoints.Soglia1_Alta, 0);
+    videosShown = 0;
+    ASSERT_NO_FATAL_FAILURE(startSeeingOnly(nullptr));
+    // Its mode changed beside it is not written: named.
+    dialogs->clear();
+    videosShown = 0;
+    ed.Modo_Soglie ^= codec::kModoSoglieTrip1Min;
+    ASSERT_NO_FATAL_FAILURE(
+        startSeeingOnly("Trips not programmed, the device keeps those it held. Outside the input range: Trip 1"));
+}
 
 } // namespace
 
