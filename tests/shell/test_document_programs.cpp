@@ -7,6 +7,7 @@
 #include "platform/numtext.h"
 #include "shell/document_record.h"
 #include "shell/documents.h"
+#include "state/texts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -175,6 +176,11 @@ struct Row {
     // The points the document holds are applied without the points dialog, whose OK would
     // refuse them.
     bool pointsWithoutDialog = false;
+    // The read's trips lie outside the range (the damping moved trip 1's lower point): the
+    // direct Start leaves them as the transmitter holds them without a word, while the
+    // document's trips are not the other transmitter's and are not written, which its Start
+    // says in the trips box.
+    bool documentsTripsLeft = false;
 };
 
 const Row rows[] = {
@@ -263,13 +269,21 @@ const Row rows[] = {
     // Models 12 and 13: the damping (over trip 1's lower word on class 10) and the break level.
     {"Model12_damping_30s_class10",
      {.family = 4, .klass = 10, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
-      .outLow = 4, .outHigh = 20, .model = 12, .damping = 100}},
+      .outLow = 4, .outHigh = 20, .model = 12, .damping = 100},
+     nullptr,
+     0,
+     false,
+     true},
     {"Model12_damping_4_5s_family2_class9",
      {.family = 2, .klass = 9, .code = 1, .flags = 0x03, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 1000,
       .outLow = 4, .outHigh = 20, .model = 12, .damping = 15}},
     {"Model13_damping_12_5s_break_level_current_class10",
      {.family = 4, .klass = 10, .code = 21, .flags = 0x05, .confAdc = 32, .outputCode = 2, .inMin = 0, .inMax = 100,
-      .outLow = 4, .outHigh = 20, .model = 13, .damping = 125, .breakLevel = 0x6E}},
+      .outLow = 4, .outHigh = 20, .model = 13, .damping = 125, .breakLevel = 0x6E},
+     nullptr,
+     0,
+     false,
+     true},
     {"Model13_break_level_voltage_volts_out_class9",
      {.family = 4, .klass = 9, .code = 36, .flags = 0x00, .confAdc = 7, .outputCode = 1, .inMin = 0, .inMax = 100,
       .outLow = 0, .outHigh = 10, .model = 13, .damping = 3, .breakLevel = 0x4E}},
@@ -522,7 +536,13 @@ TEST_P(DocumentPrograms, OpenedDocumentProgramsWhatADirectStartWrites)
         EXPECT_TRUE(boxes(*p->CtlRangeOut) == outBoxes) << p->CtlRangeOut->TextMaxP().toStdString();
         QStringList boxes;
         const std::map<int, int> programmed = start(boxes);
-        EXPECT_EQ(boxes, directBoxes) << (boxes.join("|") + " / " + directBoxes.join("|")).toStdString();
+        if (r.documentsTripsLeft) {
+            EXPECT_TRUE(directBoxes.isEmpty()) << directBoxes.join("|").toStdString();
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].startsWith(state::resText(294))) << boxes[0].toStdString();
+        } else {
+            EXPECT_EQ(boxes, directBoxes) << (boxes.join("|") + " / " + directBoxes.join("|")).toStdString();
+        }
         EXPECT_TRUE(programmed == direct) << describe(direct, programmed);
     }
 }
