@@ -161,8 +161,8 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
     }
 }
 
-// "connect": the window is unloaded, loaded again through a new connection test, shown at the
-// corner, and put back in its place by the next resize.
+// "connect": the window is unloaded, loaded again through a new connection test and shown in
+// its place at once, where the next resize keeps it.
 TEST_F(CommandsTest, ConnectReloadsTheProgrammingWindow)
 {
     Misura &m = connectedMain();
@@ -178,7 +178,7 @@ TEST_F(CommandsTest, ConnectReloadsTheProgrammingWindow)
     EXPECT_EQ(modalsShown, QStringList({"TentConn"}));
     EXPECT_EQ(after.Strumento->ListIndex(), 0); // the defaults of a fresh load
     EXPECT_TRUE(after.isVisible());
-    EXPECT_EQ(after.pos(), QPoint(0, 0));
+    EXPECT_EQ(after.pos(), QPoint(40 / 15, 0));
     EXPECT_TRUE(state::link().Connesso);
     EXPECT_GT(transmitter.commands().size(), framesBefore);
     EXPECT_EQ(window_registry::programWindow().txtMod, after.txtMod);
