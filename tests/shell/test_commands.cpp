@@ -218,8 +218,11 @@ TEST_F(CommandsTest, ConnectDuringTheStartUpLoadDoesNothing)
             d->Command2->press();
     };
     int clicks = 0;
+    // The load's pauses run on the virtual clock and take next to no real time, so a timer of
+    // real milliseconds may never come due inside them; one of no interval runs at every pass
+    // of the event loop, each of the load's pauses among them.
     QTimer clicker;
-    clicker.setInterval(5);
+    clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         if (!loading || (TentConnForm().loaded() && TentConnForm().get().isVisible()))
             return;
