@@ -15,7 +15,11 @@ esac
 
 . scripts/packages.sh
 tarvion_install_packages
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVION_SANITIZE=OFF -DTARVION_TESTS=OFF
+# A build/ configured before (by hand, say with plain cmake) keeps its generator, which cmake
+# refuses to change; a new one uses Ninja.
+generator=(-G Ninja)
+[ -f build/CMakeCache.txt ] && generator=()
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVION_SANITIZE=OFF -DTARVION_TESTS=OFF
 cmake --build build -j"$(nproc)"
 
 if [ "$mode" = auto ]; then
@@ -33,9 +37,13 @@ if [ "$mode" = real ]; then
 fi
 
 # The simulator links itself as build/ports/com1 and removes the link (and the folder, when it
-# made it and nothing else is in it) when it stops.
+# made it and nothing else is in it) when it stops. Its memory lives in build/sim-memory.bin,
+# written when it stops and loaded at the next start, so what was programmed stays.
+sim_memory=build/sim-memory.bin
+sim_load=()
+[ -f "$sim_memory" ] && sim_load=(--load "$sim_memory")
 sim_log=$(mktemp)
-./build/tarvion-sim --quiet --link build/ports/com1 >"$sim_log" 2>&1 &
+./build/tarvion-sim --quiet --link build/ports/com1 "${sim_load[@]}" --dump "$sim_memory" >"$sim_log" 2>&1 &
 sim_pid=$!
 cleanup() {
     kill "$sim_pid" 2>/dev/null || true
@@ -45,7 +53,11 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do
     [ -L build/ports/com1 ] && break
-    kill -0 "$sim_pid" 2>/dev/null || { cat "$sim_log" >&2; exit 1; }
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        cat "$sim_log" >&2
+        [ ${#sim_load[@]} -eq 0 ] || echo "Remove $sim_memory to start the simulator with its default memory." >&2
+        exit 1
+    fi
     sleep 0.05
 done
 echo "No USB serial adapter found: the program talks to a simulated transmitter on COM1 (--real for the system's ports)."

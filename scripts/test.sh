@@ -9,12 +9,10 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 tarvion_install_packages clang-format
 bash scripts/check_format.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON -DTARVION_TESTS=ON \
-    -DTARVION_WERROR=ON
-cmake --build build-asan -j"$(nproc)"
-# The program must build with GCC and clang alike: clang warns of what GCC does not. The tests
-# spend most of their time waiting on the line, so that build runs beside them, at low priority
-# to keep their pauses on time; it says nothing unless it fails.
+# The program must build with GCC and clang alike: clang warns of what GCC does not. That build
+# runs beside the sanitizer build and the tests at the lowest priority, so it takes only the
+# processor they leave (the sanitizer build's last links, the tests' waits on the line); it
+# says nothing unless it fails.
 clang_pid=""
 if command -v clang++ >/dev/null 2>&1; then
     (
@@ -24,12 +22,20 @@ if command -v clang++ >/dev/null 2>&1; then
     ) >build-clang.log 2>&1 &
     clang_pid=$!
 fi
+if ! cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON \
+    -DTARVION_TESTS=ON -DTARVION_WERROR=ON || ! cmake --build build-asan -j"$(nproc)"; then
+    # No build is left running behind the script.
+    [ -z "$clang_pid" ] || wait "$clang_pid" || true
+    exit 1
+fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# The tests mostly wait on the line (real or virtual time), not on the processor: three entries
+# a processor keep it busy without stretching their pauses; CTest starts the longest first.
 status=0
-(cd build-asan && ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
+(cd build-asan && ctest --output-on-failure -j"$(($(nproc) * 3))" "$@") || status=$?
 if [ -n "$clang_pid" ] && ! wait "$clang_pid"; then
     grep -E -A3 'error|FAILED' build-clang.log | head -60 >&2 || tail -40 build-clang.log >&2
     echo "The build with clang failed (build-clang.log)." >&2

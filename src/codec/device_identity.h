@@ -37,12 +37,13 @@ inline constexpr std::int16_t kFamily4 = 4;
 // The class with rules of its own; the rules below ask by this name.
 inline constexpr std::int16_t kClass10 = 10;
 
-// The families and classes this program knows; another one is reported and handled as family
-// 4.
+// The families and classes this program knows; another family is reported and handled as
+// kFamilyTakenForUnknown: the window offers its lists and their ranges rather than none.
 constexpr bool Is_Known_Family(int famiglia)
 {
     return famiglia >= 1 && famiglia <= 4;
 }
+inline constexpr std::int16_t kFamilyTakenForUnknown = kFamily4;
 constexpr bool Is_Known_Class(int classe)
 {
     return classe >= 9 && classe <= 10;

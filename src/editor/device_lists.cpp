@@ -168,9 +168,9 @@ void Carica_Liste(const ListeProgramma &liste, int16_t famiglia)
             setTripsVisible(liste, true);
         fillLists(liste, famiglia);
     } else {
-        // Not a family we know: offer family 4's inputs and outputs rather than empty lists,
-        // which would leave every handler without an entry to select.
-        fillLists(liste, 4);
+        // Not a family we know: offer the inputs and outputs of the family taken in its place
+        // rather than empty lists, which would leave every handler without an entry to select.
+        fillLists(liste, codec::kFamilyTakenForUnknown);
     }
 
     // The name goes by the family passed in, the identification line by the shared identity

@@ -180,11 +180,21 @@ bool insideCompound(const QWidget *w, const QWidget *window)
 }
 
 // What the panel should not stand over: the controls the procedure's steps name, and every
-// other control that shows.
+// other control that shows; of those, the ones the user works (a button, a box, a list, a
+// slider) before the ones that only show something.
 struct Obstacles {
     std::vector<QRect> named;
     std::vector<QRect> others;
+    std::vector<QRect> worked;
 };
+
+bool isWorkedControl(const QWidget *w)
+{
+    if (auto *box = qobject_cast<const QLineEdit *>(w))
+        return !box->isReadOnly();
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSlider *>(w) || qobject_cast<const CtlRange *>(w);
+}
 
 // How much of those controls a place covers: how many, then how many pixels.
 std::pair<int, long long> coveredBy(const QRect &place, const std::vector<QRect> &rects)
@@ -202,8 +212,9 @@ std::pair<int, long long> coveredBy(const QRect &place, const std::vector<QRect>
 }
 
 // Where the hint panel stands for a step's area: beside it, never over it, inside the window;
-// over none of the controls the steps name where the window leaves room for that, and over
-// as few of the other controls, and as little of them, as it can. It stands to the right of
+// over none of the controls the steps name where the window leaves room for that, then over
+// as few of the other controls the user works as it can, and over as few of the other
+// controls, and as little of them, as it can. It stands to the right of
 // the area, to its left (clear of the marker), below or above it, a few pixels off (up to a
 // dozen to keep clear of a control), anywhere along that side where it still faces the area.
 // Of places that cover as many other controls, the one nearer to the usual gap wins, then
@@ -214,13 +225,13 @@ QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window, co
 {
     struct Score {
         std::pair<int, long long> named;
-        int others = 0, gapOff = 0;
+        int worked = 0, others = 0, gapOff = 0;
         long long othersPixels = 0;
         int slide = 0;
         bool operator<(const Score &o) const
         {
-            return std::tie(named, others, gapOff, othersPixels, slide)
-                   < std::tie(o.named, o.others, o.gapOff, o.othersPixels, o.slide);
+            return std::tie(named, worked, others, gapOff, othersPixels, slide)
+                   < std::tie(o.named, o.worked, o.others, o.gapOff, o.othersPixels, o.slide);
         }
     };
     std::optional<QPoint> best;
@@ -230,7 +241,12 @@ QPoint panelPlace(const QRect &area, const QSize &panel, const QRect &window, co
         if (!window.contains(place) || place.intersects(area))
             return;
         const auto [others, othersPixels] = coveredBy(place, obstacles.others);
-        const Score score{coveredBy(place, obstacles.named), others, gapOff, othersPixels, slide};
+        const Score score{coveredBy(place, obstacles.named),
+                          coveredBy(place, obstacles.worked).first,
+                          others,
+                          gapOff,
+                          othersPixels,
+                          slide};
         if (!best || score < bestScore) {
             best = at;
             bestScore = score;
@@ -329,6 +345,8 @@ void placePanel(Program &p, int step)
         const bool isNamed =
             std::any_of(named.begin(), named.end(), [w](const QWidget *n) { return n == w || n->isAncestorOf(w); });
         (isNamed ? obstacles.named : obstacles.others).push_back(shownPart(p, w));
+        if (!isNamed && isWorkedControl(w))
+            obstacles.worked.push_back(shownPart(p, w));
     }
     p.OperGuid->move(panelPlace(area, p.OperGuid->size(), shownRect(p), obstacles));
 }

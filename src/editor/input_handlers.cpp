@@ -163,9 +163,10 @@ FixedLimits fixedKindLimits(const KindRow &row)
 // The output entry's limits text on a family; none where the entry keeps the limits it had.
 std::optional<QString> outputLimitsText(int16_t family, int index)
 {
-    // A family this version does not know has family 4's lists, and so its ranges.
+    // A family this version does not know has the lists, and so the ranges, of the family
+    // taken in its place.
     if (!codec::Is_Known_Family(family))
-        family = 4;
+        family = codec::kFamilyTakenForUnknown;
     if (index == 0)
         return codec::Has_Bipolar_Output(family)         ? QStringLiteral("-20/20/8")
                : !codec::Has_Current_Output_Only(family) ? QStringLiteral("0/20/4")

@@ -181,6 +181,7 @@ void PerPunti::buildSensorPage()
     bottom->addWidget(Command1);
     bottom->addWidget(Command2);
     v->addLayout(bottom);
+    sensorButtons_ = bottom;
 }
 
 // Junction page: six rows and the junction count.
@@ -214,12 +215,31 @@ void PerPunti::buildJunctionPage()
     bottom->addStretch();
     v->addLayout(bottom);
     v->addStretch();
+    junctionButtons_ = new QHBoxLayout;
+    junctionButtons_->addStretch();
+    v->addLayout(junctionButtons_);
 }
 
-// Tab order: the tab strip, the sensor cells row after row, the sensor page's count, OK and
-// Annulla, then the junction cells and the junction count, and round to the strip. The page
-// behind is skipped, so from either page Tab reaches the strip, and through it the other page
-// and OK and Annulla.
+void PerPunti::putButtonsOnShownPage()
+{
+    QHBoxLayout *row = junctionPageShown() ? junctionButtons_ : sensorButtons_;
+    platform::Frame *page = junctionPageShown() ? Scheda[0] : Scheda[1];
+    if (Command1->parentWidget() != page) {
+        // The page behind lays out without them; on the page in front they end its row.
+        for (QWidget *button : {static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2)}) {
+            button->parentWidget()->layout()->removeWidget(button);
+            button->setParent(page);
+            row->addWidget(button);
+            button->show();
+        }
+    }
+    chainCells();
+}
+
+// Tab order: the tab strip, the shown page's count, its cells row after row, OK and Annulla,
+// and round to the strip. The page behind is skipped, so from either page Tab reaches the
+// strip, and through it the other page; the count, which says how many rows take points,
+// leads to the first cell.
 void PerPunti::chainCells()
 {
     QWidget *previous = TabStrip1;
@@ -227,18 +247,31 @@ void PerPunti::chainCells()
         QWidget::setTabOrder(previous, w);
         previous = w;
     };
-    for (int i = 0; i < pm::sensorRows; ++i) {
-        chain(In_fisico[i]);
-        chain(In_Volt[i]);
+    const auto chainSensorPage = [&] {
+        chain(nPunti);
+        for (int i = 0; i < pm::sensorRows; ++i) {
+            chain(In_fisico[i]);
+            chain(In_Volt[i]);
+        }
+    };
+    const auto chainJunctionPage = [&] {
+        chain(nPuntiG);
+        for (int i = 0; i < pm::junctionRows; ++i) {
+            chain(In_fisicoG[i]);
+            chain(In_VoltG[i]);
+        }
+    };
+    if (junctionPageShown()) {
+        chainJunctionPage();
+        chain(Command1);
+        chain(Command2);
+        chainSensorPage();
+    } else {
+        chainSensorPage();
+        chain(Command1);
+        chain(Command2);
+        chainJunctionPage();
     }
-    chain(nPunti);
-    chain(Command1);
-    chain(Command2);
-    for (int i = 0; i < pm::junctionRows; ++i) {
-        chain(In_fisicoG[i]);
-        chain(In_VoltG[i]);
-    }
-    chain(nPuntiG);
 }
 
 void PerPunti::connectHandlers()
@@ -277,7 +310,7 @@ void PerPunti::connectHandlers()
     nPunti->installEventFilter(this);
     nPuntiG->installEventFilter(this);
     // Return in a count field applies the count; anywhere else it is OK, and Escape Annulla,
-    // while the sensor page that holds the two buttons is shown.
+    // on either page.
     nPunti->setKeepsReturn(true);
     nPuntiG->setKeepsReturn(true);
     useDialogKeys(Command1, Command2);
@@ -536,10 +569,12 @@ void PerPunti::TabStrip1_Click(int index)
     if (index == 1) {
         Scheda[0]->show();
         Scheda[1]->hide();
+        putButtonsOnShownPage();
         Mostra_Giunto();
     } else {
         Scheda[1]->show();
         Scheda[0]->hide();
+        putButtonsOnShownPage();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+class QHBoxLayout;
+
 class PerPunti : public platform::Form {
     Q_OBJECT
 public:
@@ -92,6 +94,8 @@ private:
     void buildLayout();
     void buildSensorPage();
     void buildJunctionPage();
+    // OK and Annulla go with the page that shows, so either page can be left by them.
+    void putButtonsOnShownPage();
     void chainCells();
     void connectHandlers();
     platform::TextBox *cellAt(Column column, int row) const;
@@ -113,6 +117,10 @@ private:
 
     // The junction count is being applied because the focus left its box.
     bool leavingJunctionCount_ = false;
+    // Each page's row for OK and Annulla: beside the count on the sensor page, at the foot of
+    // the junction page, where the sensor page has them.
+    QHBoxLayout *sensorButtons_ = nullptr;
+    QHBoxLayout *junctionButtons_ = nullptr;
     unsigned black_ = 0x000000;
     unsigned greyed_ = 0xF0F0F0;
 };

@@ -510,18 +510,25 @@ void Program::connectHandlers()
 
     AdjMax->KeyPress = [this](int &key) { AdjMax_KeyPress(key); };
     AdjMin->KeyPress = [this](int &key) { AdjMin_KeyPress(key); };
-    // Enter is an editing key for the box itself; it reaches the key filter this way.
-    connect(AdjMax, &QLineEdit::returnPressed, this, [this] {
+    // Enter is an editing key for the box itself; it reaches the key filter this way. It
+    // confirms the entry there, except while the guided procedure's panel shows: then it is
+    // the panel's Next, whose press moves the focus first, so the box's LostFocus confirms the
+    // entry, and one refused keeps the focus and the step.
+    const auto enterConfirms = [this] { return OperGuid->isHidden(); };
+    connect(AdjMax, &QLineEdit::returnPressed, this, [this, enterConfirms] {
+        if (!enterConfirms())
+            return;
         int key = 13;
         AdjMax_KeyPress(key);
     });
-    connect(AdjMin, &QLineEdit::returnPressed, this, [this] {
+    connect(AdjMin, &QLineEdit::returnPressed, this, [this, enterConfirms] {
+        if (!enterConfirms())
+            return;
         int key = 13;
         AdjMin_KeyPress(key);
     });
-    // Enter confirms the entry there, so it is not also the guided procedure's Next.
-    AdjMax->setKeepsReturn(true);
-    AdjMin->setKeepsReturn(true);
+    AdjMax->setKeepsReturn(enterConfirms);
+    AdjMin->setKeepsReturn(enterConfirms);
     AdjMax->LostFocus = [this] { AdjMax_LostFocus(); };
     AdjMin->LostFocus = [this] { AdjMin_LostFocus(); };
     AdjMax->installEventFilter(this);

@@ -108,6 +108,7 @@ void Program::Modo_Click(int index)
         Command3->show();
         if (stopButton)
             stopButton->setVisible(true);
+        window_registry::setMenuEnabled(window_registry::mainWindow().stoppa, Command3->isEnabled());
         Command1->setToolTip(resText(103));
         Frame13->show();
         Ingr->hide();
@@ -119,6 +120,7 @@ void Program::Modo_Click(int index)
         Command3->hide();
         if (stopButton)
             stopButton->setVisible(false);
+        window_registry::setMenuEnabled(window_registry::mainWindow().stoppa, false);
         Command1->setToolTip(resText(104));
         frm_disp->hide();
         Ingr->show();

@@ -98,8 +98,9 @@ public:
     {
         if (!file_.isOpen())
             return;
-        // One byte per character, as the file has always been written.
-        const QByteArray line = (display + QChar(9) + output).toLatin1() + "\r\n";
+        // A text file as the platform writes one: UTF-8 (the degree sign shows in a terminal
+        // or an editor), each line ended by LF.
+        const QByteArray line = (display + QChar(9) + output).toUtf8() + "\n";
         // Flushed at once: the program may end from inside a handler, without unwinding.
         if (file_.write(line) != line.size() || !file_.flush()) {
             file_.close();

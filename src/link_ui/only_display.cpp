@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QPalette>
+#include <QScreen>
 
 namespace {
 
@@ -68,6 +69,21 @@ only_display::only_display(QWidget *parent) : platform::Form(parent, Qt::Window)
     Label1->setContentsMargins(30, 10, 30, 10);
 
     setWindowState(Qt::WindowMaximized);
+}
+
+void only_display::setVisible(bool visible)
+{
+    // The size it has when not maximised is the screen's free area too, which is all a window
+    // that nothing manages gets; set before its first showing, it leaves the state alone.
+    if (visible && !placed_)
+        if (const QScreen *screen = this->screen()) {
+            placed_ = true;
+            setGeometry(screen->availableGeometry());
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    platform::Form::setVisible(visible);
+    if (visible)
+        activateWindow();
 }
 
 void only_display::Form_Load()

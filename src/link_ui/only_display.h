@@ -16,10 +16,17 @@ public:
     void Form_Load() override;
     void Command1_Click();
 
+    // Shown, the window covers the screen's free area and takes the keyboard: a window manager
+    // maximises it, and without one it stands there of itself.
+    void setVisible(bool visible) override;
+
     platform::Label *Label1 = nullptr; // the value text
     platform::Label *Label2 = nullptr; // caption "Measure"
     platform::CommandButton *Command1 = nullptr;
     platform::Shape *Shape1 = nullptr;
+
+private:
+    bool placed_ = false; // given the screen's free area, at the first showing
 };
 
 // The window's implicit global instance.

@@ -34,8 +34,14 @@ void setToolbarEnabled(bool enabled)
 
 void setMenuEnabled(platform::MenuItem *item, bool enabled)
 {
-    if (item)
-        item->setEnabled(enabled);
+    if (!item)
+        return;
+    // Stop's item goes with the programming window's Stop button: off while the mode has
+    // hidden the button (programming mode, where the toolbar's Stop is hidden too).
+    const platform::CommandButton *stop = programWindow().Command3;
+    if (item == mainWindow().stoppa && stop && stop->isHidden() && stop->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        enabled = false;
+    item->setEnabled(enabled);
 }
 
 void setButtonEnabled(platform::CommandButton *button, bool enabled)

@@ -372,7 +372,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
-    if (keepsReturn_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+    if (keepsReturn() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
         event->accept();
 }
 

@@ -199,8 +199,14 @@ public:
     // Types text as the user would: each character through KeyPress, then Change.
     void typeText(const QString &text);
     // A box whose own handler takes Return (through returnPressed) keeps the key from the
-    // window, which would otherwise press its default button.
-    void setKeepsReturn(bool keeps) { keepsReturn_ = keeps; }
+    // window, which would otherwise press its default button. A box that keeps it only at
+    // times says when through `keeps`, asked at each Return.
+    void setKeepsReturn(bool keeps)
+    {
+        keepsReturn_ = [keeps] { return keeps; };
+    }
+    void setKeepsReturn(std::function<bool()> keeps) { keepsReturn_ = std::move(keeps); }
+    bool keepsReturn() const { return keepsReturn_ && keepsReturn_(); }
 
     Handler Change;
     Handler GotFocus;
@@ -219,7 +225,7 @@ private:
     void showSelection(bool shown);
 
     bool quiet_ = false;
-    bool keepsReturn_ = false;
+    std::function<bool()> keepsReturn_;
     bool selectionShown_ = true;
     std::array<QBrush, 3> highlight_{}, highlightedText_{};
 };

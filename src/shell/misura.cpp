@@ -429,10 +429,10 @@ void Misura::reloadProgram()
     reloading_ = true;
     ProgramForm().unload();
     // The first reference loads the window again: port, connection test, identification
-    // and read. It stays at the corner until the next resize puts it back in its place.
+    // and read. It takes the place the resize gives it, not the corner.
     Program &program = ProgramForm().get();
-    program.setTopTwips(0);
-    program.setLeftTwips(0);
+    program.setLeftTwips(programLeftTwips);
+    program.setTopTwips(programTopTwips);
     program.Show();
     focusFirstControl();
     reloading_ = false;

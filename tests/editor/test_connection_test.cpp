@@ -141,9 +141,11 @@ TEST_F(ConnectionTest, SilenceForFiveSecondsThenCancel)
     EXPECT_EQ(runTest(), QStringLiteral("errore"));
 
     EXPECT_GE(boxAt - started, 5000ms);
+    // Every "MI" written is in the simulator's log once its thread, which a busy machine may
+    // run late, has caught up.
+    ASSERT_GE(miWritten.size(), 3u);
+    ASSERT_EQ(waitForCount("MI", miWritten.size()), miWritten.size());
     const auto mi = framesStartingWith("MI");
-    ASSERT_GE(mi.size(), 3u);
-    ASSERT_EQ(miWritten.size(), mi.size());
     EXPECT_GE(miWritten.front() - started, 500ms);
     for (size_t i = 1; i < miWritten.size(); ++i)
         EXPECT_GE(miWritten[i] - miWritten[i - 1], 500ms);

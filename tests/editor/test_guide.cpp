@@ -6,10 +6,14 @@
 #include "editor/guide.h"
 #include "link_ui/video.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
@@ -196,6 +200,40 @@ std::string joined(const std::vector<std::string> &names)
     for (const std::string &n : names)
         out += (out.empty() ? "" : ", ") + n;
     return out;
+}
+
+// The regulators' step finds no place beside them that covers nothing: the panel stands over
+// what only shows (the summary) rather than over a control the user works, the trips button
+// above the regulators among them; in either language.
+TEST_F(Guide, TheRegulatorsStepCoversNoControlTheUserWorks)
+{
+    programMode(thermocouple);
+    p->show();
+    p->resize(p->sizeHint());
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(p->Soglie->isVisible());
+    for (const int16_t offset : {int16_t(0), int16_t(300)}) {
+        SCOPED_TRACE(offset ? "English" : "Italian");
+        state::shell().Offset_Lingua = offset;
+        editor::startGuidedProcedure();
+        for (int guard = 0; guard < 14 && p->Passo_Guida != 12; ++guard)
+            p->cmdOK->press();
+        ASSERT_EQ(p->Passo_Guida, 12);
+        const QRect panel = placeIn(p, p->OperGuid);
+        for (QWidget *w : p->findChildren<QWidget *>()) {
+            const auto *box = qobject_cast<QLineEdit *>(w);
+            const bool worked = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+                                || qobject_cast<QAbstractSlider *>(w) || (box && !box->isReadOnly());
+            if (!worked || !w->isVisibleTo(p) || p->OperGuid->isAncestorOf(w)
+                || qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            EXPECT_FALSE(panel.intersects(placeIn(p, w)))
+                << w->objectName().toStdString() << " " << w->metaObject()->className();
+        }
+        EXPECT_FALSE(panel.intersects(placeIn(p, p->Soglie)));
+        p->CmdAnnulla->press();
+    }
 }
 
 // Every step in both languages and modes, for several input kinds, in the window's own
@@ -600,8 +638,8 @@ TEST_F(GuideKeys, NextAndCancelFollowTheStepsControlInTheTabOrder)
 
 // Return is Next from every step's control, End at the last; a step's control that is a
 // button (the unit, the output direction, the break, Start) is not pressed by it, while Space
-// presses it as everywhere. The regulator box keeps Return for its entry, and Next is one Tab
-// away. Return on Next or Cancel presses them; Escape is Cancel from anywhere. After the end or
+// presses it as everywhere. In the regulator box Return takes the entry and is Next, unless
+// the box refuses the entry. Return on Next or Cancel presses them; Escape is Cancel from anywhere. After the end or
 // Cancel the focus is on a control that shows.
 TEST_F(GuideKeys, ReturnIsNextAndEscapeIsCancel)
 {
@@ -635,12 +673,16 @@ TEST_F(GuideKeys, ReturnIsNextAndEscapeIsCancel)
             EXPECT_EQ(p->Passo_Guida, 2);
         }
         if (at == p->AdjMax) {
-            // The regulator box's Enter confirms its entry: the step stays.
+            // Return in the regulator box is Next too, once the box has taken its entry: one
+            // it refuses keeps the step and the focus, with one box.
+            p->AdjMax->setText(QStringLiteral("1,2,3"));
+            dialogs->answer(platform::AnswerOk);
             QTest::keyClick(at, Qt::Key_Return);
             EXPECT_EQ(p->Passo_Guida, 12);
-            QTest::keyClick(at, Qt::Key_Tab);
-            at = focused();
-            EXPECT_EQ(at, p->cmdOK) << name(at);
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->boxes()[0].text, en(153));
+            EXPECT_EQ(focused(), p->AdjMax) << name(focused());
+            p->AdjMax->setText(QStringLiteral("1.5"));
         }
         if (p->Passo_Guida == 13) {
             EXPECT_EQ(at, p->Command1) << name(at);
@@ -649,6 +691,7 @@ TEST_F(GuideKeys, ReturnIsNextAndEscapeIsCancel)
         QTest::keyClick(at, Qt::Key_Return);
     }
     EXPECT_EQ(steps, range(0, 13));
+    EXPECT_EQ(p->Slider3->Value(), 15); // the regulator's entry, taken on the way to the next step
     expectIdle();
     EXPECT_EQ(focused(), p->Command1) << name(focused());
     EXPECT_TRUE(settings() == before) << "Return changed a setting on its way through the steps";

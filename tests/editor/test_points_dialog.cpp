@@ -935,37 +935,59 @@ TEST_F(PointsDialog, ReturnIsOkEscapeIsAnnullaAndTheCountKeepsItsEnter)
     EXPECT_TRUE(p->Strumento->isEnabled());
 }
 
-// The tab strip turns the page from the keyboard, and the junction page, which holds neither
-// OK nor Annulla, is left through the strip.
-TEST_F(PointsDialog, TheArrowKeysTurnThePageAndTheJunctionPageIsLeftByTheStrip)
+// The tab strip turns the page from the keyboard; OK and Annulla show on either page, in the
+// same place, and Return and Escape press them from either page.
+TEST_F(PointsDialog, TheArrowKeysTurnThePageAndEitherPageTakesReturnAndEscape)
 {
-    PerPunti &d = shown();
-    ASSERT_EQ(d.TabStrip1->count(), 2);
-    d.TabStrip1->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(d.TabStrip1, Qt::Key_Right);
-    EXPECT_EQ(d.TabStrip1->SelectedIndex(), 1);
-    EXPECT_FALSE(d.Scheda[0]->isHidden());
-    EXPECT_TRUE(d.Scheda[1]->isHidden());
-    EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
+    auto &ed = state::editor();
+    {
+        PerPunti &d = shown();
+        ASSERT_EQ(d.TabStrip1->count(), 2);
+        const QRect ok = placeIn(&d, d.Command1), cancel = placeIn(&d, d.Command2);
+        d.TabStrip1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.TabStrip1, Qt::Key_Right);
+        EXPECT_EQ(d.TabStrip1->SelectedIndex(), 1);
+        EXPECT_FALSE(d.Scheda[0]->isHidden());
+        EXPECT_TRUE(d.Scheda[1]->isHidden());
+        EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
+        EXPECT_TRUE(d.Command1->isVisible());
+        EXPECT_TRUE(d.Command2->isVisible());
+        EXPECT_EQ(placeIn(&d, d.Command1), ok);
+        EXPECT_EQ(placeIn(&d, d.Command2), cancel);
 
-    // Return and Escape press no button that the page does not show.
-    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Return);
-    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Escape);
-    ASSERT_TRUE(PerPuntiForm().loaded());
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(p->Custom->Value(), 1);
-
-    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(d.TabStrip1->hasFocus());
-    QTest::keyClick(d.TabStrip1, Qt::Key_Left);
-    EXPECT_EQ(d.TabStrip1->SelectedIndex(), 0);
-    EXPECT_FALSE(d.Scheda[1]->isHidden());
-    EXPECT_TRUE(d.Scheda[0]->isHidden());
-    QTest::keyClick(d.TabStrip1, Qt::Key_Tab);
-    EXPECT_TRUE(d.In_fisico[0]->hasFocus());
-    QTest::keyClick(d.In_fisico[0], Qt::Key_Escape);
+        // Back on the sensor page the buttons are where they were; then again the junction
+        // page, where Escape is Annulla.
+        QTest::keyClick(d.In_fisicoG[0], Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(d.In_fisicoG[0], Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(d.TabStrip1->hasFocus());
+        QTest::keyClick(d.TabStrip1, Qt::Key_Left);
+        EXPECT_EQ(d.TabStrip1->SelectedIndex(), 0);
+        EXPECT_FALSE(d.Scheda[1]->isHidden());
+        EXPECT_TRUE(d.Scheda[0]->isHidden());
+        EXPECT_EQ(placeIn(&d, d.Command1), ok);
+        EXPECT_EQ(placeIn(&d, d.Command2), cancel);
+        QTest::keyClick(d.TabStrip1, Qt::Key_Right);
+        ASSERT_TRUE(d.In_fisicoG[0]->hasFocus());
+        QTest::keyClick(d.In_fisicoG[0], Qt::Key_Escape);
+    }
     EXPECT_FALSE(PerPuntiForm().loaded());
     EXPECT_EQ(p->Custom->Value(), 0);
+
+    // Return on the junction page is OK: both tables checked and stored.
+    {
+        PerPunti &d = shown();
+        type(d, {{"0", "0"}, {"100", "4"}});
+        d.TabStrip1->setSelectedIndex(1);
+        typeJunction(d, {{"0", "0"}, {"25", "1"}});
+        d.In_VoltG[1]->SetFocus();
+        QTest::keyClick(d.In_VoltG[1], Qt::Key_Return);
+    }
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_FALSE(PerPuntiForm().loaded());
+    EXPECT_EQ(p->Custom->Value(), 1);
+    EXPECT_FLOAT_EQ(ed.Punti_Fisico[1], 100);
+    EXPECT_FLOAT_EQ(ed.Giunto_Fisico[1], 25);
+    EXPECT_FLOAT_EQ(ed.Giunto_Ingresso[1], 1);
 }
 
 // The Tab stops from the focused control round to it again, in order, the start last.
@@ -982,10 +1004,10 @@ std::vector<QWidget *> tabRound(int guard = 100)
     return stops;
 }
 
-// Tab goes round each page through the tab strip: on the junction page the open rows, the
-// count and the strip, never a locked row; on the sensor page the rows, the count, OK and
-// Annulla and the strip. So from either page the strip, the other page, OK and Annulla are
-// reached by Tab; leaving the junction count by Tab applies it and lets the focus go on.
+// Tab goes round each page through the tab strip: the page's count, then its open rows (on
+// the junction page never a locked one), OK and Annulla and the strip. So from either page the
+// strip, the other page, OK and Annulla are reached by Tab; leaving a count by Tab applies it
+// and goes to the first cell.
 TEST_F(PointsDialog, TabGoesRoundEachPageThroughTheStrip)
 {
     PerPunti &d = shown();
@@ -999,24 +1021,34 @@ TEST_F(PointsDialog, TabGoesRoundEachPageThroughTheStrip)
     d.In_fisicoG[0]->SetFocus();
     ASSERT_EQ(state::editor().Num_Punti_Giunto, 3);
     const std::vector<QWidget *> junction{d.In_VoltG[0], d.In_fisicoG[1], d.In_VoltG[1], d.In_fisicoG[2],
-                                          d.In_VoltG[2], d.nPuntiG,       d.TabStrip1,   d.In_fisicoG[0]};
+                                          d.In_VoltG[2], d.Command1,      d.Command2,    d.TabStrip1,
+                                          d.nPuntiG,     d.In_fisicoG[0]};
     EXPECT_EQ(tabRound(), junction);
 
-    // The count typed and left by Tab: applied, and the focus is on the strip.
+    // The count typed and left by Tab: applied, and the focus is on the first cell.
     d.nPuntiG->SetFocus();
     d.nPuntiG->selectAll();
     QTest::keyClicks(d.nPuntiG, QStringLiteral("2"));
     QTest::keyClick(d.nPuntiG, Qt::Key_Tab);
     EXPECT_EQ(state::editor().Num_Punti_Giunto, 2);
-    ASSERT_TRUE(d.TabStrip1->hasFocus());
+    EXPECT_TRUE(d.In_fisicoG[0]->hasFocus());
     EXPECT_FALSE(d.In_fisicoG[2]->isEnabled());
 
-    // Through the strip to the sensor page, whose round holds OK and Annulla.
+    // Through the strip to the sensor page.
+    d.TabStrip1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(d.TabStrip1, Qt::Key_Left);
     ASSERT_EQ(d.TabStrip1->SelectedIndex(), 0);
-    const std::vector<QWidget *> sensor{d.In_fisico[0], d.In_Volt[0], d.In_fisico[1], d.In_Volt[1],
-                                        d.nPunti,       d.Command1,   d.Command2,     d.TabStrip1};
+    const std::vector<QWidget *> sensor{d.nPunti,     d.In_fisico[0], d.In_Volt[0], d.In_fisico[1],
+                                        d.In_Volt[1], d.Command1,     d.Command2,   d.TabStrip1};
     EXPECT_EQ(tabRound(), sensor);
+
+    // The sensor count left by Tab: the first cell.
+    d.nPunti->SetFocus();
+    d.nPunti->selectAll();
+    QTest::keyClicks(d.nPunti, QStringLiteral("3"));
+    QTest::keyClick(d.nPunti, Qt::Key_Tab);
+    EXPECT_TRUE(d.In_fisico[0]->hasFocus());
+    EXPECT_FALSE(d.In_fisico[2]->isHidden());
 }
 
 // Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the previous,
@@ -1115,14 +1147,14 @@ TEST_F(PointsDialog, ASelectedCountShowsItsSelectionOnlyWithTheFocus)
     };
     const QColor shown = QApplication::palette(d.nPuntiG).color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(highlighted(d.nPuntiG, shown), 0);
-    d.In_VoltG[1]->SetFocus();
-    QTest::keyClick(d.In_VoltG[1], Qt::Key_Tab); // from the last open cell to the count
+    QTest::keyClick(d.In_fisicoG[0], Qt::Key_Backtab, Qt::ShiftModifier); // from the first cell to the count
     ASSERT_TRUE(d.nPuntiG->hasFocus());
     EXPECT_EQ(d.nPuntiG->SelLength(), 1);
     EXPECT_GT(highlighted(d.nPuntiG, shown), 20);
-    QTest::keyClick(d.nPuntiG, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(d.nPuntiG, Qt::Key_Tab);
+    ASSERT_TRUE(d.In_fisicoG[0]->hasFocus());
     EXPECT_EQ(highlighted(d.nPuntiG, shown), 0);
-    EXPECT_GT(highlighted(d.In_VoltG[1], shown), 0); // the cell's own text, selected by Shift+Tab
+    EXPECT_GT(highlighted(d.In_fisicoG[0], shown), 0); // the cell's own text, selected by Tab
 }
 
 } // namespace

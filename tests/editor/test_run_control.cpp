@@ -382,12 +382,18 @@ TEST_F(ProgramStart, ProgramsTheWindowsConfiguration)
     EXPECT_FALSE(during.lingua);
     EXPECT_FALSE(during.wiz);
     EXPECT_TRUE(p->cont_tot->isEnabled());
-    EXPECT_TRUE(main.stoppa.isEnabled());
+    // Stop's item stays off in programming mode, where the window's and the toolbar's Stop
+    // are hidden; measure mode gives it back.
+    EXPECT_FALSE(main.stoppa.isEnabled());
     EXPECT_TRUE(main.start.isEnabled());
     EXPECT_TRUE(lingua.isEnabled());
     EXPECT_TRUE(main.Toolbar1.buttonEnabled(QStringLiteral("Wiz")));
     EXPECT_EQ(p->Spia->FillColor(), red);
     EXPECT_TRUE(p->Modo->at(1)->Value());
+    p->Modo->at(0)->setValue(true);
+    EXPECT_TRUE(main.stoppa.isEnabled());
+    p->Modo->at(1)->setValue(true);
+    EXPECT_FALSE(main.stoppa.isEnabled());
     EXPECT_FALSE(state::link().deviceBusy);
     EXPECT_TRUE(dialogs->boxes().empty());
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeySequence>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -81,4 +82,22 @@ TEST_F(LargeDisplay, ReturnOnExitAndEscapeHideIt)
     ASSERT_TRUE(showActive());
     QTest::keyClick(w.Command1, Qt::Key_Space);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Shown, the window is maximised, covering the screen's free area, and takes the keyboard, at
+// every showing (where no window manager maximises it, it is given that area itself).
+TEST_F(LargeDisplay, CoversTheScreenAndTakesTheKeyboardAtEveryShowing)
+{
+    only_display &w = only_displayForm().get();
+    ASSERT_NE(w.screen(), nullptr);
+    const QRect free = w.screen()->availableGeometry();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        w.Show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(w.frameGeometry(), free);
+        w.Command1->press();
+        EXPECT_FALSE(w.isVisible());
+    }
 }

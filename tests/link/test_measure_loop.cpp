@@ -416,10 +416,13 @@ TEST_F(MeasureLoop, LogLinesEveryMoreThanFiveSeconds)
 
         ASSERT_EQ(Ciclo_Misura(windowMeasureView()), 1);
 
-        const QByteArray shown = (display.Caption() + QChar(9) + Label2.Caption()).toLatin1() + "\r\n";
+        // UTF-8 text, LF at each line's end: the degree sign is two bytes.
+        const QByteArray shown = (display.Caption() + QChar(9) + Label2.Caption()).toUtf8() + "\n";
+        EXPECT_EQ(shown, (dec("600  ") + QChar(0xB0) + dec("C\t11.999  mA")).toUtf8() + "\n");
+        EXPECT_TRUE(shown.contains("\xC2\xB0"));
         QByteArray expected;
         for (int i = 0; i < r.lines; ++i)
-            expected += (r.stepMs > 5000 && i == 0) ? QByteArray("\t\r\n") : shown;
+            expected += (r.stepMs > 5000 && i == 0) ? QByteArray("\t\n") : shown;
         EXPECT_EQ(logBytes(), expected);
     }
     EXPECT_TRUE(dialogs->boxes().empty());

@@ -425,7 +425,11 @@ TEST_F(LinkTest, TimeoutRetryThenCancel)
     EXPECT_EQ(sent[0].bytes, frames::R(5));
     EXPECT_EQ(sent[1].bytes, frames::FP);
     EXPECT_GE(msBetween(start, sent[1].at), 1000);
-    EXPECT_GE(msBetween(sent[1].at, retried) + jitter.count(), 500);
+    // The half second runs from the program's own write of "$FPxx", which a busy machine may
+    // leave the simulator to stamp late.
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1].bytes, frames::FP);
+    EXPECT_GE(msBetween(written[1].at, retried), 500);
 
     // Cancel: "errore", nothing more sent.
     EXPECT_EQ(Invia_Ricevi(frames::R(6), frames::replyR, 1, false), outcomeError);

@@ -161,8 +161,8 @@ TEST_F(CommandsTest, EachCommandRunsWhatItNames)
     }
 }
 
-// "connect": the window is unloaded, loaded again through a new connection test, shown at the
-// corner, and put back in its place by the next resize.
+// "connect": the window is unloaded, loaded again through a new connection test and shown in
+// its place at once, where the next resize keeps it.
 TEST_F(CommandsTest, ConnectReloadsTheProgrammingWindow)
 {
     Misura &m = connectedMain();
@@ -178,7 +178,7 @@ TEST_F(CommandsTest, ConnectReloadsTheProgrammingWindow)
     EXPECT_EQ(modalsShown, QStringList({"TentConn"}));
     EXPECT_EQ(after.Strumento->ListIndex(), 0); // the defaults of a fresh load
     EXPECT_TRUE(after.isVisible());
-    EXPECT_EQ(after.pos(), QPoint(0, 0));
+    EXPECT_EQ(after.pos(), QPoint(40 / 15, 0));
     EXPECT_TRUE(state::link().Connesso);
     EXPECT_GT(transmitter.commands().size(), framesBefore);
     EXPECT_EQ(window_registry::programWindow().txtMod, after.txtMod);
@@ -218,8 +218,11 @@ TEST_F(CommandsTest, ConnectDuringTheStartUpLoadDoesNothing)
             d->Command2->press();
     };
     int clicks = 0;
+    // The load's pauses run on the virtual clock and take next to no real time, so a timer of
+    // real milliseconds may never come due inside them; one of no interval runs at every pass
+    // of the event loop, each of the load's pauses among them.
     QTimer clicker;
-    clicker.setInterval(5);
+    clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         if (!loading || (TentConnForm().loaded() && TentConnForm().get().isVisible()))
             return;
@@ -293,44 +296,49 @@ TEST_F(CommandsTest, ExitCommandsEndWithoutWritingTheSettings)
     }
 }
 
-// Every way out closes the port, so no lock of it outlives the program.
-TEST_F(CommandsTest, EveryWayOutClosesThePort)
+// Every way out closes the port, so no lock of it outlives the program. Each a start-up on a
+// real line of its own, so one case each: they run side by side.
+struct WayOut {
+    const char *name;
+    std::function<void(Misura &)> leave;
+};
+const WayOut waysOut[] = {
+    {"FileExit", [](Misura &m) { m.outofball->press(); }},
+    {"ToolbarExit", [](Misura &m) { m.Toolbar1->press(QStringLiteral("exit")); }},
+    {"CloseBox",
+     [](Misura &m) {
+         m.close();
+         QApplication::processEvents();
+     }},
+};
+
+class EveryWayOut : public CommandsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryWayOut, ClosesThePort)
 {
-    struct Case {
-        const char *name;
-        std::function<void(Misura &)> leave;
-    };
-    const Case cases[] = {
-        {"File exit", [](Misura &m) { m.outofball->press(); }},
-        {"toolbar exit", [](Misura &m) { m.Toolbar1->press(QStringLiteral("exit")); }},
-        {"close box",
-         [](Misura &m) {
-             m.close();
-             QApplication::processEvents();
-         }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        sim::TransmitterSim sim;
-        freshStartWith(dir, sim);
-        ASSERT_FALSE(HasFatalFailure());
-        Misura &m = MisuraForm().get();
-        m.Show();
-        ASSERT_TRUE(MSComm1().PortOpen());
-        QString lock = MSComm1().devicePath();
-        lock = QStringLiteral("/run/lock/LCK..") + lock.replace(QLatin1Char('/'), QLatin1Char('_'));
-        const bool locked = QFileInfo::exists(lock);
-        state::editor().Dati_Modificati = false;
-        c.leave(m);
-        EXPECT_TRUE(shell::programEnded());
-        EXPECT_FALSE(MSComm1().PortOpen());
-        if (locked) {
-            EXPECT_FALSE(QFileInfo::exists(lock));
-        }
-        unloadShellWindows();
+    const WayOut &c = waysOut[GetParam()];
+    QTemporaryDir dir;
+    sim::TransmitterSim sim;
+    freshStartWith(dir, sim);
+    ASSERT_FALSE(HasFatalFailure());
+    Misura &m = MisuraForm().get();
+    m.Show();
+    ASSERT_TRUE(MSComm1().PortOpen());
+    QString lock = MSComm1().devicePath();
+    lock = QStringLiteral("/run/lock/LCK..") + lock.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const bool locked = QFileInfo::exists(lock);
+    state::editor().Dati_Modificati = false;
+    c.leave(m);
+    EXPECT_TRUE(shell::programEnded());
+    EXPECT_FALSE(MSComm1().PortOpen());
+    if (locked) {
+        EXPECT_FALSE(QFileInfo::exists(lock));
     }
+    unloadShellWindows();
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryWayOut, ::testing::Range(0, int(std::size(waysOut))),
+                         [](const ::testing::TestParamInfo<int> &info) { return waysOut[info.param].name; });
 
 TEST_F(CommandsTest, ManualByLanguageFromTheCurrentFolder)
 {

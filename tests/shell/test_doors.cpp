@@ -263,7 +263,7 @@ TEST_F(DoorsTest, OkWithAnotherPortReconnectsOnIt)
     EXPECT_EQ(connectionTests, 1);
     EXPECT_TRUE(state::link().Connesso);
     EXPECT_TRUE(after.isVisible());
-    EXPECT_EQ(after.pos(), QPoint(0, 0));
+    EXPECT_EQ(after.pos(), QPoint(40 / 15, 0));
     // The new port's transmitter answered the test and the identification.
     bool sawTest = false, sawIdentity = false;
     for (const sim::Frame &f : second.commands()) {
