@@ -133,6 +133,9 @@ TEST_F(JobWindow, AnimationAlternatesItsTwoPictures)
 {
     Video &v = VideoForm().get();
     v.Timer2->setEnabled(false);
+    // The ticks are the test's own: each pumps the window's events, where a real one could
+    // come in between on a slow machine.
+    v.Timer1->setEnabled(false);
     v.Timer1_Timer();
     EXPECT_EQ(v.shownPicture(), videoPictureA);
     EXPECT_EQ(v.Timer1->Interval(), 200);

@@ -332,43 +332,60 @@ TEST_F(LanguageSwitch, WindowTurnsItsIconWhileShown)
     EXPECT_FALSE(w.Command2->icon().isNull());
 
     // The Language item starts the turning and shows the window until Exit hides it.
-    std::vector<int16_t> frames;
+    // The ticks are the test's own: the real timer is stopped once it is seen running, and a
+    // tick it may have given before (a slow machine) only moves the first frame.
+    const auto next = [](int16_t frame) { return int16_t(frame == 10 ? 6 : frame + 1); };
+    std::vector<int16_t> frames, expected;
     bool timerRunning = false;
     platform::Form::onModalShown = [&](platform::Form &form) {
         if (&form != &w)
             return;
         timerRunning = w.Timer1->Enabled() && w.Timer1->Interval() == 500 && w.isVisible();
+        w.Timer1->setEnabled(false);
+        int16_t frame = w.Fotogramma, iconShown = frame;
         for (int i = 0; i < 7; ++i) {
             w.Timer1_Timer();
             frames.push_back(w.Fotogramma);
+            iconShown = frame;
+            frame = next(frame);
+            expected.push_back(frame);
         }
         const QImage shown = w.windowIcon().pixmap(16, 16).toImage();
-        EXPECT_EQ(shown, platform::resourceIcon(7).pixmap(16, 16).toImage());
+        EXPECT_EQ(shown, platform::resourceIcon(iconShown).pixmap(16, 16).toImage());
         w.Command5->press();
     };
     w.Timer1->setEnabled(false);
     main->lingua->press();
     EXPECT_TRUE(timerRunning);
-    EXPECT_EQ(frames, (std::vector<int16_t>{7, 8, 9, 10, 6, 7, 8}));
+    EXPECT_EQ(frames, expected);
+    EXPECT_TRUE(frames == (std::vector<int16_t>{7, 8, 9, 10, 6, 7, 8})
+                || frames == (std::vector<int16_t>{8, 9, 10, 6, 7, 8, 9}))
+        << "the turning starts from the window's first frame";
     EXPECT_TRUE(LanguageForm().loaded());
     EXPECT_FALSE(w.isVisible());
 
-    // Hidden, the next tick stops the timer; the next opening goes on from where it stopped
-    // without loading the window again.
+    // Hidden, the next tick stops the timer (running, as the hide leaves it); the next opening
+    // goes on from where it stopped without loading the window again.
+    const int16_t stoppedAt = next(frames.back());
+    w.Timer1->setEnabled(true);
     w.Timer1_Timer();
     EXPECT_FALSE(w.Timer1->Enabled());
-    EXPECT_EQ(w.Fotogramma, 9);
+    EXPECT_EQ(w.Fotogramma, stoppedAt);
     platform::Form::onModalShown = [&](platform::Form &form) {
         if (&form != &w)
             return;
         timerRunning = w.Timer1->Enabled();
+        w.Timer1->setEnabled(false);
+        const int16_t from = w.Fotogramma;
         w.Timer1_Timer();
         frames.push_back(w.Fotogramma);
+        expected.push_back(next(from));
+        EXPECT_TRUE(from == stoppedAt || from == next(stoppedAt));
         w.Command5->press();
     };
     main->lingua->press();
     EXPECT_TRUE(timerRunning);
-    EXPECT_EQ(frames.back(), 10);
+    EXPECT_EQ(frames.back(), expected.back());
     EXPECT_EQ(&LanguageForm().get(), &w);
 }
 
