@@ -322,6 +322,10 @@ TEST_F(LanguageSwitch, TheChosenLanguageGoesIntoTheSettingsAtTheClose)
 
 TEST_F(LanguageSwitch, WindowTurnsItsIconWhileShown)
 {
+    // Loaded afresh with no event loop between its load and the checks: a tick of the real
+    // timer while the set-up's windows loaded would already have stepped and stopped it.
+    LanguageForm().unload();
+    language = &LanguageForm().get();
     Language &w = *language;
     EXPECT_EQ(w.Fotogramma, 6);
     EXPECT_EQ(w.Passo_Lingua, 300);
