@@ -60,6 +60,9 @@ public:
     // Start after it writes what it would have written before. False when the summary could
     // not be built (as for Decodifica_Pgm).
     bool showInCurrentLanguage();
+    // The lists' entries in the current language, their selections kept and no handler run:
+    // the switch's part in a window that is not connected, or whose re-read failed.
+    void relabelListsInCurrentLanguage();
 
     // Run control.
     void Command1_Click();

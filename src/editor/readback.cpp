@@ -910,8 +910,10 @@ bool Program::showInCurrentLanguage()
     codec::DecodeResult result;
     const double zero = regulatorForRun(AdjMax, Slider3) / 10.0, span = regulatorForRun(AdjMin, Slider4) / 10.0;
     const DecodeEnd decoded = runDecoder(cs.confAdcRead, zero, span, ListsBefore::Relabelled, result);
-    if (decoded == DecodeEnd::ReadFailed)
+    if (decoded == DecodeEnd::ReadFailed) {
+        relabelListsInCurrentLanguage();
         return false;
+    }
     textsOfChoices();
     if (decoded != DecodeEnd::Applied)
         return false;
@@ -919,4 +921,9 @@ bool Program::showInCurrentLanguage()
         platform::MsgBox(resText(textTablesRefused), platform::IconExclamation | platform::ButtonsOk);
     RichTextBox1->setText(q(result.summary));
     return true;
+}
+
+void Program::relabelListsInCurrentLanguage()
+{
+    editor::relabelLists(listeProgramma(), state::editor().id.Famiglia_Disp);
 }

@@ -220,6 +220,8 @@ void Imposta_Lingua()
         program.showInCurrentLanguage();
         return;
     }
+    // Not connected: the lists' entries follow the language too, as the window's other texts.
+    program.relabelListsInCurrentLanguage();
     program.txtMod->setText(resText(84));
     program.RichTextBox1->setText(resText(115));
 }

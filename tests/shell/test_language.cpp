@@ -256,6 +256,11 @@ TEST_F(LanguageSwitch, ButtonsRecaptionEveryWindowThatStaysLoaded)
         EXPECT_TRUE(ed.Dati_Modificati);
         EXPECT_FALSE(ed.In_Caricamento);
         expectCaptions(int16_t(s.index * 300));
+        // The lists' entries take the language too, the choice kept.
+        EXPECT_EQ(p.Strumento->ListIndex(), 3);
+        EXPECT_EQ(p.Strumento->Text(), text(int16_t(s.index * 300), 34));
+        EXPECT_EQ(p.Strumento->List(0), text(int16_t(s.index * 300), 31));
+        EXPECT_EQ(p.Vuscite->List(0), text(int16_t(s.index * 300), 35));
         // The buttons' descriptions and the wizard button's state stay as they were.
         QStringList now;
         for (const Tip &tip : tips)

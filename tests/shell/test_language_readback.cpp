@@ -225,7 +225,8 @@ class LanguageTableReadFails : public LanguageAfterRead, public ::testing::WithP
 
 // The switch reads the point tables again: the first read the user cancels ends it, as any
 // failed read does. One box, nothing more read, and the window not connected, with the lists
-// and the choices it showed (not refilled for tables it did not read).
+// and the choices it showed (not refilled for tables it did not read), their entries in the new
+// language as the window's other texts.
 TEST_P(LanguageTableReadFails, EndsTheReadAtTheFirstAndLeavesTheWindowNotConnected)
 {
     connect(sim::Identity{}, customImage());
@@ -264,7 +265,8 @@ TEST_P(LanguageTableReadFails, EndsTheReadAtTheFirstAndLeavesTheWindowNotConnect
     EXPECT_FALSE(p->Command1->isEnabled());
     EXPECT_EQ(countCommands("$R"), 1);
     EXPECT_EQ(countCommands("$FP"), 0);
-    EXPECT_EQ(entries(p->Strumento), kinds);
+    ASSERT_EQ(kinds, (QStringList{en(31), en(32), en(33), en(34), en(154), en(35)}));
+    EXPECT_EQ(entries(p->Strumento), (QStringList{it(31), it(32), it(33), it(34), it(154), it(35)}));
     EXPECT_EQ(p->Strumento->ListIndex(), kind);
     EXPECT_FALSE(state::link().deviceBusy);
     MSComm1().setPortOpen(false);
