@@ -32,10 +32,11 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# The tests mostly wait on the line (real or virtual time), not on the processor: three entries
-# a processor keep it busy without stretching their pauses; CTest starts the longest first.
+# Many entries mostly wait on the line, not on the processor: two entries a processor overlap
+# those waits; more would spend on the processor what the clang build beside them needs. CTest
+# starts the longest first.
 status=0
-(cd build-asan && ctest --output-on-failure -j"$(($(nproc) * 3))" "$@") || status=$?
+(cd build-asan && ctest --output-on-failure -j"$(($(nproc) * 2))" "$@") || status=$?
 if [ -n "$clang_pid" ] && ! wait "$clang_pid"; then
     grep -E -A3 'error|FAILED' build-clang.log | head -60 >&2 || tail -40 build-clang.log >&2
     echo "The build with clang failed (build-clang.log)." >&2
