@@ -9,10 +9,14 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 tarvion_install_packages clang-format
 bash scripts/check_format.sh
-# The program must build with GCC and clang alike: clang warns of what GCC does not. That build
-# runs beside the sanitizer build and the tests at the lowest priority, so it takes only the
-# processor they leave (the sanitizer build's last links, the tests' waits on the line); it
-# says nothing unless it fails.
+if ! cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON \
+    -DTARVION_TESTS=ON -DTARVION_WERROR=ON || ! cmake --build build-asan -j"$(nproc)"; then
+    exit 1
+fi
+# The program must build with GCC and clang alike: clang warns of what GCC does not. The tests
+# spend most of their time waiting on the line, so that build runs beside them, at the lowest
+# priority to keep their pauses on time (beside the sanitizer build it would only slow it: the
+# two share the processors' caches whatever the priority); it says nothing unless it fails.
 clang_pid=""
 if command -v clang++ >/dev/null 2>&1; then
     (
@@ -21,12 +25,6 @@ if command -v clang++ >/dev/null 2>&1; then
             nice -n 19 cmake --build build-clang -j"$(nproc)"
     ) >build-clang.log 2>&1 &
     clang_pid=$!
-fi
-if ! cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON \
-    -DTARVION_TESTS=ON -DTARVION_WERROR=ON || ! cmake --build build-asan -j"$(nproc)"; then
-    # No build is left running behind the script.
-    [ -z "$clang_pid" ] || wait "$clang_pid" || true
-    exit 1
 fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
