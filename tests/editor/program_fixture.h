@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 // The main window's controls, registered as the main window registers them.
@@ -153,6 +154,26 @@ protected:
     }
 
     std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
+
+    // Start in programming mode on `window`: the bytes written, each address with the last
+    // value sent, and the texts of the boxes the run showed (each answered OK).
+    std::map<int, int> startProgramming(Program &window, QStringList &boxes)
+    {
+        window.Modo->at(1)->setValue(true);
+        transmitter.clearFrames();
+        dialogs->clear();
+        dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) { dialogs->answer(platform::AnswerOk); };
+        window.Command1_Click();
+        dialogs->onBox = nullptr;
+        for (const auto &b : dialogs->boxes())
+            boxes << b.text;
+        dialogs->clear();
+        std::map<int, int> written;
+        for (const QByteArray &f : commandBytes())
+            if (f.startsWith("$W") && f.size() >= 5)
+                written[uint8_t(f[2])] = uint8_t(f[4]);
+        return written;
+    }
     int countCommands(const QByteArray &prefix) const { return testsupport::countCommands(transmitter, prefix); }
 
     static QStringList entries(const platform::ComboList *list)

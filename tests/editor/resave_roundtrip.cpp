@@ -2750,23 +2750,7 @@ protected:
 
     // Start in programming mode: the bytes written, each address with the last value sent,
     // and the texts of the boxes the run showed (each answered OK).
-    std::map<int, int> start(QStringList &boxes)
-    {
-        p->Modo->at(1)->setValue(true);
-        transmitter.clearFrames();
-        dialogs->clear();
-        dialogs->onBox = [this](const platform::ScriptedDialogs::Box &) { dialogs->answer(platform::AnswerOk); };
-        p->Command1_Click();
-        dialogs->onBox = nullptr;
-        for (const auto &b : dialogs->boxes())
-            boxes << b.text;
-        dialogs->clear();
-        std::map<int, int> written;
-        for (const QByteArray &f : commandBytes())
-            if (f.startsWith("$W") && f.size() >= 5)
-                written[uint8_t(f[2])] = uint8_t(f[4]);
-        return written;
-    }
+    std::map<int, int> start(QStringList &boxes) { return startProgramming(*p, boxes); }
 
     static std::string describe(const std::map<int, int> &a, const std::map<int, int> &b)
     {
