@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <string>
 
 // The main window's controls, registered as the main window registers them.
 struct MainWindowStub {
@@ -154,6 +155,24 @@ protected:
     }
 
     std::vector<QByteArray> commandBytes() const { return testsupport::commandBytes(transmitter); }
+
+    // The addresses whose last byte written differs between two Starts (or that only one of
+    // them wrote), as "address:a/b" after their count; `legend` names a and b.
+    static std::string bytesDiffering(const std::map<int, int> &a, const std::map<int, int> &b, const char *legend)
+    {
+        std::string s;
+        int n = 0;
+        for (int address = 0; address < 256; ++address) {
+            const auto x = a.find(address), y = b.find(address);
+            const bool inA = x != a.end(), inB = y != b.end();
+            if (inA != inB || (inA && x->second != y->second)) {
+                ++n;
+                s += " " + std::to_string(address) + ":" + (inA ? std::to_string(x->second) : "-") + "/"
+                     + (inB ? std::to_string(y->second) : "-");
+            }
+        }
+        return std::to_string(n) + " bytes differ (address:" + legend + ")" + s;
+    }
 
     // Start in programming mode on `window`: the bytes written, each address with the last
     // value sent, and the texts of the boxes the run showed (each answered OK).

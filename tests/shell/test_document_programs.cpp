@@ -399,18 +399,7 @@ protected:
 
     static std::string describe(const std::map<int, int> &a, const std::map<int, int> &b)
     {
-        std::string s;
-        int n = 0;
-        for (int address = 0; address < 256; ++address) {
-            const auto x = a.find(address), y = b.find(address);
-            const bool inA = x != a.end(), inB = y != b.end();
-            if (inA != inB || (inA && x->second != y->second)) {
-                ++n;
-                s += " " + std::to_string(address) + ":" + (inA ? std::to_string(x->second) : "-") + "/"
-                     + (inB ? std::to_string(y->second) : "-");
-            }
-        }
-        return std::to_string(n) + " bytes differ (address:direct/document)" + s;
+        return bytesDiffering(a, b, "direct/document");
     }
 
     // A document of another configuration: a custom thermocouple of five points with three
