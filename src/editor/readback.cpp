@@ -899,7 +899,7 @@ bool Program::showInCurrentLanguage()
     // summary stays as it is.
     const bool busy = state::link().deviceBusy && customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom);
     if (cs.lastReadNotConfigured || busy) {
-        editor::relabelLists(listeProgramma(), ed.id.Famiglia_Disp);
+        relabelListsInCurrentLanguage();
         textsOfChoices();
         if (cs.lastReadNotConfigured)
             RichTextBox1->setText(QString::fromLatin1(codec::kNotConfiguredText));
