@@ -254,22 +254,22 @@ QString CtlRange::TextMaxP() const
 }
 void CtlRange::setTextMaxP(const QString &text)
 {
-    exactMax_.reset();
+    exactMax_.drop();
     TextMax->setText(text);
 }
 void CtlRange::setTextMaxP(float value)
 {
-    exactMax_.reset();
+    exactMax_.drop();
     TextMax->setText(platform::CStrSingle(value));
 }
 void CtlRange::setTextMaxP(double value)
 {
-    exactMax_.reset();
+    exactMax_.drop();
     TextMax->setText(platform::CStr(value));
 }
 void CtlRange::setTextMaxP(int value)
 {
-    exactMax_.reset();
+    exactMax_.drop();
     TextMax->setText(QString::number(value));
 }
 
@@ -279,22 +279,22 @@ QString CtlRange::TextMinP() const
 }
 void CtlRange::setTextMinP(const QString &text)
 {
-    exactMin_.reset();
+    exactMin_.drop();
     TextMin->setText(text);
 }
 void CtlRange::setTextMinP(float value)
 {
-    exactMin_.reset();
+    exactMin_.drop();
     TextMin->setText(platform::CStrSingle(value));
 }
 void CtlRange::setTextMinP(double value)
 {
-    exactMin_.reset();
+    exactMin_.drop();
     TextMin->setText(platform::CStr(value));
 }
 void CtlRange::setTextMinP(int value)
 {
-    exactMin_.reset();
+    exactMin_.drop();
     TextMin->setText(QString::number(value));
 }
 
@@ -302,27 +302,21 @@ void CtlRange::setTextMaxP(const QString &text, std::optional<double> exact)
 {
     setTextMaxP(text);
     if (exact)
-        exactMax_ = Exact{TextMax->Text(), *exact};
+        exactMax_.keep(TextMax->Text(), *exact);
 }
 void CtlRange::setTextMinP(const QString &text, std::optional<double> exact)
 {
     setTextMinP(text);
     if (exact)
-        exactMin_ = Exact{TextMin->Text(), *exact};
-}
-std::optional<double> CtlRange::exactIfShown(const std::optional<Exact> &exact, const platform::TextBox *box)
-{
-    if (exact && box->Text() == exact->text)
-        return exact->value;
-    return std::nullopt;
+        exactMin_.keep(TextMin->Text(), *exact);
 }
 std::optional<double> CtlRange::exactMax() const
 {
-    return exactIfShown(exactMax_, TextMax);
+    return exactMax_.whileShown(TextMax->Text());
 }
 std::optional<double> CtlRange::exactMin() const
 {
-    return exactIfShown(exactMin_, TextMin);
+    return exactMin_.whileShown(TextMin->Text());
 }
 
 QString CtlRange::UnitM() const
@@ -474,13 +468,11 @@ void CtlRange::UserControl_ExitFocus()
 
     // The boxes show the values as read: blanks and leading zeros go. The text only changes
     // its form ("20." becomes "20"), so a value kept behind it stays.
-    const bool keptMax = exactMax().has_value(), keptMin = exactMin().has_value();
+    const QString typedMax = TextMax->Text(), typedMin = TextMin->Text();
     TextMax->setText(platform::CStrSingle(upper));
     TextMin->setText(platform::CStrSingle(lower));
-    if (keptMax)
-        exactMax_->text = TextMax->Text();
-    if (keptMin)
-        exactMin_->text = TextMin->Text();
+    exactMax_.reshow(typedMax, TextMax->Text());
+    exactMin_.reshow(typedMin, TextMin->Text());
 
     if (upper < lower) {
         Messaggio_Errore(2);
@@ -501,17 +493,17 @@ void CtlRange::UserControl_ExitFocus()
         refuseSpan();
         return;
     }
-    spanUnchecked_.reset();
+    spanUnchecked_.drop();
 }
 
 void CtlRange::markSpanUnchecked()
 {
-    spanUnchecked_ = std::pair{TextMax->Text(), TextMin->Text()};
+    spanUnchecked_.keep({TextMax->Text(), TextMin->Text()}, true);
 }
 
 bool CtlRange::spanUnchecked() const
 {
-    return spanUnchecked_ && spanUnchecked_->first == TextMax->Text() && spanUnchecked_->second == TextMin->Text();
+    return spanUnchecked_.whileShown({TextMax->Text(), TextMin->Text()}).has_value();
 }
 
 bool CtlRange::spanBelowMinimum() const

@@ -7,6 +7,7 @@
 // Used twice by the programming window (CtlRangeIn, CtlRangeOut). Hosts drive it only through
 // the property methods below; the values live in the boxes as text and every host converts
 // them itself.
+#include "codec/kept.h"
 #include "platform/controls.h"
 
 #include <QPointer>
@@ -161,15 +162,10 @@ private:
     int16_t linguaMsg_ = 0;
     int reservedWidth_ = 0; // see reserveWidth()
 
-    // The texts the boxes showed when the values were marked unchecked.
-    std::optional<std::pair<QString, QString>> spanUnchecked_;
-
-    struct Exact {
-        QString text; // the box's text it stands behind
-        double value = 0;
-    };
-    static std::optional<double> exactIfShown(const std::optional<Exact> &exact, const platform::TextBox *box);
-    std::optional<Exact> exactMax_, exactMin_;
+    // Marked unchecked behind the texts the boxes showed then.
+    codec::Kept<std::pair<QString, QString>, bool> spanUnchecked_;
+    // The exact values kept behind the boxes' texts.
+    codec::Kept<QString, double> exactMax_, exactMin_;
 
     // The host's controls, held weakly: the window may take them down before this control.
     QPointer<platform::ComboList> strumento_;
