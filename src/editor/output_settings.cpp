@@ -173,36 +173,35 @@ void Program::AdjMin_LostFocus()
 
 void Program::keepRegulatorsShown()
 {
-    const auto beyond = [](const platform::TextBox *box,
-                           const platform::Slider *slider) -> std::optional<RegulatorBeyondSlider> {
+    const auto keep = [](codec::Kept<RegulatorShown, int> &kept, const platform::TextBox *box,
+                         const platform::Slider *slider) {
+        kept.drop();
         double percent = 0;
         if (!platform::tryCDbl(box->Text(), percent))
-            return std::nullopt;
+            return;
         int position = 0;
         try {
             position = platform::CLng(percent * 10);
         } catch (const platform::RunTimeError &) {
-            return std::nullopt;
+            return;
         }
         // Only what a stored regulator byte can hold, and only beyond the slider.
         if (position < -codec::kRegulatorBias || position > 255 - codec::kRegulatorBias)
-            return std::nullopt;
+            return;
         if (position >= slider->Min() && position <= slider->Max())
-            return std::nullopt;
-        return RegulatorBeyondSlider{box->Text(), position, slider->Value()};
+            return;
+        kept.keep({box->Text(), slider->Value()}, position);
     };
-    zeroBeyondSlider_ = beyond(AdjMax, Slider3);
-    spanBeyondSlider_ = beyond(AdjMin, Slider4);
+    keep(zeroBeyondSlider_, AdjMax, Slider3);
+    keep(spanBeyondSlider_, AdjMin, Slider4);
 }
 
 // The position kept for a regulator shown beyond its slider, while its box and slider are
 // as the read-back left them; none once either changed.
 std::optional<int> Program::regulatorBeyondSlider(const platform::TextBox *box, const platform::Slider *slider) const
 {
-    const std::optional<RegulatorBeyondSlider> &kept = box == AdjMax ? zeroBeyondSlider_ : spanBeyondSlider_;
-    if (!kept || box->Text() != kept->text || slider->Value() != kept->sliderAt)
-        return std::nullopt;
-    return kept->position;
+    const codec::Kept<RegulatorShown, int> &kept = box == AdjMax ? zeroBeyondSlider_ : spanBeyondSlider_;
+    return kept.whileShown({box->Text(), slider->Value()});
 }
 
 // The regulator position a run writes: the slider's, or the one kept beside a box unchanged.

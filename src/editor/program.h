@@ -3,6 +3,7 @@
 // of the configuration being edited. Its controls carry the names the rest of the program uses
 // to reach them; its handlers run when the user acts and when code sets the controls.
 #include "codec/configuration.h"
+#include "codec/kept.h"
 #include "editor/ctlrange.h"
 #include "editor/device_lists.h"
 #include "platform/controls.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace codec {
@@ -328,19 +330,17 @@ private:
     bool outputRangeUnread_ = false;
     // A nominal output range read with its difference in the regulators: the ends kept behind
     // its texts give back the ends the transmitter holds only beside the regulators shown then.
-    struct EndsBesideRegulators {
-        double upper = 0, lower = 0;
-        float zero = 0, span = 0;
-    };
-    std::optional<EndsBesideRegulators> endsBesideRegulators_;
+    // Kept behind the output boxes' kept ends and the regulators' values, as a pair.
+    using OutputEndsShown =
+        std::tuple<std::optional<double>, std::optional<double>, std::optional<float>, std::optional<float>>;
+    OutputEndsShown outputEndsShown() const;
+    codec::Kept<OutputEndsShown, std::pair<double, double>> endsBesideRegulators_;
     // A regulator shown beyond its slider's ends, as a read-back or an open put it in the
-    // window: its box's text and the position, in tenths of a percent, that the text stands
-    // for. While the box and the slider are as they were left, the run programs that position.
-    struct RegulatorBeyondSlider {
-        QString text;
-        int position = 0, sliderAt = 0;
-    };
-    std::optional<RegulatorBeyondSlider> zeroBeyondSlider_, spanBeyondSlider_;
+    // window: the position, in tenths of a percent, that its box's text stands for, kept
+    // behind that text and the slider's position. While both are as they were left, the run
+    // programs that position.
+    using RegulatorShown = std::pair<QString, int>;
+    codec::Kept<RegulatorShown, int> zeroBeyondSlider_, spanBeyondSlider_;
     std::optional<int> regulatorBeyondSlider(const platform::TextBox *box, const platform::Slider *slider) const;
     int regulatorForRun(const platform::TextBox *box, const platform::Slider *slider) const;
 };

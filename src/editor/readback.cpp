@@ -726,7 +726,7 @@ void Program::applyDecodedOutput(const codec::DecodeResult &r)
     if (std::lround(c.AdjMin * 10) != c.Slider4)
         AdjMin->setText(q(r.adjMinText));
     keepRegulatorsShown();
-    endsBesideRegulators_.reset();
+    endsBesideRegulators_.drop();
     if (r.heldOutAtMin && r.heldOutAtMax)
         keepHeldOutputEnds(*r.heldOutAtMin, *r.heldOutAtMax);
     if (r.exitVersClick)
@@ -754,7 +754,7 @@ void Program::keepHeldOutputEnds(double atMin, double atMax)
         return;
     CtlRangeOut->setTextMaxP(CtlRangeOut->TextMaxP(), upper);
     CtlRangeOut->setTextMinP(CtlRangeOut->TextMinP(), lower);
-    endsBesideRegulators_ = EndsBesideRegulators{upper, lower, zero, span};
+    endsBesideRegulators_.keep(outputEndsShown(), {upper, lower});
 }
 
 // The sensor-break direction and caption, with the break-level list where the model has one.

@@ -315,26 +315,33 @@ void Program::registerJobHost()
 // either regulator programs what the window then shows.
 std::pair<std::optional<double>, std::optional<double>> Program::exactOutputEnds() const
 {
-    const std::optional<double> upper = CtlRangeOut->exactMax(), lower = CtlRangeOut->exactMin();
-    const std::optional<EndsBesideRegulators> &beside = endsBesideRegulators_;
-    if (beside && ((upper && *upper == beside->upper) || (lower && *lower == beside->lower))) {
-        double zero = 0, span = 0;
-        const bool unchanged = upper && lower && platform::tryCDbl(AdjMax->Text(), zero)
-                               && platform::tryCDbl(AdjMin->Text(), span) && float(zero) == beside->zero
-                               && float(span) == beside->span;
-        if (!unchanged)
-            return {};
-    }
-    return {upper, lower};
+    if (!endsBesideRegulators_.isKept())
+        return {CtlRangeOut->exactMax(), CtlRangeOut->exactMin()};
+    if (const std::optional<std::pair<double, double>> ends = endsBesideRegulators_.whileShown(outputEndsShown()))
+        return *ends;
+    return {};
+}
+
+// What the output ends beside the regulators are kept behind: the ends the output boxes keep
+// behind their texts, and the regulators' values as the run reads their boxes.
+Program::OutputEndsShown Program::outputEndsShown() const
+{
+    const auto regulator = [](const platform::TextBox *box) -> std::optional<float> {
+        double value = 0;
+        if (!platform::tryCDbl(box->Text(), value))
+            return std::nullopt;
+        return float(value);
+    };
+    return {CtlRangeOut->exactMax(), CtlRangeOut->exactMin(), regulator(AdjMax), regulator(AdjMin)};
 }
 
 void Program::tieOutputEndsToRegulators(bool tie)
 {
-    endsBesideRegulators_.reset();
-    const std::optional<double> upper = CtlRangeOut->exactMax(), lower = CtlRangeOut->exactMin();
-    double zero = 0, span = 0;
-    if (tie && upper && lower && platform::tryCDbl(AdjMax->Text(), zero) && platform::tryCDbl(AdjMin->Text(), span))
-        endsBesideRegulators_ = EndsBesideRegulators{*upper, *lower, float(zero), float(span)};
+    endsBesideRegulators_.drop();
+    const OutputEndsShown shown = outputEndsShown();
+    const auto &[upper, lower, zero, span] = shown;
+    if (tie && upper && lower && zero && span)
+        endsBesideRegulators_.keep(shown, {*upper, *lower});
 }
 
 void Program::clearJobHost()
