@@ -812,13 +812,13 @@ void Program::keepRangeEnds(const codec::DecodeResult &r, int lastUser)
     if (!r.exactMin || !r.exactMax || lastUser <= 0 || size_t(lastUser) >= ed.exactPoints.fisico.size())
         return;
     const double tolerance = 1e-4 * std::fabs(*r.exactMax - *r.exactMin);
-    const auto keep = [tolerance](const std::optional<state::ExactPoint> &point, double end,
-                                  std::optional<double> &kept) {
-        if (point && std::fabs(point->read - end) <= tolerance)
+    const auto keep = [&ed, tolerance](size_t i, double end, std::optional<double> &kept) {
+        const std::optional<double> read = ed.exactPoints.fisico[i].whileShown(ed.Punti_Fisico[i]);
+        if (read && std::fabs(*read - end) <= tolerance)
             kept = end;
     };
-    keep(ed.exactPoints.fisico[0], *r.exactMin, ed.exactPoints.rangeMin);
-    keep(ed.exactPoints.fisico[size_t(lastUser)], *r.exactMax, ed.exactPoints.rangeMax);
+    keep(0, *r.exactMin, ed.exactPoints.rangeMin);
+    keep(size_t(lastUser), *r.exactMax, ed.exactPoints.rangeMax);
 }
 
 // The custom box last: a configuration without points unticks it; one with points gives the
@@ -846,7 +846,7 @@ void Program::applyDecodedPoints(const codec::DecodeResult &r)
         const codec::PointTables &x = *r.exactPoints;
         auto keep = [](auto &exact, const auto &shown, const auto &read) {
             for (size_t i = 0; i < exact.size(); ++i)
-                exact[i] = state::ExactPoint{shown[i], read[i]};
+                exact[i].keep(shown[i], read[i]);
         };
         keep(ed.exactPoints.fisico, ed.Punti_Fisico, x.fisico);
         keep(ed.exactPoints.ingresso, ed.Punti_Ingresso, x.ingresso);

@@ -67,8 +67,7 @@ void customRange(float &upper, float &lower)
     // shows 4.6), so that an unchanged save writes the range it read.
     const auto end = [&ed](size_t i, const std::optional<double> &read) {
         const float held = ed.Punti_Fisico[i];
-        const std::optional<state::ExactPoint> &exact = ed.exactPoints.fisico[i];
-        return exact && exact->shown == held && read ? float(*read) : held;
+        return ed.exactPoints.fisico[i].whileShown(held) && read ? float(*read) : held;
     };
     upper = last >= 0 && last < n ? end(size_t(last), ed.exactPoints.rangeMax) : 0.0f;
     lower = end(0, ed.exactPoints.rangeMin);

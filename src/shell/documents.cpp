@@ -645,13 +645,13 @@ bool applyPoints(Program &p, const DocumentRecord &r)
     // would not give back (one read from a transmitter) is kept behind it, as the read-back
     // keeps it.
     ed.exactPoints = {};
-    const auto put = [](double value, float &held, std::optional<state::ExactPoint> &exact) {
+    const auto put = [](double value, float &held, state::ExactPoint &exact) {
         float shown = float(value);
         if (!CtlRange::readSingle(platform::CStrSingle(shown), shown))
             shown = float(value);
         held = shown;
         if (double(shown) != value)
-            exact = state::ExactPoint{shown, value};
+            exact.keep(shown, value);
     };
     const int n = r.Num_Punti;
     const int m = r.Num_Punti_Giunto;
@@ -677,7 +677,7 @@ bool applyPoints(Program &p, const DocumentRecord &r)
             if (CtlRange::readSingle(platform::Format(value, QString::fromLatin1(pattern)), rounded)
                 && (rounded == held || rangeRead)) {
                 ed.Punti_Fisico[i] = rounded;
-                ed.exactPoints.fisico[i] = state::ExactPoint{rounded, value};
+                ed.exactPoints.fisico[i].keep(rounded, value);
                 return;
             }
         }
@@ -713,8 +713,8 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
     }
     const auto appended = [&ed, n] {
-        return std::tuple{ed.Punti_Fisico[n], ed.Punti_Ingresso[n], ed.exactPoints.fisico[n].has_value(),
-                          ed.exactPoints.ingresso[n].has_value()};
+        return std::tuple{ed.Punti_Fisico[n], ed.Punti_Ingresso[n], ed.exactPoints.fisico[n].isKept(),
+                          ed.exactPoints.ingresso[n].isKept()};
     };
     const auto appendedOpened = appended();
     const auto fisicoOpened = ed.Punti_Fisico, ingressoOpened = ed.Punti_Ingresso;

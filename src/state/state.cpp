@@ -37,9 +37,9 @@ codec::TripSettings tripSettings(const EditorState &ed)
     return {ed.tripPoints, ed.Ritardo_Soglie, ed.Modo_Soglie};
 }
 
-double pointForRun(float held, const std::optional<ExactPoint> &exact)
+double pointForRun(float held, const ExactPoint &exact)
 {
-    return exact && exact->shown == held ? exact->read : double(held);
+    return exact.whileShown(held).value_or(double(held));
 }
 
 } // namespace state

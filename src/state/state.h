@@ -8,6 +8,7 @@
 // Booleans are plain bool in memory; files store them as 16-bit -1/0 (see platform/numtext.h).
 #include "codec/configuration.h"
 #include "codec/device_identity.h"
+#include "codec/kept.h"
 #include "codec/programming_plan.h"
 
 #include <QString>
@@ -96,17 +97,15 @@ struct CodecState {
     bool lastReadNotConfigured = false;
 };
 
-// A point of the custom tables that the read-back rounded for the points window: the value the
-// table holds and the value read behind it.
-struct ExactPoint {
-    float shown = 0;
-    double read = 0;
-};
+// A point of the custom tables that the read-back or an open rounded for the points window: the
+// value read (or opened) kept behind the value the table holds.
+using ExactPoint = codec::Kept<float, double>;
 struct ExactPoints {
-    std::array<std::optional<ExactPoint>, 30> fisico{}, ingresso{};
-    std::array<std::optional<ExactPoint>, 7> giuntoFisico{}, giuntoIngresso{};
+    std::array<ExactPoint, 30> fisico{}, ingresso{};
+    std::array<ExactPoint, 7> giuntoFisico{}, giuntoIngresso{};
     // The range ends read, which the range code holds finer than the table gives the first and
-    // the last user point back: a run takes them for the range while those points are as read.
+    // the last user point back: a run takes them for the range while those points hold the
+    // values kept behind them (`pointAsRead`).
     std::optional<double> rangeMin{}, rangeMax{};
 };
 
@@ -218,8 +217,9 @@ bool resetWithAll(std::function<void()> reset);
 // The trips as the editor holds them, for the programming run and the read-back's comparison.
 codec::TripSettings tripSettings(const EditorState &ed);
 
-// The value a programming run takes for a point of the custom tables: the one read while the
-// table still holds the rounded value the read-back put there, else the table's own.
-double pointForRun(float held, const std::optional<ExactPoint> &exact);
+// The value a programming run takes for a point of the custom tables: the one kept behind it
+// while the table still holds the rounded value the read-back or the open put there, else the
+// table's own.
+double pointForRun(float held, const ExactPoint &exact);
 
 } // namespace state
