@@ -444,8 +444,7 @@ void Decoder::inputRange()
     namespace dt = decoder_text;
     r_.inTextMin = fmt(shownMin_, kRangePattern);
     r_.inTextMax = fmt(shownMax_, kRangePattern);
-    r_.exactMin = exactMin_;
-    r_.exactMax = exactMax_;
+    r_.exactIn = {exactMin_, exactMax_};
     r_.config.inMin = number(r_.inTextMin);
     r_.config.inMax = number(r_.inTextMax);
     line(text(dt::kInputRange) + ": " + r_.inTextMin + text(dt::kRangeSeparator) + r_.inTextMax + r_.unitaDisplay);
@@ -586,19 +585,18 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
     // Ends shown as read are rounded by their texts: behind them go the read ends, which the
     // run takes while the boxes still show those texts, and the texts show them, not the
     // values the stored bytes truncate them to (-19.499 for the -19.5 mA written).
-    if (range.asRead && in_.exactOutputAtMin && in_.exactOutputAtMax) {
-        r_.exactOutMax = reverse ? *in_.exactOutputAtMin : *in_.exactOutputAtMax;
-        r_.exactOutMin = reverse ? *in_.exactOutputAtMax : *in_.exactOutputAtMin;
-        shownMax = *r_.exactOutMax;
-        shownMin = *r_.exactOutMin;
+    if (range.asRead && in_.exactOutputAt.both()) {
+        r_.exactOut.max = reverse ? *in_.exactOutputAt.min : *in_.exactOutputAt.max;
+        r_.exactOut.min = reverse ? *in_.exactOutputAt.max : *in_.exactOutputAt.min;
+        shownMax = *r_.exactOut.max;
+        shownMin = *r_.exactOut.min;
     }
     // A nominal range carries the difference in its regulators, printed in tenths of a percent:
     // the nominal ends with those regulators are a hair off the ends held, so those go with it,
     // also for a custom table, whose points are then placed over the counts the run lays those
     // ends on.
-    if (!range.asRead && !reverse && in_.exactOutputAtMin && in_.exactOutputAtMax) {
-        r_.heldOutAtMin = in_.exactOutputAtMin;
-        r_.heldOutAtMax = in_.exactOutputAtMax;
+    if (!range.asRead && !reverse && in_.exactOutputAt.both()) {
+        r_.heldOutAt = in_.exactOutputAt;
     }
     r_.outTextMax = Unsigned_Zero(fmt(shownMax, kRangePattern));
     r_.outTextMin = Unsigned_Zero(fmt(shownMin, kRangePattern));
@@ -640,9 +638,9 @@ void Decoder::regulators(const OutputRange &range)
 void Decoder::outputRangeLines(bool reverse)
 {
     namespace dt = decoder_text;
-    const bool exact = in_.exactOutputAtMin && in_.exactOutputAtMax;
-    const double outputAtMin = exact ? *in_.exactOutputAtMin : in_.Uscita_P_Corr;
-    const double outputAtMax = exact ? *in_.exactOutputAtMax : in_.Uscita_Q_Corr;
+    const bool exact = in_.exactOutputAt.both();
+    const double outputAtMin = exact ? *in_.exactOutputAt.min : in_.Uscita_P_Corr;
+    const double outputAtMax = exact ? *in_.exactOutputAt.max : in_.Uscita_Q_Corr;
     line(text(dt::kOutputRange) + ": " + Unsigned_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
          + text(dt::kRangeSeparator) + Unsigned_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern))
          + r_.outputUnit);
@@ -928,12 +926,12 @@ void Decoder::runEnds(const CustomTableValues &stored, PointConversion &pc) cons
     model.C1 = To_Single(cal.C1);
     model.C2 = To_Single(cal.C2);
     model.C3 = To_Single(cal.C3);
-    double upper = r_.exactOutMax.value_or(To_Single(cfg.outMax));
-    double lower = r_.exactOutMin.value_or(To_Single(cfg.outMin));
+    double upper = r_.exactOut.max.value_or(To_Single(cfg.outMax));
+    double lower = r_.exactOut.min.value_or(To_Single(cfg.outMin));
     // Ends held beside a nominal range go to the run as the window keeps them behind its texts.
-    if (r_.heldOutAtMin && r_.heldOutAtMax) {
+    if (r_.heldOutAt.both()) {
         if (const std::optional<EndsBesideRegulators> kept = Ends_Beside_Regulators(
-                *r_.heldOutAtMin, *r_.heldOutAtMax, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin))) {
+                *r_.heldOutAt.min, *r_.heldOutAt.max, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin))) {
             upper = kept->upper;
             lower = kept->lower;
         }

@@ -69,6 +69,7 @@
 
 #include "codec/configuration.h"
 #include "codec/device_identity.h"
+#include "codec/kept.h"
 #include "codec/memory_map.h"
 
 namespace codec {
@@ -138,9 +139,10 @@ struct DecoderInput {
     double Range_Letto1 = 0;              // lower input range end
     float Uscita_Q_Corr = 0;              // output value at the upper end, regulators removed
     float Uscita_P_Corr = 0;              // output value at the lower end
-    // The same two from the middles of their table entries' steps, in double precision: the
-    // values the run takes for ends shown as read. None: the ends' texts stand for them.
-    std::optional<double> exactOutputAtMin, exactOutputAtMax;
+    // The same two from the middles of their table entries' steps, in double precision (at the
+    // input's lower end, at its upper end): the values the run takes for ends shown as read.
+    // None: the ends' texts stand for them.
+    KeptEnds exactOutputAt;
     std::array<double, 7> Valori_Soglie{}; // 1..4 switching points, 5 delay count (0, 6 unused)
     std::uint8_t Modo_Soglie = 0;          // bit 1 trip 1 Min, bit 0 trip 2 Min
     std::optional<double> regZero;         // zero regulator percent (class 10), else empty
@@ -201,18 +203,19 @@ struct DecodeResult {
     // The input range's read ends in the window's unit before the texts round them: the values
     // behind the texts, so that an unchanged save lands on the range code's step it came from.
     // None when the texts stand for themselves (a window's own choices applied again).
-    std::optional<double> exactMin, exactMax;
+    KeptEnds exactIn;
 
     // Output section.
     std::string outputUnit;             // " mA" or " V"
     std::string outTextMax, outTextMin; // CtlRangeOut.TextMaxP / TextMinP
-    // The output ends shown as read, before the texts round them (as exactMin/exactMax for
-    // the input range); none for a nominal range, whose texts are the ends themselves.
-    std::optional<double> exactOutMax, exactOutMin;
+    // The output ends shown as read, before the texts round them (as exactIn for the input
+    // range), min behind outTextMin; none for a nominal range, whose texts are the ends
+    // themselves.
+    KeptEnds exactOut;
     // A nominal range on a direct output: the ends the transmitter holds (at the lower and the
     // upper input end), the regulators' shifts in them, which the window keeps behind the
     // nominal texts together with the regulators its boxes show.
-    std::optional<double> heldOutAtMin, heldOutAtMax;
+    KeptEnds heldOutAt;
     std::string adjMaxText, adjMinText;              // AdjMax / AdjMin (zero / span regulator)
     bool exitVersClick = false;                      // call ExitVers_Click once
     bool breakLevelList = false;                     // model 13 of family 3: rebuild lev_brk_856

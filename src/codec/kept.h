@@ -48,4 +48,13 @@ private:
     std::optional<Entry> kept_;
 };
 
+// The values kept behind a range's two ends, in the one shape in which the decoder hands them
+// to the window and the window hands them to the run: an end is none where its text stands for
+// itself (or, handed to the run, where its box no longer shows the text it was kept behind).
+struct KeptEnds {
+    std::optional<double> min, max;
+    bool both() const { return min && max; }
+    friend bool operator==(const KeptEnds &, const KeptEnds &) = default;
+};
+
 } // namespace codec

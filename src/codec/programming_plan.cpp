@@ -254,8 +254,8 @@ void Range_In_Transmitter_Units(PlanInProgress &s)
         if (value && !s.custom)
             end = static_cast<float>(In_Transmitter_Units(s, *value));
     };
-    exact(s.rq.exactMax, s.upper);
-    exact(s.rq.exactMin, s.lower);
+    exact(s.rq.exactIn.max, s.upper);
+    exact(s.rq.exactIn.min, s.lower);
     s.flags = s.rq.Flag_Pgm;
 }
 
@@ -330,8 +330,8 @@ void Output_Model_And_Ends(PlanInProgress &s)
     // A read end lies on its table entry's step only as the read-back took it, at the middle
     // of that step: beyond 4096 counts a step is more than the box's last digit, and the text
     // would write a neighbouring step at every unchanged save.
-    const double upper = rq.exactOutUpper.value_or(rq.outUpper);
-    const double lower = rq.exactOutLower.value_or(rq.outLower);
+    const double upper = rq.exactOut.max.value_or(rq.outUpper);
+    const double lower = rq.exactOut.min.value_or(rq.outLower);
     s.plan.ends = Output_Ends(s.plan.model, upper, lower, rq.Adj_Max_Pgm, rq.Adj_Min_Pgm);
 }
 

@@ -18,6 +18,7 @@
 #include "codec/configuration.h"
 #include "codec/device_identity.h"
 #include "codec/device_numbers.h"
+#include "codec/kept.h"
 #include "codec/tables.h"
 
 namespace codec {
@@ -37,11 +38,11 @@ struct ProgrammingRequest {
     float Ingr_Max_Pgm = 0, Ingr_Min_Pgm = 0;
     // An end whose box still shows the text the read-back put there: the read end behind that
     // text, in the same units. It is prepared in its place (not for a custom input).
-    std::optional<double> exactMax, exactMin;
+    KeptEnds exactIn;
     float outUpper = 0, outLower = 0; // mA or V
     // An output end whose box still shows the text the read-back put there: the read end
-    // behind that text, prepared in its place.
-    std::optional<double> exactOutUpper, exactOutLower;
+    // behind that text, prepared in its place (min the lower end, max the upper one).
+    KeptEnds exactOut;
     std::uint8_t Codice_Uscita = 0; // output code 0..3
     std::int16_t outType = 0;       // Vuscite entry: 0 current, 1 voltage
 

@@ -63,6 +63,7 @@ public:
     // The value given with a box's text while the box still shows that text; none otherwise.
     std::optional<double> exactMax() const;
     std::optional<double> exactMin() const;
+    codec::KeptEnds exactEnds() const { return {exactMin(), exactMax()}; }
     // Unit shown beside both boxes; reading gives the upper one's.
     QString UnitM() const;
     void setUnitM(const QString &text);

@@ -319,7 +319,7 @@ private:
     void applyDecodedPoints(const codec::DecodeResult &result);
     void keepRangeEnds(const codec::DecodeResult &result, int lastUser);
     // The output ends the run takes in place of the range's texts (run_control.cpp).
-    std::pair<std::optional<double>, std::optional<double>> exactOutputEnds() const;
+    codec::KeptEnds exactOutputEnds() const;
     void keepHeldOutputEnds(double atMin, double atMax);
 
     bool breakDown_ = false;
@@ -331,10 +331,9 @@ private:
     // A nominal output range read with its difference in the regulators: the ends kept behind
     // its texts give back the ends the transmitter holds only beside the regulators shown then.
     // Kept behind the output boxes' kept ends and the regulators' values, as a pair.
-    using OutputEndsShown =
-        std::tuple<std::optional<double>, std::optional<double>, std::optional<float>, std::optional<float>>;
+    using OutputEndsShown = std::tuple<codec::KeptEnds, std::optional<float>, std::optional<float>>;
     OutputEndsShown outputEndsShown() const;
-    codec::Kept<OutputEndsShown, std::pair<double, double>> endsBesideRegulators_;
+    codec::Kept<OutputEndsShown, codec::KeptEnds> endsBesideRegulators_;
     // A regulator shown beyond its slider's ends, as a read-back or an open put it in the
     // window: the position, in tenths of a percent, that its box's text stands for, kept
     // behind that text and the slider's position. While both are as they were left, the run

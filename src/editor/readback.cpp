@@ -296,15 +296,15 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
     if ((cs.Flag_Letto & codec::kFlagCustom) != 0)
         return;
     auto onText = [](double v) { return std::round(v * 1000) / 1000; };
-    const double atMin = onText(*cs.exactOutputAtMin), atMax = onText(*cs.exactOutputAtMax);
+    const double atMin = onText(*cs.exactOutputAt.min), atMax = onText(*cs.exactOutputAt.max);
     // The larger end is the box's maximum, and the regulators come back from their boxes as
     // singles.
     const codec::OutputEnds e = codec::Output_Ends(outputLine(), reverse ? atMin : atMax, reverse ? atMax : atMin,
                                                    float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
     if (storedAs(reverse ? e.Dhi : e.Dlo, double(rb.P)))
-        cs.exactOutputAtMin = atMin;
+        cs.exactOutputAt.min = atMin;
     if (storedAs(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
-        cs.exactOutputAtMax = atMax;
+        cs.exactOutputAt.max = atMax;
 }
 
 // The ends the last run laid, where the memory holds them at the table's ends: the entries
@@ -330,8 +330,7 @@ template <typename Corrected> void keepEndsTheLastRunLaid(const ReadBack &rb, bo
     const double lowEnd = C[3] + (plan->ends.Dlo - C[0]) / k, highEnd = C[2] + (plan->ends.Dhi - C[1]) / k;
     const auto ends = corrected(reverse ? highEnd : lowEnd, reverse ? lowEnd : highEnd);
     if (std::isfinite(ends.atMin) && std::isfinite(ends.atMax)) {
-        cs.exactOutputAtMin = ends.atMin;
-        cs.exactOutputAtMax = ends.atMax;
+        cs.exactOutputAt = {ends.atMin, ends.atMax};
     }
 }
 
@@ -379,15 +378,13 @@ void formOutputEnds(const ReadBack &rb)
     // the boxes show the texts of the ends above: the run truncates what it stores, and beyond
     // 4096 counts a step is about 0.0008 mA, more than the boxes' last digit brings back. From
     // the middle an end goes back to the same bytes.
-    cs.exactOutputAtMin.reset();
-    cs.exactOutputAtMax.reset();
+    cs.exactOutputAt = {};
     if (slope) {
         const double k = codec::Output_Cal_Slope<double>(C);
         const Corrected m = corrected(C[3] + (codec::Float_Middle(double(rb.P)) - C[0]) / k,
                                       C[2] + (codec::Float_Middle(double(rb.Q)) - C[1]) / k);
         if (std::isfinite(m.atMin) && std::isfinite(m.atMax)) {
-            cs.exactOutputAtMin = m.atMin;
-            cs.exactOutputAtMax = m.atMax;
+            cs.exactOutputAt = {m.atMin, m.atMax};
             keepEndsOnTheirTexts(rb, reverse);
             keepEndsTheLastRunLaid(rb, reverse, corrected);
         }
@@ -570,8 +567,7 @@ codec::DecoderInput Program::decoderInput(std::optional<uint8_t> Conf_Adc, std::
     in.Range_Letto1 = cs.Range_Letto1;
     in.Uscita_Q_Corr = cs.Uscita_Q_Corr;
     in.Uscita_P_Corr = cs.Uscita_P_Corr;
-    in.exactOutputAtMin = cs.exactOutputAtMin;
-    in.exactOutputAtMax = cs.exactOutputAtMax;
+    in.exactOutputAt = cs.exactOutputAt;
     in.Valori_Soglie = cs.Valori_Soglie;
     in.Modo_Soglie = ed.Modo_Soglie;
     in.regZero = regZero;
@@ -704,8 +700,8 @@ void Program::applyDecodedInput(const codec::DecodeResult &r)
         Label22->setVisible(r.cjcVisible);
     }
     state::editor().Unita_Display = q(r.unitaDisplay);
-    CtlRangeIn->setTextMinP(q(r.inTextMin), r.exactMin);
-    CtlRangeIn->setTextMaxP(q(r.inTextMax), r.exactMax);
+    CtlRangeIn->setTextMinP(q(r.inTextMin), r.exactIn.min);
+    CtlRangeIn->setTextMaxP(q(r.inTextMax), r.exactIn.max);
 }
 
 // The type before its range boxes, the regulator boxes before their sliders.
@@ -713,8 +709,8 @@ void Program::applyDecodedOutput(const codec::DecodeResult &r)
 {
     const codec::Configuration &c = r.config;
     Vuscite->setListIndex(c.Vuscite);
-    CtlRangeOut->setTextMaxP(q(r.outTextMax), r.exactOutMax);
-    CtlRangeOut->setTextMinP(q(r.outTextMin), r.exactOutMin);
+    CtlRangeOut->setTextMaxP(q(r.outTextMax), r.exactOut.max);
+    CtlRangeOut->setTextMinP(q(r.outTextMin), r.exactOut.min);
     AdjMax->setText(q(r.adjMaxText));
     AdjMin->setText(q(r.adjMinText));
     Slider4->setValue(c.Slider4);
@@ -727,8 +723,8 @@ void Program::applyDecodedOutput(const codec::DecodeResult &r)
         AdjMin->setText(q(r.adjMinText));
     keepRegulatorsShown();
     endsBesideRegulators_.drop();
-    if (r.heldOutAtMin && r.heldOutAtMax)
-        keepHeldOutputEnds(*r.heldOutAtMin, *r.heldOutAtMax);
+    if (r.heldOutAt.both())
+        keepHeldOutputEnds(*r.heldOutAt.min, *r.heldOutAt.max);
     if (r.exitVersClick)
         ExitVers_Click();
 }
@@ -754,7 +750,7 @@ void Program::keepHeldOutputEnds(double atMin, double atMax)
         return;
     CtlRangeOut->setTextMaxP(CtlRangeOut->TextMaxP(), upper);
     CtlRangeOut->setTextMinP(CtlRangeOut->TextMinP(), lower);
-    endsBesideRegulators_.keep(outputEndsShown(), {upper, lower});
+    endsBesideRegulators_.keep(outputEndsShown(), {lower, upper});
 }
 
 // The sensor-break direction and caption, with the break-level list where the model has one.
@@ -809,16 +805,16 @@ void Program::applyDecoded(const codec::DecodeResult &r)
 void Program::keepRangeEnds(const codec::DecodeResult &r, int lastUser)
 {
     auto &ed = state::editor();
-    if (!r.exactMin || !r.exactMax || lastUser <= 0 || size_t(lastUser) >= ed.exactPoints.fisico.size())
+    if (!r.exactIn.both() || lastUser <= 0 || size_t(lastUser) >= ed.exactPoints.fisico.size())
         return;
-    const double tolerance = 1e-4 * std::fabs(*r.exactMax - *r.exactMin);
+    const double tolerance = 1e-4 * std::fabs(*r.exactIn.max - *r.exactIn.min);
     const auto keep = [&ed, tolerance](size_t i, double end, std::optional<double> &kept) {
         const std::optional<double> read = ed.exactPoints.fisico[i].whileShown(ed.Punti_Fisico[i]);
         if (read && std::fabs(*read - end) <= tolerance)
             kept = end;
     };
-    keep(0, *r.exactMin, ed.exactPoints.rangeMin);
-    keep(size_t(lastUser), *r.exactMax, ed.exactPoints.rangeMax);
+    keep(0, *r.exactIn.min, ed.exactPoints.rangeMin);
+    keep(size_t(lastUser), *r.exactIn.max, ed.exactPoints.rangeMax);
 }
 
 // The custom box last: a configuration without points unticks it; one with points gives the

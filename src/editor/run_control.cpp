@@ -289,9 +289,8 @@ void Program::registerJobHost()
         in.Slider4 = int16_t(regulatorForRun(AdjMin, Slider4));
         in.linearVisible = !Linear->isHidden();
         in.linearOn = Linear->Value() == 1;
-        in.exactMax = CtlRangeIn->exactMax();
-        in.exactMin = CtlRangeIn->exactMin();
-        std::tie(in.exactOutMax, in.exactOutMin) = exactOutputEnds();
+        in.exactIn = CtlRangeIn->exactEnds();
+        in.exactOut = exactOutputEnds();
         const auto &ed = state::editor();
         // Without the trips button (families 1 to 3) the trips are the read ones unless a
         // document brought others.
@@ -313,11 +312,11 @@ void Program::registerJobHost()
 // The ends kept behind the output range's texts while the boxes show those texts. Ends kept
 // beside regulators hold only as a pair and beside those regulators: a change of either end or
 // either regulator programs what the window then shows.
-std::pair<std::optional<double>, std::optional<double>> Program::exactOutputEnds() const
+codec::KeptEnds Program::exactOutputEnds() const
 {
     if (!endsBesideRegulators_.isKept())
-        return {CtlRangeOut->exactMax(), CtlRangeOut->exactMin()};
-    if (const std::optional<std::pair<double, double>> ends = endsBesideRegulators_.whileShown(outputEndsShown()))
+        return CtlRangeOut->exactEnds();
+    if (const std::optional<codec::KeptEnds> ends = endsBesideRegulators_.whileShown(outputEndsShown()))
         return *ends;
     return {};
 }
@@ -332,16 +331,16 @@ Program::OutputEndsShown Program::outputEndsShown() const
             return std::nullopt;
         return float(value);
     };
-    return {CtlRangeOut->exactMax(), CtlRangeOut->exactMin(), regulator(AdjMax), regulator(AdjMin)};
+    return {CtlRangeOut->exactEnds(), regulator(AdjMax), regulator(AdjMin)};
 }
 
 void Program::tieOutputEndsToRegulators(bool tie)
 {
     endsBesideRegulators_.drop();
     const OutputEndsShown shown = outputEndsShown();
-    const auto &[upper, lower, zero, span] = shown;
-    if (tie && upper && lower && zero && span)
-        endsBesideRegulators_.keep(shown, {*upper, *lower});
+    const auto &[ends, zero, span] = shown;
+    if (tie && ends.both() && zero && span)
+        endsBesideRegulators_.keep(shown, ends);
 }
 
 void Program::clearJobHost()

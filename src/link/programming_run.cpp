@@ -287,12 +287,10 @@ codec::ProgrammingRequest programmingRequest(const ProgrammingArguments &args, c
     rq.Ingresso_Custom = ed.Ingresso_Custom;
     rq.Ingr_Max_Pgm = args.Ingr_Max_Pgm;
     rq.Ingr_Min_Pgm = args.Ingr_Min_Pgm;
-    rq.exactMax = window.exactMax;
-    rq.exactMin = window.exactMin;
+    rq.exactIn = window.exactIn;
     rq.outUpper = args.outUpper;
     rq.outLower = args.outLower;
-    rq.exactOutUpper = window.exactOutMax;
-    rq.exactOutLower = window.exactOutMin;
+    rq.exactOut = window.exactOut;
     rq.Codice_Uscita = args.Codice_Uscita;
     rq.outType = args.outType;
     rq.Adj_Max_Pgm = window.Adj_Max_Pgm;

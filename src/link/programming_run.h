@@ -31,9 +31,9 @@ struct ProgrammingWindowInputs {
     // a row holds no number.
     std::array<double, 7> In_fisicoG{}, In_VoltG{};
     // The input range's ends as read, where their boxes still show the read-back's texts.
-    std::optional<double> exactMax, exactMin;
+    codec::KeptEnds exactIn;
     // The same for the output range's ends.
-    std::optional<double> exactOutMax, exactOutMin;
+    codec::KeptEnds exactOut;
     // The user has trips to set: the window offers its trips dialog, or holds trips other than
     // the ones read (a document's). Trips the run leaves as the transmitter holds them are named
     // only then.

@@ -66,7 +66,7 @@ struct CodecState {
     float Uscita_P_Corr = 0;
     // The same from the middles of the output table entries' steps (see the read-back); none
     // when they could not be formed.
-    std::optional<double> exactOutputAtMin, exactOutputAtMax;
+    codec::KeptEnds exactOutputAt;
     // Trip values: 1..4 the switching points in input units, 5 the delay count (0, 6 unused).
     std::array<double, 7> Valori_Soglie{};
     uint8_t confAdcRead = 0; // configuration byte of address 6 (for the language switch)

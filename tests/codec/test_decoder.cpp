@@ -575,19 +575,19 @@ TEST(DecoderOutput, EndsShownAsReadKeepTheReadEndsBehindTheirTexts)
         in.current.mA4_20 = !c.reverse;
         in.Uscita_P_Corr = c.P;
         in.Uscita_Q_Corr = c.Q;
-        in.exactOutputAtMin = c.P + 0.0003;
-        in.exactOutputAtMax = c.Q + 0.0003;
+        in.exactOutputAt.min = c.P + 0.0003;
+        in.exactOutputAt.max = c.Q + 0.0003;
         const DecodeResult r = Decodifica_Pgm(in);
         ASSERT_TRUE(r.ok) << r.error;
         const std::string what = std::to_string(c.P) + ".." + std::to_string(c.Q);
         if (!c.asRead) {
-            EXPECT_FALSE(r.exactOutMax) << what;
-            EXPECT_FALSE(r.exactOutMin) << what;
+            EXPECT_FALSE(r.exactOut.max) << what;
+            EXPECT_FALSE(r.exactOut.min) << what;
             continue;
         }
-        ASSERT_TRUE(r.exactOutMax && r.exactOutMin) << what;
-        EXPECT_EQ(*r.exactOutMax, c.reverse ? *in.exactOutputAtMin : *in.exactOutputAtMax) << what;
-        EXPECT_EQ(*r.exactOutMin, c.reverse ? *in.exactOutputAtMax : *in.exactOutputAtMin) << what;
+        ASSERT_TRUE(r.exactOut.max && r.exactOut.min) << what;
+        EXPECT_EQ(*r.exactOut.max, c.reverse ? *in.exactOutputAt.min : *in.exactOutputAt.max) << what;
+        EXPECT_EQ(*r.exactOut.min, c.reverse ? *in.exactOutputAt.max : *in.exactOutputAt.min) << what;
         // The texts as before: the ends as read, to three decimals.
         EXPECT_EQ(r.outTextMax, Format_Pattern(std::max(c.P, c.Q), "####0.###", ".")) << what;
     }
@@ -596,7 +596,7 @@ TEST(DecoderOutput, EndsShownAsReadKeepTheReadEndsBehindTheirTexts)
     in.Uscita_Q_Corr = 24.5f;
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_FALSE(r.exactOutMax);
+    EXPECT_FALSE(r.exactOut.max);
 }
 
 TEST(DecoderOutput, ReverseFourToTwenty)
@@ -727,15 +727,15 @@ TEST(DecoderOutput, ClassTenBoxesShowTheEndsKeptBehindThem)
     in.regSpan = 0;
     in.Uscita_P_Corr = -19.4992f;
     in.Uscita_Q_Corr = 19.4995f;
-    in.exactOutputAtMin = -19.5;
-    in.exactOutputAtMax = 19.5;
+    in.exactOutputAt.min = -19.5;
+    in.exactOutputAt.max = 19.5;
     const DecodeResult r = Decodifica_Pgm(in);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.outTextMin, "-19.5");
     EXPECT_EQ(r.outTextMax, "19.5");
-    ASSERT_TRUE(r.exactOutMin && r.exactOutMax);
-    EXPECT_EQ(*r.exactOutMin, -19.5);
-    EXPECT_EQ(*r.exactOutMax, 19.5);
+    ASSERT_TRUE(r.exactOut.min && r.exactOut.max);
+    EXPECT_EQ(*r.exactOut.min, -19.5);
+    EXPECT_EQ(*r.exactOut.max, 19.5);
 }
 
 // The summary's output range line gives the ends the read-back kept, not the values the stored
@@ -771,8 +771,8 @@ TEST(DecoderOutput, TheOutputRangeLineGivesTheEndsKept)
         in.Uscita_P_Corr = c.P;
         in.Uscita_Q_Corr = c.Q;
         if (c.kept) {
-            in.exactOutputAtMin = c.reverse ? 19.5 : -19.5;
-            in.exactOutputAtMax = c.reverse ? -19.5 : 19.5;
+            in.exactOutputAt.min = c.reverse ? 19.5 : -19.5;
+            in.exactOutputAt.max = c.reverse ? -19.5 : 19.5;
         }
         const DecodeResult r = Decodifica_Pgm(in);
         ASSERT_TRUE(r.ok) << r.error;
@@ -781,12 +781,12 @@ TEST(DecoderOutput, TheOutputRangeLineGivesTheEndsKept)
         EXPECT_EQ(r.outTextMax, c.max) << what;
         EXPECT_EQ(r.outTextMin, c.min) << what;
         EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), c.line), r.lines.end()) << what;
-        EXPECT_EQ(r.heldOutAtMin.has_value(), c.held) << what;
-        EXPECT_EQ(r.heldOutAtMax.has_value(), c.held) << what;
+        EXPECT_EQ(r.heldOutAt.min.has_value(), c.held) << what;
+        EXPECT_EQ(r.heldOutAt.max.has_value(), c.held) << what;
         if (c.held) {
-            EXPECT_EQ(*r.heldOutAtMin, -19.5) << what;
-            EXPECT_EQ(*r.heldOutAtMax, 19.5) << what;
-            EXPECT_FALSE(r.exactOutMin || r.exactOutMax) << what;
+            EXPECT_EQ(*r.heldOutAt.min, -19.5) << what;
+            EXPECT_EQ(*r.heldOutAt.max, 19.5) << what;
+            EXPECT_FALSE(r.exactOut.min || r.exactOut.max) << what;
         }
     }
 }
@@ -819,8 +819,8 @@ TEST(DecoderOutput, NoMinusZeroInTheOutputOrRegulatorBoxes)
         in.Uscita_P_Corr = c.P;
         in.Uscita_Q_Corr = c.Q;
         if (c.exactAtMin) {
-            in.exactOutputAtMin = c.exactAtMin;
-            in.exactOutputAtMax = c.Q;
+            in.exactOutputAt.min = c.exactAtMin;
+            in.exactOutputAt.max = c.Q;
         }
         if (c.klass == 10) {
             in.regZero = 0;
@@ -856,8 +856,8 @@ TEST(DecoderInputRange, TheExactEndsComeWithTheRoundedTexts)
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.inTextMax, "89.99");
     EXPECT_EQ(p.inTextMin, "9.998");
-    EXPECT_EQ(p.exactMax, 89.990234375);
-    EXPECT_EQ(p.exactMin, 819 / 8192.0 * 100);
+    EXPECT_EQ(p.exactIn.max, 89.990234375);
+    EXPECT_EQ(p.exactIn.min, 819 / 8192.0 * 100);
 
     DecoderInput rtd = Input(4);
     rtd.Cod_Ingr_Letto = input_code::Pt100;
@@ -868,8 +868,8 @@ TEST(DecoderInputRange, TheExactEndsComeWithTheRoundedTexts)
     ASSERT_TRUE(f.ok) << f.error;
     EXPECT_EQ(f.inTextMax, "399.987"); // the single 399.98749
     EXPECT_EQ(f.inTextMin, "32.");
-    EXPECT_EQ(f.exactMax, 204.4375 * 9.0 / 5.0 + 32.0);
-    EXPECT_EQ(f.exactMin, 32.0);
+    EXPECT_EQ(f.exactIn.max, 204.4375 * 9.0 / 5.0 + 32.0);
+    EXPECT_EQ(f.exactIn.min, 32.0);
 }
 
 struct BreakCase {

@@ -208,8 +208,8 @@ TEST(ProgrammingPlan, AnUnchangedReadEndKeepsItsRangeStep)
         ASSERT_FALSE(typed.error);
         EXPECT_EQ(typed.rangeCode, c.typed);
 
-        r.exactMax = c.exactMax;
-        r.exactMin = c.exactMin;
+        r.exactIn.max = c.exactMax;
+        r.exactIn.min = c.exactMin;
         const ProgrammingPlan kept = Plan_Programming(r);
         ASSERT_FALSE(kept.error);
         EXPECT_EQ(kept.rangeCode, c.kept);
@@ -224,8 +224,8 @@ TEST(ProgrammingPlan, AnUnchangedReadEndKeepsItsRangeStep)
         r.Punti_Fisico = {c.typedMin, (c.typedMin + c.typedMax) / 2, c.typedMax};
         r.Punti_Ingresso = {0, 40, 100};
         const ProgrammingPlan custom = Plan_Programming(r);
-        r.exactMax.reset();
-        r.exactMin.reset();
+        r.exactIn.max.reset();
+        r.exactIn.min.reset();
         const ProgrammingPlan customTyped = Plan_Programming(r);
         ASSERT_FALSE(custom.error);
         EXPECT_EQ(custom.rangeCode, customTyped.rangeCode);
@@ -293,14 +293,14 @@ TEST(ProgrammingPlan, AnUnchangedReadOutputEndKeepsItsTableStep)
 
         // The read end behind the text: the top's bytes stay, and the next save writes the
         // table this one wrote.
-        r.exactOutUpper = read.exact;
-        r.exactOutLower = Read_Output_End(typed.ends.Dlo).exact;
+        r.exactOut.max = read.exact;
+        r.exactOut.min = Read_Output_End(typed.ends.Dlo).exact;
         const ProgrammingPlan kept = Plan_Programming(r);
         ASSERT_FALSE(kept.error);
         EXPECT_EQ(Codifica_Float(kept.ends.Dhi)->bytes(), Codifica_Float(typed.ends.Dhi)->bytes());
         EXPECT_EQ(Codifica_Float(kept.ends.Dlo)->bytes(), Codifica_Float(typed.ends.Dlo)->bytes());
-        r.exactOutUpper = Read_Output_End(kept.ends.Dhi).exact;
-        r.exactOutLower = Read_Output_End(kept.ends.Dlo).exact;
+        r.exactOut.max = Read_Output_End(kept.ends.Dhi).exact;
+        r.exactOut.min = Read_Output_End(kept.ends.Dlo).exact;
         const ProgrammingPlan again = Plan_Programming(r);
         ASSERT_FALSE(again.error);
         EXPECT_EQ(Output_Table_Writes(again), Output_Table_Writes(kept));
