@@ -609,8 +609,12 @@ Program::DecodeEnd Program::decodeLastRead(std::optional<uint8_t> Conf_Adc, std:
         return decoded;
     try {
         applyDecoded(result);
-        if (result.tripsSet)
-            ed.tripPointsRead = result.config.trips.points;
+        if (result.tripsSet) {
+            state::EditorState::TripsOutsideRead outside;
+            if (cs.tripModeRead)
+                outside.keep(*cs.tripModeRead, cs.tripsOutsideRead);
+            ed.tripsRead.keep(result.config.trips.points, outside);
+        }
     } catch (const platform::RunTimeError &) {
         return notDecodable();
     }

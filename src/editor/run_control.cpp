@@ -294,10 +294,11 @@ void Program::registerJobHost()
         const auto &ed = state::editor();
         // Without the trips button (families 1 to 3) the trips are the read ones unless a
         // document brought others.
-        in.userTrips = !Soglie->isHidden() || ed.tripPoints != ed.tripPointsRead;
+        const std::optional<state::EditorState::TripsOutsideRead> tripsRead = ed.tripsRead.whileShown(ed.tripPoints);
+        in.userTrips = !Soglie->isHidden() || !tripsRead;
+        if (tripsRead)
+            in.tripsOutsideAsRead = tripsRead->whileShown(ed.Modo_Soglie).value_or(std::array<bool, 4>{});
         const auto &cs = state::codec();
-        if (ed.tripPointsRead && ed.tripPoints == *ed.tripPointsRead && cs.tripModeRead == ed.Modo_Soglie)
-            in.tripsOutsideAsRead = cs.tripsOutsideRead;
         in.dampingAsRead = cs.Damping_Letto && in.dampingText == platform::CStr(*cs.Damping_Letto);
         // The junction rows as the points window's OK stored them.
         for (size_t i = 0; i < 6; ++i) {

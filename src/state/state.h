@@ -87,8 +87,8 @@ struct CodecState {
     // of its two bytes, so one whose high byte is 128 or more (no output count) is negative.
     bool tripWordsAsRead = false;
     // Which of those words the last read found outside the range (trip 1 upper, trip 1 lower,
-    // trip 2 upper, trip 2 lower), and the trip mode byte it read: a run that leaves such a
-    // trip, unchanged since, leaves what the window shows.
+    // trip 2 upper, trip 2 lower), and the trip mode byte it read: its decode keeps them behind
+    // the trips it shows (`EditorState::tripsRead`).
     std::array<bool, 4> tripsOutsideRead{};
     std::optional<uint8_t> tripModeRead;
     double Ipt100 = 0; // excitation current of the 100-ohm sensors, mA
@@ -133,8 +133,13 @@ struct EditorState {
     QString Unita_Ingr;
 
     codec::TripPoints tripPoints;
-    // The trips as the last decode of the transmitter's memory showed them.
-    std::optional<codec::TripPoints> tripPointsRead;
+    // The trips as the last decode of the transmitter's memory showed them, and kept behind
+    // them what that read found of them: behind the trip mode read, which of the trip words
+    // lay outside the range (`CodecState::tripsOutsideRead`). Trips other than these are the
+    // user's (a document's); a run that leaves the ones found outside, while trips and mode
+    // are as read, leaves what the window shows.
+    using TripsOutsideRead = codec::Kept<uint8_t, std::array<bool, 4>>;
+    codec::Kept<codec::TripPoints, TripsOutsideRead> tripsRead;
     float Ritardo_Soglie = 0; // count of 0.05 s steps
     uint8_t Modo_Soglie = 0;
 
