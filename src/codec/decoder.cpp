@@ -22,6 +22,8 @@ struct DecodeFault : std::runtime_error {
 
 constexpr const char *kCrLf = "\r\n";
 constexpr const char *kRangePattern = "####0.###";
+// What the summary's kind line shows for a configuration linearised by points.
+constexpr const char *kCustomMark = " (Custom) ";
 
 bool In(int v, int lo, int hi)
 {
@@ -237,6 +239,11 @@ private:
     double float24Middle(int a) const { return Float_Middle(mem(a + 1), mem(a), mem(a + 2)); }
 
     void inputSection();
+    std::string wiresText() const;
+    void thermocoupleInput();
+    void rtdInput();
+    void potentiometerInput();
+    void resistanceInput();
     void unitRule();
     void inputRange();
     void outputSection();
@@ -311,114 +318,131 @@ DecodeResult Decoder::run()
     return r_;
 }
 
+// The kind by the input code's band, with its text; the bands share their ends, and the first
+// that holds the code wins.
+struct KindBand {
+    int lo, hi;
+    InputKind kind;
+    int textId;
+};
+constexpr KindBand kKindBands[] = {
+    {1, 20, InputKind::Thermocouple, decoder_text::kThermocouple},
+    {20, 30, InputKind::Rtd, decoder_text::kRtd},
+    {30, 35, InputKind::Potentiometer, decoder_text::kPotentiometer},
+    {35, 45, InputKind::Voltage, decoder_text::kVoltage},
+    {45, 50, InputKind::Current, decoder_text::kCurrent},
+    {50, 55, InputKind::Resistance, decoder_text::kResistance},
+    {55, 60, InputKind::TempDifference, decoder_text::kTempDifference},
+};
+
+std::optional<KindBand> Kind_Band(int code)
+{
+    for (const KindBand &band : kKindBands)
+        if (In(code, band.lo, band.hi))
+            return band;
+    return std::nullopt;
+}
+
+// The input section: the kind's text and choices, each kind adding its summary lines.
 void Decoder::inputSection()
 {
-    namespace dt = decoder_text;
-    const int c = code_;
-    // The kind by the input code's band; the bands share their ends, and the first that
-    // holds the code wins.
-    struct KindBand {
-        int lo, hi;
-        InputKind kind;
-        int textId;
-    };
-    static constexpr KindBand bands[] = {
-        {1, 20, InputKind::Thermocouple, dt::kThermocouple},
-        {20, 30, InputKind::Rtd, dt::kRtd},
-        {30, 35, InputKind::Potentiometer, dt::kPotentiometer},
-        {35, 45, InputKind::Voltage, dt::kVoltage},
-        {45, 50, InputKind::Current, dt::kCurrent},
-        {50, 55, InputKind::Resistance, dt::kResistance},
-        {55, 60, InputKind::TempDifference, dt::kTempDifference},
-    };
-    InputKind kind = InputKind::None;
-    int kindId = 0;
-    for (const KindBand &band : bands)
-        if (In(c, band.lo, band.hi)) {
-            kind = band.kind;
-            kindId = band.textId;
-            break;
-        }
-
+    const std::optional<KindBand> band = Kind_Band(code_);
     shownMin_ = exactMin_ = in_.Range_Letto1;
     shownMax_ = exactMax_ = in_.Range_Letto0;
-    if (kind == InputKind::None)
+    if (!band)
         return;
 
-    Configuration &cfg = r_.config;
     r_.kindMatched = true;
-    r_.kindText = text(kindId);
-    cfg.kind = kind;
+    r_.kindText = text(band->textId);
+    r_.config.kind = band->kind;
     custom_ = (flags_ & kFlagCustom) == kFlagCustom || in_.Ingresso_Custom;
-    const std::string kindText = r_.kindText;
-    const std::string customMark = " (Custom) ";
-    const std::string wires = Entry(in_.lists.fili, flags_ & kFlagWiresMask);
 
-    switch (kind) {
-    case InputKind::Thermocouple:
-        // A custom table keeps the type too: the window shows it, and the run writes the input
-        // code from it.
-        cfg.Tipo = static_cast<std::int16_t>(c - 1);
-        r_.setTipo = true;
-        if (!custom_)
-            line(kindText + " " + Entry(in_.lists.Tipo, c - 1));
-        else
-            line(kindText + customMark);
-        cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
-        cfg.Linear = (flags_ & kFlagLinearTc) != 0;
-        line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));
-        line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
-        unitRule();
-        r_.cjcVisible = true;
-        break;
-    case InputKind::Rtd:
-        cfg.pt = static_cast<std::int16_t>(c - 21);
-        cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
-        cfg.Linear = (flags_ & kFlagLinearRtd) != 0;
-        if (!custom_) {
-            line(kindText + " " + Entry(in_.lists.pt, c - 21) + " - " + wires);
-        } else {
-            line(kindText + customMark + Entry(in_.lists.pt, c - 21));
-            line(" - " + wires);
-        }
-        line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
-        unitRule();
-        break;
-    case InputKind::Potentiometer:
-        // The memory holds the percentage range divided by 100.
-        if (!custom_) {
-            shownMin_ = exactMin_ = in_.Range_Letto1 * 100;
-            shownMax_ = exactMax_ = in_.Range_Letto0 * 100;
-            line(kindText + " " + Entry(in_.lists.TypePot, c - 31));
-        } else {
-            line(kindText + customMark);
-        }
-        cfg.TypePot = static_cast<std::int16_t>(c - 31);
-        percent_ = true;
-        r_.unitaDisplay = " %";
-        break;
+    switch (band->kind) {
+    case InputKind::Thermocouple: thermocoupleInput(); break;
+    case InputKind::Rtd: rtdInput(); break;
+    case InputKind::Potentiometer: potentiometerInput(); break;
     case InputKind::Voltage:
     case InputKind::Current:
         if (custom_)
-            line(kindText + customMark);
-        r_.unitaDisplay = kind == InputKind::Voltage ? "  mV" : "  mA";
+            line(r_.kindText + kCustomMark);
+        r_.unitaDisplay = band->kind == InputKind::Voltage ? "  mV" : "  mA";
         break;
-    case InputKind::Resistance:
-        cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
-        if (!custom_) {
-            line(kindText + " - " + wires);
-        } else {
-            line(kindText + customMark);
-            line(" - " + wires);
-        }
-        r_.unitaDisplay = "  Ohm";
-        break;
+    case InputKind::Resistance: resistanceInput(); break;
     case InputKind::TempDifference:
-        line(custom_ ? kindText + customMark : kindText);
+        line(custom_ ? r_.kindText + kCustomMark : r_.kindText);
         unitRule();
         break;
     case InputKind::None: break;
     }
+}
+
+std::string Decoder::wiresText() const
+{
+    return Entry(in_.lists.fili, flags_ & kFlagWiresMask);
+}
+
+void Decoder::thermocoupleInput()
+{
+    namespace dt = decoder_text;
+    Configuration &cfg = r_.config;
+    // A custom table keeps the type too: the window shows it, and the run writes the input
+    // code from it.
+    cfg.Tipo = static_cast<std::int16_t>(code_ - 1);
+    r_.setTipo = true;
+    if (!custom_)
+        line(r_.kindText + " " + Entry(in_.lists.Tipo, code_ - 1));
+    else
+        line(r_.kindText + kCustomMark);
+    cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
+    cfg.Linear = (flags_ & kFlagLinearTc) != 0;
+    line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));
+    line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
+    unitRule();
+    r_.cjcVisible = true;
+}
+
+void Decoder::rtdInput()
+{
+    namespace dt = decoder_text;
+    Configuration &cfg = r_.config;
+    cfg.pt = static_cast<std::int16_t>(code_ - 21);
+    cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
+    cfg.Linear = (flags_ & kFlagLinearRtd) != 0;
+    if (!custom_) {
+        line(r_.kindText + " " + Entry(in_.lists.pt, code_ - 21) + " - " + wiresText());
+    } else {
+        line(r_.kindText + kCustomMark + Entry(in_.lists.pt, code_ - 21));
+        line(" - " + wiresText());
+    }
+    line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
+    unitRule();
+}
+
+void Decoder::potentiometerInput()
+{
+    // The memory holds the percentage range divided by 100.
+    if (!custom_) {
+        shownMin_ = exactMin_ = in_.Range_Letto1 * 100;
+        shownMax_ = exactMax_ = in_.Range_Letto0 * 100;
+        line(r_.kindText + " " + Entry(in_.lists.TypePot, code_ - 31));
+    } else {
+        line(r_.kindText + kCustomMark);
+    }
+    r_.config.TypePot = static_cast<std::int16_t>(code_ - 31);
+    percent_ = true;
+    r_.unitaDisplay = " %";
+}
+
+void Decoder::resistanceInput()
+{
+    r_.config.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
+    if (!custom_) {
+        line(r_.kindText + " - " + wiresText());
+    } else {
+        line(r_.kindText + kCustomMark);
+        line(" - " + wiresText());
+    }
+    r_.unitaDisplay = "  Ohm";
 }
 
 // Temperature unit from flags bit 3; the window is switched when its unit differs.
