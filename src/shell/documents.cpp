@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -628,6 +627,144 @@ void applyDirections(Program &p, const DocumentRecord &r)
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
 }
 
+// A document's point as the points dialog's cell shows it, held in the table; a point the
+// cell's text would not give back (one read from a transmitter) is kept behind it, as the
+// read-back keeps it.
+void holdPointAsCellShows(double value, float &held, std::optional<state::ExactPoint> &exact)
+{
+    float shown = float(value);
+    if (!CtlRange::readSingle(platform::CStrSingle(shown), shown))
+        shown = float(value);
+    held = shown;
+    if (double(shown) != value)
+        exact = state::ExactPoint{shown, value};
+}
+
+// The user point `i` (the first or the last) as the window held it, when the document's range
+// end `held` is its rounded text or the range end read behind it: the range programming takes
+// from the points stays that of the window the document was saved from.
+void showPointAsRangeEnd(const DocumentRecord &r, int i, float held, std::optional<double> &rangeEnd)
+{
+    auto &ed = state::editor();
+    const double value = state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
+    if (double(held) == value)
+        return;
+    // A range end read, which the table gives back only to a few hundred-thousandths of
+    // the span: kept behind the point as the read-back keeps it, the point shown rounded as
+    // the read-back shows it.
+    const bool rangeRead = std::fabs(double(held) - value) <= 1e-4 * std::fabs(double(r.inMax) - double(r.inMin));
+    if (rangeRead)
+        rangeEnd = double(held);
+    for (const char *pattern : {"####0.#", "####0"}) {
+        float rounded = 0;
+        if (CtlRange::readSingle(platform::Format(value, QString::fromLatin1(pattern)), rounded)
+            && (rounded == held || rangeRead)) {
+            ed.Punti_Fisico[i] = rounded;
+            ed.exactPoints.fisico[i] = state::ExactPoint{rounded, value};
+            return;
+        }
+    }
+}
+
+// The user's sensor points, the first and the last shown as the range the document holds.
+void applySensorPoints(const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    const int n = r.Num_Punti;
+    for (int i = 0; i < n; ++i) {
+        holdPointAsCellShows(r.Punti[i].fisico, ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
+        holdPointAsCellShows(r.Punti[i].ingresso, ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]);
+    }
+    if (n > 0) {
+        showPointAsRangeEnd(r, 0, r.inMin, ed.exactPoints.rangeMin);
+        showPointAsRangeEnd(r, n - 1, r.inMax, ed.exactPoints.rangeMax);
+    }
+}
+
+void applyJunctionPoints(const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    // A document without junction points leaves none of an earlier one in use.
+    ed.Giunto_Fisico.fill(0);
+    ed.Giunto_Ingresso.fill(0);
+    for (int i = 0; i < r.Num_Punti_Giunto; ++i) {
+        holdPointAsCellShows(r.Giunto_Punti[i].fisico, ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
+        holdPointAsCellShows(r.Giunto_Punti[i].ingresso, ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);
+    }
+}
+
+// An even count gets its appended point: the one the record holds after the user's (a point
+// read stands a step off the extrapolation), else extrapolated as the points dialog's OK would
+// give it, so the table handed to programming is complete without opening the dialog. True
+// when the record held it.
+bool applyAppendedPoint(const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    const int n = r.Num_Punti;
+    ed.Punto_Aggiunto = n % 2 == 0;
+    ed.Num_Punti = int16_t(n + (ed.Punto_Aggiunto ? 1 : 0));
+    const std::optional<DocumentExtras> extras = documentExtras(r);
+    const bool appendedHeld = ed.Punto_Aggiunto && extras && extras->appendedPoint;
+    if (appendedHeld) {
+        holdPointAsCellShows(r.Punti[n].fisico, ed.Punti_Fisico[n], ed.exactPoints.fisico[n]);
+        holdPointAsCellShows(r.Punti[n].ingresso, ed.Punti_Ingresso[n], ed.exactPoints.ingresso[n]);
+    } else if (ed.Punto_Aggiunto) {
+        const auto extrapolate = [n](const std::array<float, 30> &column) {
+            const double last = column[n - 1];
+            return float(last + (last - double(column[0])) / 40);
+        };
+        ed.Punti_Fisico[n] = extrapolate(ed.Punti_Fisico);
+        ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
+    }
+    return appendedHeld;
+}
+
+// The sensor points as the open applied them, before the points dialog may change them.
+struct PointsOpened {
+    std::array<float, 30> fisico{}, ingresso{};
+    state::ExactPoints exact;
+};
+
+PointsOpened pointsOpened()
+{
+    const auto &ed = state::editor();
+    return {ed.Punti_Fisico, ed.Punti_Ingresso, ed.exactPoints};
+}
+
+// The points dialog that the box opened extrapolates the appended point again from its cells
+// at its OK: where the user's points stayed as the document gave them, the point the document
+// holds is put back.
+void putBackHeldAppendedPoint(const PointsOpened &opened, int n)
+{
+    auto &ed = state::editor();
+    const bool appendedMoved = ed.Punti_Fisico[n] != opened.fisico[n] || ed.Punti_Ingresso[n] != opened.ingresso[n]
+                               || ed.exactPoints.fisico[n].has_value() != opened.exact.fisico[n].has_value()
+                               || ed.exactPoints.ingresso[n].has_value() != opened.exact.ingresso[n].has_value();
+    if (!appendedMoved)
+        return;
+    for (int i = 0; i < n; ++i)
+        if (ed.Punti_Fisico[i] != opened.fisico[i] || ed.Punti_Ingresso[i] != opened.ingresso[i])
+            return;
+    ed.Punti_Fisico[n] = opened.fisico[n];
+    ed.Punti_Ingresso[n] = opened.ingresso[n];
+    ed.exactPoints.fisico[n] = opened.exact.fisico[n];
+    ed.exactPoints.ingresso[n] = opened.exact.ingresso[n];
+}
+
+// An unticked box opens the points dialog; its Annulla unticks the box again. Tables the
+// dialog's OK would refuse are applied as the read-back applies them, without it. False when
+// the dialog was cancelled.
+bool tickCustomBox(Program &p, const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    const bool interactive = ed.Modo_Interattivo;
+    if (!pointsDialogTakes(r))
+        ed.Modo_Interattivo = false;
+    p.Custom->setValue(1);
+    ed.Modo_Interattivo = interactive;
+    return p.Custom->Value() == 1;
+}
+
 // The custom box last, after the tables it hands the points window. False when the points
 // dialog that the box opened was cancelled.
 bool applyPoints(Program &p, const DocumentRecord &r)
@@ -640,114 +777,23 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         return true;
     }
     ed.Ingresso_Custom = true;
-    // The document's points stand for themselves, whatever a read put behind the tables: each
-    // table holds a point as the points dialog's cell shows it, and a point the cell's text
-    // would not give back (one read from a transmitter) is kept behind it, as the read-back
-    // keeps it.
+    // The document's points stand for themselves, whatever a read put behind the tables.
     ed.exactPoints = {};
-    const auto put = [](double value, float &held, std::optional<state::ExactPoint> &exact) {
-        float shown = float(value);
-        if (!CtlRange::readSingle(platform::CStrSingle(shown), shown))
-            shown = float(value);
-        held = shown;
-        if (double(shown) != value)
-            exact = state::ExactPoint{shown, value};
-    };
-    const int n = r.Num_Punti;
-    const int m = r.Num_Punti_Giunto;
-    for (int i = 0; i < n; ++i) {
-        put(r.Punti[i].fisico, ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
-        put(r.Punti[i].ingresso, ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]);
-    }
-    // The first and the last user point as the window held them, when the document's range
-    // is their rounded texts or the range end read behind them: the range programming takes
-    // from them stays that of the window the document was saved from.
-    const auto heldAsRounded = [&ed, &r](int i, float held, std::optional<double> &rangeEnd) {
-        const double value = state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
-        if (double(held) == value)
-            return;
-        // A range end read, which the table gives back only to a few hundred-thousandths of
-        // the span: kept behind the point as the read-back keeps it, the point shown rounded as
-        // the read-back shows it.
-        const bool rangeRead = std::fabs(double(held) - value) <= 1e-4 * std::fabs(double(r.inMax) - double(r.inMin));
-        if (rangeRead)
-            rangeEnd = double(held);
-        for (const char *pattern : {"####0.#", "####0"}) {
-            float rounded = 0;
-            if (CtlRange::readSingle(platform::Format(value, QString::fromLatin1(pattern)), rounded)
-                && (rounded == held || rangeRead)) {
-                ed.Punti_Fisico[i] = rounded;
-                ed.exactPoints.fisico[i] = state::ExactPoint{rounded, value};
-                return;
-            }
-        }
-    };
-    if (n > 0) {
-        heldAsRounded(0, r.inMin, ed.exactPoints.rangeMin);
-        heldAsRounded(n - 1, r.inMax, ed.exactPoints.rangeMax);
-    }
-    // A document without junction points leaves none of an earlier one in use.
-    ed.Giunto_Fisico.fill(0);
-    ed.Giunto_Ingresso.fill(0);
-    for (int i = 0; i < m; ++i) {
-        put(r.Giunto_Punti[i].fisico, ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
-        put(r.Giunto_Punti[i].ingresso, ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);
-    }
-    // An even count gets its appended point: the one the record holds after the user's (a
-    // point read stands a step off the extrapolation), else extrapolated as the points
-    // dialog's OK would give it, so the table handed to programming is complete without
-    // opening the dialog.
-    ed.Punto_Aggiunto = n % 2 == 0;
-    ed.Num_Punti = int16_t(n + (ed.Punto_Aggiunto ? 1 : 0));
-    const std::optional<DocumentExtras> extras = documentExtras(r);
-    const bool appendedHeld = ed.Punto_Aggiunto && extras && extras->appendedPoint;
-    if (appendedHeld) {
-        put(r.Punti[n].fisico, ed.Punti_Fisico[n], ed.exactPoints.fisico[n]);
-        put(r.Punti[n].ingresso, ed.Punti_Ingresso[n], ed.exactPoints.ingresso[n]);
-    } else if (ed.Punto_Aggiunto) {
-        const auto extrapolate = [n](const std::array<float, 30> &column) {
-            const double last = column[n - 1];
-            return float(last + (last - double(column[0])) / 40);
-        };
-        ed.Punti_Fisico[n] = extrapolate(ed.Punti_Fisico);
-        ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
-    }
-    const auto appended = [&ed, n] {
-        return std::tuple{ed.Punti_Fisico[n], ed.Punti_Ingresso[n], ed.exactPoints.fisico[n].has_value(),
-                          ed.exactPoints.ingresso[n].has_value()};
-    };
-    const auto appendedOpened = appended();
-    const auto fisicoOpened = ed.Punti_Fisico, ingressoOpened = ed.Punti_Ingresso;
-    const state::ExactPoints exactOpened = ed.exactPoints;
+    applySensorPoints(r);
+    applyJunctionPoints(r);
+    const bool appendedHeld = applyAppendedPoint(r);
+    const PointsOpened opened = pointsOpened();
     // No junction points: the counts the points dialog's OK leaves without a junction page
     // (two), whatever an earlier document counted.
+    const int m = r.Num_Punti_Giunto;
     const int junctionCount = m > 0 ? m : documentMinJunctionPoints;
     ed.Num_Punti_Giunto = int16_t(junctionCount);
     ed.Ultimo_Punto = int16_t(ed.Num_Punti - 1);
     ed.Ultimo_Punto_Giunto = int16_t(junctionCount - 1);
-    // An unticked box opens the points dialog; its Annulla unticks the box again. Tables the
-    // dialog's OK would refuse are applied as the read-back applies them, without it.
-    const bool interactive = ed.Modo_Interattivo;
-    if (!pointsDialogTakes(r))
-        ed.Modo_Interattivo = false;
-    p.Custom->setValue(1);
-    ed.Modo_Interattivo = interactive;
-    if (p.Custom->Value() != 1)
+    if (!tickCustomBox(p, r))
         return false;
-    // The points dialog that the box opened extrapolates the appended point again from its
-    // cells at its OK: where the user's points stayed as the document gave them, the point the
-    // document holds is put back.
-    if (appendedHeld && appended() != appendedOpened) {
-        bool unchanged = true;
-        for (int i = 0; i < n; ++i)
-            unchanged = unchanged && ed.Punti_Fisico[i] == fisicoOpened[i] && ed.Punti_Ingresso[i] == ingressoOpened[i];
-        if (unchanged) {
-            ed.Punti_Fisico[n] = fisicoOpened[n];
-            ed.Punti_Ingresso[n] = ingressoOpened[n];
-            ed.exactPoints.fisico[n] = exactOpened.fisico[n];
-            ed.exactPoints.ingresso[n] = exactOpened.ingresso[n];
-        }
-    }
+    if (appendedHeld)
+        putBackHeldAppendedPoint(opened, r.Num_Punti);
     return true;
 }
 
