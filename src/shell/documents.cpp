@@ -951,7 +951,10 @@ bool applyDocument(Program &p, const DocumentRecord &r)
     p.CtlRangeOut->markSpanUnchecked();
     // Ends kept behind a nominal range hold beside the regulators opened with them; none of
     // an earlier read-back's ties stays.
-    p.tieOutputEndsToRegulators(nominalOutputOf(r).has_value());
+    if (nominalOutputOf(r))
+        p.tieOutputEndsToRegulators();
+    else
+        p.untieOutputEndsFromRegulators();
     return true;
 }
 
