@@ -265,19 +265,19 @@ RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
 }
 
 // The output calibration's line, as the run lays the output ends on it.
-codec::ConverterModel outputLine()
+codec::ConverterModel outputConverterModel()
 {
     const std::array<float, 6> &C = state::link().Taratura_Uscita;
-    codec::ConverterModel line;
-    line.C0 = C[0];
-    line.C1 = C[1];
-    line.C2 = C[2];
-    line.C3 = C[3];
-    return line;
+    codec::ConverterModel model;
+    model.C0 = C[0];
+    model.C1 = C[1];
+    model.C2 = C[2];
+    model.C3 = C[3];
+    return model;
 }
 
 // Whether the run stores `count` as the bytes that hold `read`.
-bool storedAs(double count, double read)
+bool storedAsSameBytes(double count, double read)
 {
     const std::optional<codec::Float24> written = codec::Codifica_Float(count);
     return written && written == codec::Codifica_Float(read);
@@ -295,15 +295,16 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
     auto &cs = state::codec();
     if ((cs.Flag_Letto & codec::kFlagCustom) != 0)
         return;
-    auto onText = [](double v) { return std::round(v * 1000) / 1000; };
-    const double atMin = onText(*cs.exactOutputAtMin), atMax = onText(*cs.exactOutputAtMax);
+    auto asBoxShows = [](double v) { return std::round(v * 1000) / 1000; };
+    const double atMin = asBoxShows(*cs.exactOutputAtMin), atMax = asBoxShows(*cs.exactOutputAtMax);
     // The larger end is the box's maximum, and the regulators come back from their boxes as
     // singles.
-    const codec::OutputEnds e = codec::Output_Ends(outputLine(), reverse ? atMin : atMax, reverse ? atMax : atMin,
-                                                   float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
-    if (storedAs(reverse ? e.Dhi : e.Dlo, double(rb.P)))
+    const codec::OutputEnds e =
+        codec::Output_Ends(outputConverterModel(), reverse ? atMin : atMax, reverse ? atMax : atMin,
+                           float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
+    if (storedAsSameBytes(reverse ? e.Dhi : e.Dlo, double(rb.P)))
         cs.exactOutputAtMin = atMin;
-    if (storedAs(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
+    if (storedAsSameBytes(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
         cs.exactOutputAtMax = atMax;
 }
 
@@ -313,7 +314,8 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
 // entry that lies at the edge of its step. Beside any regulators the window then shows, the
 // ends formed from them give those counts back. A custom table's entries come back through its
 // points, as above.
-template <typename Corrected> void keepEndsTheLastRunLaid(const ReadBack &rb, bool reverse, const Corrected &corrected)
+template <typename WithoutShifts>
+void keepEndsTheLastRunLaid(const ReadBack &rb, bool reverse, const WithoutShifts &withoutShifts)
 {
     auto &cs = state::codec();
     const std::optional<codec::ProgrammingPlan> &plan = state::link().lastPlan;
@@ -321,14 +323,14 @@ template <typename Corrected> void keepEndsTheLastRunLaid(const ReadBack &rb, bo
         return;
     const double countAtMin = reverse ? plan->ends.Dhi : plan->ends.Dlo;
     const double countAtMax = reverse ? plan->ends.Dlo : plan->ends.Dhi;
-    if (!storedAs(countAtMin, double(rb.P)) || !storedAs(countAtMax, double(rb.Q)))
+    if (!storedAsSameBytes(countAtMin, double(rb.P)) || !storedAsSameBytes(countAtMax, double(rb.Q)))
         return;
     // The run's own line, turned round: the lower output end from C0 and C3, the upper from C1
     // and C2.
     const std::array<float, 6> &C = state::link().Taratura_Uscita;
     const double k = codec::Output_Cal_Slope<double>(C);
     const double lowEnd = C[3] + (plan->ends.Dlo - C[0]) / k, highEnd = C[2] + (plan->ends.Dhi - C[1]) / k;
-    const auto ends = corrected(reverse ? highEnd : lowEnd, reverse ? lowEnd : highEnd);
+    const auto ends = withoutShifts(reverse ? highEnd : lowEnd, reverse ? lowEnd : highEnd);
     if (std::isfinite(ends.atMin) && std::isfinite(ends.atMax)) {
         cs.exactOutputAtMin = ends.atMin;
         cs.exactOutputAtMax = ends.atMax;
@@ -358,18 +360,18 @@ void formOutputEnds(const ReadBack &rb)
     // window shifted ends and every unchanged save would shift them again.
     const double z = rb.Z.value_or(0), w = rb.W.value_or(0);
     const bool reverse = (cs.Flag_Letto & codec::kFlagReverse) != 0;
-    struct Corrected {
+    struct EndsWithoutShifts {
         double atMin = 0, atMax = 0;
     };
-    auto corrected = [&](double atMin, double atMax) {
+    auto withoutShifts = [&](double atMin, double atMax) {
         const double lowEnd = reverse ? atMax : atMin;
         const double highEnd = reverse ? atMin : atMax;
         double S = 0;
         if (100 + w - z != 0)
             S = (highEnd - lowEnd) / (100 + w - z) * 100;
-        return Corrected{atMin - (reverse ? w : z) * S / 100, atMax - (reverse ? z : w) * S / 100};
+        return EndsWithoutShifts{atMin - (reverse ? w : z) * S / 100, atMax - (reverse ? z : w) * S / 100};
     };
-    const Corrected c = corrected(cs.Uscita_P, cs.Uscita_Q);
+    const EndsWithoutShifts c = withoutShifts(cs.Uscita_P, cs.Uscita_Q);
     if (fitsSingle(c.atMin))
         cs.Uscita_P_Corr = float(c.atMin);
     if (fitsSingle(c.atMax))
@@ -383,13 +385,13 @@ void formOutputEnds(const ReadBack &rb)
     cs.exactOutputAtMax.reset();
     if (slope) {
         const double k = codec::Output_Cal_Slope<double>(C);
-        const Corrected m = corrected(C[3] + (codec::Float_Middle(double(rb.P)) - C[0]) / k,
-                                      C[2] + (codec::Float_Middle(double(rb.Q)) - C[1]) / k);
+        const EndsWithoutShifts m = withoutShifts(C[3] + (codec::Float_Middle(double(rb.P)) - C[0]) / k,
+                                                  C[2] + (codec::Float_Middle(double(rb.Q)) - C[1]) / k);
         if (std::isfinite(m.atMin) && std::isfinite(m.atMax)) {
             cs.exactOutputAtMin = m.atMin;
             cs.exactOutputAtMax = m.atMax;
             keepEndsOnTheirTexts(rb, reverse);
-            keepEndsTheLastRunLaid(rb, reverse, corrected);
+            keepEndsTheLastRunLaid(rb, reverse, withoutShifts);
         }
     }
 }
@@ -748,9 +750,9 @@ void Program::keepHeldOutputEnds(double atMin, double atMax)
         return;
     const double lower = ends->lower, upper = ends->upper;
     // Kept only where the run turns them into the very bytes that the ends held give.
-    const codec::OutputEnds held = codec::Output_Ends(outputLine(), atMax, atMin, 0, 0);
-    const codec::OutputEnds kept = codec::Output_Ends(outputLine(), upper, lower, zero, span);
-    if (!storedAs(kept.Dlo, held.Dlo) || !storedAs(kept.Dhi, held.Dhi))
+    const codec::OutputEnds held = codec::Output_Ends(outputConverterModel(), atMax, atMin, 0, 0);
+    const codec::OutputEnds kept = codec::Output_Ends(outputConverterModel(), upper, lower, zero, span);
+    if (!storedAsSameBytes(kept.Dlo, held.Dlo) || !storedAsSameBytes(kept.Dhi, held.Dhi))
         return;
     CtlRangeOut->setTextMaxP(CtlRangeOut->TextMaxP(), upper);
     CtlRangeOut->setTextMinP(CtlRangeOut->TextMinP(), lower);
