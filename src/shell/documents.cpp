@@ -176,7 +176,7 @@ std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
     // A regulator prints its shift to the nearest tenth of a percent; the slack is the single
     // the document holds each end in. A read-back that moves a slider to its end shows that end
     // in the box, whatever it printed beyond it.
-    const auto prints = [](double printed, double regulator) {
+    const auto printsAsRegulator = [](double printed, double regulator) {
         const double end = regulatorSliderEnd / 10.0;
         if (std::abs(regulator) == end && std::abs(printed) > end && printed * regulator > 0)
             return true;
@@ -191,7 +191,7 @@ std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
             codec::Nominal_Output_Range(id.Famiglia_Disp, id.Classe_Disp, code, atMin, atMax);
         if (range.asRead || codec::Output_Code(id.Famiglia_Disp, outputType, float(range.low)) != code)
             continue;
-        if (prints(range.zeroPercent, zero) && prints(range.spanPercent, span))
+        if (printsAsRegulator(range.zeroPercent, zero) && printsAsRegulator(range.spanPercent, span))
             return NominalOutput{float(range.high), float(range.low)};
     }
     return std::nullopt;
@@ -209,37 +209,36 @@ std::pair<RangeText, RangeText> outputTexts(const DocumentRecord &r)
 // A range value outside the limits the window gives it: the range control asks whether to keep
 // it, as its check asks for a typed one, each range's upper value first. Judged, as that check
 // judges, by the value the box's text shows: an end kept behind "20." may lie a hair beyond.
-struct OutOfLimits {
-    bool output = false;
-};
+enum class RangeBox { Input, Output };
 
-std::vector<OutOfLimits> valuesOutsideTheLimits(const DocumentRecord &r)
+// The range box of each value outside its limits, in the order the control asks about them.
+std::vector<RangeBox> boxesOfValuesOutsideTheLimits(const DocumentRecord &r)
 {
-    std::vector<OutOfLimits> out;
+    std::vector<RangeBox> out;
     const auto shown = [](const RangeText &t) {
         float value = 0;
         return CtlRange::readSingle(t.text, value) ? value : float(t.exact.value_or(0));
     };
     const auto check = [&](const RangeText &max, const RangeText &min,
-                           const std::optional<Program::RangeLimits> &limits, bool output) {
+                           const std::optional<Program::RangeLimits> &limits, RangeBox box) {
         if (!limits)
             return;
         if (shown(max) > limits->upper)
-            out.push_back({output});
+            out.push_back(box);
         if (shown(min) < limits->lower)
-            out.push_back({output});
+            out.push_back(box);
     };
-    check(rangeText(r.inMax), rangeText(r.inMin), documentInputLimits(r), false);
+    check(rangeText(r.inMax), rangeText(r.inMin), documentInputLimits(r), RangeBox::Input);
     const auto [outUpper, outLower] = outputTexts(r);
-    check(outUpper, outLower, documentOutputLimits(r), true);
+    check(outUpper, outLower, documentOutputLimits(r), RangeBox::Output);
     return out;
 }
 
 // True when the user keeps every value outside the limits; the first Cancel refuses.
 bool keepValuesOutsideTheLimits(Program &p, const DocumentRecord &r)
 {
-    for (const OutOfLimits &v : valuesOutsideTheLimits(r))
-        if (!(v.output ? p.CtlRangeOut : p.CtlRangeIn)->keepOutOfRange())
+    for (const RangeBox box : boxesOfValuesOutsideTheLimits(r))
+        if (!(box == RangeBox::Output ? p.CtlRangeOut : p.CtlRangeIn)->keepOutOfRange())
             return false;
     return true;
 }
@@ -352,7 +351,7 @@ std::optional<QString> pointsFault(const DocumentRecord &r)
 // Whether the points dialog's OK takes the document's junction page as it stands: a junction
 // table beyond the dialog's limits, or none at all, is applied without the dialog, as the
 // read-back applies the tables it reads.
-bool pointsDialogTakes(const DocumentRecord &r)
+bool pointsDialogTakesJunctionPage(const DocumentRecord &r)
 {
     if (!junctionPage(r))
         return true;
@@ -758,7 +757,7 @@ bool tickCustomBox(Program &p, const DocumentRecord &r)
 {
     auto &ed = state::editor();
     const bool interactive = ed.Modo_Interattivo;
-    if (!pointsDialogTakes(r))
+    if (!pointsDialogTakesJunctionPage(r))
         ed.Modo_Interattivo = false;
     p.Custom->setValue(1);
     ed.Modo_Interattivo = interactive;
