@@ -272,7 +272,7 @@ private:
     void storedBreakDirection();
     PointConversion pointConversion() const;
     OutputCalPoints outputCalPoints(int family, const PointConversion &pc) const;
-    void runEnds(const CustomTableValues &stored, PointConversion &pc) const;
+    void countsTheRunLaysEndsOn(const CustomTableValues &stored, PointConversion &pc) const;
     bool convertPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out);
     bool voltagePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
     bool thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
@@ -593,7 +593,7 @@ OutputRange Decoder::nominalOutputRange() const
 
 // A text that rounds to 0 shows 0, without the sign of the value it rounds ("-0." for
 // -0.0002 mA or a regulator of -0.01 %).
-std::string Unsigned_Zero(std::string text)
+std::string Text_Without_Sign_Of_Zero(std::string text)
 {
     if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
         text.erase(0, 1);
@@ -624,8 +624,8 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
         r_.heldOutAtMin = in_.exactOutputAtMin;
         r_.heldOutAtMax = in_.exactOutputAtMax;
     }
-    r_.outTextMax = Unsigned_Zero(fmt(shownMax, kRangePattern));
-    r_.outTextMin = Unsigned_Zero(fmt(shownMin, kRangePattern));
+    r_.outTextMax = Text_Without_Sign_Of_Zero(fmt(shownMax, kRangePattern));
+    r_.outTextMin = Text_Without_Sign_Of_Zero(fmt(shownMin, kRangePattern));
     cfg.outMax = number(r_.outTextMax);
     cfg.outMin = number(r_.outTextMin);
 }
@@ -649,8 +649,8 @@ void Decoder::regulators(const OutputRange &range)
         zeroText = fmt(in_.regZero.value_or(0), "#0.#");
         spanText = fmt(in_.regSpan.value_or(0), "#0.#");
     }
-    r_.adjMaxText = zeroText = Unsigned_Zero(zeroText);
-    r_.adjMinText = spanText = Unsigned_Zero(spanText);
+    r_.adjMaxText = zeroText = Text_Without_Sign_Of_Zero(zeroText);
+    r_.adjMinText = spanText = Text_Without_Sign_Of_Zero(spanText);
     cfg.AdjMax = number(zeroText);
     cfg.AdjMin = number(spanText);
     cfg.Slider4 = Slider_Position(cfg.AdjMin);
@@ -667,9 +667,10 @@ void Decoder::outputRangeLines(bool reverse)
     const bool exact = in_.exactOutputAtMin && in_.exactOutputAtMax;
     const double outputAtMin = exact ? *in_.exactOutputAtMin : in_.Uscita_P_Corr;
     const double outputAtMax = exact ? *in_.exactOutputAtMax : in_.Uscita_Q_Corr;
-    line(text(dt::kOutputRange) + ": " + Unsigned_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
-         + text(dt::kRangeSeparator) + Unsigned_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern))
-         + r_.outputUnit);
+    line(text(dt::kOutputRange) + ": "
+         + Text_Without_Sign_Of_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
+         + text(dt::kRangeSeparator)
+         + Text_Without_Sign_Of_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern)) + r_.outputUnit);
     if (Has_Trips(in_.id.Classe_Disp)) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");
@@ -825,7 +826,7 @@ void Decoder::customTables()
     // value itself, converted there and back with a little rounding below it, would lose a
     // step at every unchanged save.
     PointConversion conversion = pointConversion();
-    runEnds(tables, conversion);
+    countsTheRunLaysEndsOn(tables, conversion);
     ConvertedPoints converted{cfg.points, cfg.points}, fromMiddles = converted;
     if (convertPoints(tables, conversion, converted)
         && convertPoints(readCustomTables(spans, EntryValue::Middle), conversion, fromMiddles)) {
@@ -937,7 +938,7 @@ PointConversion Decoder::pointConversion() const
 // regulators the window is handed, through the calibration as the run reads it (singles). They
 // count only where the memory holds them at the table's ends; otherwise that run moves the ends
 // anyway, and the points stay where they lie between the ends as read.
-void Decoder::runEnds(const CustomTableValues &stored, PointConversion &pc) const
+void Decoder::countsTheRunLaysEndsOn(const CustomTableValues &stored, PointConversion &pc) const
 {
     const Configuration &cfg = r_.config;
     const int points = stored.sensorPoints;
@@ -965,11 +966,12 @@ void Decoder::runEnds(const CustomTableValues &stored, PointConversion &pc) cons
     const OutputEnds ends = Output_Ends(model, upper, lower, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin));
     const bool reverse = (flags_ & kFlagReverse) != 0;
     const double atFirst = reverse ? ends.Dhi : ends.Dlo, atLast = reverse ? ends.Dlo : ends.Dhi;
-    auto holds = [](double stored, double count) {
+    auto countStoredAs = [](double stored, double count) {
         const std::optional<Float24> f = Codifica_Float(count);
         return f && Decodifica_Float(f->high(), f->low(), f->exponent) == stored;
     };
-    if (atFirst != atLast && holds(At(stored.output, 1), atFirst) && holds(At(stored.output, pc.lastOnRange), atLast)) {
+    if (atFirst != atLast && countStoredAs(At(stored.output, 1), atFirst)
+        && countStoredAs(At(stored.output, pc.lastOnRange), atLast)) {
         pc.endsHeld = true;
         pc.runCountAtFirst = atFirst;
         pc.runCountAtLast = atLast;
