@@ -279,6 +279,8 @@ private:
     bool resistivePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out);
     bool currentPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
     void pointCounts(const CustomTableValues &t, double rmax);
+    // The flags' appended-point bit counts for a table of more than two points.
+    bool appendedPointRead(int points) const { return (flags_ & kFlagPuntoAggiunto) != 0 && points > 2; }
 };
 
 DecodeResult Decoder::run()
@@ -942,7 +944,7 @@ void Decoder::countsTheRunLaysEndsOn(const CustomTableValues &stored, PointConve
 {
     const Configuration &cfg = r_.config;
     const int points = stored.sensorPoints;
-    pc.lastOnRange = (flags_ & kFlagPuntoAggiunto) != 0 && points > 2 ? points - 1 : points;
+    pc.lastOnRange = Last_User_Point(points - 1, appendedPointRead(points)) + 1;
     if (pc.lastOnRange < 2 || !Has_Factory_Calibration(in_.id.Famiglia_Disp))
         return;
     const OutputCalPoints cal = outputCalPoints(in_.id.Famiglia_Disp, pc);
@@ -1171,7 +1173,7 @@ void Decoder::pointCounts(const CustomTableValues &t, double rmax)
 {
     PointTables &pts = r_.config.points;
     int points = t.sensorPoints;
-    const bool appended = (flags_ & kFlagPuntoAggiunto) != 0 && points > 2;
+    const bool appended = appendedPointRead(points);
     if (!appended && points > 0 && At(pts.fisico, points - 1) > rmax + 0.01 * std::fabs(rmax))
         --points;
     pts.count = static_cast<std::int16_t>(points);

@@ -854,7 +854,7 @@ void Program::applyDecodedPoints(const codec::DecodeResult &r)
         keep(ed.exactPoints.ingresso, ed.Punti_Ingresso, x.ingresso);
         keep(ed.exactPoints.giuntoFisico, ed.Giunto_Fisico, x.giuntoFisico);
         keep(ed.exactPoints.giuntoIngresso, ed.Giunto_Ingresso, x.giuntoIngresso);
-        keepRangeEnds(r, t.count - 1 - (t.appended ? 1 : 0));
+        keepRangeEnds(r, codec::Last_User_Point(t.count - 1, t.appended));
     }
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;

@@ -464,7 +464,7 @@ void storePoints(DocumentRecord &r, bool junctionPageShown, DocumentExtras &extr
     const auto &ed = state::editor();
     r.Custom = -1;
     // The user's count: the stored table minus its extrapolated point.
-    const int n = std::clamp(ed.Num_Punti - (ed.Punto_Aggiunto ? 1 : 0), 0, documentSensorSlots);
+    const int n = std::clamp(codec::Last_User_Point(ed.Num_Punti - 1, ed.Punto_Aggiunto) + 1, 0, documentSensorSlots);
     int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
     // The points dialog counts two junction points even when its junction page was never
     // shown (the junction ticked after its OK): a table without a single point is none. An
