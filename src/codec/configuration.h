@@ -119,7 +119,7 @@ struct Configuration {
     double outMax = 0, outMin = 0;
     bool mA4_20 = true;                    // direct output
     double AdjMax = 0, AdjMin = 0;         // zero and span regulators, percent
-    std::int16_t Slider3 = 0, Slider4 = 0; // their sliders, tenths of a percent (-50..50)
+    std::int16_t Slider3 = 0, Slider4 = 0; // their sliders, tenths of a percent (see below)
 
     // Sensor break, filter, damping.
     bool BreakDown = true;       // on a break the output goes low

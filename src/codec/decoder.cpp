@@ -637,7 +637,9 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
 std::int16_t Slider_Position(double percent)
 {
     const std::int16_t tenths = To_Int16(percent * 10);
-    return static_cast<std::int16_t>(tenths < -50 ? -50 : tenths > 50 ? 50 : tenths);
+    return static_cast<std::int16_t>(tenths < -kRegulatorSliderEnd  ? -kRegulatorSliderEnd
+                                     : tenths > kRegulatorSliderEnd ? kRegulatorSliderEnd
+                                                                    : tenths);
 }
 
 // `AdjMax`, `AdjMin` and their sliders. On class 10 the end points come with the stored shift

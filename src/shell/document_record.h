@@ -90,12 +90,6 @@ DocumentRecord readDocumentRecord(const DocumentBytes &bytes);
 // A file's content: nothing unless it is exactly one record long.
 std::optional<DocumentRecord> readDocumentRecord(const std::uint8_t *data, std::size_t size);
 
-// The regulator positions a document holds, in tenths of a percent: those a stored regulator
-// byte gives (its value less the bias). A read-back shows those beyond the sliders' ends in the
-// regulator boxes; the decoder's own never reach beyond them.
-inline constexpr int regulatorMin = 0 - codec::kRegulatorBias;
-inline constexpr int regulatorMax = 255 - codec::kRegulatorBias;
-
 // What a document must fit to be applied to the window: the entry counts of its lists.
 struct DocumentLimits {
     int kinds = 0;

@@ -3,6 +3,8 @@
 #include "codec/configuration.h"
 #include "codec/decoder.h"
 #include "codec/device_identity.h"
+#include "codec/memory_map.h"
+#include "codec/number_text.h"
 #include "editor/device_lists.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
@@ -150,9 +152,6 @@ RangeText rangeText(float value)
     return {rounded, double(value)};
 }
 
-// The regulator sliders' ends, in tenths of a percent, as the window sets them.
-constexpr int regulatorSliderEnd = 50;
-
 // A window without trips shows an output read near a nominal range as that range, with the
 // difference in its regulators printed in tenths of a percent; behind the nominal texts it
 // keeps the ends that, with those regulators, give the ends the transmitter held (19.996 behind
@@ -177,7 +176,7 @@ std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
     // the document holds each end in. A read-back that moves a slider to its end shows that end
     // in the box, whatever it printed beyond it.
     const auto printsAsRegulator = [](double printed, double regulator) {
-        const double end = regulatorSliderEnd / 10.0;
+        const double end = codec::kRegulatorSliderEnd / 10.0;
         if (std::abs(regulator) == end && std::abs(printed) > end && printed * regulator > 0)
             return true;
         return std::abs(printed - regulator) <= 0.05 + 1e-4;
@@ -436,7 +435,7 @@ int16_t regulatorPosition(const platform::TextBox &box, const platform::Slider &
         return int16_t(slider.Value());
     try {
         const int32_t tenths = platform::CLng(percent * 10);
-        if (tenths >= regulatorMin && tenths <= regulatorMax)
+        if (codec::Regulator_Byte_Holds(tenths))
             return int16_t(tenths);
     } catch (const platform::RunTimeError &) {
     }
