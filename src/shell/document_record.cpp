@@ -269,7 +269,7 @@ std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const 
         return F::Wires;
     if (kind == InputKind::Potentiometer && !isEntry(r.TypePot, limits.potRanges))
         return F::PotRange;
-    if (!isBoolean(r.Vuscite) || !isEntry(r.Vuscite == -1 ? 1 : 0, limits.outputs))
+    if (!isBoolean(r.Vuscite) || !isEntry(outputTypeEntry(r), limits.outputs))
         return F::OutputType;
 
     const std::pair<std::int16_t, F> flags[] = {{r.Centigradi, F::Unit},

@@ -60,6 +60,13 @@ struct DocumentRecord {
     friend bool operator==(const DocumentRecord &, const DocumentRecord &) = default;
 };
 
+// The output list's entry a record's output type stands for: 1 voltage for True (-1), else 0
+// current.
+constexpr int outputTypeEntry(const DocumentRecord &r)
+{
+    return r.Vuscite == -1 ? 1 : 0;
+}
+
 // What a record holds beyond the window's controls, in the two fields that no control fills:
 // the identity of the transmitter it was saved for, models 12 and 13's damping (the Single at
 // offset 10) and model 13's sensor-break level, and whether the slot after an even table's last

@@ -122,7 +122,7 @@ std::optional<Program::RangeLimits> documentInputLimits(const DocumentRecord &r)
 
 std::optional<Program::RangeLimits> documentOutputLimits(const DocumentRecord &r)
 {
-    return Program::outputRangeLimits(r.Vuscite == -1 ? 1 : 0);
+    return Program::outputRangeLimits(outputTypeEntry(r));
 }
 
 // The range whose minimum is not below its maximum, which the range control never takes; none
@@ -168,7 +168,7 @@ std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
     if (!platform::fromFileBool(r.mA4_20))
         return std::nullopt;
     const codec::DeviceIdentity &id = state::editor().id;
-    const int outputType = r.Vuscite == -1 ? 1 : 0;
+    const int outputType = outputTypeEntry(r);
     const double zero = r.Slider3 / 10.0, span = r.Slider4 / 10.0;
     const double upper = r.outMax, lower = r.outMin;
     const double atMin = lower + zero * (upper - lower) / 100, atMax = upper + span * (upper - lower) / 100;
@@ -612,7 +612,7 @@ void applyRanges(Program &p, const DocumentRecord &r)
     applyRegulator(*p.Slider4, *p.AdjMin, r.Slider4);
     p.keepRegulatorsShown();
     setRange(*p.CtlRangeIn, rangeText(r.inMax), rangeText(r.inMin));
-    p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
+    p.Vuscite->setListIndex(outputTypeEntry(r));
     const auto [upper, lower] = outputTexts(r);
     setRange(*p.CtlRangeOut, upper, lower);
 }
