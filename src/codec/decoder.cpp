@@ -952,11 +952,8 @@ void Decoder::countsTheRunLaysEndsOn(const CustomTableValues &stored, PointConve
     const OutputCalPoints cal = outputCalPoints(in_.id.Famiglia_Disp, pc);
     if (cal.C2 == cal.C3)
         return;
-    ConverterModel model;
-    model.C0 = To_Single(cal.C0);
-    model.C1 = To_Single(cal.C1);
-    model.C2 = To_Single(cal.C2);
-    model.C3 = To_Single(cal.C3);
+    const ConverterModel model =
+        Output_Converter_Model(To_Single(cal.C0), To_Single(cal.C1), To_Single(cal.C2), To_Single(cal.C3));
     double upper = r_.exactOutMax.value_or(To_Single(cfg.outMax));
     double lower = r_.exactOutMin.value_or(To_Single(cfg.outMin));
     // Ends held beside a nominal range go to the run as the window keeps them behind its texts.
@@ -970,12 +967,8 @@ void Decoder::countsTheRunLaysEndsOn(const CustomTableValues &stored, PointConve
     const OutputEnds ends = Output_Ends(model, upper, lower, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin));
     const bool reverse = (flags_ & kFlagReverse) != 0;
     const double atFirst = reverse ? ends.Dhi : ends.Dlo, atLast = reverse ? ends.Dlo : ends.Dhi;
-    auto countStoredAs = [](double stored, double count) {
-        const std::optional<Float24> f = Codifica_Float(count);
-        return f && Decodifica_Float(f->high(), f->low(), f->exponent) == stored;
-    };
-    if (atFirst != atLast && countStoredAs(At(stored.output, 1), atFirst)
-        && countStoredAs(At(stored.output, pc.lastOnRange), atLast)) {
+    if (atFirst != atLast && Stored_As_Same_Bytes(atFirst, At(stored.output, 1))
+        && Stored_As_Same_Bytes(atLast, At(stored.output, pc.lastOnRange))) {
         pc.endsHeld = true;
         pc.runCountAtFirst = atFirst;
         pc.runCountAtLast = atLast;

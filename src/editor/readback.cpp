@@ -268,19 +268,7 @@ RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
 codec::ConverterModel outputConverterModel()
 {
     const std::array<float, 6> &C = state::link().Taratura_Uscita;
-    codec::ConverterModel model;
-    model.C0 = C[0];
-    model.C1 = C[1];
-    model.C2 = C[2];
-    model.C3 = C[3];
-    return model;
-}
-
-// Whether the run stores `count` as the bytes that hold `read`.
-bool storedAsSameBytes(double count, double read)
-{
-    const std::optional<codec::Float24> written = codec::Codifica_Float(count);
-    return written && written == codec::Codifica_Float(read);
+    return codec::Output_Converter_Model(C[0], C[1], C[2], C[3]);
 }
 
 // An end typed in a box (three decimals at most) was written from that value: handed back as
@@ -302,9 +290,9 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
     const codec::OutputEnds e =
         codec::Output_Ends(outputConverterModel(), reverse ? atMin : atMax, reverse ? atMax : atMin,
                            float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
-    if (storedAsSameBytes(reverse ? e.Dhi : e.Dlo, double(rb.P)))
+    if (codec::Stored_As_Same_Bytes(reverse ? e.Dhi : e.Dlo, double(rb.P)))
         cs.exactOutputAtMin = atMin;
-    if (storedAsSameBytes(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
+    if (codec::Stored_As_Same_Bytes(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
         cs.exactOutputAtMax = atMax;
 }
 
@@ -323,7 +311,8 @@ void keepEndsTheLastRunLaid(const ReadBack &rb, bool reverse, const WithoutShift
         return;
     const double countAtMin = reverse ? plan->ends.Dhi : plan->ends.Dlo;
     const double countAtMax = reverse ? plan->ends.Dlo : plan->ends.Dhi;
-    if (!storedAsSameBytes(countAtMin, double(rb.P)) || !storedAsSameBytes(countAtMax, double(rb.Q)))
+    if (!codec::Stored_As_Same_Bytes(countAtMin, double(rb.P))
+        || !codec::Stored_As_Same_Bytes(countAtMax, double(rb.Q)))
         return;
     // The run's own line, turned round: the lower output end from C0 and C3, the upper from C1
     // and C2.
@@ -752,7 +741,7 @@ void Program::keepHeldOutputEnds(double atMin, double atMax)
     // Kept only where the run turns them into the very bytes that the ends held give.
     const codec::OutputEnds held = codec::Output_Ends(outputConverterModel(), atMax, atMin, 0, 0);
     const codec::OutputEnds kept = codec::Output_Ends(outputConverterModel(), upper, lower, zero, span);
-    if (!storedAsSameBytes(kept.Dlo, held.Dlo) || !storedAsSameBytes(kept.Dhi, held.Dhi))
+    if (!codec::Stored_As_Same_Bytes(kept.Dlo, held.Dlo) || !codec::Stored_As_Same_Bytes(kept.Dhi, held.Dhi))
         return;
     CtlRangeOut->setTextMaxP(CtlRangeOut->TextMaxP(), upper);
     CtlRangeOut->setTextMinP(CtlRangeOut->TextMinP(), lower);
