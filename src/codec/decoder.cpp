@@ -21,7 +21,7 @@ struct DecodeFault : std::runtime_error {
 };
 
 constexpr const char *kCrLf = "\r\n";
-constexpr const char *kRangePattern = "####0.###";
+constexpr const char *kRangePattern = kRangeTextPattern;
 // What the summary's kind line shows for a configuration linearised by points.
 constexpr const char *kCustomMark = " (Custom) ";
 

@@ -6,6 +6,7 @@
 #include "codec/decoder.h"
 #include "codec/device_numbers.h"
 #include "codec/memory_map.h"
+#include "codec/number_text.h"
 #include "codec/output_calibration.h"
 #include "codec/tables.h"
 #include "editor/perpunti.h"
@@ -283,8 +284,8 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
     auto &cs = state::codec();
     if ((cs.Flag_Letto & codec::kFlagCustom) != 0)
         return;
-    auto asBoxShows = [](double v) { return std::round(v * 1000) / 1000; };
-    const double atMin = asBoxShows(*cs.exactOutputAtMin), atMax = asBoxShows(*cs.exactOutputAtMax);
+    const double atMin = codec::Round_To_Range_Decimals(*cs.exactOutputAtMin);
+    const double atMax = codec::Round_To_Range_Decimals(*cs.exactOutputAtMax);
     // The larger end is the box's maximum, and the regulators come back from their boxes as
     // singles.
     const codec::OutputEnds e =

@@ -145,7 +145,7 @@ struct RangeText {
 };
 RangeText rangeText(float value)
 {
-    const QString rounded = platform::Format(value, QStringLiteral("####0.###"));
+    const QString rounded = platform::Format(value, QString::fromLatin1(codec::kRangeTextPattern));
     float back = 0;
     if (CtlRange::readSingle(rounded, back) && back == value)
         return {platform::CStrSingle(value), std::nullopt};
