@@ -344,6 +344,27 @@ std::optional<KindBand> Kind_Band(int code)
             return band;
     return std::nullopt;
 }
+} // namespace
+
+InputKind Input_Kind_Of_Code(int code)
+{
+    const std::optional<KindBand> band = Kind_Band(code);
+    return band ? band->kind : InputKind::None;
+}
+
+bool Takes_Custom_Path(int code, int flags, bool ingressoCustom)
+{
+    if (code == input_code::NotConfigured)
+        code = input_code::Pt100;
+    return Input_Kind_Of_Code(code) != InputKind::None && ((flags & kFlagCustom) == kFlagCustom || ingressoCustom);
+}
+
+bool Agrees_With_Range_End_Read(double point, double rangeEnd, double rangeMin, double rangeMax)
+{
+    return std::fabs(point - rangeEnd) <= 1e-4 * std::fabs(rangeMax - rangeMin);
+}
+
+namespace {
 
 // The input section: the kind's text and choices, each kind adding its summary lines.
 void Decoder::inputSection()
@@ -357,7 +378,7 @@ void Decoder::inputSection()
     r_.kindMatched = true;
     r_.kindText = text(band->textId);
     r_.config.kind = band->kind;
-    custom_ = (flags_ & kFlagCustom) == kFlagCustom || in_.Ingresso_Custom;
+    custom_ = Takes_Custom_Path(code_, flags_, in_.Ingresso_Custom);
 
     switch (band->kind) {
     case InputKind::Thermocouple: thermocoupleInput(); break;

@@ -71,16 +71,6 @@ QString q(const std::string &s)
     return QString::fromStdString(s);
 }
 
-// The custom path runs for an input code in a kind row with the custom bit or the editor's
-// own custom choice.
-bool customPathFor(int16_t code, int16_t flags, bool ingressoCustom)
-{
-    if (code == codec::input_code::NotConfigured)
-        code = codec::input_code::Pt100;
-    const bool kindMatched = code >= 1 && code <= 60;
-    return kindMatched && ((flags & codec::kFlagCustom) != 0 || ingressoCustom);
-}
-
 void putRun(codec::MemorySnapshot &memory, int start, const Risultato_Lettura &r, int count)
 {
     for (int k = 0; k < count; ++k)
@@ -247,7 +237,7 @@ bool readRegulators(Program &p, ReadBack &rb)
 // memory left half written by a run whose writes did not all arrive, or written by no run) are
 // no range the window could show: the memory counts as one that holds no table, as does one
 // whose point fits no single, which stops the read itself. The temperature difference (the
-// decoder's band of codes 56 to 60) keeps no counts there.
+// decoder's band of its codes) keeps no counts there.
 RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
 {
     RangeReadOutcome outcome = RangeReadOutcome::Failed;
@@ -258,7 +248,7 @@ RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
             throw;
         return RangeReadOutcome::NotConfigured;
     }
-    const bool temperatureDifference = inputCode >= codec::input_code::TempDifference && inputCode <= 60;
+    const bool temperatureDifference = codec::Input_Kind_Of_Code(inputCode) == codec::InputKind::TempDifference;
     const auto isCount = [](float v) { return std::fabs(v) <= codec::kOutputCountLimit; };
     if (outcome == RangeReadOutcome::Read && !temperatureDifference && !(isCount(rb.P) && isCount(rb.Q)))
         return RangeReadOutcome::NotConfigured;
@@ -644,7 +634,7 @@ Program::DecodeEnd Program::runDecoder(std::optional<uint8_t> Conf_Adc, std::opt
         // The decoder fetches nothing: the point tables come from the transmitter again first,
         // before the lists are filled anew, so that a read that fails leaves the window as it was.
         codec::MemorySnapshot tables;
-        if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
+        if (codec::Takes_Custom_Path(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
             readsTables = true;
             if (!readCustomTables(tables, ed.id, Conf_Adc))
                 return readFailed();
@@ -889,7 +879,8 @@ bool Program::showInCurrentLanguage()
     // A memory never configured left nothing to decode: its summary says so in any language.
     // While another job talks to the transmitter its tables are not read in between: the
     // summary stays as it is.
-    const bool busy = state::link().deviceBusy && customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom);
+    const bool busy =
+        state::link().deviceBusy && codec::Takes_Custom_Path(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom);
     if (cs.lastReadNotConfigured || busy) {
         relabelListsInCurrentLanguage();
         textsOfChoices();
