@@ -793,10 +793,8 @@ void Program::keepRangeEnds(const codec::DecodeResult &r, int lastUser)
     auto &ed = state::editor();
     if (!r.exactMin || !r.exactMax || lastUser <= 0 || size_t(lastUser) >= ed.exactPoints.fisico.size())
         return;
-    const double tolerance = 1e-4 * std::fabs(*r.exactMax - *r.exactMin);
-    const auto keep = [tolerance](const std::optional<state::ExactPoint> &point, double end,
-                                  std::optional<double> &kept) {
-        if (point && std::fabs(point->read - end) <= tolerance)
+    const auto keep = [&r](const std::optional<state::ExactPoint> &point, double end, std::optional<double> &kept) {
+        if (point && codec::Agrees_With_Range_End_Read(point->read, end, *r.exactMin, *r.exactMax))
             kept = end;
     };
     keep(ed.exactPoints.fisico[0], *r.exactMin, ed.exactPoints.rangeMin);

@@ -650,7 +650,7 @@ void showPointAsRangeEnd(const DocumentRecord &r, int i, float held, std::option
     // A range end read, which the table gives back only to a few hundred-thousandths of
     // the span: kept behind the point as the read-back keeps it, the point shown rounded as
     // the read-back shows it.
-    const bool rangeRead = std::fabs(double(held) - value) <= 1e-4 * std::fabs(double(r.inMax) - double(r.inMin));
+    const bool rangeRead = codec::Agrees_With_Range_End_Read(value, held, r.inMin, r.inMax);
     if (rangeRead)
         rangeEnd = double(held);
     for (const char *pattern : {"####0.#", "####0"}) {
