@@ -335,12 +335,17 @@ Program::OutputEndsShown Program::outputEndsShown() const
     return {CtlRangeOut->exactEnds(), regulator(AdjMax), regulator(AdjMin)};
 }
 
-void Program::tieOutputEndsToRegulators(bool tie)
+void Program::untieOutputEndsFromRegulators()
+{
+    endsBesideRegulators_.drop();
+}
+
+void Program::tieOutputEndsToRegulators()
 {
     endsBesideRegulators_.drop();
     const OutputEndsShown shown = outputEndsShown();
     const auto &[ends, zero, span] = shown;
-    if (tie && ends.both() && zero && span)
+    if (ends.both() && zero && span)
         endsBesideRegulators_.keep(shown, ends);
 }
 
