@@ -193,6 +193,7 @@ bool readDamping(Program &p)
         return false;
     cs.Damping_Letto = r[1] * codec::Damping_Step(ed.id.Modello_Disp);
     p.valore_damp->setText(platform::CStr(*cs.Damping_Letto));
+    cs.dampingShownRead.keep(p.valore_damp->Text(), *cs.Damping_Letto);
     return true;
 }
 

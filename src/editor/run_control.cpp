@@ -299,7 +299,7 @@ void Program::registerJobHost()
         if (tripsRead)
             in.tripsOutsideAsRead = tripsRead->whileShown(ed.Modo_Soglie).value_or(std::array<bool, 4>{});
         const auto &cs = state::codec();
-        in.dampingAsRead = cs.Damping_Letto && in.dampingText == platform::CStr(*cs.Damping_Letto);
+        in.dampingAsRead = cs.dampingShownRead.whileShown(in.dampingText).has_value();
         // The junction rows as the points window's OK stored them.
         for (size_t i = 0; i < 6; ++i) {
             in.In_fisicoG[i] = state::pointForRun(ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);

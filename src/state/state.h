@@ -80,8 +80,12 @@ struct CodecState {
     int16_t Conf_Uscita = 0;          // output byte, address 7
     uint8_t Indice_Cal_Uscita = 0;    // output code: address 7 And 3
     int16_t Livello_Brk = 0;          // model 13: address 12
-    // Models 12 and 13, seconds, as last read; empty until a read took it.
+    // Models 12 and 13, seconds, as last read; empty until a read took it. The run writes its
+    // count in place of a damping beyond the limits, whatever the box shows.
     std::optional<double> Damping_Letto;
+    // The same, kept behind the damping box's text the read put there: while the box shows it,
+    // a damping beyond the limits is the transmitter's own.
+    codec::Kept<QString, double> dampingShownRead;
     codec::TripWords Soglia_Raw{}; // trip words in output counts
     // The trip words are the transmitter's own, as the last read took them: each the 16 bits
     // of its two bytes, so one whose high byte is 128 or more (no output count) is negative.
