@@ -71,6 +71,18 @@ struct PointTables {
     friend bool operator==(const PointTables &, const PointTables &) = default;
 };
 
+// The index of the last point the user entered, from the index of a table's last point: an
+// even user table ends with the point the run appended beyond the user's. -1 for a table
+// without user points.
+constexpr int Last_User_Point(int lastPoint, bool appended)
+{
+    return appended ? lastPoint - 1 : lastPoint;
+}
+
+// The regulator sliders reach -50..50 tenths of a percent; a regulator read beyond them shows in
+// its box, the slider at its end.
+inline constexpr int kRegulatorSliderEnd = 50;
+
 // The switching points of the two trips of a class-10 transmitter.
 struct TripPoints {
     float Soglia1_Alta = 0, Soglia1_Bassa = 0; // trip 1 upper / lower switching point
@@ -107,7 +119,7 @@ struct Configuration {
     double outMax = 0, outMin = 0;
     bool mA4_20 = true;                    // direct output
     double AdjMax = 0, AdjMin = 0;         // zero and span regulators, percent
-    std::int16_t Slider3 = 0, Slider4 = 0; // their sliders, tenths of a percent (-50..50)
+    std::int16_t Slider3 = 0, Slider4 = 0; // their sliders, tenths of a percent (see below)
 
     // Sensor break, filter, damping.
     bool BreakDown = true;       // on a break the output goes low

@@ -21,7 +21,9 @@ struct DecodeFault : std::runtime_error {
 };
 
 constexpr const char *kCrLf = "\r\n";
-constexpr const char *kRangePattern = "####0.###";
+constexpr const char *kRangePattern = kRangeTextPattern;
+// What the summary's kind line shows for a configuration linearised by points.
+constexpr const char *kCustomMark = " (Custom) ";
 
 bool In(int v, int lo, int hi)
 {
@@ -237,6 +239,11 @@ private:
     double float24Middle(int a) const { return Float_Middle(mem(a + 1), mem(a), mem(a + 2)); }
 
     void inputSection();
+    std::string wiresText() const;
+    void thermocoupleInput();
+    void rtdInput();
+    void potentiometerInput();
+    void resistanceInput();
     void unitRule();
     void inputRange();
     void outputSection();
@@ -265,13 +272,15 @@ private:
     void storedBreakDirection();
     PointConversion pointConversion() const;
     OutputCalPoints outputCalPoints(int family, const PointConversion &pc) const;
-    void runEnds(const CustomTableValues &stored, PointConversion &pc) const;
+    void countsTheRunLaysEndsOn(const CustomTableValues &stored, PointConversion &pc) const;
     bool convertPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out);
     bool voltagePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
     bool thermocouplePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
     bool resistivePoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out);
     bool currentPoints(const CustomTableValues &t, const PointConversion &pc, ConvertedPoints &out) const;
     void pointCounts(const CustomTableValues &t, double rmax);
+    // The flags' appended-point bit counts for a table of more than two points.
+    bool appendedPointRead(int points) const { return (flags_ & kFlagPuntoAggiunto) != 0 && points > 2; }
 };
 
 DecodeResult Decoder::run()
@@ -311,114 +320,152 @@ DecodeResult Decoder::run()
     return r_;
 }
 
+// The kind by the input code's band, with its text; the bands share their ends, and the first
+// that holds the code wins.
+struct KindBand {
+    int lo, hi;
+    InputKind kind;
+    int textId;
+};
+constexpr KindBand kKindBands[] = {
+    {1, 20, InputKind::Thermocouple, decoder_text::kThermocouple},
+    {20, 30, InputKind::Rtd, decoder_text::kRtd},
+    {30, 35, InputKind::Potentiometer, decoder_text::kPotentiometer},
+    {35, 45, InputKind::Voltage, decoder_text::kVoltage},
+    {45, 50, InputKind::Current, decoder_text::kCurrent},
+    {50, 55, InputKind::Resistance, decoder_text::kResistance},
+    {55, 60, InputKind::TempDifference, decoder_text::kTempDifference},
+};
+
+std::optional<KindBand> Kind_Band(int code)
+{
+    for (const KindBand &band : kKindBands)
+        if (In(code, band.lo, band.hi))
+            return band;
+    return std::nullopt;
+}
+} // namespace
+
+InputKind Input_Kind_Of_Code(int code)
+{
+    const std::optional<KindBand> band = Kind_Band(code);
+    return band ? band->kind : InputKind::None;
+}
+
+bool Takes_Custom_Path(int code, int flags, bool ingressoCustom)
+{
+    if (code == input_code::NotConfigured)
+        code = input_code::Pt100;
+    return Input_Kind_Of_Code(code) != InputKind::None && ((flags & kFlagCustom) == kFlagCustom || ingressoCustom);
+}
+
+bool Agrees_With_Range_End_Read(double point, double rangeEnd, double rangeMin, double rangeMax)
+{
+    return std::fabs(point - rangeEnd) <= 1e-4 * std::fabs(rangeMax - rangeMin);
+}
+
+namespace {
+
+// The input section: the kind's text and choices, each kind adding its summary lines.
 void Decoder::inputSection()
 {
-    namespace dt = decoder_text;
-    const int c = code_;
-    // The kind by the input code's band; the bands share their ends, and the first that
-    // holds the code wins.
-    struct KindBand {
-        int lo, hi;
-        InputKind kind;
-        int textId;
-    };
-    static constexpr KindBand bands[] = {
-        {1, 20, InputKind::Thermocouple, dt::kThermocouple},
-        {20, 30, InputKind::Rtd, dt::kRtd},
-        {30, 35, InputKind::Potentiometer, dt::kPotentiometer},
-        {35, 45, InputKind::Voltage, dt::kVoltage},
-        {45, 50, InputKind::Current, dt::kCurrent},
-        {50, 55, InputKind::Resistance, dt::kResistance},
-        {55, 60, InputKind::TempDifference, dt::kTempDifference},
-    };
-    InputKind kind = InputKind::None;
-    int kindId = 0;
-    for (const KindBand &band : bands)
-        if (In(c, band.lo, band.hi)) {
-            kind = band.kind;
-            kindId = band.textId;
-            break;
-        }
-
+    const std::optional<KindBand> band = Kind_Band(code_);
     shownMin_ = exactMin_ = in_.Range_Letto1;
     shownMax_ = exactMax_ = in_.Range_Letto0;
-    if (kind == InputKind::None)
+    if (!band)
         return;
 
-    Configuration &cfg = r_.config;
     r_.kindMatched = true;
-    r_.kindText = text(kindId);
-    cfg.kind = kind;
-    custom_ = (flags_ & kFlagCustom) == kFlagCustom || in_.Ingresso_Custom;
-    const std::string kindText = r_.kindText;
-    const std::string customMark = " (Custom) ";
-    const std::string wires = Entry(in_.lists.fili, flags_ & kFlagWiresMask);
+    r_.kindText = text(band->textId);
+    r_.config.kind = band->kind;
+    custom_ = Takes_Custom_Path(code_, flags_, in_.Ingresso_Custom);
 
-    switch (kind) {
-    case InputKind::Thermocouple:
-        // A custom table keeps the type too: the window shows it, and the run writes the input
-        // code from it.
-        cfg.Tipo = static_cast<std::int16_t>(c - 1);
-        r_.setTipo = true;
-        if (!custom_)
-            line(kindText + " " + Entry(in_.lists.Tipo, c - 1));
-        else
-            line(kindText + customMark);
-        cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
-        cfg.Linear = (flags_ & kFlagLinearTc) != 0;
-        line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));
-        line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
-        unitRule();
-        r_.cjcVisible = true;
-        break;
-    case InputKind::Rtd:
-        cfg.pt = static_cast<std::int16_t>(c - 21);
-        cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
-        cfg.Linear = (flags_ & kFlagLinearRtd) != 0;
-        if (!custom_) {
-            line(kindText + " " + Entry(in_.lists.pt, c - 21) + " - " + wires);
-        } else {
-            line(kindText + customMark + Entry(in_.lists.pt, c - 21));
-            line(" - " + wires);
-        }
-        line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
-        unitRule();
-        break;
-    case InputKind::Potentiometer:
-        // The memory holds the percentage range divided by 100.
-        if (!custom_) {
-            shownMin_ = exactMin_ = in_.Range_Letto1 * 100;
-            shownMax_ = exactMax_ = in_.Range_Letto0 * 100;
-            line(kindText + " " + Entry(in_.lists.TypePot, c - 31));
-        } else {
-            line(kindText + customMark);
-        }
-        cfg.TypePot = static_cast<std::int16_t>(c - 31);
-        percent_ = true;
-        r_.unitaDisplay = " %";
-        break;
+    switch (band->kind) {
+    case InputKind::Thermocouple: thermocoupleInput(); break;
+    case InputKind::Rtd: rtdInput(); break;
+    case InputKind::Potentiometer: potentiometerInput(); break;
     case InputKind::Voltage:
     case InputKind::Current:
         if (custom_)
-            line(kindText + customMark);
-        r_.unitaDisplay = kind == InputKind::Voltage ? "  mV" : "  mA";
+            line(r_.kindText + kCustomMark);
+        r_.unitaDisplay = band->kind == InputKind::Voltage ? "  mV" : "  mA";
         break;
-    case InputKind::Resistance:
-        cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
-        if (!custom_) {
-            line(kindText + " - " + wires);
-        } else {
-            line(kindText + customMark);
-            line(" - " + wires);
-        }
-        r_.unitaDisplay = "  Ohm";
-        break;
+    case InputKind::Resistance: resistanceInput(); break;
     case InputKind::TempDifference:
-        line(custom_ ? kindText + customMark : kindText);
+        line(custom_ ? r_.kindText + kCustomMark : r_.kindText);
         unitRule();
         break;
     case InputKind::None: break;
     }
+}
+
+std::string Decoder::wiresText() const
+{
+    return Entry(in_.lists.fili, flags_ & kFlagWiresMask);
+}
+
+void Decoder::thermocoupleInput()
+{
+    namespace dt = decoder_text;
+    Configuration &cfg = r_.config;
+    // A custom table keeps the type too: the window shows it, and the run writes the input
+    // code from it.
+    cfg.Tipo = static_cast<std::int16_t>(code_ - 1);
+    r_.setTipo = true;
+    if (!custom_)
+        line(r_.kindText + " " + Entry(in_.lists.Tipo, code_ - 1));
+    else
+        line(r_.kindText + kCustomMark);
+    cfg.giuntoInterno = (flags_ & kFlagCjcInterno) != 0;
+    cfg.Linear = (flags_ & kFlagLinearTc) != 0;
+    line(text(cfg.giuntoInterno ? dt::kCjcInternal : dt::kCjcExternal));
+    line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
+    unitRule();
+    r_.cjcVisible = true;
+}
+
+void Decoder::rtdInput()
+{
+    namespace dt = decoder_text;
+    Configuration &cfg = r_.config;
+    cfg.pt = static_cast<std::int16_t>(code_ - 21);
+    cfg.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
+    cfg.Linear = (flags_ & kFlagLinearRtd) != 0;
+    if (!custom_) {
+        line(r_.kindText + " " + Entry(in_.lists.pt, code_ - 21) + " - " + wiresText());
+    } else {
+        line(r_.kindText + kCustomMark + Entry(in_.lists.pt, code_ - 21));
+        line(" - " + wiresText());
+    }
+    line(text(cfg.Linear ? dt::kLinearOn : dt::kLinearOff));
+    unitRule();
+}
+
+void Decoder::potentiometerInput()
+{
+    // The memory holds the percentage range divided by 100.
+    if (!custom_) {
+        shownMin_ = exactMin_ = in_.Range_Letto1 * 100;
+        shownMax_ = exactMax_ = in_.Range_Letto0 * 100;
+        line(r_.kindText + " " + Entry(in_.lists.TypePot, code_ - 31));
+    } else {
+        line(r_.kindText + kCustomMark);
+    }
+    r_.config.TypePot = static_cast<std::int16_t>(code_ - 31);
+    percent_ = true;
+    r_.unitaDisplay = " %";
+}
+
+void Decoder::resistanceInput()
+{
+    r_.config.fili = static_cast<std::int16_t>(flags_ & kFlagWiresMask);
+    if (!custom_) {
+        line(r_.kindText + " - " + wiresText());
+    } else {
+        line(r_.kindText + kCustomMark);
+        line(" - " + wiresText());
+    }
+    r_.unitaDisplay = "  Ohm";
 }
 
 // Temperature unit from flags bit 3; the window is switched when its unit differs.
@@ -569,7 +616,7 @@ OutputRange Decoder::nominalOutputRange() const
 
 // A text that rounds to 0 shows 0, without the sign of the value it rounds ("-0." for
 // -0.0002 mA or a regulator of -0.01 %).
-std::string Unsigned_Zero(std::string text)
+std::string Text_Without_Sign_Of_Zero(std::string text)
 {
     if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
         text.erase(0, 1);
@@ -600,8 +647,8 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
         r_.heldOutAtMin = in_.exactOutputAtMin;
         r_.heldOutAtMax = in_.exactOutputAtMax;
     }
-    r_.outTextMax = Unsigned_Zero(fmt(shownMax, kRangePattern));
-    r_.outTextMin = Unsigned_Zero(fmt(shownMin, kRangePattern));
+    r_.outTextMax = Text_Without_Sign_Of_Zero(fmt(shownMax, kRangePattern));
+    r_.outTextMin = Text_Without_Sign_Of_Zero(fmt(shownMin, kRangePattern));
     cfg.outMax = number(r_.outTextMax);
     cfg.outMin = number(r_.outTextMin);
 }
@@ -611,7 +658,9 @@ void Decoder::outputRangeBoxes(const OutputRange &range, bool reverse)
 std::int16_t Slider_Position(double percent)
 {
     const std::int16_t tenths = To_Int16(percent * 10);
-    return static_cast<std::int16_t>(tenths < -50 ? -50 : tenths > 50 ? 50 : tenths);
+    return static_cast<std::int16_t>(tenths < -kRegulatorSliderEnd  ? -kRegulatorSliderEnd
+                                     : tenths > kRegulatorSliderEnd ? kRegulatorSliderEnd
+                                                                    : tenths);
 }
 
 // `AdjMax`, `AdjMin` and their sliders. On class 10 the end points come with the stored shift
@@ -625,8 +674,8 @@ void Decoder::regulators(const OutputRange &range)
         zeroText = fmt(in_.regZero.value_or(0), "#0.#");
         spanText = fmt(in_.regSpan.value_or(0), "#0.#");
     }
-    r_.adjMaxText = zeroText = Unsigned_Zero(zeroText);
-    r_.adjMinText = spanText = Unsigned_Zero(spanText);
+    r_.adjMaxText = zeroText = Text_Without_Sign_Of_Zero(zeroText);
+    r_.adjMinText = spanText = Text_Without_Sign_Of_Zero(spanText);
     cfg.AdjMax = number(zeroText);
     cfg.AdjMin = number(spanText);
     cfg.Slider4 = Slider_Position(cfg.AdjMin);
@@ -643,9 +692,10 @@ void Decoder::outputRangeLines(bool reverse)
     const bool exact = in_.exactOutputAtMin && in_.exactOutputAtMax;
     const double outputAtMin = exact ? *in_.exactOutputAtMin : in_.Uscita_P_Corr;
     const double outputAtMax = exact ? *in_.exactOutputAtMax : in_.Uscita_Q_Corr;
-    line(text(dt::kOutputRange) + ": " + Unsigned_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
-         + text(dt::kRangeSeparator) + Unsigned_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern))
-         + r_.outputUnit);
+    line(text(dt::kOutputRange) + ": "
+         + Text_Without_Sign_Of_Zero(fmt(reverse ? outputAtMax : outputAtMin, kRangePattern))
+         + text(dt::kRangeSeparator)
+         + Text_Without_Sign_Of_Zero(fmt(reverse ? outputAtMin : outputAtMax, kRangePattern)) + r_.outputUnit);
     if (Has_Trips(in_.id.Classe_Disp)) {
         line("Reg. Zero: " + fmt(in_.regZero.value_or(0), "0.0") + "%");
         line("Reg. Span: " + fmt(in_.regSpan.value_or(0), "0.0") + "%");
@@ -801,7 +851,7 @@ void Decoder::customTables()
     // value itself, converted there and back with a little rounding below it, would lose a
     // step at every unchanged save.
     PointConversion conversion = pointConversion();
-    runEnds(tables, conversion);
+    countsTheRunLaysEndsOn(tables, conversion);
     ConvertedPoints converted{cfg.points, cfg.points}, fromMiddles = converted;
     if (convertPoints(tables, conversion, converted)
         && convertPoints(readCustomTables(spans, EntryValue::Middle), conversion, fromMiddles)) {
@@ -913,21 +963,18 @@ PointConversion Decoder::pointConversion() const
 // regulators the window is handed, through the calibration as the run reads it (singles). They
 // count only where the memory holds them at the table's ends; otherwise that run moves the ends
 // anyway, and the points stay where they lie between the ends as read.
-void Decoder::runEnds(const CustomTableValues &stored, PointConversion &pc) const
+void Decoder::countsTheRunLaysEndsOn(const CustomTableValues &stored, PointConversion &pc) const
 {
     const Configuration &cfg = r_.config;
     const int points = stored.sensorPoints;
-    pc.lastOnRange = (flags_ & kFlagPuntoAggiunto) != 0 && points > 2 ? points - 1 : points;
+    pc.lastOnRange = Last_User_Point(points - 1, appendedPointRead(points)) + 1;
     if (pc.lastOnRange < 2 || !Has_Factory_Calibration(in_.id.Famiglia_Disp))
         return;
     const OutputCalPoints cal = outputCalPoints(in_.id.Famiglia_Disp, pc);
     if (cal.C2 == cal.C3)
         return;
-    ConverterModel model;
-    model.C0 = To_Single(cal.C0);
-    model.C1 = To_Single(cal.C1);
-    model.C2 = To_Single(cal.C2);
-    model.C3 = To_Single(cal.C3);
+    const ConverterModel model =
+        Output_Converter_Model(To_Single(cal.C0), To_Single(cal.C1), To_Single(cal.C2), To_Single(cal.C3));
     double upper = r_.exactOutMax.value_or(To_Single(cfg.outMax));
     double lower = r_.exactOutMin.value_or(To_Single(cfg.outMin));
     // Ends held beside a nominal range go to the run as the window keeps them behind its texts.
@@ -941,11 +988,8 @@ void Decoder::runEnds(const CustomTableValues &stored, PointConversion &pc) cons
     const OutputEnds ends = Output_Ends(model, upper, lower, To_Single(cfg.AdjMax), To_Single(cfg.AdjMin));
     const bool reverse = (flags_ & kFlagReverse) != 0;
     const double atFirst = reverse ? ends.Dhi : ends.Dlo, atLast = reverse ? ends.Dlo : ends.Dhi;
-    auto holds = [](double stored, double count) {
-        const std::optional<Float24> f = Codifica_Float(count);
-        return f && Decodifica_Float(f->high(), f->low(), f->exponent) == stored;
-    };
-    if (atFirst != atLast && holds(At(stored.output, 1), atFirst) && holds(At(stored.output, pc.lastOnRange), atLast)) {
+    if (atFirst != atLast && Stored_As_Same_Bytes(atFirst, At(stored.output, 1))
+        && Stored_As_Same_Bytes(atLast, At(stored.output, pc.lastOnRange))) {
         pc.endsHeld = true;
         pc.runCountAtFirst = atFirst;
         pc.runCountAtLast = atLast;
@@ -1145,7 +1189,7 @@ void Decoder::pointCounts(const CustomTableValues &t, double rmax)
 {
     PointTables &pts = r_.config.points;
     int points = t.sensorPoints;
-    const bool appended = (flags_ & kFlagPuntoAggiunto) != 0 && points > 2;
+    const bool appended = appendedPointRead(points);
     if (!appended && points > 0 && At(pts.fisico, points - 1) > rmax + 0.01 * std::fabs(rmax))
         --points;
     pts.count = static_cast<std::int16_t>(points);

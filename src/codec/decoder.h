@@ -122,6 +122,20 @@ struct CustomTableReads {
 CustomTableReads Custom_Table_Reads(const DeviceIdentity &id, std::int16_t inputCode, std::uint8_t A1, std::uint8_t A2,
                                     std::uint8_t A3, std::uint8_t A4, std::uint8_t outputByte);
 
+// The input kind a read input code stands for, by the codes' bands: 1..20 thermocouple, 21..30
+// RTD, 31..35 potentiometer, 36..45 voltage, 46..50 current, 51..55 resistance, 56..60 the
+// temperature difference; None for any other code (255 included: the decoder takes it as 21).
+InputKind Input_Kind_Of_Code(int code);
+
+// Whether a read configuration is decoded with its custom point tables: an input code of a
+// kind (255 counts as 21) with the flags' custom bit, or the editor's own custom choice.
+bool Takes_Custom_Path(int code, int flags, bool ingressoCustom);
+
+// Whether a range end read and a point the output table gives back agree to the table's
+// precision, 1e-4 of the range's span: the table gives a point back only to a few
+// hundred-thousandths of the span, the range code holds the end finer.
+bool Agrees_With_Range_End_Read(double point, double rangeEnd, double rangeMin, double rangeMax);
+
 // The entry texts of the window's lists after Carica_Liste, in entry order, and the text the
 // input-kind list shows before the call.
 struct ListTexts {

@@ -172,4 +172,10 @@ std::array<double, 2> Decodifica_Range(std::uint8_t b0, std::uint8_t b1, std::ui
     return {End_Value(b0, b1, k), End_Value(b2, b3, k)};
 }
 
+bool Stored_As_Same_Bytes(double a, double b)
+{
+    const std::optional<Float24> stored = Codifica_Float(a);
+    return stored && stored == Codifica_Float(b);
+}
+
 } // namespace codec

@@ -48,6 +48,10 @@ double Float_Middle(std::uint8_t high, std::uint8_t low, std::uint8_t exponent);
 // are: their bytes are not read as Float_24 gives them.
 double Float_Middle(double stored);
 
+// Whether the run's encoding stores both values as the same bytes (false where it stores
+// neither). For a value read with its bytes, whether a value lands on those very bytes.
+bool Stored_As_Same_Bytes(double a, double b);
+
 // Two upper-case hexadecimal digits of b ("0A", "FF").
 std::string Byte_Hex(std::uint8_t b);
 

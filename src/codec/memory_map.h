@@ -40,6 +40,14 @@ inline constexpr int kAddrClass10Start = 217;
 inline constexpr int kAddrZeroRegulator = 217; // Slider3 + 127
 inline constexpr int kAddrSpanRegulator = 218; // Slider4 + 127
 inline constexpr int kRegulatorBias = 127;
+// The regulator positions, in tenths of a percent, that a stored regulator byte holds (the
+// byte less the bias).
+inline constexpr int kRegulatorStoredMin = 0 - kRegulatorBias;
+inline constexpr int kRegulatorStoredMax = 255 - kRegulatorBias;
+constexpr bool Regulator_Byte_Holds(int position)
+{
+    return position >= kRegulatorStoredMin && position <= kRegulatorStoredMax;
+}
 inline constexpr int kAddrTrip2Upper = 219; // words in Tabella_Uscita counts
 inline constexpr int kAddrTrip2Lower = 221;
 inline constexpr int kAddrTrip1Upper = 223;

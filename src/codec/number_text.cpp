@@ -254,4 +254,12 @@ double Round_Through(double value, std::string_view pattern)
     return *back;
 }
 
+double Round_To_Range_Decimals(double value)
+{
+    double scale = 1;
+    for (int i = 0; i < kRangeTextDecimals; ++i)
+        scale *= 10;
+    return std::round(value * scale) / scale;
+}
+
 } // namespace codec

@@ -51,4 +51,12 @@ std::optional<double> Parse_Number(std::string_view text, std::string_view separ
 // the rounding the decoder applies to values that the window holds as text.
 double Round_Through(double value, std::string_view pattern);
 
+// The range boxes' texts: three decimals at most, as the read-back prints the ends and the
+// user types them.
+inline constexpr int kRangeTextDecimals = 3;
+inline constexpr const char *kRangeTextPattern = "####0.###";
+// A value rounded to those decimals, halves away from zero: an end typed in a box was written
+// from that value.
+double Round_To_Range_Decimals(double value);
+
 } // namespace codec

@@ -417,4 +417,14 @@ Tables Build_Tables(const TableInput &in, const ConverterModel &model)
     return t;
 }
 
+ConverterModel Output_Converter_Model(double C0, double C1, double C2, double C3)
+{
+    ConverterModel model;
+    model.C0 = C0;
+    model.C1 = C1;
+    model.C2 = C2;
+    model.C3 = C3;
+    return model;
+}
+
 } // namespace codec

@@ -67,6 +67,10 @@ struct OutputEnds {
 };
 OutputEnds Output_Ends(const ConverterModel &m, double outUpper, double outLower, float Adj_Max_Pgm, float Adj_Min_Pgm);
 
+// The model Output_Ends needs: the output calibration's line alone, converter counts C0 and C1
+// at the output values C3 and C2.
+ConverterModel Output_Converter_Model(double C0, double C1, double C2, double C3);
+
 // The output ends that, with the zero and span regulators in percent (as singles, as the run
 // takes them), give the ends `atMin`..`atMax` with the shifts in them: each end the regulator
 // moves by its percentage of the span between the ends returned. None where the regulators

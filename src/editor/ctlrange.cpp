@@ -430,50 +430,75 @@ void CtlRange::UserControl_ExitFocus()
         ~Done() { flag = false; }
     } done{checking_};
 
-    // The sensor-break choice is offered unless a voltage range is too wide for it.
+    showBreakChoiceForRange();
+    float upper = 0, lower = 0;
+    if (!readBoxes(upper, lower))
+        return;
+    showValuesAsRead(upper, lower);
+    if (!valuesInOrderAndLimits(upper, lower))
+        return;
+    const float span = float(double(upper) - double(lower));
+    if (span < spanMinimo_) {
+        refuseSpan();
+        return;
+    }
+    spanUnchecked_.reset();
+}
+
+// The sensor-break choice is offered unless a voltage range is too wide for it.
+void CtlRange::showBreakChoiceForRange()
+{
     if (brkOnOff_)
         brkOnOff_->setVisible(true);
     if (brkLabel_)
         brkLabel_->setVisible(true);
-    if (strumento_ && strumento_->Text() == strumento_->List(codec::List_Position(codec::InputKind::Voltage))) {
-        // An empty box counts as 0 (the next step writes it so); a text that is no number
-        // leaves the button shown, and the checks below report it.
-        const auto asNumber = [](const QString &t, double &v) {
-            if (t.isEmpty()) {
-                v = 0;
-                return true;
-            }
-            return platform::tryCDbl(t, v);
-        };
-        double upper = 0, lower = 0;
-        if (asNumber(TextMax->Text(), upper) && asNumber(TextMin->Text(), lower)
-            && codec::Voltage_Range_Beyond_Break_Detection(upper, lower)) {
-            if (brkOnOff_)
-                brkOnOff_->setVisible(false);
-            if (brkLabel_)
-                brkLabel_->setVisible(false);
+    if (!strumento_ || strumento_->Text() != strumento_->List(codec::List_Position(codec::InputKind::Voltage)))
+        return;
+    // An empty box counts as 0 (the next step writes it so); a text that is no number leaves
+    // the button shown, and the checks after report it.
+    const auto asNumber = [](const QString &t, double &v) {
+        if (t.isEmpty()) {
+            v = 0;
+            return true;
         }
+        return platform::tryCDbl(t, v);
+    };
+    double upper = 0, lower = 0;
+    if (asNumber(TextMax->Text(), upper) && asNumber(TextMin->Text(), lower)
+        && codec::Voltage_Range_Beyond_Break_Detection(upper, lower)) {
+        if (brkOnOff_)
+            brkOnOff_->setVisible(false);
+        if (brkLabel_)
+            brkLabel_->setVisible(false);
     }
+}
 
+// Empty boxes become 0; false, with the message shown and the box selected, where a box holds
+// no number.
+bool CtlRange::readBoxes(float &upper, float &lower)
+{
     if (TextMax->Text().isEmpty())
         TextMax->setText(QStringLiteral("0"));
     if (TextMin->Text().isEmpty())
         TextMin->setText(QStringLiteral("0"));
 
-    float upper = 0, lower = 0;
     if (!readSingle(TextMax->Text(), upper)) {
         Messaggio_Errore(1);
         TextMax->selectAllAndFocus();
-        return;
+        return false;
     }
     if (!readSingle(TextMin->Text(), lower)) {
         Messaggio_Errore(1);
         TextMin->selectAllAndFocus();
-        return;
+        return false;
     }
+    return true;
+}
 
-    // The boxes show the values as read: blanks and leading zeros go. The text only changes
-    // its form ("20." becomes "20"), so a value kept behind it stays.
+// The boxes show the values as read: blanks and leading zeros go. The text only changes its
+// form ("20." becomes "20"), so a value kept behind it stays.
+void CtlRange::showValuesAsRead(float upper, float lower)
+{
     const bool keptMax = exactMax().has_value(), keptMin = exactMin().has_value();
     TextMax->setText(platform::CStrSingle(upper));
     TextMin->setText(platform::CStrSingle(lower));
@@ -481,27 +506,26 @@ void CtlRange::UserControl_ExitFocus()
         exactMax_->text = TextMax->Text();
     if (keptMin)
         exactMin_->text = TextMin->Text();
+}
 
+// False, with the box selected, where the maximum lies below the minimum or the user does not
+// keep a value out of the limits.
+bool CtlRange::valuesInOrderAndLimits(float upper, float lower)
+{
     if (upper < lower) {
         Messaggio_Errore(2);
         TextMax->selectAllAndFocus();
-        return;
+        return false;
     }
-    // Out of the limits: the user may keep the value.
     if (upper > limiteMax_ && Messaggio_Errore(3) == platform::AnswerCancel) {
         TextMax->selectAllAndFocus();
-        return;
+        return false;
     }
     if (lower < limiteMin_ && Messaggio_Errore(3) == platform::AnswerCancel) {
         TextMin->selectAllAndFocus();
-        return;
+        return false;
     }
-    const float span = float(double(upper) - double(lower));
-    if (span < spanMinimo_) {
-        refuseSpan();
-        return;
-    }
-    spanUnchecked_.reset();
+    return true;
 }
 
 void CtlRange::markSpanUnchecked()

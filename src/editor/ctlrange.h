@@ -152,6 +152,11 @@ private:
     friend class Box;
     void boxFocusIn(platform::TextBox *box);
     void boxFocusOut(platform::TextBox *box, Qt::FocusReason reason);
+    // The exit check's steps, in its order.
+    void showBreakChoiceForRange();
+    bool readBoxes(float &upper, float &lower);
+    void showValuesAsRead(float upper, float lower);
+    bool valuesInOrderAndLimits(float upper, float lower);
     // Shows message n (1, 2, 3 or 5) and returns the box's result.
     int Messaggio_Errore(int16_t n);
 

@@ -185,7 +185,7 @@ void Program::keepRegulatorsShown()
             return std::nullopt;
         }
         // Only what a stored regulator byte can hold, and only beyond the slider.
-        if (position < -codec::kRegulatorBias || position > 255 - codec::kRegulatorBias)
+        if (!codec::Regulator_Byte_Holds(position))
             return std::nullopt;
         if (position >= slider->Min() && position <= slider->Max())
             return std::nullopt;

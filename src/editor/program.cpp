@@ -1,5 +1,6 @@
 #include "editor/program.h"
 
+#include "codec/configuration.h"
 #include "codec/device_identity.h"
 #include "editor/ctlrange.h"
 #include "editor/device_lists.h"
@@ -326,8 +327,8 @@ void Program::buildAdjustmentsFrame()
     AdjMin->setMaximumWidth(60);
     Slider4 = make<platform::Slider>(Ranges);
     for (platform::Slider *s : {Slider3, Slider4}) {
-        s->setMin(-50);
-        s->setMax(50);
+        s->setMin(-codec::kRegulatorSliderEnd);
+        s->setMax(codec::kRegulatorSliderEnd);
         s->setSingleStep(1);
         s->setPageStep(5);
         s->setValue(0);

@@ -114,8 +114,9 @@ public:
 
     // Ties the output ends kept behind the range's texts to the regulators the boxes show now,
     // as a read-back ties a nominal range's (the run takes them only while both stand); with
-    // `tie` false, or no pair kept, the run takes whatever ends the boxes keep.
-    void tieOutputEndsToRegulators(bool tie);
+    // no pair kept, or untied, the run takes whatever ends the boxes keep.
+    void tieOutputEndsToRegulators();
+    void untieOutputEndsFromRegulators();
 
     // ---- public variables ----
     bool Centigradi = true; // true: temperatures in °C

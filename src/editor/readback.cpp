@@ -6,6 +6,7 @@
 #include "codec/decoder.h"
 #include "codec/device_numbers.h"
 #include "codec/memory_map.h"
+#include "codec/number_text.h"
 #include "codec/output_calibration.h"
 #include "codec/tables.h"
 #include "editor/perpunti.h"
@@ -68,16 +69,6 @@ void setEntry(platform::ComboList *list, int index)
 QString q(const std::string &s)
 {
     return QString::fromStdString(s);
-}
-
-// The custom path runs for an input code in a kind row with the custom bit or the editor's
-// own custom choice.
-bool customPathFor(int16_t code, int16_t flags, bool ingressoCustom)
-{
-    if (code == codec::input_code::NotConfigured)
-        code = codec::input_code::Pt100;
-    const bool kindMatched = code >= 1 && code <= 60;
-    return kindMatched && ((flags & codec::kFlagCustom) != 0 || ingressoCustom);
 }
 
 void putRun(codec::MemorySnapshot &memory, int start, const Risultato_Lettura &r, int count)
@@ -246,7 +237,7 @@ bool readRegulators(Program &p, ReadBack &rb)
 // memory left half written by a run whose writes did not all arrive, or written by no run) are
 // no range the window could show: the memory counts as one that holds no table, as does one
 // whose point fits no single, which stops the read itself. The temperature difference (the
-// decoder's band of codes 56 to 60) keeps no counts there.
+// decoder's band of its codes) keeps no counts there.
 RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
 {
     RangeReadOutcome outcome = RangeReadOutcome::Failed;
@@ -257,7 +248,7 @@ RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
             throw;
         return RangeReadOutcome::NotConfigured;
     }
-    const bool temperatureDifference = inputCode >= codec::input_code::TempDifference && inputCode <= 60;
+    const bool temperatureDifference = codec::Input_Kind_Of_Code(inputCode) == codec::InputKind::TempDifference;
     const auto isCount = [](float v) { return std::fabs(v) <= codec::kOutputCountLimit; };
     if (outcome == RangeReadOutcome::Read && !temperatureDifference && !(isCount(rb.P) && isCount(rb.Q)))
         return RangeReadOutcome::NotConfigured;
@@ -265,22 +256,10 @@ RangeReadOutcome readRange(ReadBack &rb, int16_t inputCode)
 }
 
 // The output calibration's line, as the run lays the output ends on it.
-codec::ConverterModel outputLine()
+codec::ConverterModel outputConverterModel()
 {
     const std::array<float, 6> &C = state::link().Taratura_Uscita;
-    codec::ConverterModel line;
-    line.C0 = C[0];
-    line.C1 = C[1];
-    line.C2 = C[2];
-    line.C3 = C[3];
-    return line;
-}
-
-// Whether the run stores `count` as the bytes that hold `read`.
-bool storedAs(double count, double read)
-{
-    const std::optional<codec::Float24> written = codec::Codifica_Float(count);
-    return written && written == codec::Codifica_Float(read);
+    return codec::Output_Converter_Model(C[0], C[1], C[2], C[3]);
 }
 
 // An end typed in a box (three decimals at most) was written from that value: handed back as
@@ -295,15 +274,16 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
     auto &cs = state::codec();
     if ((cs.Flag_Letto & codec::kFlagCustom) != 0)
         return;
-    auto onText = [](double v) { return std::round(v * 1000) / 1000; };
-    const double atMin = onText(*cs.exactOutputAtMin), atMax = onText(*cs.exactOutputAtMax);
+    const double atMin = codec::Round_To_Range_Decimals(*cs.exactOutputAtMin);
+    const double atMax = codec::Round_To_Range_Decimals(*cs.exactOutputAtMax);
     // The larger end is the box's maximum, and the regulators come back from their boxes as
     // singles.
-    const codec::OutputEnds e = codec::Output_Ends(outputLine(), reverse ? atMin : atMax, reverse ? atMax : atMin,
-                                                   float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
-    if (storedAs(reverse ? e.Dhi : e.Dlo, double(rb.P)))
+    const codec::OutputEnds e =
+        codec::Output_Ends(outputConverterModel(), reverse ? atMin : atMax, reverse ? atMax : atMin,
+                           float(rb.Z.value_or(0)), float(rb.W.value_or(0)));
+    if (codec::Stored_As_Same_Bytes(reverse ? e.Dhi : e.Dlo, double(rb.P)))
         cs.exactOutputAtMin = atMin;
-    if (storedAs(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
+    if (codec::Stored_As_Same_Bytes(reverse ? e.Dlo : e.Dhi, double(rb.Q)))
         cs.exactOutputAtMax = atMax;
 }
 
@@ -313,7 +293,8 @@ void keepEndsOnTheirTexts(const ReadBack &rb, bool reverse)
 // entry that lies at the edge of its step. Beside any regulators the window then shows, the
 // ends formed from them give those counts back. A custom table's entries come back through its
 // points, as above.
-template <typename Corrected> void keepEndsTheLastRunLaid(const ReadBack &rb, bool reverse, const Corrected &corrected)
+template <typename WithoutShifts>
+void keepEndsTheLastRunLaid(const ReadBack &rb, bool reverse, const WithoutShifts &withoutShifts)
 {
     auto &cs = state::codec();
     const std::optional<codec::ProgrammingPlan> &plan = state::link().lastPlan;
@@ -321,14 +302,15 @@ template <typename Corrected> void keepEndsTheLastRunLaid(const ReadBack &rb, bo
         return;
     const double countAtMin = reverse ? plan->ends.Dhi : plan->ends.Dlo;
     const double countAtMax = reverse ? plan->ends.Dlo : plan->ends.Dhi;
-    if (!storedAs(countAtMin, double(rb.P)) || !storedAs(countAtMax, double(rb.Q)))
+    if (!codec::Stored_As_Same_Bytes(countAtMin, double(rb.P))
+        || !codec::Stored_As_Same_Bytes(countAtMax, double(rb.Q)))
         return;
     // The run's own line, turned round: the lower output end from C0 and C3, the upper from C1
     // and C2.
     const std::array<float, 6> &C = state::link().Taratura_Uscita;
     const double k = codec::Output_Cal_Slope<double>(C);
     const double lowEnd = C[3] + (plan->ends.Dlo - C[0]) / k, highEnd = C[2] + (plan->ends.Dhi - C[1]) / k;
-    const auto ends = corrected(reverse ? highEnd : lowEnd, reverse ? lowEnd : highEnd);
+    const auto ends = withoutShifts(reverse ? highEnd : lowEnd, reverse ? lowEnd : highEnd);
     if (std::isfinite(ends.atMin) && std::isfinite(ends.atMax)) {
         cs.exactOutputAtMin = ends.atMin;
         cs.exactOutputAtMax = ends.atMax;
@@ -358,18 +340,18 @@ void formOutputEnds(const ReadBack &rb)
     // window shifted ends and every unchanged save would shift them again.
     const double z = rb.Z.value_or(0), w = rb.W.value_or(0);
     const bool reverse = (cs.Flag_Letto & codec::kFlagReverse) != 0;
-    struct Corrected {
+    struct EndsWithoutShifts {
         double atMin = 0, atMax = 0;
     };
-    auto corrected = [&](double atMin, double atMax) {
+    auto withoutShifts = [&](double atMin, double atMax) {
         const double lowEnd = reverse ? atMax : atMin;
         const double highEnd = reverse ? atMin : atMax;
         double S = 0;
         if (100 + w - z != 0)
             S = (highEnd - lowEnd) / (100 + w - z) * 100;
-        return Corrected{atMin - (reverse ? w : z) * S / 100, atMax - (reverse ? z : w) * S / 100};
+        return EndsWithoutShifts{atMin - (reverse ? w : z) * S / 100, atMax - (reverse ? z : w) * S / 100};
     };
-    const Corrected c = corrected(cs.Uscita_P, cs.Uscita_Q);
+    const EndsWithoutShifts c = withoutShifts(cs.Uscita_P, cs.Uscita_Q);
     if (fitsSingle(c.atMin))
         cs.Uscita_P_Corr = float(c.atMin);
     if (fitsSingle(c.atMax))
@@ -383,13 +365,13 @@ void formOutputEnds(const ReadBack &rb)
     cs.exactOutputAtMax.reset();
     if (slope) {
         const double k = codec::Output_Cal_Slope<double>(C);
-        const Corrected m = corrected(C[3] + (codec::Float_Middle(double(rb.P)) - C[0]) / k,
-                                      C[2] + (codec::Float_Middle(double(rb.Q)) - C[1]) / k);
+        const EndsWithoutShifts m = withoutShifts(C[3] + (codec::Float_Middle(double(rb.P)) - C[0]) / k,
+                                                  C[2] + (codec::Float_Middle(double(rb.Q)) - C[1]) / k);
         if (std::isfinite(m.atMin) && std::isfinite(m.atMax)) {
             cs.exactOutputAtMin = m.atMin;
             cs.exactOutputAtMax = m.atMax;
             keepEndsOnTheirTexts(rb, reverse);
-            keepEndsTheLastRunLaid(rb, reverse, corrected);
+            keepEndsTheLastRunLaid(rb, reverse, withoutShifts);
         }
     }
 }
@@ -652,7 +634,7 @@ Program::DecodeEnd Program::runDecoder(std::optional<uint8_t> Conf_Adc, std::opt
         // The decoder fetches nothing: the point tables come from the transmitter again first,
         // before the lists are filled anew, so that a read that fails leaves the window as it was.
         codec::MemorySnapshot tables;
-        if (customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
+        if (codec::Takes_Custom_Path(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom)) {
             readsTables = true;
             if (!readCustomTables(tables, ed.id, Conf_Adc))
                 return readFailed();
@@ -748,9 +730,9 @@ void Program::keepHeldOutputEnds(double atMin, double atMax)
         return;
     const double lower = ends->lower, upper = ends->upper;
     // Kept only where the run turns them into the very bytes that the ends held give.
-    const codec::OutputEnds held = codec::Output_Ends(outputLine(), atMax, atMin, 0, 0);
-    const codec::OutputEnds kept = codec::Output_Ends(outputLine(), upper, lower, zero, span);
-    if (!storedAs(kept.Dlo, held.Dlo) || !storedAs(kept.Dhi, held.Dhi))
+    const codec::OutputEnds held = codec::Output_Ends(outputConverterModel(), atMax, atMin, 0, 0);
+    const codec::OutputEnds kept = codec::Output_Ends(outputConverterModel(), upper, lower, zero, span);
+    if (!codec::Stored_As_Same_Bytes(kept.Dlo, held.Dlo) || !codec::Stored_As_Same_Bytes(kept.Dhi, held.Dhi))
         return;
     CtlRangeOut->setTextMaxP(CtlRangeOut->TextMaxP(), upper);
     CtlRangeOut->setTextMinP(CtlRangeOut->TextMinP(), lower);
@@ -811,10 +793,8 @@ void Program::keepRangeEnds(const codec::DecodeResult &r, int lastUser)
     auto &ed = state::editor();
     if (!r.exactMin || !r.exactMax || lastUser <= 0 || size_t(lastUser) >= ed.exactPoints.fisico.size())
         return;
-    const double tolerance = 1e-4 * std::fabs(*r.exactMax - *r.exactMin);
-    const auto keep = [tolerance](const std::optional<state::ExactPoint> &point, double end,
-                                  std::optional<double> &kept) {
-        if (point && std::fabs(point->read - end) <= tolerance)
+    const auto keep = [&r](const std::optional<state::ExactPoint> &point, double end, std::optional<double> &kept) {
+        if (point && codec::Agrees_With_Range_End_Read(point->read, end, *r.exactMin, *r.exactMax))
             kept = end;
     };
     keep(ed.exactPoints.fisico[0], *r.exactMin, ed.exactPoints.rangeMin);
@@ -852,7 +832,7 @@ void Program::applyDecodedPoints(const codec::DecodeResult &r)
         keep(ed.exactPoints.ingresso, ed.Punti_Ingresso, x.ingresso);
         keep(ed.exactPoints.giuntoFisico, ed.Giunto_Fisico, x.giuntoFisico);
         keep(ed.exactPoints.giuntoIngresso, ed.Giunto_Ingresso, x.giuntoIngresso);
-        keepRangeEnds(r, t.count - 1 - (t.appended ? 1 : 0));
+        keepRangeEnds(r, codec::Last_User_Point(t.count - 1, t.appended));
     }
     ed.Num_Punti = t.count;
     ed.Num_Punti_Giunto = t.giuntoCount;
@@ -897,7 +877,8 @@ bool Program::showInCurrentLanguage()
     // A memory never configured left nothing to decode: its summary says so in any language.
     // While another job talks to the transmitter its tables are not read in between: the
     // summary stays as it is.
-    const bool busy = state::link().deviceBusy && customPathFor(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom);
+    const bool busy =
+        state::link().deviceBusy && codec::Takes_Custom_Path(cs.Cod_Ingr_Letto, cs.Flag_Letto, ed.Ingresso_Custom);
     if (cs.lastReadNotConfigured || busy) {
         relabelListsInCurrentLanguage();
         textsOfChoices();

@@ -328,12 +328,17 @@ std::pair<std::optional<double>, std::optional<double>> Program::exactOutputEnds
     return {upper, lower};
 }
 
-void Program::tieOutputEndsToRegulators(bool tie)
+void Program::untieOutputEndsFromRegulators()
+{
+    endsBesideRegulators_.reset();
+}
+
+void Program::tieOutputEndsToRegulators()
 {
     endsBesideRegulators_.reset();
     const std::optional<double> upper = CtlRangeOut->exactMax(), lower = CtlRangeOut->exactMin();
     double zero = 0, span = 0;
-    if (tie && upper && lower && platform::tryCDbl(AdjMax->Text(), zero) && platform::tryCDbl(AdjMin->Text(), span))
+    if (upper && lower && platform::tryCDbl(AdjMax->Text(), zero) && platform::tryCDbl(AdjMin->Text(), span))
         endsBesideRegulators_ = EndsBesideRegulators{*upper, *lower, float(zero), float(span)};
 }
 

@@ -1,5 +1,6 @@
 #include "link/programming_run.h"
 
+#include "codec/configuration.h"
 #include "codec/memory_map.h"
 #include "link/calibration_reads.h"
 #include "link/device_reads.h"
@@ -93,7 +94,7 @@ QString refusedSetting(const codec::PlanError &e, const codec::ProgrammingReques
     case PlanFault::PointCount:
         if (e.index == 1)
             return named(243, QString::number(rq.Ultimo_Punto_Giunto + 1));
-        return named(244, QString::number(rq.Ultimo_Punto + 1 - (rq.Punto_Aggiunto ? 1 : 0)));
+        return named(244, QString::number(codec::Last_User_Point(rq.Ultimo_Punto, rq.Punto_Aggiunto) + 1));
     case PlanFault::CjcOffset: return named(242, window.offsetCjcText);
     case PlanFault::TableValue:
         switch (PlanTable(e.index)) {

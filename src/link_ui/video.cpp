@@ -1,5 +1,6 @@
 #include "link_ui/video.h"
 
+#include "codec/configuration.h"
 #include "codec/device_identity.h"
 #include "link/device_reads.h"
 #include "link/measurement.h"
@@ -61,7 +62,7 @@ std::function<int()> &measurementJob()
 void customRange(float &upper, float &lower)
 {
     const auto &ed = state::editor();
-    const int last = ed.Punto_Aggiunto ? ed.Ultimo_Punto - 1 : ed.Ultimo_Punto;
+    const int last = codec::Last_User_Point(ed.Ultimo_Punto, ed.Punto_Aggiunto);
     const int n = int(ed.Punti_Fisico.size());
     // A point still as read hands over the range end read behind it (4.615 where the point
     // shows 4.6), so that an unchanged save writes the range it read.

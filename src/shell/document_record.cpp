@@ -269,7 +269,7 @@ std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const 
         return F::Wires;
     if (kind == InputKind::Potentiometer && !isEntry(r.TypePot, limits.potRanges))
         return F::PotRange;
-    if (!isBoolean(r.Vuscite) || !isEntry(r.Vuscite == -1 ? 1 : 0, limits.outputs))
+    if (!isBoolean(r.Vuscite) || !isEntry(outputTypeEntry(r), limits.outputs))
         return F::OutputType;
 
     const std::pair<std::int16_t, F> flags[] = {{r.Centigradi, F::Unit},
@@ -284,9 +284,11 @@ std::optional<DocumentField> documentRecordFault(const DocumentRecord &r, const 
         return F::Junction;
     if (!isBoxValue(r.Linear))
         return F::Linear;
-    if (r.Slider3 < regulatorMin || r.Slider3 > regulatorMax)
+    // The regulator positions a document holds are those a stored regulator byte gives: a
+    // read-back shows those beyond the sliders' ends in the regulator boxes.
+    if (!codec::Regulator_Byte_Holds(r.Slider3))
         return F::ZeroRegulator;
-    if (r.Slider4 < regulatorMin || r.Slider4 > regulatorMax)
+    if (!codec::Regulator_Byte_Holds(r.Slider4))
         return F::SpanRegulator;
 
     const std::pair<float, F> numbers[] = {{r.inMax, F::InputMax},

@@ -60,6 +60,13 @@ struct DocumentRecord {
     friend bool operator==(const DocumentRecord &, const DocumentRecord &) = default;
 };
 
+// The output list's entry a record's output type stands for: 1 voltage for True (-1), else 0
+// current.
+constexpr int outputTypeEntry(const DocumentRecord &r)
+{
+    return r.Vuscite == -1 ? 1 : 0;
+}
+
 // What a record holds beyond the window's controls, in the two fields that no control fills:
 // the identity of the transmitter it was saved for, models 12 and 13's damping (the Single at
 // offset 10) and model 13's sensor-break level, and whether the slot after an even table's last
@@ -89,12 +96,6 @@ DocumentBytes writeDocumentRecord(const DocumentRecord &record);
 DocumentRecord readDocumentRecord(const DocumentBytes &bytes);
 // A file's content: nothing unless it is exactly one record long.
 std::optional<DocumentRecord> readDocumentRecord(const std::uint8_t *data, std::size_t size);
-
-// The regulator positions a document holds, in tenths of a percent: those a stored regulator
-// byte gives (its value less the bias). A read-back shows those beyond the sliders' ends in the
-// regulator boxes; the decoder's own never reach beyond them.
-inline constexpr int regulatorMin = 0 - codec::kRegulatorBias;
-inline constexpr int regulatorMax = 255 - codec::kRegulatorBias;
 
 // What a document must fit to be applied to the window: the entry counts of its lists.
 struct DocumentLimits {

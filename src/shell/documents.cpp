@@ -3,6 +3,8 @@
 #include "codec/configuration.h"
 #include "codec/decoder.h"
 #include "codec/device_identity.h"
+#include "codec/memory_map.h"
+#include "codec/number_text.h"
 #include "editor/device_lists.h"
 #include "editor/points_math.h"
 #include "editor/program.h"
@@ -21,7 +23,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -121,7 +122,7 @@ std::optional<Program::RangeLimits> documentInputLimits(const DocumentRecord &r)
 
 std::optional<Program::RangeLimits> documentOutputLimits(const DocumentRecord &r)
 {
-    return Program::outputRangeLimits(r.Vuscite == -1 ? 1 : 0);
+    return Program::outputRangeLimits(outputTypeEntry(r));
 }
 
 // The range whose minimum is not below its maximum, which the range control never takes; none
@@ -144,15 +145,12 @@ struct RangeText {
 };
 RangeText rangeText(float value)
 {
-    const QString rounded = platform::Format(value, QStringLiteral("####0.###"));
+    const QString rounded = platform::Format(value, QString::fromLatin1(codec::kRangeTextPattern));
     float back = 0;
     if (CtlRange::readSingle(rounded, back) && back == value)
         return {platform::CStrSingle(value), std::nullopt};
     return {rounded, double(value)};
 }
-
-// The regulator sliders' ends, in tenths of a percent, as the window sets them.
-constexpr int regulatorSliderEnd = 50;
 
 // A window without trips shows an output read near a nominal range as that range, with the
 // difference in its regulators printed in tenths of a percent; behind the nominal texts it
@@ -170,15 +168,15 @@ std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
     if (!platform::fromFileBool(r.mA4_20))
         return std::nullopt;
     const codec::DeviceIdentity &id = state::editor().id;
-    const int outputType = r.Vuscite == -1 ? 1 : 0;
+    const int outputType = outputTypeEntry(r);
     const double zero = r.Slider3 / 10.0, span = r.Slider4 / 10.0;
     const double upper = r.outMax, lower = r.outMin;
     const double atMin = lower + zero * (upper - lower) / 100, atMax = upper + span * (upper - lower) / 100;
     // A regulator prints its shift to the nearest tenth of a percent; the slack is the single
     // the document holds each end in. A read-back that moves a slider to its end shows that end
     // in the box, whatever it printed beyond it.
-    const auto prints = [](double printed, double regulator) {
-        const double end = regulatorSliderEnd / 10.0;
+    const auto printsAsRegulator = [](double printed, double regulator) {
+        const double end = codec::kRegulatorSliderEnd / 10.0;
         if (std::abs(regulator) == end && std::abs(printed) > end && printed * regulator > 0)
             return true;
         return std::abs(printed - regulator) <= 0.05 + 1e-4;
@@ -192,7 +190,7 @@ std::optional<NominalOutput> nominalOutputOf(const DocumentRecord &r)
             codec::Nominal_Output_Range(id.Famiglia_Disp, id.Classe_Disp, code, atMin, atMax);
         if (range.asRead || codec::Output_Code(id.Famiglia_Disp, outputType, float(range.low)) != code)
             continue;
-        if (prints(range.zeroPercent, zero) && prints(range.spanPercent, span))
+        if (printsAsRegulator(range.zeroPercent, zero) && printsAsRegulator(range.spanPercent, span))
             return NominalOutput{float(range.high), float(range.low)};
     }
     return std::nullopt;
@@ -210,37 +208,36 @@ std::pair<RangeText, RangeText> outputTexts(const DocumentRecord &r)
 // A range value outside the limits the window gives it: the range control asks whether to keep
 // it, as its check asks for a typed one, each range's upper value first. Judged, as that check
 // judges, by the value the box's text shows: an end kept behind "20." may lie a hair beyond.
-struct OutOfLimits {
-    bool output = false;
-};
+enum class RangeBox { Input, Output };
 
-std::vector<OutOfLimits> valuesOutsideTheLimits(const DocumentRecord &r)
+// The range box of each value outside its limits, in the order the control asks about them.
+std::vector<RangeBox> boxesOfValuesOutsideTheLimits(const DocumentRecord &r)
 {
-    std::vector<OutOfLimits> out;
+    std::vector<RangeBox> out;
     const auto shown = [](const RangeText &t) {
         float value = 0;
         return CtlRange::readSingle(t.text, value) ? value : float(t.exact.value_or(0));
     };
     const auto check = [&](const RangeText &max, const RangeText &min,
-                           const std::optional<Program::RangeLimits> &limits, bool output) {
+                           const std::optional<Program::RangeLimits> &limits, RangeBox box) {
         if (!limits)
             return;
         if (shown(max) > limits->upper)
-            out.push_back({output});
+            out.push_back(box);
         if (shown(min) < limits->lower)
-            out.push_back({output});
+            out.push_back(box);
     };
-    check(rangeText(r.inMax), rangeText(r.inMin), documentInputLimits(r), false);
+    check(rangeText(r.inMax), rangeText(r.inMin), documentInputLimits(r), RangeBox::Input);
     const auto [outUpper, outLower] = outputTexts(r);
-    check(outUpper, outLower, documentOutputLimits(r), true);
+    check(outUpper, outLower, documentOutputLimits(r), RangeBox::Output);
     return out;
 }
 
 // True when the user keeps every value outside the limits; the first Cancel refuses.
 bool keepValuesOutsideTheLimits(Program &p, const DocumentRecord &r)
 {
-    for (const OutOfLimits &v : valuesOutsideTheLimits(r))
-        if (!(v.output ? p.CtlRangeOut : p.CtlRangeIn)->keepOutOfRange())
+    for (const RangeBox box : boxesOfValuesOutsideTheLimits(r))
+        if (!(box == RangeBox::Output ? p.CtlRangeOut : p.CtlRangeIn)->keepOutOfRange())
             return false;
     return true;
 }
@@ -353,7 +350,7 @@ std::optional<QString> pointsFault(const DocumentRecord &r)
 // Whether the points dialog's OK takes the document's junction page as it stands: a junction
 // table beyond the dialog's limits, or none at all, is applied without the dialog, as the
 // read-back applies the tables it reads.
-bool pointsDialogTakes(const DocumentRecord &r)
+bool pointsDialogTakesJunctionPage(const DocumentRecord &r)
 {
     if (!junctionPage(r))
         return true;
@@ -438,7 +435,7 @@ int16_t regulatorPosition(const platform::TextBox &box, const platform::Slider &
         return int16_t(slider.Value());
     try {
         const int32_t tenths = platform::CLng(percent * 10);
-        if (tenths >= regulatorMin && tenths <= regulatorMax)
+        if (codec::Regulator_Byte_Holds(tenths))
             return int16_t(tenths);
     } catch (const platform::RunTimeError &) {
     }
@@ -466,7 +463,7 @@ void storePoints(DocumentRecord &r, bool junctionPageShown, DocumentExtras &extr
     const auto &ed = state::editor();
     r.Custom = -1;
     // The user's count: the stored table minus its extrapolated point.
-    const int n = std::clamp(ed.Num_Punti - (ed.Punto_Aggiunto ? 1 : 0), 0, documentSensorSlots);
+    const int n = std::clamp(codec::Last_User_Point(ed.Num_Punti - 1, ed.Punto_Aggiunto) + 1, 0, documentSensorSlots);
     int m = std::clamp(int(ed.Num_Punti_Giunto), 0, documentJunctionSlots);
     // The points dialog counts two junction points even when its junction page was never
     // shown (the junction ticked after its OK): a table without a single point is none. An
@@ -615,7 +612,7 @@ void applyRanges(Program &p, const DocumentRecord &r)
     applyRegulator(*p.Slider4, *p.AdjMin, r.Slider4);
     p.keepRegulatorsShown();
     setRange(*p.CtlRangeIn, rangeText(r.inMax), rangeText(r.inMin));
-    p.Vuscite->setListIndex(r.Vuscite == -1 ? 1 : 0);
+    p.Vuscite->setListIndex(outputTypeEntry(r));
     const auto [upper, lower] = outputTexts(r);
     setRange(*p.CtlRangeOut, upper, lower);
 }
@@ -626,6 +623,144 @@ void applyDirections(Program &p, const DocumentRecord &r)
     p.Label9->setCaption(resText(p.BreakDown() ? 175 : 176));
     p.mA4_20 = platform::fromFileBool(r.mA4_20);
     p.Label15->setCaption(resText(p.mA4_20 ? 177 : 178));
+}
+
+// A document's point as the points dialog's cell shows it, held in the table; a point the
+// cell's text would not give back (one read from a transmitter) is kept behind it, as the
+// read-back keeps it.
+void holdPointAsCellShows(double value, float &held, std::optional<state::ExactPoint> &exact)
+{
+    float shown = float(value);
+    if (!CtlRange::readSingle(platform::CStrSingle(shown), shown))
+        shown = float(value);
+    held = shown;
+    if (double(shown) != value)
+        exact = state::ExactPoint{shown, value};
+}
+
+// The user point `i` (the first or the last) as the window held it, when the document's range
+// end `held` is its rounded text or the range end read behind it: the range programming takes
+// from the points stays that of the window the document was saved from.
+void showPointAsRangeEnd(const DocumentRecord &r, int i, float held, std::optional<double> &rangeEnd)
+{
+    auto &ed = state::editor();
+    const double value = state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
+    if (double(held) == value)
+        return;
+    // A range end read, which the table gives back only to a few hundred-thousandths of
+    // the span: kept behind the point as the read-back keeps it, the point shown rounded as
+    // the read-back shows it.
+    const bool rangeRead = codec::Agrees_With_Range_End_Read(value, held, r.inMin, r.inMax);
+    if (rangeRead)
+        rangeEnd = double(held);
+    for (const char *pattern : {"####0.#", "####0"}) {
+        float rounded = 0;
+        if (CtlRange::readSingle(platform::Format(value, QString::fromLatin1(pattern)), rounded)
+            && (rounded == held || rangeRead)) {
+            ed.Punti_Fisico[i] = rounded;
+            ed.exactPoints.fisico[i] = state::ExactPoint{rounded, value};
+            return;
+        }
+    }
+}
+
+// The user's sensor points, the first and the last shown as the range the document holds.
+void applySensorPoints(const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    const int n = r.Num_Punti;
+    for (int i = 0; i < n; ++i) {
+        holdPointAsCellShows(r.Punti[i].fisico, ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
+        holdPointAsCellShows(r.Punti[i].ingresso, ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]);
+    }
+    if (n > 0) {
+        showPointAsRangeEnd(r, 0, r.inMin, ed.exactPoints.rangeMin);
+        showPointAsRangeEnd(r, n - 1, r.inMax, ed.exactPoints.rangeMax);
+    }
+}
+
+void applyJunctionPoints(const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    // A document without junction points leaves none of an earlier one in use.
+    ed.Giunto_Fisico.fill(0);
+    ed.Giunto_Ingresso.fill(0);
+    for (int i = 0; i < r.Num_Punti_Giunto; ++i) {
+        holdPointAsCellShows(r.Giunto_Punti[i].fisico, ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
+        holdPointAsCellShows(r.Giunto_Punti[i].ingresso, ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);
+    }
+}
+
+// An even count gets its appended point: the one the record holds after the user's (a point
+// read stands a step off the extrapolation), else extrapolated as the points dialog's OK would
+// give it, so the table handed to programming is complete without opening the dialog. True
+// when the record held it.
+bool applyAppendedPoint(const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    const int n = r.Num_Punti;
+    ed.Punto_Aggiunto = n % 2 == 0;
+    ed.Num_Punti = int16_t(n + (ed.Punto_Aggiunto ? 1 : 0));
+    const std::optional<DocumentExtras> extras = documentExtras(r);
+    const bool appendedHeld = ed.Punto_Aggiunto && extras && extras->appendedPoint;
+    if (appendedHeld) {
+        holdPointAsCellShows(r.Punti[n].fisico, ed.Punti_Fisico[n], ed.exactPoints.fisico[n]);
+        holdPointAsCellShows(r.Punti[n].ingresso, ed.Punti_Ingresso[n], ed.exactPoints.ingresso[n]);
+    } else if (ed.Punto_Aggiunto) {
+        const auto extrapolate = [n](const std::array<float, 30> &column) {
+            const double last = column[n - 1];
+            return float(last + (last - double(column[0])) / 40);
+        };
+        ed.Punti_Fisico[n] = extrapolate(ed.Punti_Fisico);
+        ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
+    }
+    return appendedHeld;
+}
+
+// The sensor points as the open applied them, before the points dialog may change them.
+struct PointsOpened {
+    std::array<float, 30> fisico{}, ingresso{};
+    state::ExactPoints exact;
+};
+
+PointsOpened pointsOpened()
+{
+    const auto &ed = state::editor();
+    return {ed.Punti_Fisico, ed.Punti_Ingresso, ed.exactPoints};
+}
+
+// The points dialog that the box opened extrapolates the appended point again from its cells
+// at its OK: where the user's points stayed as the document gave them, the point the document
+// holds is put back.
+void putBackHeldAppendedPoint(const PointsOpened &opened, int n)
+{
+    auto &ed = state::editor();
+    const bool appendedMoved = ed.Punti_Fisico[n] != opened.fisico[n] || ed.Punti_Ingresso[n] != opened.ingresso[n]
+                               || ed.exactPoints.fisico[n].has_value() != opened.exact.fisico[n].has_value()
+                               || ed.exactPoints.ingresso[n].has_value() != opened.exact.ingresso[n].has_value();
+    if (!appendedMoved)
+        return;
+    for (int i = 0; i < n; ++i)
+        if (ed.Punti_Fisico[i] != opened.fisico[i] || ed.Punti_Ingresso[i] != opened.ingresso[i])
+            return;
+    ed.Punti_Fisico[n] = opened.fisico[n];
+    ed.Punti_Ingresso[n] = opened.ingresso[n];
+    ed.exactPoints.fisico[n] = opened.exact.fisico[n];
+    ed.exactPoints.ingresso[n] = opened.exact.ingresso[n];
+}
+
+// An unticked box opens the points dialog; its Annulla unticks the box again. Tables the
+// dialog's OK would refuse are applied as the read-back applies them, without it. False when
+// the dialog was cancelled.
+bool tickCustomBox(Program &p, const DocumentRecord &r)
+{
+    auto &ed = state::editor();
+    const bool interactive = ed.Modo_Interattivo;
+    if (!pointsDialogTakesJunctionPage(r))
+        ed.Modo_Interattivo = false;
+    p.Custom->setValue(1);
+    ed.Modo_Interattivo = interactive;
+    return p.Custom->Value() == 1;
 }
 
 // The custom box last, after the tables it hands the points window. False when the points
@@ -640,114 +775,23 @@ bool applyPoints(Program &p, const DocumentRecord &r)
         return true;
     }
     ed.Ingresso_Custom = true;
-    // The document's points stand for themselves, whatever a read put behind the tables: each
-    // table holds a point as the points dialog's cell shows it, and a point the cell's text
-    // would not give back (one read from a transmitter) is kept behind it, as the read-back
-    // keeps it.
+    // The document's points stand for themselves, whatever a read put behind the tables.
     ed.exactPoints = {};
-    const auto put = [](double value, float &held, std::optional<state::ExactPoint> &exact) {
-        float shown = float(value);
-        if (!CtlRange::readSingle(platform::CStrSingle(shown), shown))
-            shown = float(value);
-        held = shown;
-        if (double(shown) != value)
-            exact = state::ExactPoint{shown, value};
-    };
-    const int n = r.Num_Punti;
-    const int m = r.Num_Punti_Giunto;
-    for (int i = 0; i < n; ++i) {
-        put(r.Punti[i].fisico, ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
-        put(r.Punti[i].ingresso, ed.Punti_Ingresso[i], ed.exactPoints.ingresso[i]);
-    }
-    // The first and the last user point as the window held them, when the document's range
-    // is their rounded texts or the range end read behind them: the range programming takes
-    // from them stays that of the window the document was saved from.
-    const auto heldAsRounded = [&ed, &r](int i, float held, std::optional<double> &rangeEnd) {
-        const double value = state::pointForRun(ed.Punti_Fisico[i], ed.exactPoints.fisico[i]);
-        if (double(held) == value)
-            return;
-        // A range end read, which the table gives back only to a few hundred-thousandths of
-        // the span: kept behind the point as the read-back keeps it, the point shown rounded as
-        // the read-back shows it.
-        const bool rangeRead = std::fabs(double(held) - value) <= 1e-4 * std::fabs(double(r.inMax) - double(r.inMin));
-        if (rangeRead)
-            rangeEnd = double(held);
-        for (const char *pattern : {"####0.#", "####0"}) {
-            float rounded = 0;
-            if (CtlRange::readSingle(platform::Format(value, QString::fromLatin1(pattern)), rounded)
-                && (rounded == held || rangeRead)) {
-                ed.Punti_Fisico[i] = rounded;
-                ed.exactPoints.fisico[i] = state::ExactPoint{rounded, value};
-                return;
-            }
-        }
-    };
-    if (n > 0) {
-        heldAsRounded(0, r.inMin, ed.exactPoints.rangeMin);
-        heldAsRounded(n - 1, r.inMax, ed.exactPoints.rangeMax);
-    }
-    // A document without junction points leaves none of an earlier one in use.
-    ed.Giunto_Fisico.fill(0);
-    ed.Giunto_Ingresso.fill(0);
-    for (int i = 0; i < m; ++i) {
-        put(r.Giunto_Punti[i].fisico, ed.Giunto_Fisico[i], ed.exactPoints.giuntoFisico[i]);
-        put(r.Giunto_Punti[i].ingresso, ed.Giunto_Ingresso[i], ed.exactPoints.giuntoIngresso[i]);
-    }
-    // An even count gets its appended point: the one the record holds after the user's (a
-    // point read stands a step off the extrapolation), else extrapolated as the points
-    // dialog's OK would give it, so the table handed to programming is complete without
-    // opening the dialog.
-    ed.Punto_Aggiunto = n % 2 == 0;
-    ed.Num_Punti = int16_t(n + (ed.Punto_Aggiunto ? 1 : 0));
-    const std::optional<DocumentExtras> extras = documentExtras(r);
-    const bool appendedHeld = ed.Punto_Aggiunto && extras && extras->appendedPoint;
-    if (appendedHeld) {
-        put(r.Punti[n].fisico, ed.Punti_Fisico[n], ed.exactPoints.fisico[n]);
-        put(r.Punti[n].ingresso, ed.Punti_Ingresso[n], ed.exactPoints.ingresso[n]);
-    } else if (ed.Punto_Aggiunto) {
-        const auto extrapolate = [n](const std::array<float, 30> &column) {
-            const double last = column[n - 1];
-            return float(last + (last - double(column[0])) / 40);
-        };
-        ed.Punti_Fisico[n] = extrapolate(ed.Punti_Fisico);
-        ed.Punti_Ingresso[n] = extrapolate(ed.Punti_Ingresso);
-    }
-    const auto appended = [&ed, n] {
-        return std::tuple{ed.Punti_Fisico[n], ed.Punti_Ingresso[n], ed.exactPoints.fisico[n].has_value(),
-                          ed.exactPoints.ingresso[n].has_value()};
-    };
-    const auto appendedOpened = appended();
-    const auto fisicoOpened = ed.Punti_Fisico, ingressoOpened = ed.Punti_Ingresso;
-    const state::ExactPoints exactOpened = ed.exactPoints;
+    applySensorPoints(r);
+    applyJunctionPoints(r);
+    const bool appendedHeld = applyAppendedPoint(r);
+    const PointsOpened opened = pointsOpened();
     // No junction points: the counts the points dialog's OK leaves without a junction page
     // (two), whatever an earlier document counted.
+    const int m = r.Num_Punti_Giunto;
     const int junctionCount = m > 0 ? m : documentMinJunctionPoints;
     ed.Num_Punti_Giunto = int16_t(junctionCount);
     ed.Ultimo_Punto = int16_t(ed.Num_Punti - 1);
     ed.Ultimo_Punto_Giunto = int16_t(junctionCount - 1);
-    // An unticked box opens the points dialog; its Annulla unticks the box again. Tables the
-    // dialog's OK would refuse are applied as the read-back applies them, without it.
-    const bool interactive = ed.Modo_Interattivo;
-    if (!pointsDialogTakes(r))
-        ed.Modo_Interattivo = false;
-    p.Custom->setValue(1);
-    ed.Modo_Interattivo = interactive;
-    if (p.Custom->Value() != 1)
+    if (!tickCustomBox(p, r))
         return false;
-    // The points dialog that the box opened extrapolates the appended point again from its
-    // cells at its OK: where the user's points stayed as the document gave them, the point the
-    // document holds is put back.
-    if (appendedHeld && appended() != appendedOpened) {
-        bool unchanged = true;
-        for (int i = 0; i < n; ++i)
-            unchanged = unchanged && ed.Punti_Fisico[i] == fisicoOpened[i] && ed.Punti_Ingresso[i] == ingressoOpened[i];
-        if (unchanged) {
-            ed.Punti_Fisico[n] = fisicoOpened[n];
-            ed.Punti_Ingresso[n] = ingressoOpened[n];
-            ed.exactPoints.fisico[n] = exactOpened.fisico[n];
-            ed.exactPoints.ingresso[n] = exactOpened.ingresso[n];
-        }
-    }
+    if (appendedHeld)
+        putBackHeldAppendedPoint(opened, r.Num_Punti);
     return true;
 }
 
@@ -905,7 +949,10 @@ bool applyDocument(Program &p, const DocumentRecord &r)
     p.CtlRangeOut->markSpanUnchecked();
     // Ends kept behind a nominal range hold beside the regulators opened with them; none of
     // an earlier read-back's ties stays.
-    p.tieOutputEndsToRegulators(nominalOutputOf(r).has_value());
+    if (nominalOutputOf(r))
+        p.tieOutputEndsToRegulators();
+    else
+        p.untieOutputEndsFromRegulators();
     return true;
 }
 

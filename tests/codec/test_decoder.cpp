@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "codec/decoder.h"
 #include "codec/memory_map.h"
@@ -1001,5 +1002,71 @@ TEST(DecoderFaults, AValueNoTextCanShowIsReportedNotThrown)
     EXPECT_EQ(f.inputCode, 21); // the code was replaced before the fault
 }
 
+// The input code's bands, at both ends of each: the bands share their ends, and the first
+// that holds a code wins.
+TEST(Decoder, InputKindOfCodeByItsBand)
+{
+    const std::pair<int, InputKind> cases[] = {
+        {-1, InputKind::None},           {0, InputKind::None},           {1, InputKind::Thermocouple},
+        {20, InputKind::Thermocouple},   {21, InputKind::Rtd},           {30, InputKind::Rtd},
+        {31, InputKind::Potentiometer},  {35, InputKind::Potentiometer}, {36, InputKind::Voltage},
+        {45, InputKind::Voltage},        {46, InputKind::Current},       {50, InputKind::Current},
+        {51, InputKind::Resistance},     {55, InputKind::Resistance},    {56, InputKind::TempDifference},
+        {60, InputKind::TempDifference}, {61, InputKind::None},          {255, InputKind::None},
+    };
+    for (const auto &[code, kind] : cases) {
+        SCOPED_TRACE(::testing::Message() << "code " << code);
+        EXPECT_EQ(Input_Kind_Of_Code(code), kind);
+    }
+    EXPECT_EQ(Input_Kind_Of_Code(input_code::TempDifference), InputKind::TempDifference);
+}
+
+TEST(Decoder, CustomPathForAKindWithTheCustomBitOrChoice)
+{
+    struct Case {
+        int code, flags;
+        bool ingressoCustom, custom;
+    };
+    const Case cases[] = {
+        {input_code::Pt100, kFlagCustom, false, true},
+        {input_code::Pt100, 0, false, false},
+        {input_code::Pt100, 0, true, true},                     // the editor's own choice
+        {input_code::Pt100, 0xFF & ~kFlagCustom, false, false}, // every other flag
+        {60, kFlagCustom, false, true},
+        {61, kFlagCustom, true, false}, // no kind
+        {0, kFlagCustom, true, false},
+        {input_code::NotConfigured, kFlagCustom, false, true}, // taken as 21
+        {input_code::NotConfigured, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "code " << c.code << " flags " << c.flags << " choice " << c.ingressoCustom);
+        EXPECT_EQ(Takes_Custom_Path(c.code, c.flags, c.ingressoCustom), c.custom);
+    }
+}
+
+// A point and a range end read agree within 1e-4 of the span, whichever way the ends are given.
+TEST(Decoder, PointAgreesWithRangeEndReadWithinItsTolerance)
+{
+    struct Case {
+        double point, end, rangeMin, rangeMax;
+        bool agree;
+    };
+    const Case cases[] = {
+        {100, 100.009, 0, 100, true},
+        {100, 99.991, 0, 100, true},
+        {100, 100.011, 0, 100, false},
+        {100, 100.011, 100, 0, false}, // the span by its size
+        {100, 100.009, 100, 0, true},
+        {4.6, 4.615, 0, 100, false}, // a point's text is no end read
+        {5, 5, 5, 5, true},          // no span: only the same value
+        {5, 5.000001, 5, 5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.point << " and " << c.end << " over " << c.rangeMin << ".." << c.rangeMax);
+        EXPECT_EQ(Agrees_With_Range_End_Read(c.point, c.end, c.rangeMin, c.rangeMax), c.agree);
+    }
+}
 } // namespace
 } // namespace codec

@@ -275,5 +275,33 @@ TEST(RangeCode, RoundTripStaysOnTheStepGrid)
     }
 }
 
+// Two values stored as the same bytes: the encoding truncates to the fraction's step, stands
+// 1e-8 in for zero and stores nothing for values without bytes.
+TEST(Float24, StoredAsSameBytesWithinOneStep)
+{
+    const double step = std::ldexp(1.0, -15); // the fraction's step at 1
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, true},
+        {1.0, 1.0 + step / 2, true},  // truncated onto the same step
+        {1.0, 1.0 + step, false},     // the next step
+        {1.0 - step / 4, 1.0, false}, // below 1 the exponent differs
+        {-1.0, 1.0, false},           // the sign
+        {0.0, 1e-8, true},            // zero is stored as 1e-8
+        {nan, nan, false},            // no bytes at all
+        {inf, inf, false},
+        {std::ldexp(1.0, 129), std::ldexp(1.0, 129), false}, // beyond the exponent byte
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " and " << c.b);
+        EXPECT_EQ(Stored_As_Same_Bytes(c.a, c.b), c.same);
+        EXPECT_EQ(Stored_As_Same_Bytes(c.b, c.a), c.same);
+    }
+}
 } // namespace
 } // namespace codec

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "codec/configuration.h"
 #include "codec/memory_map.h"
+
+#include <utility>
 
 namespace codec {
 namespace {
@@ -77,5 +80,41 @@ TEST(TableLayout, LastRealOutputPointSkipsTheAppendedPoint)
     EXPECT_EQ(Last_Output_Point_Address(J, 0xFF), J - 6);
 }
 
+// A stored regulator byte less the bias: 0..255 gives -127..128 tenths of a percent.
+TEST(RegulatorByte, HoldsThePositionsOfOneByte)
+{
+    const std::pair<int, bool> cases[] = {
+        {-128, false}, {-127, true}, {-50, true}, {0, true}, {50, true}, {128, true}, {129, false},
+    };
+    for (const auto &[position, holds] : cases) {
+        SCOPED_TRACE(testing::Message() << "position " << position);
+        EXPECT_EQ(Regulator_Byte_Holds(position), holds);
+    }
+    EXPECT_EQ(kRegulatorStoredMin + kRegulatorBias, 0);
+    EXPECT_EQ(kRegulatorStoredMax + kRegulatorBias, 255);
+}
+
+// The last user point: a table's last point less the appended one, for no points, one point,
+// the smallest table with an appended point and the fullest tables.
+TEST(PointTables, LastUserPointLeavesTheAppendedPointOut)
+{
+    struct Case {
+        int lastPoint;
+        bool appended;
+        int lastUser;
+    };
+    const Case cases[] = {
+        {-1, false, -1},                                     // no points
+        {0, false, 0},                                       // one point
+        {2, true, 1},                                        // two user points and the appended one
+        {2, false, 2},                                       // three user points
+        {kMaxSensorPoints - 1, true, kMaxSensorPoints - 2},  // every slot, the last appended
+        {kMaxSensorPoints - 2, false, kMaxSensorPoints - 2}, // the most user points, odd
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "last point " << c.lastPoint << " appended " << c.appended);
+        EXPECT_EQ(Last_User_Point(c.lastPoint, c.appended), c.lastUser);
+    }
+}
 } // namespace
 } // namespace codec

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "codec/number_text.h"
 
@@ -162,5 +164,20 @@ TEST(NumberText, PrintedNumbersReadBack)
     EXPECT_EQ(Round_Through(7.5, "####0"), 8);
 }
 
+// The range boxes' decimals: the pattern the boxes print and the rounding of a typed end agree.
+TEST(NumberText, RangeDecimalsOfThePatternAndTheRounding)
+{
+    const std::string pattern = kRangeTextPattern;
+    EXPECT_EQ(int(pattern.size() - pattern.find('.') - 1), kRangeTextDecimals);
+    const std::pair<double, double> cases[] = {
+        {1.23456, 1.235},  {0.0625, 0.063}, // a half (exact in binary) goes away from zero
+        {-0.0625, -0.063}, {19.9996, 20},   {-0.0004, 0}, {4.615, 4.615},
+    };
+    for (const auto &[value, rounded] : cases) {
+        SCOPED_TRACE(testing::Message() << value);
+        EXPECT_EQ(Round_To_Range_Decimals(value), rounded);
+        EXPECT_EQ(Parse_Number(Format_Pattern(value, kRangeTextPattern, "."), "."), rounded);
+    }
+}
 } // namespace
 } // namespace codec

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using shell::DocumentBytes;
@@ -533,5 +534,17 @@ TEST(DocumentRecord, ExtrasAreCarriedUnderATag)
         DocumentRecord r;
         r.Extras = field;
         EXPECT_FALSE(shell::documentExtras(r).has_value());
+    }
+}
+
+// The output type field is a file boolean: True (-1) is the voltage entry, anything else the
+// current one, as the window's check reads it.
+TEST(DocumentRecord, OutputTypeEntryFromTheBoolean)
+{
+    const std::pair<std::int16_t, int> cases[] = {{-1, 1}, {0, 0}, {1, 0}};
+    for (const auto &[field, entry] : cases) {
+        DocumentRecord r;
+        r.Vuscite = field;
+        EXPECT_EQ(shell::outputTypeEntry(r), entry) << "field " << field;
     }
 }
