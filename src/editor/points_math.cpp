@@ -1,5 +1,6 @@
 #include "editor/points_math.h"
 
+#include "codec/configuration.h"
 #include "codec/device_identity.h"
 #include "platform/numtext.h"
 #include "platform/run_time_error.h"
@@ -105,7 +106,7 @@ double extrapolate(double first, double last)
 Opening opening(const StoredTables &t, int largest)
 {
     Opening o;
-    const int user = t.numPunti - (t.aggiunto ? 1 : 0);
+    const int user = codec::Last_User_Point(t.numPunti - 1, t.aggiunto) + 1;
     bool anyValue = false;
     for (int i = 0; i <= std::min(largest, 29); ++i)
         anyValue = anyValue || (*t.fisico)[i] != 0 || (*t.ingresso)[i] != 0;
