@@ -9,19 +9,25 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 tarvion_install_packages clang-format
 bash scripts/check_format.sh
+# gold (binutils, which g++ brings) links the large sanitized test binaries in half the time of
+# the default linker; the last of them is the build's last step.
+link=()
+command -v ld.gold >/dev/null 2>&1 && link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
 if ! cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON \
-    -DTARVION_TESTS=ON -DTARVION_WERROR=ON || ! cmake --build build-asan -j"$(nproc)"; then
+    -DTARVION_TESTS=ON -DTARVION_WERROR=ON "${link[@]}" || ! cmake --build build-asan -j"$(nproc)"; then
     exit 1
 fi
 # The program must build with GCC and clang alike: clang warns of what GCC does not. The tests
 # spend most of their time waiting on the line, so that build runs beside them, at the lowest
 # priority to keep their pauses on time (beside the sanitizer build it would only slow it: the
-# two share the processors' caches whatever the priority); it says nothing unless it fails.
+# two share the processors' caches whatever the priority); it says nothing unless it fails. It
+# precompiles the common headers (TARVION_PCH), which halves its work; the sanitizer build does
+# not, so a file that leaves out an include still fails there.
 clang_pid=""
 if command -v clang++ >/dev/null 2>&1; then
     (
         CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DTARVION_TESTS=ON \
-            -DTARVION_WERROR=ON >/dev/null &&
+            -DTARVION_WERROR=ON -DTARVION_PCH=ON "${link[@]}" >/dev/null &&
             nice -n 19 cmake --build build-clang -j"$(nproc)"
     ) >build-clang.log 2>&1 &
     clang_pid=$!
