@@ -36,11 +36,13 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# Many entries mostly wait on the line, not on the processor: two entries a processor overlap
-# those waits; more would spend on the processor what the clang build beside them needs. CTest
-# starts the longest first.
+# Many entries mostly wait on the line, not on the processor: four entries a processor overlap
+# those waits, where two left the processors half idle; beside the clang build, two, which leave
+# it the processors it needs to end with the tests. CTest starts the longest first.
+entries=$(($(nproc) * 4))
+[ -z "$clang_pid" ] || entries=$(($(nproc) * 2))
 status=0
-(cd build-asan && ctest --output-on-failure -j"$(($(nproc) * 2))" "$@") || status=$?
+(cd build-asan && ctest --output-on-failure -j"$entries" "$@") || status=$?
 if [ -n "$clang_pid" ] && ! wait "$clang_pid"; then
     grep -E -A3 'error|FAILED' build-clang.log | head -60 >&2 || tail -40 build-clang.log >&2
     echo "The build with clang failed (build-clang.log)." >&2
