@@ -10,39 +10,87 @@ cd "$(dirname "$0")/.."
 tarvion_install_packages clang-format
 bash scripts/check_format.sh
 # gold (binutils, which g++ brings) links the large sanitized test binaries in half the time of
-# the default linker; the last of them is the build's last step.
+# the default linker.
 link=()
 command -v ld.gold >/dev/null 2>&1 && link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
-if ! cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON \
-    -DTARVION_TESTS=ON -DTARVION_WERROR=ON "${link[@]}" || ! cmake --build build-asan -j"$(nproc)"; then
-    exit 1
-fi
-# The program must build with GCC and clang alike: clang warns of what GCC does not. The tests
-# spend most of their time waiting on the line, so that build runs beside them, at the lowest
-# priority to keep their pauses on time (beside the sanitizer build it would only slow it: the
-# two share the processors' caches whatever the priority); it says nothing unless it fails. It
-# precompiles the common headers (TARVION_PCH), which halves its work; the sanitizer build does
-# not, so a file that leaves out an include still fails there.
-clang_pid=""
-if command -v clang++ >/dev/null 2>&1; then
-    (
-        CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DTARVION_TESTS=ON \
-            -DTARVION_WERROR=ON -DTARVION_PCH=ON "${link[@]}" >/dev/null &&
-            nice -n 19 cmake --build build-clang -j"$(nproc)"
-    ) >build-clang.log 2>&1 &
-    clang_pid=$!
-fi
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTARVION_SANITIZE=ON \
+    -DTARVION_TESTS=ON -DTARVION_WERROR=ON "${link[@]}" || exit 1
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# Many entries mostly wait on the line, not on the processor: four entries a processor overlap
-# those waits, where two left the processors half idle; beside the clang build, two, which leave
-# it the processors it needs to end with the tests. CTest starts the longest first.
+
+# Most entries wait on the line, not on the processor, so a binary's entries start as soon as it
+# is built, beside the build of the rest: the binaries whose entries wait longest first (the
+# resave's whole programming run on a line is the longest case of all), those of quick cases
+# last. The build runs at a lower priority than the tests, so that their pauses and time limits
+# keep to the clock while it takes the processors they leave. Each group's entries log to a file
+# of their own, shown when all have ended, and at the end every entry must have run once.
+# Arguments go to CTest (a -R, say): then every entry waits for the whole build.
+groups=("test_resave" "test_editor test_readback" "test_shell test_link test_measure")
+[ $# -eq 0 ] || groups=()
 entries=$(($(nproc) * 4))
-[ -z "$clang_pid" ] || entries=$(($(nproc) * 2))
+pids=()
+logs=()
+labelled=""
 status=0
-(cd build-asan && ctest --output-on-failure -j"$entries" "$@") || status=$?
+build() { nice -n 10 cmake --build build-asan -j"$(nproc)" "$@"; }
+start_entries() { # <log> <ctest arguments>...
+    local log=$1
+    shift
+    (cd build-asan && ctest --output-on-failure --no-tests=error -j"$entries" "$@") >"$log" 2>&1 &
+    pids+=($!)
+    logs+=("$log")
+}
+for group in "${groups[@]}"; do
+    read -r -a binaries <<<"$group"
+    if ! build --target "${binaries[@]}"; then
+        status=1
+        break
+    fi
+    labels="${binaries[*]}"
+    echo "Built ${labels// /, }: its tests start."
+    start_entries "build-asan/tests-${binaries[0]}.log" -L "^(${labels// /|})\$"
+    labelled="$labelled${labelled:+|}${labels// /|}"
+done
+
+# The program must build with GCC and clang alike: clang warns of what GCC does not. That build
+# starts once the sanitizer build has ended (beside it, it would only slow it: the two share the
+# processors' caches whatever the priority) and runs beside the tests at the lowest priority; it
+# says nothing unless it fails. It precompiles the common headers (TARVION_PCH), which halves
+# its work; the sanitizer build does not, so a file that leaves out an include still fails there.
+clang_pid=""
+if [ "$status" -eq 0 ] && build; then
+    start_entries build-asan/tests-others.log ${labelled:+-LE "^($labelled)\$"} "$@"
+    if command -v clang++ >/dev/null 2>&1; then
+        (
+            CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DTARVION_TESTS=ON \
+                -DTARVION_WERROR=ON -DTARVION_PCH=ON "${link[@]}" >/dev/null &&
+                nice -n 19 cmake --build build-clang -j"$(nproc)"
+        ) >build-clang.log 2>&1 &
+        clang_pid=$!
+    fi
+else
+    status=1
+fi
+
+ran=0
+for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || status=1
+    cat "${logs[$i]}"
+    counted=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "${logs[$i]}" | tail -1)
+    ran=$((ran + ${counted:-0}))
+done
+if [ "$status" -eq 0 ] && [ $# -eq 0 ]; then
+    total=$(cd build-asan && ctest -N | sed -n 's/^Total Tests: //p')
+    if [ "$ran" -ne "$total" ]; then
+        echo "Only $ran of the $total test entries ran: a group of scripts/test.sh misses some." >&2
+        status=1
+    else
+        echo "All $total test entries ran."
+    fi
+fi
 if [ -n "$clang_pid" ] && ! wait "$clang_pid"; then
     grep -E -A3 'error|FAILED' build-clang.log | head -60 >&2 || tail -40 build-clang.log >&2
     echo "The build with clang failed (build-clang.log)." >&2
