@@ -62,6 +62,7 @@ done
 # its work; the sanitizer build does not, so a file that leaves out an include still fails there.
 clang_pid=""
 if [ "$status" -eq 0 ] && build; then
+    echo "Built everything: the other tests start."
     start_entries build-asan/tests-others.log ${labelled:+-LE "^($labelled)\$"} "$@"
     if command -v clang++ >/dev/null 2>&1; then
         (
