@@ -22,20 +22,21 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 # Most entries wait on the line, not on the processor, so a binary's entries start as soon as it
-# is built, beside the build of the rest: the binaries whose entries wait longest first (the
-# resave's whole programming run on a line is the longest case of all), those of quick cases
-# last. The build runs at a lower priority than the tests, so that their pauses and time limits
-# keep to the clock while it takes the processors they leave. Each group's entries log to a file
-# of their own, shown when all have ended, and at the end every entry must have run once.
-# Arguments go to CTest (a -R, say): then every entry waits for the whole build.
+# is linked (its mark in build-asan/linked/), beside the build of the rest; the groups below,
+# whose entries wait longest, are also built first (tests/CMakeLists.txt), and the entries of
+# all the other binaries start when the build has ended. The build runs at a lower priority than
+# the tests, so that their pauses and time limits keep to the clock while it takes the
+# processors they leave. Many entries mostly wait: four a processor overlap those waits. Each
+# group's entries log to a file of their own, shown when all have ended, and at the end every
+# entry must have run once. Arguments go to CTest (a -R, say): then all entries wait for the
+# whole build.
 groups=("test_resave" "test_editor test_readback" "test_shell test_link test_measure")
 [ $# -eq 0 ] || groups=()
 entries=$(($(nproc) * 4))
 pids=()
 logs=()
+started=()
 labelled=""
-status=0
-build() { nice -n 10 cmake --build build-asan -j"$(nproc)" "$@"; }
 start_entries() { # <log> <ctest arguments>...
     local log=$1
     shift
@@ -43,17 +44,29 @@ start_entries() { # <log> <ctest arguments>...
     pids+=($!)
     logs+=("$log")
 }
-for group in "${groups[@]}"; do
-    read -r -a binaries <<<"$group"
-    if ! build --target "${binaries[@]}"; then
-        status=1
-        break
-    fi
-    labels="${binaries[*]}"
+start_group() { # <index in groups>
+    local labels=${groups[$1]}
     echo "Built ${labels// /, }: its tests start."
-    start_entries "build-asan/tests-${binaries[0]}.log" -L "^(${labels// /|})\$"
+    start_entries "build-asan/tests-${labels%% *}.log" -L "^(${labels// /|})\$"
+    started[$1]=1
     labelled="$labelled${labelled:+|}${labels// /|}"
+}
+linked() { # <binary>...: true when each has been linked since the build began
+    local binary
+    for binary; do [ -e "build-asan/linked/$binary" ] || return 1; done
+}
+rm -rf build-asan/linked
+nice -n 10 cmake --build build-asan -j"$(nproc)" &
+build_pid=$!
+while kill -0 "$build_pid" 2>/dev/null; do
+    for i in "${!groups[@]}"; do
+        # shellcheck disable=SC2086 # a group is a list of names
+        if [ -z "${started[$i]:-}" ] && linked ${groups[$i]}; then start_group "$i"; fi
+    done
+    sleep 0.5
 done
+status=0
+wait "$build_pid" || status=1
 
 # The program must build with GCC and clang alike: clang warns of what GCC does not. That build
 # starts once the sanitizer build has ended (beside it, it would only slow it: the two share the
@@ -61,7 +74,11 @@ done
 # says nothing unless it fails. It precompiles the common headers (TARVION_PCH), which halves
 # its work; the sanitizer build does not, so a file that leaves out an include still fails there.
 clang_pid=""
-if [ "$status" -eq 0 ] && build; then
+if [ "$status" -eq 0 ]; then
+    # Binaries that were up to date left no mark: their groups start now.
+    for i in "${!groups[@]}"; do
+        [ -n "${started[$i]:-}" ] || start_group "$i"
+    done
     echo "Built everything: the other tests start."
     start_entries build-asan/tests-others.log ${labelled:+-LE "^($labelled)\$"} "$@"
     if command -v clang++ >/dev/null 2>&1; then
@@ -72,8 +89,6 @@ if [ "$status" -eq 0 ] && build; then
         ) >build-clang.log 2>&1 &
         clang_pid=$!
     fi
-else
-    status=1
 fi
 
 ran=0
