@@ -55,6 +55,21 @@ linked() { # <binary>...: true when each has been linked since the build began
     local binary
     for binary; do [ -e "build-asan/linked/$binary" ] || return 1; done
 }
+# The program must build with GCC and clang alike: clang warns of what GCC does not. That build
+# starts when the entries of every group have started, beside the end of the sanitizer build
+# and the tests, at the lowest priority; it says nothing unless it fails. It precompiles the
+# common headers (TARVION_PCH), which halves its work; the sanitizer build does not, so a file
+# that leaves out an include still fails there.
+clang_pid=""
+start_clang() {
+    command -v clang++ >/dev/null 2>&1 || return 0
+    (
+        CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DTARVION_TESTS=ON \
+            -DTARVION_WERROR=ON -DTARVION_PCH=ON "${link[@]}" >/dev/null &&
+            nice -n 19 cmake --build build-clang -j"$(nproc)"
+    ) >build-clang.log 2>&1 &
+    clang_pid=$!
+}
 rm -rf build-asan/linked
 nice -n 10 cmake --build build-asan -j"$(nproc)" &
 build_pid=$!
@@ -63,17 +78,12 @@ while kill -0 "$build_pid" 2>/dev/null; do
         # shellcheck disable=SC2086 # a group is a list of names
         if [ -z "${started[$i]:-}" ] && linked ${groups[$i]}; then start_group "$i"; fi
     done
+    if [ -z "$clang_pid" ] && [ ${#started[@]} -eq ${#groups[@]} ] && [ ${#groups[@]} -gt 0 ]; then start_clang; fi
     sleep 0.5
 done
 status=0
 wait "$build_pid" || status=1
 
-# The program must build with GCC and clang alike: clang warns of what GCC does not. That build
-# starts once the sanitizer build has ended (beside it, it would only slow it: the two share the
-# processors' caches whatever the priority) and runs beside the tests at the lowest priority; it
-# says nothing unless it fails. It precompiles the common headers (TARVION_PCH), which halves
-# its work; the sanitizer build does not, so a file that leaves out an include still fails there.
-clang_pid=""
 if [ "$status" -eq 0 ]; then
     # Binaries that were up to date left no mark: their groups start now.
     for i in "${!groups[@]}"; do
@@ -81,14 +91,7 @@ if [ "$status" -eq 0 ]; then
     done
     echo "Built everything: the other tests start."
     start_entries build-asan/tests-others.log ${labelled:+-LE "^($labelled)\$"} "$@"
-    if command -v clang++ >/dev/null 2>&1; then
-        (
-            CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DTARVION_TESTS=ON \
-                -DTARVION_WERROR=ON -DTARVION_PCH=ON "${link[@]}" >/dev/null &&
-                nice -n 19 cmake --build build-clang -j"$(nproc)"
-        ) >build-clang.log 2>&1 &
-        clang_pid=$!
-    fi
+    [ -n "$clang_pid" ] || start_clang
 fi
 
 ran=0
