@@ -56,8 +56,9 @@ linked() { # <binary>...: true when each has been linked since the build began
     for binary; do [ -e "build-asan/linked/$binary" ] || return 1; done
 }
 # The program must build with GCC and clang alike: clang warns of what GCC does not. That build
-# starts when the entries of every group have started, beside the end of the sanitizer build
-# and the tests, at the lowest priority; it says nothing unless it fails. It precompiles the
+# starts when the entries of all groups but the last have started, beside the rest of the
+# sanitizer build and the tests, at the lowest priority (after the whole sanitizer build, it
+# would end well after the tests); it says nothing unless it fails. It precompiles the
 # common headers (TARVION_PCH), which halves its work; the sanitizer build does not, so a file
 # that leaves out an include still fails there.
 clang_pid=""
@@ -78,7 +79,9 @@ while kill -0 "$build_pid" 2>/dev/null; do
         # shellcheck disable=SC2086 # a group is a list of names
         if [ -z "${started[$i]:-}" ] && linked ${groups[$i]}; then start_group "$i"; fi
     done
-    if [ -z "$clang_pid" ] && [ ${#started[@]} -eq ${#groups[@]} ] && [ ${#groups[@]} -gt 0 ]; then start_clang; fi
+    if [ -z "$clang_pid" ] && [ ${#groups[@]} -gt 0 ] && [ ${#started[@]} -ge $((${#groups[@]} - 1)) ]; then
+        start_clang
+    fi
     sleep 0.5
 done
 status=0
