@@ -239,7 +239,10 @@ bool Program::programmingInputsValid()
             return false;
         }
 
-    // A regulator entry still being typed counts as confirmed, as Enter would confirm it.
+    // A regulator entry still being typed counts as confirmed: as Enter confirms it in the box
+    // that has the keyboard, as leaving a box does in the other, which is left unselected. Qt
+    // draws the text cursor of a box with a selection, once the box has had the keyboard,
+    // wherever the keyboard is: through the run and after it.
     for (auto [box, slider] : {std::pair{AdjMax, Slider3}, std::pair{AdjMin, Slider4}}) {
         // A regulator the read-back showed beyond the slider, unchanged since, is the
         // transmitter's own: it is written as read.
@@ -252,7 +255,7 @@ bool Program::programmingInputsValid()
             box->selectAllAndFocus();
             return false;
         }
-        confirmRegulator(box, slider, true);
+        confirmRegulator(box, slider, box->hasFocus());
     }
 
     if (ed.Ingresso_Custom && ed.Num_Punti < 2) {

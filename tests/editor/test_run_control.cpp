@@ -484,6 +484,76 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramStartFocus,
                                            FocusAfterRun{"StartNoiseDeclined", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Start confirms the regulator entries as the user left them; a box without the keyboard draws
+// no text cursor, through the run and after it, beside the focused control's own. (A selection
+// in a box that has had the keyboard draws one, wherever the keyboard is.)
+struct RegulatorCursor {
+    const char *name;
+    bool f9InSpanBox; // else a click on Start
+};
+
+class ProgramStartRegulatorCursor : public ProgramStart, public ::testing::WithParamInterface<RegulatorCursor> {
+protected:
+    // The box looks as a box of the same text beside it that never had the keyboard.
+    static bool drawsNoTextCursor(platform::TextBox *box)
+    {
+        platform::TextBox untouched(box->parentWidget());
+        untouched.setGeometry(box->geometry());
+        untouched.setText(box->Text());
+        untouched.show();
+        return untouched.grab().toImage() == box->grab().toImage();
+    }
+};
+
+TEST_P(ProgramStartRegulatorCursor, NoBoxWithoutTheKeyboardShowsOne)
+{
+    const RegulatorCursor &c = GetParam();
+    ASSERT_TRUE(state::link().Connesso);
+    programMode();
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    // Typed as the user types them: a click in the zero box, Tab to the span box. Values the
+    // read-back shows as typed, so that no new text hides what the run left.
+    QTest::mouseClick(p->AdjMax, Qt::LeftButton);
+    QTest::keyClicks(p->AdjMax, QStringLiteral("1.5"));
+    p->AdjMin->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(p->AdjMin, QStringLiteral("2.5"));
+    if (!c.f9InSpanBox)
+        p->Command1->setFocus(Qt::MouseFocusReason);
+    // What the activation left to do is done, as before any click or key of the user's.
+    QCoreApplication::processEvents();
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, c.f9InSpanBox ? static_cast<QWidget *>(p->AdjMin) : p->Command1);
+    bool zeroClearDuring = false, spanClearDuring = false;
+    duringJob = [&] {
+        zeroClearDuring = drawsNoTextCursor(p->AdjMax);
+        spanClearDuring = drawsNoTextCursor(p->AdjMin);
+    };
+
+    p->Command1_Click();
+
+    EXPECT_EQ(videosShown, 1);
+    EXPECT_EQ(lastJobOutcome().result, runDone);
+    EXPECT_TRUE(dialogs->boxes().empty());
+    EXPECT_EQ(p->Slider3->Value(), 15);
+    EXPECT_EQ(p->Slider4->Value(), 25);
+    ASSERT_EQ(p->AdjMax->Text(), QStringLiteral("1.5"));
+    ASSERT_EQ(p->AdjMin->Text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(zeroClearDuring);
+    EXPECT_TRUE(spanClearDuring);
+    EXPECT_EQ(p->focusWidget(), focused);
+    EXPECT_TRUE(drawsNoTextCursor(p->AdjMax));
+    if (!c.f9InSpanBox) {
+        EXPECT_TRUE(drawsNoTextCursor(p->AdjMin));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramStartRegulatorCursor,
+                         ::testing::Values(RegulatorCursor{"ClickOnStart", false},
+                                           RegulatorCursor{"F9InTheSpanBox", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
