@@ -40,7 +40,8 @@ labelled=""
 start_entries() { # <log> <ctest arguments>...
     local log=$1
     shift
-    (cd build-asan && ctest --output-on-failure --no-tests=error -j"$entries" "$@") >"$log" 2>&1 &
+    # In a process group of its own, so that an interrupted run stops its entries with it.
+    (cd build-asan && exec setsid ctest --output-on-failure --no-tests=error -j"$entries" "$@") >"$log" 2>&1 &
     pids+=($!)
     logs+=("$log")
 }
@@ -67,12 +68,22 @@ start_clang() {
     (
         CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DTARVION_TESTS=ON \
             -DTARVION_WERROR=ON -DTARVION_PCH=ON "${link[@]}" >/dev/null &&
-            nice -n 19 cmake --build build-clang -j"$(nproc)"
+            exec nice -n 19 ninja -C build-clang -j"$(nproc)"
     ) >build-clang.log 2>&1 &
     clang_pid=$!
 }
 rm -rf build-asan/linked
-nice -n 10 cmake --build build-asan -j"$(nproc)" &
+# Background jobs do not see the terminal's Ctrl+C: an interrupted run stops them itself (Ninja
+# stops its compiles; each CTest run's group holds its entries).
+interrupted() {
+    trap - INT TERM
+    local pid
+    for pid in "${pids[@]}"; do kill -- -"$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
+    kill $(jobs -p) 2>/dev/null || true
+    exit 130
+}
+trap interrupted INT TERM
+nice -n 10 ninja -C build-asan -j"$(nproc)" &
 build_pid=$!
 while kill -0 "$build_pid" 2>/dev/null; do
     for i in "${!groups[@]}"; do
