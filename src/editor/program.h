@@ -98,6 +98,18 @@ public:
     // Takes the regulators the boxes show now as a read-back's (or an open's): one beyond its
     // slider's ends is programmed as its box shows it while box and slider stay as they are.
     void keepRegulatorsShown();
+    // What keepRegulatorsShown kept, behind a box's text and its slider's position: an open
+    // that is cancelled puts it back with the rest of the window.
+    using RegulatorShown = std::pair<QString, int>;
+    struct KeptRegulators {
+        codec::Kept<RegulatorShown, int> zero, span;
+    };
+    KeptRegulators keptRegulators() const { return {zeroBeyondSlider_, spanBeyondSlider_}; }
+    void restoreKeptRegulators(const KeptRegulators &kept)
+    {
+        zeroBeyondSlider_ = kept.zero;
+        spanBeyondSlider_ = kept.span;
+    }
 
     void CtlRangeIn_GotFocus();
     void CtlRangeOut_GotFocus();
@@ -339,7 +351,6 @@ private:
     // window: the position, in tenths of a percent, that its box's text stands for, kept
     // behind that text and the slider's position. While both are as they were left, the run
     // programs that position.
-    using RegulatorShown = std::pair<QString, int>;
     codec::Kept<RegulatorShown, int> zeroBeyondSlider_, spanBeyondSlider_;
     std::optional<int> regulatorBeyondSlider(const platform::TextBox *box, const platform::Slider *slider) const;
     int regulatorForRun(const platform::TextBox *box, const platform::Slider *slider) const;

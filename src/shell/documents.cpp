@@ -824,6 +824,7 @@ struct WindowBefore {
     int vuscite = 0;
     int slider3 = 0, slider4 = 0;
     QString adjMax, adjMin;
+    Program::KeptRegulators keptRegulators;
     int smChk = 0;
     int custom = 0;
     QString damping;
@@ -862,6 +863,7 @@ WindowBefore windowBefore(Program &p)
     b.slider4 = p.Slider4->Value();
     b.adjMax = p.AdjMax->Text();
     b.adjMin = p.AdjMin->Text();
+    b.keptRegulators = p.keptRegulators();
     b.smChk = p.SmChk->Value();
     b.custom = p.Custom->Value();
     b.damping = p.valore_damp->Text();
@@ -897,6 +899,8 @@ void restoreWindow(Program &p, const WindowBefore &b)
     p.lev_brk_856->setListIndex(b.breakLevelEntry);
     state::codec().Livello_Brk = b.Livello_Brk;
     state::editor() = b.editor;
+    // The open kept the document's regulators in place of those read.
+    p.restoreKeptRegulators(b.keptRegulators);
     for (const auto &[w, on] : b.enabled)
         w->setEnabled(on);
 }

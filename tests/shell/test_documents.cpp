@@ -1366,6 +1366,9 @@ TEST_F(Documents, CancelledPointsDialogLeavesTheWindowAsItWas)
           << "exact " + num(p->CtlRangeIn->exactMax().value_or(-1)) + " " + num(p->CtlRangeIn->exactMin().value_or(-1))
           << "lists " + QString::number(p->Strumento->isEnabled()) + QString::number(p->Tipo->isEnabled())
                  + QString::number(p->pt->isEnabled());
+        // The regulator positions a run would write, those kept beyond the sliders included.
+        const ProgrammingWindowInputs run = jobWindowHost().programmingInputs();
+        s << "run regulators " + QString::number(run.Slider3) + " " + QString::number(run.Slider4);
         return s;
     };
     struct Case {
@@ -1393,8 +1396,10 @@ TEST_F(Documents, CancelledPointsDialogLeavesTheWindowAsItWas)
              p->AdjMax->setText(QStringLiteral("6."));
              p->Slider4->setValue(-50);
              p->AdjMin->setText(QStringLiteral("-12.7"));
+             p->keepRegulatorsShown();
          }},
     };
+    ASSERT_TRUE(jobWindowHost().programmingInputs);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         freshWindow();
