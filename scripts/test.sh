@@ -36,7 +36,6 @@ entries=$(($(nproc) * 4))
 pids=()
 logs=()
 started=()
-labelled=""
 start_entries() { # <log> <ctest arguments>...
     local log=$1
     shift
@@ -50,7 +49,6 @@ start_group() { # <index in groups>
     echo "Built ${labels// /, }: its tests start."
     start_entries "build-asan/tests-${labels%% *}.log" -L "^(${labels// /|})\$"
     started[$1]=1
-    labelled="$labelled${labelled:+|}${labels// /|}"
 }
 linked() { # <binary>...: true when each has been linked since the build began
     local binary
@@ -104,7 +102,8 @@ if [ "$status" -eq 0 ]; then
         [ -n "${started[$i]:-}" ] || start_group "$i"
     done
     echo "Built everything: the other tests start."
-    start_entries build-asan/tests-others.log ${labelled:+-LE "^($labelled)\$"} "$@"
+    grouped=$(IFS='|' && echo "${groups[*]}")
+    start_entries build-asan/tests-others.log ${grouped:+-LE "^(${grouped// /|})\$"} "$@"
     [ -n "$clang_pid" ] || start_clang
 fi
 
